@@ -1,0 +1,2 @@
+// Anchor of the app core library.
+namespace zolvik { int appCoreAnchor = 0; }

@@ -1,0 +1,2 @@
+// Anchor of the app windows library.
+namespace zolvik { int appWidgetsAnchor = 0; }

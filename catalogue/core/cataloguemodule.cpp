@@ -1,0 +1,2 @@
+// Anchor of the catalogue core library.
+namespace zolvik { int catalogueCoreAnchor = 0; }

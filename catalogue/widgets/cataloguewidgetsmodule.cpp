@@ -1,0 +1,2 @@
+// Anchor of the catalogue windows library.
+namespace zolvik { int catalogueWidgetsAnchor = 0; }

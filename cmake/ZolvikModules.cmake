@@ -1,0 +1,47 @@
+# zolvik_module(NAME [CORE_DEPS ...] [WIDGETS_DEPS ...])
+#
+# A module folder holds core/ (a library without QtWidgets), widgets/ (its windows, on top of
+# the core) and tests/. Sources are picked up by glob so that adding a file needs no CMake edit.
+# Tests:  tests/*_test.cpp    plain QtTest, run headless (offscreen platform)
+#         tests/*_gltest.cpp  needs an OpenGL context, run under xvfb-run
+# Each test executable links the module's libraries and Qt6::Test.
+function(zolvik_module NAME)
+  cmake_parse_arguments(M "" "" "CORE_DEPS;WIDGETS_DEPS" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/${NAME})
+  set(libs)
+
+  file(GLOB core_src CONFIGURE_DEPENDS ${dir}/core/*.cpp ${dir}/core/*.h ${dir}/core/*.qrc)
+  if(core_src)
+    qt_add_library(zolvik_${NAME}_core STATIC ${core_src})
+    target_include_directories(zolvik_${NAME}_core PUBLIC ${dir}/core)
+    target_link_libraries(zolvik_${NAME}_core PUBLIC Qt6::Core Qt6::Gui ${M_CORE_DEPS})
+    list(APPEND libs zolvik_${NAME}_core)
+  endif()
+
+  file(GLOB widgets_src CONFIGURE_DEPENDS ${dir}/widgets/*.cpp ${dir}/widgets/*.h ${dir}/widgets/*.qrc)
+  if(widgets_src)
+    qt_add_library(zolvik_${NAME}_widgets STATIC ${widgets_src})
+    target_include_directories(zolvik_${NAME}_widgets PUBLIC ${dir}/widgets)
+    target_link_libraries(zolvik_${NAME}_widgets PUBLIC Qt6::Widgets ${libs} ${M_WIDGETS_DEPS})
+    list(APPEND libs zolvik_${NAME}_widgets)
+  endif()
+
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp ${dir}/tests/*_gltest.cpp)
+  file(GLOB test_support CONFIGURE_DEPENDS ${dir}/tests/support/*.cpp ${dir}/tests/support/*.h)
+  foreach(src ${tests})
+    get_filename_component(tname ${src} NAME_WE)
+    set(target ${NAME}_${tname})
+    qt_add_executable(${target} ${src} ${test_support})
+    target_link_libraries(${target} PRIVATE ${libs} Qt6::Test)
+    target_include_directories(${target} PRIVATE ${dir}/tests ${dir}/tests/support)
+    target_compile_definitions(${target} PRIVATE ZOLVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    if(tname MATCHES "_gltest$")
+      add_test(NAME ${target} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${target}>)
+      set_tests_properties(${target} PROPERTIES LABELS "gl" ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1")
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+    set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+  endforeach()
+endfunction()

@@ -1,0 +1,2 @@
+// Anchor of the db core library.
+namespace zolvik { int dbCoreAnchor = 0; }

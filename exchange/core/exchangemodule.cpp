@@ -1,0 +1,2 @@
+// Anchor of the exchange core library.
+namespace zolvik { int exchangeCoreAnchor = 0; }

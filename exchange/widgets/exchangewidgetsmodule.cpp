@@ -1,0 +1,2 @@
+// Anchor of the exchange windows library.
+namespace zolvik { int exchangeWidgetsAnchor = 0; }

@@ -1,0 +1,2 @@
+// Anchor of the geometry core library.
+namespace zolvik { int geometryCoreAnchor = 0; }

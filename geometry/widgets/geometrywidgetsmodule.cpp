@@ -1,0 +1,2 @@
+// Anchor of the geometry windows library.
+namespace zolvik { int geometryWidgetsAnchor = 0; }

@@ -1,0 +1,2 @@
+// Anchor of the orders core library.
+namespace zolvik { int ordersCoreAnchor = 0; }

@@ -1,0 +1,2 @@
+// Anchor of the orders windows library.
+namespace zolvik { int ordersWidgetsAnchor = 0; }

@@ -1,0 +1,2 @@
+// Anchor of the scene core library.
+namespace zolvik { int sceneCoreAnchor = 0; }

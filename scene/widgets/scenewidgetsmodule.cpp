@@ -1,0 +1,2 @@
+// Anchor of the scene windows library.
+namespace zolvik { int sceneWidgetsAnchor = 0; }

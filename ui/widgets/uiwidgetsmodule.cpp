@@ -1,0 +1,2 @@
+// Anchor of the ui windows library.
+namespace zolvik { int uiWidgetsAnchor = 0; }
