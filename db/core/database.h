@@ -1,0 +1,185 @@
+#pragma once
+// The database access layer: one SQLite file opened through Qt SQL, table cursors with named
+// indexes and seeks, SQL statements with bound parameters, transactions and the schema.
+//
+// Every failure of the engine is thrown as db::DbError; the operation that called us catches it
+// and reports it under its own name.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace db {
+
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+class Database;
+
+// A table-type cursor: a current record in the order of the current index.
+// Field values are QVariant; a Null field is a null QVariant, distinct from 0 and from "".
+class Cursor
+{
+public:
+    virtual ~Cursor() = default;
+
+    virtual const QString &tableName() const = 0;
+
+    // Index by name (case-insensitive); an unknown name throws. An empty name means table order.
+    virtual void setIndex(const QString &indexName) = 0;
+    virtual QString index() const = 0;
+
+    // op is "=" or ">=" (also "<=", ">", "<" for completeness); one or two key values.
+    // On no match noMatch() is true and the current record is undefined (treated as none).
+    virtual void seek(const QString &op, const QVariant &key1, const QVariant &key2 = QVariant(),
+                      const QVariant &key3 = QVariant()) = 0;
+    virtual bool noMatch() const = 0;
+
+    virtual void moveFirst() = 0;
+    virtual void moveNext() = 0;
+    virtual void moveLast() = 0;
+    virtual void movePrevious() = 0;
+    virtual bool eof() const = 0;
+    virtual bool bof() const = 0;
+    virtual int recordCount() const = 0;
+
+    // A bookmark identifies the current record for as long as it exists.
+    virtual qint64 bookmark() const = 0;
+    virtual void setBookmark(qint64 bookmark) = 0;
+
+    // First record (in index order) that satisfies an SQL condition; values bound to '?'.
+    // Sets noMatch().
+    virtual void findFirst(const QString &condition, const QVariantList &params = {}) = 0;
+
+    // Field access on the current record (or on the edit buffer during AddNew/Edit).
+    virtual QVariant value(const QString &field) const = 0;
+    QVariant operator[](const QString &field) const { return value(field); }
+    virtual bool hasField(const QString &field) const = 0;
+    virtual QStringList fieldNames() const = 0;
+
+    virtual void addNew() = 0;
+    virtual void edit() = 0;
+    virtual void setValue(const QString &field, const QVariant &value) = 0;
+    // Writes the edit buffer; after AddNew the new record becomes current.
+    virtual void update() = 0;
+    virtual void cancelUpdate() = 0;
+    // Deletes the current record; the cursor then stands on no record until moved.
+    virtual void remove() = 0;
+};
+
+// The rows of an SQL query. A snapshot is a copy; an updatable result over a single table lets
+// the caller edit and delete its rows (and add new rows to that table).
+class Recordset
+{
+public:
+    virtual ~Recordset() = default;
+    virtual bool eof() const = 0;
+    virtual bool bof() const = 0;
+    virtual void moveFirst() = 0;
+    virtual void moveNext() = 0;
+    virtual void moveLast() = 0;
+    virtual void movePrevious() = 0;
+    virtual int recordCount() const = 0;
+    virtual QVariant value(const QString &field) const = 0;
+    virtual QVariant value(int column) const = 0;
+    QVariant operator[](const QString &field) const { return value(field); }
+    virtual QStringList fieldNames() const = 0;
+    virtual void findFirst(const QString &condition, const QVariantList &params = {}) = 0;
+    virtual bool noMatch() const = 0;
+    // Only for updatable results:
+    virtual void addNew() = 0;
+    virtual void edit() = 0;
+    virtual void setValue(const QString &field, const QVariant &value) = 0;
+    virtual void update() = 0;
+    virtual void remove() = 0;
+};
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+class Database
+{
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file. Throws when it is missing, is not a database, is damaged, or lacks
+    // a table of the schema; never writes to such a file.
+    static std::unique_ptr<Database> open(const QString &path, OpenMode mode = OpenMode::ReadWrite);
+    // Creates a new file with the whole schema (fails when the file exists).
+    static std::unique_ptr<Database> create(const QString &path);
+
+    QString path() const;
+    void close();
+    bool isOpen() const;
+
+    // The permanently open table cursors; opened on first request with the given resting index.
+    Cursor &table(const QString &name);
+    Cursor &openTable(const QString &name, const QString &restingIndex = QString());
+    // A fresh, independent cursor on a table (for code that must not move the shared one).
+    std::unique_ptr<Cursor> newCursor(const QString &name, const QString &index = QString());
+
+    // SQL with '?' placeholders; values are bound, never pasted into the text.
+    void execute(const QString &sql, const QVariantList &params = {});
+    int lastAffectedRows() const;
+    std::unique_ptr<Recordset> query(const QString &sql, const QVariantList &params = {},
+                                     bool updatable = false);
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // max(field) + 1, or 1 for an empty table.
+    qint64 newKey(const QString &table, const QString &field = QStringLiteral("Nr"));
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    QStringList tableNames() const;
+    QStringList indexNames(const QString &table) const;
+    QStringList fieldNames(const QString &table) const;
+
+    QSqlDatabase &connection();
+
+private:
+    Database();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// RAII transaction: rolls back in its destructor unless commit() ran.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// The process-wide open database (null while none is open).
+Database *current();
+void setCurrent(std::unique_ptr<Database> database);
+std::unique_ptr<Database> takeCurrent();
+// Shortcut for the shared cursor of a table of the current database; throws when none is open.
+Cursor &Tb(const QString &table);
+
+// Current date and time as stored in dtchange fields.
+QDateTime now();
+
+} // namespace db

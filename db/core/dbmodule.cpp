@@ -1,2 +1,0 @@
-// Anchor of the db core library.
-namespace zolvik { int dbCoreAnchor = 0; }
