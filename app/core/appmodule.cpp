@@ -1,2 +1,0 @@
-// Anchor of the app core library.
-namespace zolvik { int appCoreAnchor = 0; }

@@ -1,0 +1,56 @@
+#pragma once
+// Shared routines every module calls: the message box, the error report collected during a scene
+// load, Null-safe reads, decimal-separator conversions, price-list switching, unit names.
+//
+// The core never shows a window itself: ShowMsg hands the message to a handler that the program
+// installs at start (the real message box window). Without a handler (tests, command-line runs)
+// the message is written to stderr and the box's preset result is returned.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace app {
+
+// Icons of ShowMsg
+enum MsgIcon : short { IconNone = 0, IconCritical = 16, IconQuestion = 32, IconExclamation = 48, IconInformation = 64 };
+// Button sets of ShowMsg
+enum MsgButtons : short { ButtonsOk = 0, ButtonsOkCancel = 1, ButtonsYesNoCancel = 3, ButtonsYesNo = 4 };
+// Results of ShowMsg
+enum MsgResult : short { ResultFirst = 6, ResultSecond = 7, ResultCancel = 2 };
+
+using MessageHandler = std::function<short(const QString &text, short icon, short buttons, const QString &title)>;
+void setMessageHandler(MessageHandler handler);
+MessageHandler messageHandler();
+
+// The result the message box returns when it is closed without a button: 2 for buttons 1 and 3, else 7.
+short presetResult(short buttons);
+
+short ShowMsg(const QString &text, short icon = IconNone, short buttons = ButtonsOk,
+              const QString &title = QString());
+
+// The product title shown in window captions.
+QString appTitle();
+
+// Collects messages while a scene load runs (LoadingScene), else shows them at once.
+void ReportError(const QString &text);
+// Starts and ends a collecting run; EndErrorCollection returns the collected text and clears it.
+void BeginErrorCollection();
+QString EndErrorCollection();
+
+// A value, or 0 when it is Null or cannot be read as a number.
+QVariant NullToZero(const QVariant &value);
+double NzD(const QVariant &value);   // NullToZero as a double
+qint64 NzL(const QVariant &value);   // NullToZero as a whole number
+QString NzS(const QVariant &value);  // text, Null as ""
+
+QString ToDotDecimal(const QString &text);
+QString FromDotDecimal(const QString &text);
+
+void SetPriceList(short from, short &to);
+QString UnitName(int unitCode);
+void RoundUp(double &value);
+// Rounds to the nearest whole number, halves to the even neighbour.
+qint64 RoundHalfEven(double value);
+
+} // namespace app
