@@ -1,2 +1,0 @@
-// Anchor of the scene core library.
-namespace zolvik { int sceneCoreAnchor = 0; }
