@@ -1,0 +1,10 @@
+#pragma once
+// DeskRec: outline data of one worktop or shelf.
+
+namespace scene {
+
+struct DeskRec {
+    int Owner = -1; // index of the record in SceneObjs that owns this entry
+};
+
+} // namespace scene

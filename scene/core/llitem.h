@@ -1,0 +1,10 @@
+#pragma once
+// LlItem: data of one long-length group.
+
+namespace scene {
+
+struct LlItem {
+    int Owner = -1; // index of the record in SceneObjs that owns this entry
+};
+
+} // namespace scene
