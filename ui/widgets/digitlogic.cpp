@@ -37,8 +37,6 @@ QString DigitLogic::format(const QString &raw) const
     const bool negative = t.startsWith(QLatin1Char('-'));
     if (negative)
         t.remove(0, 1);
-    if (!m_group.isNull() && m_group != m_sep && m_group != QLatin1Char('.'))
-        t.remove(m_group);
     // Digits with at most one separator; the dot is read as a separator whatever the locale,
     // because the separator keys and the clipboard both use it.
     bool seenSep = false;
