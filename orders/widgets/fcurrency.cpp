@@ -43,8 +43,8 @@ fCurrency::fCurrency(QWidget *parent) : QDialog(parent)
     buttons->addWidget(m_cOK);
     buttons->addWidget(m_cCancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
-    connect(m_cOK, &Button::Click, this, &fCurrency::ok);
-    connect(m_cCancel, &Button::Click, this, &QDialog::reject);
+    connect(m_cOK, &Button::clicked, this, &fCurrency::ok);
+    connect(m_cCancel, &Button::clicked, this, &QDialog::reject);
 }
 
 void fCurrency::showEvent(QShowEvent *event)

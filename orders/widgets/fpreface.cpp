@@ -60,7 +60,7 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
     m_cPrice = new QComboBox(frame1);
     m_cPrice->setObjectName(QStringLiteral("cPrice"));
     m_fbCurr = makeButton(frame1, "fbCurr", QString());
-    m_fbCurr->setToolTipText(QStringLiteral("Ставки валют"));
+    m_fbCurr->setToolTip(QStringLiteral("Ставки валют"));
     g->addWidget(m_lDesigner, 0, 0, 1, 2);
     g->addWidget(m_lst, 1, 0, 1, 2);
     g->addWidget(m_lPrice, 2, 0);
@@ -113,14 +113,14 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
         frames->setCurrentIndex(s == SectionExchange ? 1 : 0);
     });
     connect(m_cbImpExp, &QComboBox::activated, this, &fPreFace::actionChanged);
-    connect(m_fbCurr, &Button::Click, this, &fPreFace::editRates);
-    connect(m_cDir, &Button::Click, this, &fPreFace::chooseFile);
-    connect(m_cOrderList, &Button::Click, this, [] {
+    connect(m_fbCurr, &Button::clicked, this, &fPreFace::editRates);
+    connect(m_cDir, &Button::clicked, this, &fPreFace::chooseFile);
+    connect(m_cOrderList, &Button::clicked, this, [] {
         app::ShowMsg(QStringLiteral("Выбор заказов для экспорта в 1С пока недоступен в этой версии программы."),
                      app::IconInformation, app::ButtonsOk, QString());
     });
-    connect(m_cOK, &Button::Click, this, &fPreFace::ok);
-    connect(m_cCancel, &Button::Click, this, &QWidget::close);
+    connect(m_cOK, &Button::clicked, this, &fPreFace::ok);
+    connect(m_cCancel, &Button::clicked, this, &QWidget::close);
 
     // Load
     SetCurrency();
