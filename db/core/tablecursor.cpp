@@ -122,6 +122,26 @@ QSqlQuery &TableCursor::statement(Kind kind, int count, Op op, quint32 nullMask)
         break;
     }
     }
+    if (kind == NextCombined) {
+        // The next record with the same keys, else the first with greater keys: both searches in
+        // one statement, since a round trip through the driver costs more than a search.
+        QStringList same, names, marks;
+        for (int i = 0; i < count; ++i) {
+            same << cols[m_keys[i]] + QStringLiteral("=?");
+            names << cols[m_keys[i]];
+            marks << QStringLiteral("?");
+        }
+        const QString greater = count == 1 ? names[0] + QStringLiteral(">?")
+                                           : QLatin1Char('(') + names.join(QLatin1Char(',')) + QStringLiteral(")>(") +
+                                                 marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        const QString head = QStringLiteral(", ") + m_meta->selectList + QStringLiteral(" FROM ") + m_meta->quoted +
+                             QStringLiteral(" WHERE ");
+        const QString tail = QStringLiteral(" ORDER BY ") + m_ascOrder + QStringLiteral(" LIMIT 1)");
+        const QString sql = QStringLiteral("SELECT * FROM (SELECT 0") + head + same.join(QStringLiteral(" AND ")) +
+                            QStringLiteral(" AND rowid>?") + tail + QStringLiteral(" UNION ALL SELECT * FROM (SELECT 1") +
+                            head + greater + tail + QStringLiteral(" LIMIT 1");
+        return cache.insert(code, m_state->prepare(sql)).value();
+    }
     QString sql = QStringLiteral("SELECT ") + m_meta->selectList + QStringLiteral(" FROM ") + m_meta->quoted;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
@@ -129,7 +149,7 @@ QSqlQuery &TableCursor::statement(Kind kind, int count, Op op, quint32 nullMask)
     return cache.insert(code, m_state->prepare(sql)).value();
 }
 
-bool TableCursor::fetch(QSqlQuery &query, const QVariantList &binds)
+bool TableCursor::fetch(QSqlQuery &query, const QVariantList &binds, int offset)
 {
     for (int i = 0; i < binds.size(); ++i)
         query.bindValue(i, binds[i]);
@@ -139,10 +159,10 @@ bool TableCursor::fetch(QSqlQuery &query, const QVariantList &binds)
         return false;
     }
     const int n = int(m_meta->columns.size());
-    m_rowid = query.value(0).toLongLong();
+    m_rowid = query.value(offset).toLongLong();
     m_row.resize(n);
     for (int i = 0; i < n; ++i)
-        m_row[i] = normalizeNull(query.value(i + 1));
+        m_row[i] = normalizeNull(query.value(offset + i + 1));
     query.finish();
     m_where = Where::Record;
     m_rowGeneration = m_state->generation(m_meta->lower);
@@ -229,10 +249,13 @@ bool TableCursor::stepAfter()
 {
     const QVariantList keys = positionKeys();
     const int n = int(keys.size());
+    const quint32 mask = nullMask(keys, n);
     QVariantList binds;
     appendPrefix(binds, keys, n);
     binds << m_rowid;
-    if (fetch(statement(NextSame, n, Op(0), nullMask(keys, n)), binds))
+    if (n > 0 && mask == 0)
+        return fetch(statement(NextCombined, n), binds + keys, 1);
+    if (fetch(statement(NextSame, n, Op(0), mask), binds))
         return true;
     return n > 0 && firstFrom(keys, false);
 }

@@ -53,11 +53,11 @@ private:
     // Empty: both EOF and BOF (no records when last looked).
     enum class Where { Record, Gone, Eof, Bof, Empty };
     enum class EditMode { None, Add, Edit };
-    enum Kind : quint32 { First = 1, Last, Equal, NextSame, PrevSame, RowValue, Level };
+    enum Kind : quint32 { First = 1, Last, Equal, NextSame, PrevSame, RowValue, Level, NextCombined };
     enum Op : quint32 { Gt = 1, Ge, Lt, Le, IsNull, NotNull, Any };
 
     QSqlQuery &statement(Kind kind, int count = 0, Op op = Op(0), quint32 nullMask = 0);
-    bool fetch(QSqlQuery &query, const QVariantList &binds);
+    bool fetch(QSqlQuery &query, const QVariantList &binds, int offset = 0);
     bool firstFrom(const QVariantList &keys, bool inclusive);
     bool lastFrom(const QVariantList &keys, bool inclusive);
     bool stepAfter();
