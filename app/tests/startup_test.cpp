@@ -91,9 +91,11 @@ private slots:
     void commandLineLetterX()
     {
         QFETCH(QStringList, args);
+        QFETCH(bool, xMode);
+        QFETCH(QString, base);
         const CommandLine cl = ParseCommandLine(args);
-        QCOMPARE(cl.xMode(), QFETCH(bool, xMode));
-        QCOMPARE(cl.base, QFETCH(QString, base));
+        QCOMPARE(cl.xMode(), xMode);
+        QCOMPARE(cl.base, base);
     }
 
     void commandLineMissingValue()
@@ -116,7 +118,8 @@ private slots:
     void netpathFirstItem()
     {
         QFETCH(QString, text);
-        QCOMPARE(NetpathFirstItem(text), QFETCH(QString, item));
+        QFETCH(QString, item);
+        QCOMPARE(NetpathFirstItem(text), item);
     }
 
     void basePathRule()

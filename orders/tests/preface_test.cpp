@@ -87,8 +87,9 @@ private slots:
     void typedRates()
     {
         QFETCH(QString, typed);
+        QFETCH(float, rate);
         ApplyTypedRate(0, typed);
-        QCOMPARE(app::CurrRate[0], QFETCH(float, rate));
+        QCOMPARE(app::CurrRate[0], rate);
     }
 
     void ratesAreStoredAndCaptioned()

@@ -37,10 +37,13 @@ private slots:
         QFETCH(int, len);
         QFETCH(int, wid);
         QFETCH(float, hei);
+        QFETCH(int, expLen);
+        QFETCH(int, expWid);
+        QFETCH(float, expHei);
         const RoomSizes s = ValidRoomSizes(len, wid, hei, 2700);
-        QCOMPARE(s.length, QFETCH(int, expLen));
-        QCOMPARE(s.width, QFETCH(int, expWid));
-        QCOMPARE(s.height, QFETCH(float, expHei));
+        QCOMPARE(s.length, expLen);
+        QCOMPARE(s.width, expWid);
+        QCOMPARE(s.height, expHei);
     }
 
     void rectRoomIsNormalisedToWholeMetres()
@@ -146,6 +149,9 @@ private slots:
     void podiumHeightMinimumAndCornerCount()
     {
         QFETCH(int, corners);
+        QFETCH(int, slider);
+        QFETCH(bool, kept);
+        QFETCH(float, height);
         PodiumDrawer p(10);
         p.click(0, 0);
         const float pts[][2] = {{1000, 0}, {1000, 1000}, {0, 1000}};
@@ -154,9 +160,9 @@ private slots:
         const int podium = p.close();
         QVERIFY(podium >= 0);
         QCOMPARE(Podiums[size_t(podium)].cornerCount(), corners);
-        QCOMPARE(PodiumDrawer::EndMakePodium(podium, QFETCH(int, slider)), QFETCH(bool, kept));
-        if (QFETCH(bool, kept))
-            QCOMPARE(Podiums[size_t(podium)].Height, QFETCH(float, height));
+        QCOMPARE(PodiumDrawer::EndMakePodium(podium, slider), kept);
+        if (kept)
+            QCOMPARE(Podiums[size_t(podium)].Height, height);
         else
             QCOMPARE(PodiumCount(), 0);
     }
