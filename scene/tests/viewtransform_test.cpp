@@ -179,12 +179,12 @@ private slots:
 
     void fitObjectsWithoutRoom()
     {
-        viewtest::addBox(1000, 2000, 600, 800, 500);
+        viewtest::addBox(1300, 2250, 600, 800, 500);
         const int gone = viewtest::addBox(-9000, -9000, 600, 800, 500);
         DeleteObj(gone);
         ViewTransform v(ViewPlan);
         v.optFit(1100, 1000);
-        // box 1000..1600 x 2000..2500
+        // box 1000..1600 x 2000..2500 (centred at 1300, 2250)
         const float s = std::min(1100.0f / 1100, 1000.0f / 1000);
         QVERIFY(qFuzzyCompare(v.ViewScale(), s));
         QVERIFY(qFuzzyCompare(v.OriginX(), 550 - 2600 * s / 2));
