@@ -14,7 +14,9 @@ View3d::View3d(QWidget *parent, int dimension) : QWidget(parent), m_view(dimensi
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    m_view.setPicSize(width(), height());
+    // The size is taken from the first resize: the layout has not placed the widget yet, and scaling
+    // the view from a provisional size would distort it.
+    m_view.setPicSize(0, 0);
     ensureBuffers();
 }
 
