@@ -1,6 +1,7 @@
 #include "viewpainter.h"
 
 #include "dimensionlayout.h"
+#include "lineraster.h"
 #include "scene.h"
 #include "viewgrid.h"
 #include "viewtransform.h"
@@ -139,15 +140,20 @@ void ViewPainter::drawGrid()
     minor.reserve(xs.size() + ys.size());
     for (const GridLine &g : xs) {
         const double x = std::round(g.pos);
-        (g.major ? major : minor).append(QLineF(x, 0, x, h));
+        (g.major ? major : minor).append(QLineF(x, 0, x, h - 1));
     }
     for (const GridLine &g : ys) {
         const double y = std::round(g.pos);
-        (g.major ? major : minor).append(QLineF(0, y, w, y));
+        (g.major ? major : minor).append(QLineF(0, y, w - 1, y));
     }
     if (m_opt.picture) {
         m_p.setPen(cosmeticPen(Qt::black, Qt::DotLine));
         m_p.drawLines(major);
+        return;
+    }
+    if (QImage *direct = LineRaster::directTarget(m_p)) {
+        LineRaster::drawLines(*direct, minor.constData(), int(minor.size()), fromWinColor(GridColor).rgb());
+        LineRaster::drawLines(*direct, major.constData(), int(major.size()), fromWinColor(GridMajorColor).rgb());
         return;
     }
     m_p.setPen(cosmeticPen(fromWinColor(GridColor)));
@@ -264,6 +270,7 @@ void ViewPainter::drawObjects(ViewPass pass)
     const float s = m_view.ViewScale();
     const int dim = m_view.Dimension();
     const bool labels = m_opt.picture || m_opt.isMain;
+    QImage *direct = LineRaster::directTarget(m_p);
     QColor current;
     bool penSet = false;
     for (const SceneObj &o : SceneObjs) {
@@ -275,7 +282,7 @@ void ViewPainter::drawObjects(ViewPass pass)
             continue;
         const QPointF origin = m_view.projectObj(o);
         const QColor c = penFor(o);
-        if (!penSet || c != current) {
+        if (!direct && (!penSet || c != current)) {
             m_p.setPen(cosmeticPen(c));
             current = c;
             penSet = true;
@@ -289,7 +296,10 @@ void ViewPainter::drawObjects(ViewPass pass)
             for (int i = 0; i < n; ++i)
                 m_lines[i] = QLineF(ox + v.StX[size_t(i)] * s, oy - v.StY[size_t(i)] * s, ox + v.EnX[size_t(i)] * s,
                                     oy - v.EnY[size_t(i)] * s);
-            m_p.drawLines(m_lines);
+            if (direct)
+                LineRaster::drawLines(*direct, m_lines.constData(), n, c.rgb());
+            else
+                m_p.drawLines(m_lines);
         }
         if (labels) {
             drawLabel(o, sketch, origin);

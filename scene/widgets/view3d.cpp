@@ -36,6 +36,7 @@ void View3d::ensureBuffers()
         m_picture.fill(Qt::white);
         m_back = QImage(sz, QImage::Format_RGB32);
         m_back.fill(Qt::white);
+        m_pictureIsBack = true;
     }
 }
 
@@ -46,13 +47,19 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     opt.isMain = m_isMain;
     if (onlySelected) {
         // Plain copy of the background layer: cheaper than a painter blit and keeps m_picture's storage.
-        std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
+        // Right after the background pass the picture is that layer already.
+        if (!m_pictureIsBack)
+            std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
+        m_pictureIsBack = false;
         QPainter p(&m_picture);
         ViewPainter(p, m_view, opt).paint(ViewPass::OnlySelected);
         p.end();
         update();
         return;
     }
+    m_pictureIsBack = false;
+    if (!onlyWalls)
+        m_picture.fill(Qt::white);
     QPainter p(&m_picture);
     if (onlyWalls) {
         ViewPainter(p, m_view, opt).paint(ViewPass::OnlyWalls);
@@ -60,12 +67,12 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
         update();
         return;
     }
-    p.fillRect(m_picture.rect(), Qt::white);
     ViewPainter(p, m_view, opt).paint(withoutSelected ? ViewPass::WithoutSelected : ViewPass::All);
     p.end();
-    if (withoutSelected)
+    if (withoutSelected) {
         std::memcpy(m_back.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
-    else
+        m_pictureIsBack = true;
+    } else
         update();
 }
 
@@ -80,6 +87,7 @@ void View3d::ShowWalls() { ShowPic(false, false, true); }
 void View3d::ShowPodiums(bool onlyLast)
 {
     ensureBuffers();
+    m_pictureIsBack = false;
     if (onlyLast)
         std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
     QPainter p(&m_picture);

@@ -61,6 +61,7 @@ private:
     QImage m_picture;
     QImage m_back;
     bool m_isMain = true;
+    bool m_pictureIsBack = true; // the picture holds exactly the background layer
 };
 
 } // namespace scene
