@@ -12,7 +12,8 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
 void buildScene(int heads, int partsPerHead, int linesPerSketch)
 {
@@ -113,8 +114,8 @@ void run(const char *title, int heads, int partsPerHead, int w, int h)
     });
     std::printf("%s: %d records, view %dx%d\n", title, SceneCount(), w, h);
     auto line = [](const char *what, const Times &t) {
-        std::printf("  %-34s wall median %7.3f ms, best %7.3f ms; CPU median %7.3f ms\n", what, t.median, t.best,
-                    t.cpuMedian);
+        std::printf("  %-34s wall median %7.3f ms, best %7.3f ms; CPU median %7.3f ms\n", what, t.median,
+                    t.best, t.cpuMedian);
     };
     line("full redraw, nothing selected", full);
     line("full redraw, one record selected", fullSel);

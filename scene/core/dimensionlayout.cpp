@@ -8,9 +8,11 @@
 #include <cmath>
 #include <set>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 struct RowPositions {
     std::set<int> h, v;
@@ -19,8 +21,7 @@ struct RowPositions {
 void addTick(DimRow &row, float h, float v)
 {
     const QPointF p(h, v);
-    if (std::find(row.ticks.begin(), row.ticks.end(), p) == row.ticks.end())
-        row.ticks.push_back(p);
+    if (std::find(row.ticks.begin(), row.ticks.end(), p) == row.ticks.end()) row.ticks.push_back(p);
 }
 
 // Chain along one axis: from `from` through the marked points; `to` closes it unless the last point lies
@@ -34,8 +35,7 @@ void addChain(DimRow &row, bool horizontal, float at, float from, float to, cons
     pts.push_back(from);
     for (int p : pos)
         pts.push_back(float(p));
-    if (pos.empty() || to - float(pos.back()) > DimensionLayout::MinSpan)
-        pts.push_back(to);
+    if (pos.empty() || to - float(pos.back()) > DimensionLayout::MinSpan) pts.push_back(to);
     for (float p : pts) {
         const QPointF q = pt(p);
         addTick(row, float(q.x()), float(q.y()));
@@ -46,8 +46,7 @@ void addChain(DimRow &row, bool horizontal, float at, float from, float to, cons
     }
     for (size_t i = 1; i < pts.size(); ++i) {
         const float span = pts[i] - pts[i - 1];
-        if (span < DimensionLayout::MinSpan)
-            continue;
+        if (span < DimensionLayout::MinSpan) continue;
         const QPointF c = pt((pts[i] + pts[i - 1]) / 2);
         row.texts.push_back({float(c.x()), float(c.y()), !horizontal, DimensionLayout::cmText(span)});
     }
@@ -75,14 +74,10 @@ std::vector<DimRow> DimensionLayout::build(const ViewTransform &view, bool onlyS
 
     RowPositions rows[2];
     for (const SceneObj &o : SceneObjs) {
-        if (o.Deleted || o.IsPart || o.Kind > 15 || o.Source == 2 || o.ObjType == 10)
-            continue;
-        if (o.Selected && !onlySelected)
-            return out; // the selection pass draws the selection's dimensions
-        if (onlySelected && !o.Selected)
-            continue;
-        if (!plan && !o.Selected && !CtrMode && !FacesView(dim, o.Quarter))
-            continue;
+        if (o.Deleted || o.IsPart || o.Kind > 15 || o.Source == 2 || o.ObjType == 10) continue;
+        if (o.Selected && !onlySelected) return out; // the selection pass draws the selection's dimensions
+        if (onlySelected && !o.Selected) continue;
+        if (!plan && !o.Selected && !CtrMode && !FacesView(dim, o.Quarter)) continue;
         // The outline of the sketch the view draws, so the numbers match the picture of turned objects.
         const auto &outline = o.Views[size_t(SketchIndex(dim, o.Quarter, o.AngleRest))].Outline;
         float hMin = outline[0].h, hMax = outline[0].h, vMin = outline[0].v, vMax = outline[0].v;
@@ -116,15 +111,12 @@ std::vector<DimRow> DimensionLayout::build(const ViewTransform &view, bool onlyS
     int drawn = 0;
     for (int ri = 0; ri < 2; ++ri) {
         const RowPositions &r = rows[ri];
-        if (r.h.empty() || r.v.empty())
-            continue;
+        if (r.h.empty() || r.v.empty()) continue;
         std::vector<int> hs, vs;
         for (int p : r.h)
-            if (p >= fh0 && p <= fh1)
-                hs.push_back(p);
+            if (p >= fh0 && p <= fh1) hs.push_back(p);
         for (int p : r.v)
-            if (p >= fv0 && p <= fv1)
-                vs.push_back(p);
+            if (p >= fv0 && p <= fv1) vs.push_back(p);
         ++drawn;
         const float d = (plan ? 100.0f : 0.0f) + (drawn == 1 ? 100.0f : 200.0f);
         DimRow row;

@@ -7,7 +7,8 @@
 #include <QString>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 class ViewTransform;
 
@@ -27,8 +28,8 @@ struct DimRow {
 class DimensionLayout
 {
 public:
-    static constexpr float TickHalf = 15;   // mm, half the diagonal tick stroke
-    static constexpr float MinSpan = 90;    // mm, shorter spans are not written
+    static constexpr float TickHalf = 15; // mm, half the diagonal tick stroke
+    static constexpr float MinSpan = 90;  // mm, shorter spans are not written
 
     // The room exists and is more than 999 mm across in X and in Z.
     static bool roomQualifies();

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 // Liang-Barsky clipping against [0, w-1] x [0, h-1]; false when nothing is left.
 bool clip(double &x0, double &y0, double &x1, double &y1, double w, double h)
@@ -18,21 +20,16 @@ bool clip(double &x0, double &y0, double &x1, double &y1, double w, double h)
     const double q[4] = {x0, w - x0, y0, h - y0};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
+            if (q[i] < 0) return false;
             continue;
         }
         const double r = q[i] / p[i];
         if (p[i] < 0) {
-            if (r > t1)
-                return false;
-            if (r > t0)
-                t0 = r;
+            if (r > t1) return false;
+            if (r > t0) t0 = r;
         } else {
-            if (r < t0)
-                return false;
-            if (r < t1)
-                t1 = r;
+            if (r < t0) return false;
+            if (r < t1) t1 = r;
         }
     }
     const double ox = x0, oy = y0;
@@ -52,8 +49,7 @@ bool clip(double &x0, double &y0, double &x1, double &y1, double w, double h)
 QImage *LineRaster::directTarget(QPainter &painter)
 {
     QPaintDevice *dev = painter.device();
-    if (!dev || dev->devType() != QInternal::Image)
-        return nullptr;
+    if (!dev || dev->devType() != QInternal::Image) return nullptr;
     auto *img = static_cast<QImage *>(dev);
     const QImage::Format f = img->format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
@@ -66,8 +62,7 @@ QImage *LineRaster::directTarget(QPainter &painter)
 void LineRaster::drawLines(QImage &image, const QLineF *lines, int count, QRgb color)
 {
     const int w = image.width(), h = image.height();
-    if (w <= 0 || h <= 0)
-        return;
+    if (w <= 0 || h <= 0) return;
     auto *bits = reinterpret_cast<QRgb *>(image.bits());
     const qsizetype stride = image.bytesPerLine() / 4;
     const QRgb c = color | 0xFF000000u;
@@ -75,11 +70,9 @@ void LineRaster::drawLines(QImage &image, const QLineF *lines, int count, QRgb c
     const double cw = w - 0.5001, ch = h - 0.5001;
     for (int i = 0; i < count; ++i) {
         double x0 = lines[i].x1(), y0 = lines[i].y1(), x1 = lines[i].x2(), y1 = lines[i].y2();
-        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
-            continue;
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) continue;
         x0 += 0.5, y0 += 0.5, x1 += 0.5, y1 += 0.5; // round to nearest through floor
-        if (!clip(x0, y0, x1, y1, cw + 0.5, ch + 0.5))
-            continue;
+        if (!clip(x0, y0, x1, y1, cw + 0.5, ch + 0.5)) continue;
         // Fixed-point DDA along the major axis; the clipped end points are inside the image.
         const int ix0 = int(std::floor(x0)), iy0 = int(std::floor(y0));
         const int ix1 = int(std::floor(x1)), iy1 = int(std::floor(y1));

@@ -8,7 +8,8 @@
 class QImage;
 class QPainter;
 
-namespace scene {
+namespace scene
+{
 
 class LineRaster
 {

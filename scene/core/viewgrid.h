@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 struct GridLine {
     float pos = 0; // pixel position along the axis

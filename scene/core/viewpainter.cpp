@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -26,7 +28,10 @@ QPen cosmeticPen(const QColor &c, Qt::PenStyle style = Qt::SolidLine)
     return pen;
 }
 
-QPointF rounded(const QPointF &p) { return {std::round(p.x()), std::round(p.y())}; }
+QPointF rounded(const QPointF &p)
+{
+    return {std::round(p.x()), std::round(p.y())};
+}
 
 // Offset line of a wall, 100 mm to its left as seen from start to end (Z grows downwards in the plan).
 struct OffsetLine {
@@ -38,8 +43,7 @@ OffsetLine offsetOf(const Wall &w)
 {
     const double dx = w.EnX - w.StX, dz = w.EnZ - w.StZ;
     const double len = std::hypot(dx, dz);
-    if (len == 0)
-        return {QPointF(w.StX, w.StZ), QPointF(w.EnX, w.EnZ), false};
+    if (len == 0) return {QPointF(w.StX, w.StZ), QPointF(w.EnX, w.EnZ), false};
     const double nx = dz / len * 100, nz = -dx / len * 100;
     return {QPointF(w.StX + nx, w.StZ + nz), QPointF(w.EnX + nx, w.EnZ + nz), true};
 }
@@ -47,18 +51,18 @@ OffsetLine offsetOf(const Wall &w)
 // Mitre of two offset lines; falls back to `fallback` for parallel lines.
 QPointF mitre(const OffsetLine &p, const OffsetLine &q, const QPointF &fallback)
 {
-    if (!p.valid || !q.valid)
-        return fallback;
+    if (!p.valid || !q.valid) return fallback;
     QPointF x;
-    if (QLineF(p.a, p.b).intersects(QLineF(q.a, q.b), &x) == QLineF::NoIntersection)
-        return fallback;
+    if (QLineF(p.a, p.b).intersects(QLineF(q.a, q.b), &x) == QLineF::NoIntersection) return fallback;
     // A nearly reversing chain would throw the mitre far away; keep the plain end there.
-    if (std::hypot(x.x() - fallback.x(), x.y() - fallback.y()) > 2000)
-        return fallback;
+    if (std::hypot(x.x() - fallback.x(), x.y() - fallback.y()) > 2000) return fallback;
     return x;
 }
 
-bool sameEnd(int x1, int z1, int x2, int z2) { return x1 == x2 && z1 == z2; }
+bool sameEnd(int x1, int z1, int x2, int z2)
+{
+    return x1 == x2 && z1 == z2;
+}
 
 struct FontCalib {
     double heightPerPixelSize = 1.15;
@@ -73,10 +77,8 @@ const FontCalib &fontCalib()
         f.setStyleHint(QFont::SansSerif);
         f.setPixelSize(100);
         const QFontMetricsF fm(f);
-        if (fm.ascent() + fm.descent() > 0)
-            c.heightPerPixelSize = (fm.ascent() + fm.descent()) / 100.0;
-        if (fm.averageCharWidth() > 0)
-            c.avgWidthPerPixelSize = fm.averageCharWidth() / 100.0;
+        if (fm.ascent() + fm.descent() > 0) c.heightPerPixelSize = (fm.ascent() + fm.descent()) / 100.0;
+        if (fm.averageCharWidth() > 0) c.avgWidthPerPixelSize = fm.averageCharWidth() / 100.0;
         return c;
     }();
     return calib;
@@ -103,8 +105,7 @@ QFont ViewPainter::gdiFont(float height, float width)
 
 bool ViewPainter::dimensionsWanted() const
 {
-    if (!DimensionLayout::roomQualifies())
-        return false;
+    if (!DimensionLayout::roomQualifies()) return false;
     return m_opt.picture || (m_opt.isMain && ShowDims);
 }
 
@@ -115,24 +116,19 @@ void ViewPainter::paint(ViewPass pass)
         return;
     }
     if (pass != ViewPass::OnlySelected) {
-        if (m_opt.picture || (ShowGrid && m_opt.isMain))
-            drawGrid();
+        if (m_opt.picture || (ShowGrid && m_opt.isMain)) drawGrid();
         drawWalls();
-        if (!m_opt.picture)
-            drawPodiums();
-        if (!m_view.isPlan())
-            drawFloorLine();
+        if (!m_opt.picture) drawPodiums();
+        if (!m_view.isPlan()) drawFloorLine();
     }
     drawObjects(pass);
-    if (!m_opt.picture)
-        drawOrientationMark();
+    if (!m_opt.picture) drawOrientationMark();
 }
 
 void ViewPainter::drawGrid()
 {
     const float step = GridStepPixels(m_view.ViewScale());
-    if (step <= 0)
-        return;
+    if (step <= 0) return;
     const int w = m_p.device()->width(), h = m_p.device()->height();
     const auto xs = GridPositions(m_view.OriginX(), step, w, m_opt.picture);
     const auto ys = GridPositions(m_view.OriginY(), step, h, m_opt.picture);
@@ -153,7 +149,8 @@ void ViewPainter::drawGrid()
     }
     if (QImage *direct = LineRaster::directTarget(m_p)) {
         LineRaster::drawLines(*direct, minor.constData(), int(minor.size()), fromWinColor(GridColor).rgb());
-        LineRaster::drawLines(*direct, major.constData(), int(major.size()), fromWinColor(GridMajorColor).rgb());
+        LineRaster::drawLines(*direct, major.constData(), int(major.size()),
+                              fromWinColor(GridMajorColor).rgb());
         return;
     }
     m_p.setPen(cosmeticPen(fromWinColor(GridColor)));
@@ -165,8 +162,7 @@ void ViewPainter::drawGrid()
 void ViewPainter::drawWalls()
 {
     const int n = WallCount();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     m_p.setPen(cosmeticPen(m_opt.picture ? QColor(Qt::black) : fromWinColor(WallPenColor)));
     QVector<QLineF> lines;
     auto px = [&](const QPointF &mm) { return rounded(m_view.toPixel(float(mm.x()), float(mm.y()))); };
@@ -198,7 +194,8 @@ void ViewPainter::drawWalls()
             next[size_t(e)] = e + 1;
             ++e;
         }
-        if (e > s && sameEnd(Walls[size_t(e)].EnX, Walls[size_t(e)].EnZ, Walls[size_t(s)].StX, Walls[size_t(s)].StZ)) {
+        if (e > s &&
+            sameEnd(Walls[size_t(e)].EnX, Walls[size_t(e)].EnZ, Walls[size_t(s)].StX, Walls[size_t(s)].StZ)) {
             prev[size_t(s)] = e;
             next[size_t(e)] = s;
         }
@@ -212,26 +209,22 @@ void ViewPainter::drawWalls()
         const QPointF b = next[size_t(i)] >= 0 ? mitre(o, off[size_t(next[size_t(i)])], o.b) : o.b;
         lines.append(QLineF(px(st), px(en)));
         lines.append(QLineF(px(a), px(b)));
-        if (prev[size_t(i)] < 0)
-            lines.append(QLineF(px(st), px(a)));
-        if (next[size_t(i)] < 0)
-            lines.append(QLineF(px(en), px(b)));
+        if (prev[size_t(i)] < 0) lines.append(QLineF(px(st), px(a)));
+        if (next[size_t(i)] < 0) lines.append(QLineF(px(en), px(b)));
     }
     m_p.drawLines(lines);
 }
 
 void ViewPainter::drawPodiums(bool onlyLast)
 {
-    if (Podiums.empty())
-        return;
+    if (Podiums.empty()) return;
     m_p.setPen(cosmeticPen(fromWinColor(PodiumColor)));
     m_p.setBrush(Qt::NoBrush);
     const size_t first = onlyLast ? Podiums.size() - 1 : 0;
     for (size_t k = first; k < Podiums.size(); ++k) {
         const Podium &pd = Podiums[k];
         const int n = pd.cornerCount();
-        if (n == 0 || int(pd.Z.size()) != n)
-            continue;
+        if (n == 0 || int(pd.Z.size()) != n) continue;
         if (m_view.isPlan()) {
             QPolygonF poly;
             for (int i = 0; i < n; ++i)
@@ -260,8 +253,7 @@ void ViewPainter::drawFloorLine()
 
 QColor ViewPainter::penFor(const SceneObj &o) const
 {
-    if (m_opt.picture)
-        return Qt::black;
+    if (m_opt.picture) return Qt::black;
     return fromWinColor(o.Selected ? SelectedColor : o.DrawColor);
 }
 
@@ -274,12 +266,9 @@ void ViewPainter::drawObjects(ViewPass pass)
     QColor current;
     bool penSet = false;
     for (const SceneObj &o : SceneObjs) {
-        if (o.Deleted || (o.IsPart && o.LlGroup == 0))
-            continue;
-        if (pass == ViewPass::WithoutSelected && o.Selected)
-            continue;
-        if (pass == ViewPass::OnlySelected && !o.Selected)
-            continue;
+        if (o.Deleted || (o.IsPart && o.LlGroup == 0)) continue;
+        if (pass == ViewPass::WithoutSelected && o.Selected) continue;
+        if (pass == ViewPass::OnlySelected && !o.Selected) continue;
         const QPointF origin = m_view.projectObj(o);
         const QColor c = penFor(o);
         if (!direct && (!penSet || c != current)) {
@@ -294,8 +283,8 @@ void ViewPainter::drawObjects(ViewPass pass)
             m_lines.resize(n);
             const double ox = origin.x(), oy = origin.y();
             for (int i = 0; i < n; ++i)
-                m_lines[i] = QLineF(ox + v.StX[size_t(i)] * s, oy - v.StY[size_t(i)] * s, ox + v.EnX[size_t(i)] * s,
-                                    oy - v.EnY[size_t(i)] * s);
+                m_lines[i] = QLineF(ox + v.StX[size_t(i)] * s, oy - v.StY[size_t(i)] * s,
+                                    ox + v.EnX[size_t(i)] * s, oy - v.EnY[size_t(i)] * s);
             if (direct)
                 LineRaster::drawLines(*direct, m_lines.constData(), n, c.rgb());
             else
@@ -306,27 +295,25 @@ void ViewPainter::drawObjects(ViewPass pass)
             penSet = false; // the label sets its own pen
         }
     }
-    if (dimensionsWanted())
-        drawDimensions(pass == ViewPass::OnlySelected);
+    if (dimensionsWanted()) drawDimensions(pass == ViewPass::OnlySelected);
 }
 
 void ViewPainter::drawLabel(const SceneObj &o, int sketch, const QPointF &origin)
 {
     const float s = m_view.ViewScale();
     const bool plan = m_view.isPlan();
-    if (!CtrMode && !o.Selected && !plan && !FacesView(m_view.Dimension(), o.Quarter))
-        return;
+    if (!CtrMode && !o.Selected && !plan && !FacesView(m_view.Dimension(), o.Quarter)) return;
     if (o.Kind > 6 || CtrMode || o.Source == 2 || o.Width < 51 || o.Height < 51 || o.Depth < 51 ||
         o.ModelName.isEmpty() || s < 0.06f)
         return;
 
     // Catalogue models turn their label with their tilted part, if any.
     const SceneObj *r = &o;
-    if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < SceneCount() && !SceneObjs[size_t(o.TiltPart)].Deleted)
+    if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < SceneCount() &&
+        !SceneObjs[size_t(o.TiltPart)].Deleted)
         r = &SceneObjs[size_t(o.TiltPart)];
     int a = 0;
-    if (plan)
-        a = ((r->turnDegrees() % 360) + 360) % 360;
+    if (plan) a = ((r->turnDegrees() % 360) + 360) % 360;
     const bool turned = a > 90 && a < 270;
 
     if (!m_labelFontReady) {
@@ -347,8 +334,7 @@ void ViewPainter::drawLabel(const SceneObj &o, int sketch, const QPointF &origin
             top = std::max(top, c.v);
             bottom = std::min(bottom, c.v);
         }
-        if (top - bottom < 50)
-            return;
+        if (top - bottom < 50) return;
         y = -top * s + 45 * s;
     } else if (r == &o) {
         const auto &ol = o.Views[0].Outline;
@@ -368,14 +354,14 @@ void ViewPainter::drawLabel(const SceneObj &o, int sketch, const QPointF &origin
     x = std::clamp(x, -99999.0, 99999.0);
     y = std::clamp(y, -99999.0, 99999.0);
     const double rad = a * Pi / 180;
-    const QPointF at(x * std::cos(rad) - y * std::sin(rad) + org.x(), x * std::sin(rad) + y * std::cos(rad) + org.y());
+    const QPointF at(x * std::cos(rad) - y * std::sin(rad) + org.x(),
+                     x * std::sin(rad) + y * std::cos(rad) + org.y());
 
     m_p.save();
     m_p.setFont(m_labelFont);
     m_p.setPen(penFor(o));
     m_p.translate(at);
-    if (a != 0)
-        m_p.rotate(turned ? a + 180 : a);
+    if (a != 0) m_p.rotate(turned ? a + 180 : a);
     m_p.drawText(QPointF(0, m_labelAscent), o.ModelName);
     m_p.restore();
 }
@@ -383,11 +369,20 @@ void ViewPainter::drawLabel(const SceneObj &o, int sketch, const QPointF &origin
 void ViewPainter::drawDimensions(bool onlySelected)
 {
     const std::vector<DimRow> rows = DimensionLayout::build(m_view, onlySelected);
-    if (rows.empty())
-        return;
+    if (rows.empty()) return;
     const float s = m_view.ViewScale();
-    const QFont font = m_opt.picture ? gdiFont(45 * s, 19.8f * s) : gdiFont(75 * s, 33 * s);
-    const double off = (m_opt.picture ? 71.1 : 79.0) * s;
+    // The numbers scale with the view, but below MinDimTextPx they turn into specks (the pictures of a
+    // large room). They grow towards that height as far as the 100 mm between the rows leaves room,
+    // lifted just clear of their line.
+    float th = (m_opt.picture ? 45 : 75) * s, tw = (m_opt.picture ? 19.8f : 33) * s;
+    double off = (m_opt.picture ? 71.1 : 79.0) * s;
+    const float grown = std::min(MinDimTextPx, 100 * s - 2);
+    if (th < grown && th > 0) {
+        tw *= grown / th;
+        th = grown;
+        off = std::max(off, double(th) + 1);
+    }
+    const QFont font = gdiFont(th, tw);
     const QFontMetricsF fm(font);
     m_p.setFont(font);
     auto px = [&](double h, double v) { return m_view.toPixel(float(h), float(v)); };

@@ -10,7 +10,8 @@
 
 class QPainter;
 
-namespace scene {
+namespace scene
+{
 
 class ViewTransform;
 struct SceneObj;
@@ -42,6 +43,8 @@ public:
     static constexpr int DimUpperColor = 0xC000C0;
     static constexpr int DimUpperSelColor = 0xFF00FF;
     static constexpr int MarkColor = 0x800000;
+    // Smallest cell height of the dimension numbers, pixels
+    static constexpr float MinDimTextPx = 9;
 
     ViewPainter(QPainter &painter, const ViewTransform &view, ViewPaintOptions options = {});
 

@@ -7,7 +7,8 @@
 #include <QDir>
 #include <QPainter>
 
-namespace scene {
+namespace scene
+{
 
 QString ViewPicture::fileName(int dimension)
 {
@@ -47,8 +48,7 @@ bool ViewPicture::MakePic(const ViewTransform &view, const QString &folder, QStr
     const QImage img = render(view).convertToFormat(QImage::Format_RGB888);
     const QString path = QDir(folder).filePath(fileName(view.Dimension()));
     if (!img.save(path, "BMP")) {
-        if (error)
-            *error = QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path);
+        if (error) *error = QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path);
         return false;
     }
     return true;

@@ -5,7 +5,8 @@
 #include <QImage>
 #include <QString>
 
-namespace scene {
+namespace scene
+{
 
 class ViewTransform;
 

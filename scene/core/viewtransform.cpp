@@ -6,17 +6,15 @@
 #include <cmath>
 #include <limits>
 
-namespace scene {
+namespace scene
+{
 
 int SketchIndex(int dimension, int quarter, int angleRest)
 {
-    if (dimension == ViewPlan)
-        return 0;
-    if (angleRest != 0)
-        return dimension == ViewFront ? 5 : 6;
+    if (dimension == ViewPlan) return 0;
+    if (angleRest != 0) return dimension == ViewFront ? 5 : 6;
     int w = (dimension - quarter) % 4;
-    if (w <= 0)
-        w += 4;
+    if (w <= 0) w += 4;
     return w;
 }
 
@@ -47,7 +45,10 @@ float ViewTransform::hOf(float x, float z) const
     }
 }
 
-float ViewTransform::vOf(float y, float z) const { return m_dimension == ViewPlan ? z : y; }
+float ViewTransform::vOf(float y, float z) const
+{
+    return m_dimension == ViewPlan ? z : y;
+}
 
 QPointF ViewTransform::project(float x, float y, float z) const
 {
@@ -55,17 +56,17 @@ QPointF ViewTransform::project(float x, float y, float z) const
     return {std::round(p.x()), std::round(p.y())};
 }
 
-QPointF ViewTransform::projectObj(const SceneObj &o) const { return project(float(o.X), float(o.Y), float(o.Z)); }
+QPointF ViewTransform::projectObj(const SceneObj &o) const
+{
+    return project(float(o.X), float(o.Y), float(o.Z));
+}
 
 bool ViewTransform::zoom(float percent)
 {
-    if (percent >= 0 && m_viewScale > MaxZoomScale)
-        return false;
-    if (percent < 0 && m_viewScale < MinZoomScale)
-        return false;
+    if (percent >= 0 && m_viewScale > MaxZoomScale) return false;
+    if (percent < 0 && m_viewScale < MinZoomScale) return false;
     const float f = (100 + percent) / 100;
-    if (f <= 0)
-        return false;
+    if (f <= 0) return false;
     m_viewScale *= f;
     m_originX = m_picWidth / 2.0f - (m_picWidth / 2.0f - m_originX) * f;
     m_originY = m_picHeight / 2.0f - (m_picHeight / 2.0f - m_originY) * f;
@@ -104,8 +105,7 @@ void ViewTransform::optFit(int w, int h)
         hMin = vMin = inf;
         hMax = vMax = -inf;
         for (const SceneObj &o : SceneObjs) {
-            if (o.Deleted || (o.IsPart && !CtrMode))
-                continue;
+            if (o.Deleted || (o.IsPart && !CtrMode)) continue;
             const int s = SketchIndex(m_dimension, o.Quarter, o.AngleRest);
             const float oh = hOf(float(o.X), float(o.Z));
             for (const Pt2f &c : o.Views[size_t(s)].Outline) {
@@ -151,8 +151,7 @@ void ViewTransform::optimalFit(float minX, float maxX, float minY, float maxY, f
     const bool defaultBox = (maxX == minX && maxY == minY) || hMax <= hMin || vMax <= vMin;
     if (defaultBox) {
         m_viewScale = std::min(0.95f * w / 4000, 0.95f * h / 4000);
-        if (CtrMode)
-            m_viewScale *= 3.5f;
+        if (CtrMode) m_viewScale *= 3.5f;
         m_originX = w / 2.0f;
         if (isPlan())
             m_originY = h / 2.0f;
@@ -162,16 +161,14 @@ void ViewTransform::optimalFit(float minX, float maxX, float minY, float maxY, f
     }
     const float bw = hMax - hMin, bh = vMax - vMin;
     m_viewScale = std::min(0.95f * w / bw, 0.95f * h / bh);
-    if (CtrMode)
-        m_viewScale *= 3.5f;
+    if (CtrMode) m_viewScale *= 3.5f;
     m_originX = (w - bw * m_viewScale) / 2 - hMin * m_viewScale;
     m_originY = (h - bh * m_viewScale) / 2 - vMin * m_viewScale;
 }
 
 void ViewTransform::resizeTo(int w, int h)
 {
-    if (w <= 0 || h <= 0)
-        return;
+    if (w <= 0 || h <= 0) return;
     if (m_picWidth > 0 && m_picHeight > 0) {
         const float r = std::max(float(h) / m_picHeight, float(w) / m_picWidth);
         m_viewScale *= r;

@@ -4,7 +4,8 @@
 
 #include <QPointF>
 
-namespace scene {
+namespace scene
+{
 
 struct SceneObj;
 
@@ -14,7 +15,8 @@ enum ViewDimension : int { ViewPlan = 0, ViewFront = 1, ViewLeft = 2, ViewRight 
 // Which of a record's sketches a view draws: 0 in the plan; in an elevation the side the object turns
 // towards the viewer, or the turned front (5) / side (6) outline when the turn is not a multiple of 90.
 int SketchIndex(int dimension, int quarter, int angleRest);
-// The record shows its front in this elevation (front: Quarter 0, left: 1, right: 3). Always true in the plan.
+// The record shows its front in this elevation (front: Quarter 0, left: 1, right: 3). Always true in the
+// plan.
 bool FacesView(int dimension, int quarter);
 
 class ViewTransform
@@ -51,7 +53,10 @@ public:
     float hOf(float x, float z) const;
     float vOf(float y, float z) const;
     // Unrounded pixel of a point given in view mm, and back.
-    QPointF toPixel(float h, float v) const { return {m_originX + h * m_viewScale, m_originY + v * m_viewScale}; }
+    QPointF toPixel(float h, float v) const
+    {
+        return {m_originX + h * m_viewScale, m_originY + v * m_viewScale};
+    }
     float pixelToH(float px) const { return (px - m_originX) / m_viewScale; }
     float pixelToV(float py) const { return (py - m_originY) / m_viewScale; }
     // Pixel of a scene point, rounded to the nearest integer.

@@ -4,7 +4,8 @@
 #include <QColor>
 #include <cstdint>
 
-namespace scene {
+namespace scene
+{
 
 inline QColor fromWinColor(std::int32_t value)
 {

@@ -12,7 +12,8 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
 int countColor(const QImage &img, int winColor)
 {
@@ -32,8 +33,7 @@ int leftmostColumn(const QImage &img, int winColor)
     const QRgb want = fromWinColor(winColor).rgb() | 0xFF000000u;
     for (int x = 0; x < img.width(); ++x)
         for (int y = 0; y < img.height(); ++y)
-            if ((img.pixel(x, y) | 0xFF000000u) == want)
-                return x;
+            if ((img.pixel(x, y) | 0xFF000000u) == want) return x;
     return -1;
 }
 
@@ -96,7 +96,7 @@ private slots:
         v.resize(600, 400);
         v.OptFit(600, 400, true);
         v.redraw();
-        QVERIFY(countColor(v.picture(), Red) > 50);  // the selection in red
+        QVERIFY(countColor(v.picture(), Red) > 50);   // the selection in red
         QCOMPARE(countColor(v.backBuffer(), Red), 0); // the background layer without it
         QVERIFY(countColor(v.backBuffer(), Green) > 50);
         const int before = leftmostColumn(v.picture(), Red);
@@ -106,7 +106,8 @@ private slots:
         v.ShowPic(false, true);
         QCOMPARE(v.backBuffer(), background);
         const int after = leftmostColumn(v.picture(), Red);
-        QVERIFY2(qAbs(before - after - qRound(500 * v.GetMeasure())) <= 1, qPrintable(QString("%1 -> %2").arg(before).arg(after)));
+        QVERIFY2(qAbs(before - after - qRound(500 * v.GetMeasure())) <= 1,
+                 qPrintable(QString("%1 -> %2").arg(before).arg(after)));
         QVERIFY(countColor(v.picture(), Green) > 50);
     }
 

@@ -7,7 +7,8 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
 // Ticks lying on the horizontal line at v (the chain above the room).
 int ticksOn(const DimRow &row, double v)
@@ -22,8 +23,7 @@ QStringList textsOn(const DimRow &row, double v)
 {
     QStringList out;
     for (const DimText &t : row.texts)
-        if (!t.vertical && t.v == v)
-            out << t.text;
+        if (!t.vertical && t.v == v) out << t.text;
     return out;
 }
 
@@ -59,8 +59,7 @@ private slots:
         QFETCH(bool, walls);
         QFETCH(bool, qualifies);
         viewtest::rectRoom(0, 0, maxX, maxZ);
-        if (!walls)
-            Walls.clear();
+        if (!walls) Walls.clear();
         QCOMPARE(DimensionLayout::roomQualifies(), qualifies);
     }
 
@@ -113,8 +112,7 @@ private slots:
         QCOMPARE(ticksOn(front[1], -2500 - 200), 3);
         QStringList vertical;
         for (const DimText &t : front[1].texts)
-            if (t.vertical)
-                vertical << t.text;
+            if (t.vertical) vertical << t.text;
         QCOMPARE(vertical, QStringList({"38", "72", "140"}));
     }
 

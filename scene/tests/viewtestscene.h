@@ -7,12 +7,16 @@
 #include <QString>
 #include <algorithm>
 
-namespace viewtest {
+namespace viewtest
+{
 
 inline void rectRoom(int minX, int minZ, int maxX, int maxZ, float height = 2500)
 {
     using namespace scene;
-    Walls = {{minX, minZ, maxX, minZ}, {maxX, minZ, maxX, maxZ}, {maxX, maxZ, minX, maxZ}, {minX, maxZ, minX, minZ}};
+    Walls = {{minX, minZ, maxX, minZ},
+             {maxX, minZ, maxX, maxZ},
+             {maxX, maxZ, minX, maxZ},
+             {minX, maxZ, minX, minZ}};
     RoomWallCount = 4;
     RoomMinX = minX;
     RoomMinZ = minZ;

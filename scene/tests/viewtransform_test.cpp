@@ -139,8 +139,7 @@ private slots:
         QFETCH(int, dim);
         QFETCH(bool, onlyDeleted);
         QFETCH(float, originY);
-        if (onlyDeleted)
-            DeleteObj(viewtest::addBox(5000, 5000, 600, 800, 500));
+        if (onlyDeleted) DeleteObj(viewtest::addBox(5000, 5000, 600, 800, 500));
         ViewTransform v(dim);
         v.optFit(900, 900);
         QVERIFY(qFuzzyCompare(v.ViewScale(), 0.2f));

@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <cstring>
 
-namespace scene {
+namespace scene
+{
 
 View3d::View3d(QWidget *parent, int dimension) : QWidget(parent), m_view(dimension)
 {
@@ -20,7 +21,10 @@ View3d::View3d(QWidget *parent, int dimension) : QWidget(parent), m_view(dimensi
     ensureBuffers();
 }
 
-void View3d::SetDimension(int dimension) { m_view.SetDimension(dimension); }
+void View3d::SetDimension(int dimension)
+{
+    m_view.SetDimension(dimension);
+}
 
 void View3d::updateIsMain()
 {
@@ -48,8 +52,7 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     if (onlySelected) {
         // Plain copy of the background layer: cheaper than a painter blit and keeps m_picture's storage.
         // Right after the background pass the picture is that layer already.
-        if (!m_pictureIsBack)
-            std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
+        if (!m_pictureIsBack) std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
         m_pictureIsBack = false;
         QPainter p(&m_picture);
         ViewPainter(p, m_view, opt).paint(ViewPass::OnlySelected);
@@ -58,8 +61,7 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
         return;
     }
     m_pictureIsBack = false;
-    if (!onlyWalls)
-        m_picture.fill(Qt::white);
+    if (!onlyWalls) m_picture.fill(Qt::white);
     QPainter p(&m_picture);
     if (onlyWalls) {
         ViewPainter(p, m_view, opt).paint(ViewPass::OnlyWalls);
@@ -82,14 +84,16 @@ void View3d::redraw()
     ShowPic(false, true);
 }
 
-void View3d::ShowWalls() { ShowPic(false, false, true); }
+void View3d::ShowWalls()
+{
+    ShowPic(false, false, true);
+}
 
 void View3d::ShowPodiums(bool onlyLast)
 {
     ensureBuffers();
     m_pictureIsBack = false;
-    if (onlyLast)
-        std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
+    if (onlyLast) std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
     QPainter p(&m_picture);
     ViewPaintOptions opt;
     opt.isMain = m_isMain;
@@ -101,12 +105,10 @@ void View3d::ShowPodiums(bool onlyLast)
 bool View3d::Zoom(float percent)
 {
     m_view.setPicSize(width(), height());
-    if (!m_view.zoom(percent))
-        return false;
+    if (!m_view.zoom(percent)) return false;
     emit zoomed();
     redraw();
-    if (isVisible())
-        setFocus();
+    if (isVisible()) setFocus();
     return true;
 }
 
@@ -118,8 +120,7 @@ void View3d::OptFit(int wid, int hei, bool dontRefresh)
         hei = height();
     }
     m_view.optFit(wid, hei);
-    if (!dontRefresh && own)
-        redraw();
+    if (!dontRefresh && own) redraw();
 }
 
 void View3d::OptimalFit(float minX, float maxX, float minY, float maxY, float minZ, float maxZ)
@@ -144,8 +145,7 @@ void View3d::resizeEvent(QResizeEvent *event)
     m_view.resizeTo(width(), height());
     ensureBuffers();
     updateIsMain();
-    if (isVisible())
-        redraw();
+    if (isVisible()) redraw();
 }
 
 void View3d::moveEvent(QMoveEvent *event)

@@ -7,7 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
-namespace scene {
+namespace scene
+{
 
 class View3d : public QWidget
 {
