@@ -189,6 +189,33 @@ private slots:
         QCOMPARE(countColor(v.picture(), ViewPainter::DimLowerColor), 0);
     }
 
+    void wallsInPlanAreMitredDoubleLines()
+    {
+        ShowGrid = false;
+        ShowDims = false;
+        View3d v(nullptr, ViewPlan);
+        v.resize(600, 500);
+        v.transform().setScale(0.1f);
+        v.transform().setOrigin(50, 50);
+        auto wallAt = [&](int x, int y) {
+            return (v.picture().pixel(x, y) | 0xFF000000u) ==
+                   (fromWinColor(ViewPainter::WallPenColor).rgb() | 0xFF000000u);
+        };
+        // closed clockwise room: the outer lines meet at the mitre 100 mm outside each corner
+        viewtest::rectRoom(0, 0, 4000, 3000);
+        v.redraw();
+        QVERIFY(wallAt(40, 40) && wallAt(450, 40) && wallAt(450, 360) && wallAt(40, 360));
+        QVERIFY(wallAt(50, 50) && wallAt(450, 350));
+        QVERIFY(!wallAt(45, 45)); // no cap inside a closed chain
+
+        // an open chain (three walls of a U) is closed at both ends by a short stroke
+        Walls.pop_back();
+        v.redraw();
+        QVERIFY(wallAt(50, 355));  // from the end of the last wall to its offset line
+        QVERIFY(wallAt(50, 45));   // from the start of the first wall to its offset line
+        QVERIFY(!wallAt(40, 200)); // the removed wall's outer line is gone
+    }
+
     void pictureIntoMissingFolderFails()
     {
         View3d v(nullptr, ViewPlan);
