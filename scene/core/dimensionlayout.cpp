@@ -1,0 +1,143 @@
+#include "dimensionlayout.h"
+
+#include "scene.h"
+#include "viewtransform.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace scene
+{
+
+namespace
+{
+
+struct RowPositions {
+    std::set<int> h, v;
+};
+
+void addTick(DimRow &row, float h, float v)
+{
+    const QPointF p(h, v);
+    if (std::find(row.ticks.begin(), row.ticks.end(), p) == row.ticks.end()) row.ticks.push_back(p);
+}
+
+// Chain along one axis: from `from` through the marked points; `to` closes it unless the last point lies
+// near it. horizontal: the chain runs along h at v = at; otherwise along v at h = at.
+void addChain(DimRow &row, bool horizontal, float at, float from, float to, const std::vector<int> &pos,
+              bool tickEnd)
+{
+    auto pt = [&](float along) { return horizontal ? QPointF(along, at) : QPointF(at, along); };
+    row.lines.emplace_back(pt(from), pt(to));
+    std::vector<float> pts;
+    pts.push_back(from);
+    for (int p : pos)
+        pts.push_back(float(p));
+    if (pos.empty() || to - float(pos.back()) > DimensionLayout::MinSpan) pts.push_back(to);
+    for (float p : pts) {
+        const QPointF q = pt(p);
+        addTick(row, float(q.x()), float(q.y()));
+    }
+    if (tickEnd) {
+        const QPointF q = pt(to);
+        addTick(row, float(q.x()), float(q.y()));
+    }
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const float span = pts[i] - pts[i - 1];
+        if (span < DimensionLayout::MinSpan) continue;
+        const QPointF c = pt((pts[i] + pts[i - 1]) / 2);
+        row.texts.push_back({float(c.x()), float(c.y()), !horizontal, DimensionLayout::cmText(span)});
+    }
+}
+
+} // namespace
+
+bool DimensionLayout::roomQualifies()
+{
+    return WallCount() > 0 && RoomMaxX - RoomMinX > 999 && RoomMaxZ - RoomMinZ > 999;
+}
+
+QString DimensionLayout::cmText(float mm)
+{
+    const double cm = std::round(double(mm)) / 10.0;
+    const bool whole = std::fabs(cm - std::round(cm)) < 1e-6;
+    return QLocale::system().toString(cm, 'f', whole ? 0 : 1);
+}
+
+std::vector<DimRow> DimensionLayout::build(const ViewTransform &view, bool onlySelected)
+{
+    std::vector<DimRow> out;
+    const int dim = view.Dimension();
+    const bool plan = view.isPlan();
+
+    RowPositions rows[2];
+    for (const SceneObj &o : SceneObjs) {
+        if (o.Deleted || o.IsPart || o.Kind > 15 || o.Source == 2 || o.ObjType == 10) continue;
+        if (o.Selected && !onlySelected) return out; // the selection pass draws the selection's dimensions
+        if (onlySelected && !o.Selected) continue;
+        if (!plan && !o.Selected && !CtrMode && !FacesView(dim, o.Quarter)) continue;
+        // The outline of the sketch the view draws, so the numbers match the picture of turned objects.
+        const auto &outline = o.Views[size_t(SketchIndex(dim, o.Quarter, o.AngleRest))].Outline;
+        float hMin = outline[0].h, hMax = outline[0].h, vMin = outline[0].v, vMax = outline[0].v;
+        for (const Pt2f &c : outline) {
+            hMin = std::min(hMin, c.h);
+            hMax = std::max(hMax, c.h);
+            vMin = std::min(vMin, c.v);
+            vMax = std::max(vMax, c.v);
+        }
+        const float oh = view.hOf(float(o.X), float(o.Z));
+        RowPositions &r = rows[o.PlaceHeight < 1000 ? 0 : 1];
+        r.h.insert(int(std::lround(oh + hMin)));
+        r.h.insert(int(std::lround(oh + hMax)));
+        if (plan) {
+            r.v.insert(int(std::lround(o.Z + vMin)));
+            r.v.insert(int(std::lround(o.Z + vMax)));
+        } else {
+            r.v.insert(int(std::lround(o.Y - vMin)));
+            r.v.insert(int(std::lround(o.Y - vMax)));
+        }
+    }
+
+    float fh0 = float(RoomMinX), fh1 = float(RoomMaxX);
+    if (dim == ViewLeft)
+        fh0 = float(RoomMinZ), fh1 = float(RoomMaxZ);
+    else if (dim == ViewRight)
+        fh0 = float(-RoomMaxZ), fh1 = float(-RoomMinZ);
+    const float fv0 = plan ? float(RoomMinZ) : -RoomHeight;
+    const float fv1 = plan ? float(RoomMaxZ) : 0.0f;
+
+    int drawn = 0;
+    for (int ri = 0; ri < 2; ++ri) {
+        const RowPositions &r = rows[ri];
+        if (r.h.empty() || r.v.empty()) continue;
+        std::vector<int> hs, vs;
+        for (int p : r.h)
+            if (p >= fh0 && p <= fh1) hs.push_back(p);
+        for (int p : r.v)
+            if (p >= fv0 && p <= fv1) vs.push_back(p);
+        ++drawn;
+        const float d = (plan ? 100.0f : 0.0f) + (drawn == 1 ? 100.0f : 200.0f);
+        DimRow row;
+        row.row = ri;
+        if (ri == 0) {
+            const float below = fv1 + d;
+            row.lines.emplace_back(QPointF(fh0, below), QPointF(fh1, below));
+            addTick(row, fh0, below);
+            addTick(row, fh1, below);
+            row.texts.push_back({(fh0 + fh1) / 2, below, false, cmText(fh1 - fh0)});
+            const float right = fh1 + d;
+            row.lines.emplace_back(QPointF(right, fv0), QPointF(right, fv1));
+            addTick(row, right, fv0);
+            addTick(row, right, fv1);
+            row.texts.push_back({right, (fv0 + fv1) / 2, true, cmText(fv1 - fv0)});
+        }
+        addChain(row, true, fv0 - d, fh0, fh1, hs, false);
+        addChain(row, false, fh0 - d, fv0, fv1, vs, true);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+} // namespace scene

@@ -1,0 +1,443 @@
+#include "viewpainter.h"
+
+#include "dimensionlayout.h"
+#include "lineraster.h"
+#include "scene.h"
+#include "viewgrid.h"
+#include "viewtransform.h"
+#include "wincolor.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+namespace scene
+{
+
+namespace
+{
+
+constexpr double Pi = 3.14159265358979323846;
+
+QPen cosmeticPen(const QColor &c, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(c, 0, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+QPointF rounded(const QPointF &p)
+{
+    return {std::round(p.x()), std::round(p.y())};
+}
+
+// Offset line of a wall, 100 mm to its left as seen from start to end (Z grows downwards in the plan).
+struct OffsetLine {
+    QPointF a, b;
+    bool valid = false;
+};
+
+OffsetLine offsetOf(const Wall &w)
+{
+    const double dx = w.EnX - w.StX, dz = w.EnZ - w.StZ;
+    const double len = std::hypot(dx, dz);
+    if (len == 0) return {QPointF(w.StX, w.StZ), QPointF(w.EnX, w.EnZ), false};
+    const double nx = dz / len * 100, nz = -dx / len * 100;
+    return {QPointF(w.StX + nx, w.StZ + nz), QPointF(w.EnX + nx, w.EnZ + nz), true};
+}
+
+// Mitre of two offset lines; falls back to `fallback` for parallel lines.
+QPointF mitre(const OffsetLine &p, const OffsetLine &q, const QPointF &fallback)
+{
+    if (!p.valid || !q.valid) return fallback;
+    QPointF x;
+    if (QLineF(p.a, p.b).intersects(QLineF(q.a, q.b), &x) == QLineF::NoIntersection) return fallback;
+    // A nearly reversing chain would throw the mitre far away; keep the plain end there.
+    if (std::hypot(x.x() - fallback.x(), x.y() - fallback.y()) > 2000) return fallback;
+    return x;
+}
+
+bool sameEnd(int x1, int z1, int x2, int z2)
+{
+    return x1 == x2 && z1 == z2;
+}
+
+struct FontCalib {
+    double heightPerPixelSize = 1.15;
+    double avgWidthPerPixelSize = 0.45;
+};
+
+const FontCalib &fontCalib()
+{
+    static const FontCalib calib = [] {
+        FontCalib c;
+        QFont f(QStringLiteral("Arial"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPixelSize(100);
+        const QFontMetricsF fm(f);
+        if (fm.ascent() + fm.descent() > 0) c.heightPerPixelSize = (fm.ascent() + fm.descent()) / 100.0;
+        if (fm.averageCharWidth() > 0) c.avgWidthPerPixelSize = fm.averageCharWidth() / 100.0;
+        return c;
+    }();
+    return calib;
+}
+
+} // namespace
+
+ViewPainter::ViewPainter(QPainter &painter, const ViewTransform &view, ViewPaintOptions options)
+    : m_p(painter), m_view(view), m_opt(options)
+{
+}
+
+QFont ViewPainter::gdiFont(float height, float width)
+{
+    const FontCalib &c = fontCalib();
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    const int px = std::max(1, int(std::lround(height / c.heightPerPixelSize)));
+    f.setPixelSize(px);
+    const int stretch = int(std::lround(100.0 * width / (c.avgWidthPerPixelSize * px)));
+    f.setStretch(std::clamp(stretch, 1, 4000));
+    return f;
+}
+
+bool ViewPainter::dimensionsWanted() const
+{
+    if (!DimensionLayout::roomQualifies()) return false;
+    return m_opt.picture || (m_opt.isMain && ShowDims);
+}
+
+void ViewPainter::paint(ViewPass pass)
+{
+    if (pass == ViewPass::OnlyWalls) {
+        drawWalls();
+        return;
+    }
+    if (pass != ViewPass::OnlySelected) {
+        if (m_opt.picture || (ShowGrid && m_opt.isMain)) drawGrid();
+        drawWalls();
+        if (!m_opt.picture) drawPodiums();
+        if (!m_view.isPlan()) drawFloorLine();
+    }
+    drawObjects(pass);
+    if (!m_opt.picture) drawOrientationMark();
+}
+
+void ViewPainter::drawGrid()
+{
+    const float step = GridStepPixels(m_view.ViewScale());
+    if (step <= 0) return;
+    const int w = m_p.device()->width(), h = m_p.device()->height();
+    const auto xs = GridPositions(m_view.OriginX(), step, w, m_opt.picture);
+    const auto ys = GridPositions(m_view.OriginY(), step, h, m_opt.picture);
+    QVector<QLineF> minor, major;
+    minor.reserve(xs.size() + ys.size());
+    for (const GridLine &g : xs) {
+        const double x = std::round(g.pos);
+        (g.major ? major : minor).append(QLineF(x, 0, x, h - 1));
+    }
+    for (const GridLine &g : ys) {
+        const double y = std::round(g.pos);
+        (g.major ? major : minor).append(QLineF(0, y, w - 1, y));
+    }
+    if (m_opt.picture) {
+        m_p.setPen(cosmeticPen(Qt::black, Qt::DotLine));
+        m_p.drawLines(major);
+        return;
+    }
+    if (QImage *direct = LineRaster::directTarget(m_p)) {
+        LineRaster::drawLines(*direct, minor.constData(), int(minor.size()), fromWinColor(GridColor).rgb());
+        LineRaster::drawLines(*direct, major.constData(), int(major.size()),
+                              fromWinColor(GridMajorColor).rgb());
+        return;
+    }
+    m_p.setPen(cosmeticPen(fromWinColor(GridColor)));
+    m_p.drawLines(minor);
+    m_p.setPen(cosmeticPen(fromWinColor(GridMajorColor)));
+    m_p.drawLines(major);
+}
+
+void ViewPainter::drawWalls()
+{
+    const int n = WallCount();
+    if (n == 0) return;
+    m_p.setPen(cosmeticPen(m_opt.picture ? QColor(Qt::black) : fromWinColor(WallPenColor)));
+    QVector<QLineF> lines;
+    auto px = [&](const QPointF &mm) { return rounded(m_view.toPixel(float(mm.x()), float(mm.y()))); };
+
+    if (!m_view.isPlan()) {
+        const float top = -RoomHeight;
+        for (const Wall &w : Walls) {
+            const float h1 = m_view.hOf(float(w.StX), float(w.StZ));
+            const float h2 = m_view.hOf(float(w.EnX), float(w.EnZ));
+            lines.append(QLineF(px({h1, 0}), px({h1, top})));
+            lines.append(QLineF(px({h2, 0}), px({h2, top})));
+            lines.append(QLineF(px({h2, top}), px({h1, top})));
+        }
+        m_p.drawLines(lines);
+        return;
+    }
+
+    std::vector<OffsetLine> off(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        off[size_t(i)] = offsetOf(Walls[size_t(i)]);
+    // Chains: runs of walls each starting where the previous one ended.
+    std::vector<int> prev(static_cast<size_t>(n), -1), next(static_cast<size_t>(n), -1);
+    int s = 0;
+    while (s < n) {
+        int e = s;
+        while (e + 1 < n && sameEnd(Walls[size_t(e + 1)].StX, Walls[size_t(e + 1)].StZ, Walls[size_t(e)].EnX,
+                                    Walls[size_t(e)].EnZ)) {
+            prev[size_t(e + 1)] = e;
+            next[size_t(e)] = e + 1;
+            ++e;
+        }
+        if (e > s &&
+            sameEnd(Walls[size_t(e)].EnX, Walls[size_t(e)].EnZ, Walls[size_t(s)].StX, Walls[size_t(s)].StZ)) {
+            prev[size_t(s)] = e;
+            next[size_t(e)] = s;
+        }
+        s = e + 1;
+    }
+    for (int i = 0; i < n; ++i) {
+        const Wall &w = Walls[size_t(i)];
+        const OffsetLine &o = off[size_t(i)];
+        const QPointF st(w.StX, w.StZ), en(w.EnX, w.EnZ);
+        const QPointF a = prev[size_t(i)] >= 0 ? mitre(off[size_t(prev[size_t(i)])], o, o.a) : o.a;
+        const QPointF b = next[size_t(i)] >= 0 ? mitre(o, off[size_t(next[size_t(i)])], o.b) : o.b;
+        lines.append(QLineF(px(st), px(en)));
+        lines.append(QLineF(px(a), px(b)));
+        if (prev[size_t(i)] < 0) lines.append(QLineF(px(st), px(a)));
+        if (next[size_t(i)] < 0) lines.append(QLineF(px(en), px(b)));
+    }
+    m_p.drawLines(lines);
+}
+
+void ViewPainter::drawPodiums(bool onlyLast)
+{
+    if (Podiums.empty()) return;
+    m_p.setPen(cosmeticPen(fromWinColor(PodiumColor)));
+    m_p.setBrush(Qt::NoBrush);
+    const size_t first = onlyLast ? Podiums.size() - 1 : 0;
+    for (size_t k = first; k < Podiums.size(); ++k) {
+        const Podium &pd = Podiums[k];
+        const int n = pd.cornerCount();
+        if (n == 0 || int(pd.Z.size()) != n) continue;
+        if (m_view.isPlan()) {
+            QPolygonF poly;
+            for (int i = 0; i < n; ++i)
+                poly << rounded(m_view.toPixel(pd.X[size_t(i)], pd.Z[size_t(i)]));
+            m_p.drawPolygon(poly);
+        } else {
+            float h0 = m_view.hOf(pd.X[0], pd.Z[0]), h1 = h0;
+            for (int i = 1; i < n; ++i) {
+                const float h = m_view.hOf(pd.X[size_t(i)], pd.Z[size_t(i)]);
+                h0 = std::min(h0, h);
+                h1 = std::max(h1, h);
+            }
+            const QPointF a = rounded(m_view.toPixel(h0, -pd.Height));
+            const QPointF b = rounded(m_view.toPixel(h1, 0));
+            m_p.drawRect(QRectF(a, b));
+        }
+    }
+}
+
+void ViewPainter::drawFloorLine()
+{
+    const double y = std::round(m_view.OriginY());
+    m_p.setPen(cosmeticPen(Qt::black));
+    m_p.drawLine(QLineF(0, y, m_p.device()->width(), y));
+}
+
+QColor ViewPainter::penFor(const SceneObj &o) const
+{
+    if (m_opt.picture) return Qt::black;
+    return fromWinColor(o.Selected ? SelectedColor : o.DrawColor);
+}
+
+void ViewPainter::drawObjects(ViewPass pass)
+{
+    const float s = m_view.ViewScale();
+    const int dim = m_view.Dimension();
+    const bool labels = m_opt.picture || m_opt.isMain;
+    QImage *direct = LineRaster::directTarget(m_p);
+    QColor current;
+    bool penSet = false;
+    for (const SceneObj &o : SceneObjs) {
+        if (o.Deleted || (o.IsPart && o.LlGroup == 0)) continue;
+        if (pass == ViewPass::WithoutSelected && o.Selected) continue;
+        if (pass == ViewPass::OnlySelected && !o.Selected) continue;
+        const QPointF origin = m_view.projectObj(o);
+        const QColor c = penFor(o);
+        if (!direct && (!penSet || c != current)) {
+            m_p.setPen(cosmeticPen(c));
+            current = c;
+            penSet = true;
+        }
+        const int sketch = SketchIndex(dim, o.Quarter, o.AngleRest);
+        const ObjView &v = o.Views[size_t(sketch)];
+        const int n = std::min({v.lineCount(), int(v.StY.size()), int(v.EnX.size()), int(v.EnY.size())});
+        if (n > 0) {
+            m_lines.resize(n);
+            const double ox = origin.x(), oy = origin.y();
+            for (int i = 0; i < n; ++i)
+                m_lines[i] = QLineF(ox + v.StX[size_t(i)] * s, oy - v.StY[size_t(i)] * s,
+                                    ox + v.EnX[size_t(i)] * s, oy - v.EnY[size_t(i)] * s);
+            if (direct)
+                LineRaster::drawLines(*direct, m_lines.constData(), n, c.rgb());
+            else
+                m_p.drawLines(m_lines);
+        }
+        if (labels) {
+            drawLabel(o, sketch, origin);
+            penSet = false; // the label sets its own pen
+        }
+    }
+    if (dimensionsWanted()) drawDimensions(pass == ViewPass::OnlySelected);
+}
+
+void ViewPainter::drawLabel(const SceneObj &o, int sketch, const QPointF &origin)
+{
+    const float s = m_view.ViewScale();
+    const bool plan = m_view.isPlan();
+    if (!CtrMode && !o.Selected && !plan && !FacesView(m_view.Dimension(), o.Quarter)) return;
+    if (o.Kind > 6 || CtrMode || o.Source == 2 || o.Width < 51 || o.Height < 51 || o.Depth < 51 ||
+        o.ModelName.isEmpty() || s < 0.06f)
+        return;
+
+    // Catalogue models turn their label with their tilted part, if any.
+    const SceneObj *r = &o;
+    if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < SceneCount() &&
+        !SceneObjs[size_t(o.TiltPart)].Deleted)
+        r = &SceneObjs[size_t(o.TiltPart)];
+    int a = 0;
+    if (plan) a = ((r->turnDegrees() % 360) + 360) % 360;
+    const bool turned = a > 90 && a < 270;
+
+    if (!m_labelFontReady) {
+        const float m = m_opt.picture ? std::min(s, 0.3f) : s;
+        m_labelFont = gdiFont(75 * m, 33 * m);
+        m_labelAscent = float(QFontMetricsF(m_labelFont).ascent());
+        m_labelFontReady = true;
+    }
+    const QFontMetricsF fm(m_labelFont);
+    const double tw = fm.horizontalAdvance(o.ModelName);
+
+    QPointF org = origin;
+    double x = -tw / 2, y = 0;
+    if (!plan) {
+        const auto &ol = o.Views[size_t(sketch)].Outline;
+        float top = ol[0].v, bottom = ol[0].v;
+        for (const Pt2f &c : ol) {
+            top = std::max(top, c.v);
+            bottom = std::min(bottom, c.v);
+        }
+        if (top - bottom < 50) return;
+        y = -top * s + 45 * s;
+    } else if (r == &o) {
+        const auto &ol = o.Views[0].Outline;
+        y = std::hypot(ol[3].h - ol[0].h, ol[3].v - ol[0].v) * s / 2 - 96 * s;
+    } else {
+        org = m_view.projectObj(*r);
+        const Pt2f c0 = r->Views[0].Outline[0];
+        y = std::hypot(c0.h, c0.v) * s / 30 - 90.72 * s;
+    }
+    if (turned) {
+        // Keep a label that is turned over centred where the upright one would be; in pictures the
+        // shift follows the picture's smaller font.
+        const float m = m_opt.picture ? std::min(s, 0.3f) : s;
+        y += 57.6 * m;
+        x += tw;
+    }
+    x = std::clamp(x, -99999.0, 99999.0);
+    y = std::clamp(y, -99999.0, 99999.0);
+    const double rad = a * Pi / 180;
+    const QPointF at(x * std::cos(rad) - y * std::sin(rad) + org.x(),
+                     x * std::sin(rad) + y * std::cos(rad) + org.y());
+
+    m_p.save();
+    m_p.setFont(m_labelFont);
+    m_p.setPen(penFor(o));
+    m_p.translate(at);
+    if (a != 0) m_p.rotate(turned ? a + 180 : a);
+    m_p.drawText(QPointF(0, m_labelAscent), o.ModelName);
+    m_p.restore();
+}
+
+void ViewPainter::drawDimensions(bool onlySelected)
+{
+    const std::vector<DimRow> rows = DimensionLayout::build(m_view, onlySelected);
+    if (rows.empty()) return;
+    const float s = m_view.ViewScale();
+    // The numbers scale with the view, but below MinDimTextPx they turn into specks (the pictures of a
+    // large room). They grow towards that height as far as the 100 mm between the rows leaves room,
+    // lifted just clear of their line.
+    float th = (m_opt.picture ? 45 : 75) * s, tw = (m_opt.picture ? 19.8f : 33) * s;
+    double off = (m_opt.picture ? 71.1 : 79.0) * s;
+    const float grown = std::min(MinDimTextPx, 100 * s - 2);
+    if (th < grown && th > 0) {
+        tw *= grown / th;
+        th = grown;
+        off = std::max(off, double(th) + 1);
+    }
+    const QFont font = gdiFont(th, tw);
+    const QFontMetricsF fm(font);
+    m_p.setFont(font);
+    auto px = [&](double h, double v) { return m_view.toPixel(float(h), float(v)); };
+    for (const DimRow &row : rows) {
+        int win = row.row == 0 ? (onlySelected ? DimLowerSelColor : DimLowerColor)
+                               : (onlySelected ? DimUpperSelColor : DimUpperColor);
+        m_p.setPen(cosmeticPen(fromWinColor(win)));
+        QVector<QLineF> lines;
+        lines.reserve(int(row.lines.size() + row.ticks.size()));
+        for (const QLineF &l : row.lines)
+            lines.append(QLineF(rounded(px(l.x1(), l.y1())), rounded(px(l.x2(), l.y2()))));
+        const double t = DimensionLayout::TickHalf;
+        for (const QPointF &p : row.ticks)
+            lines.append(QLineF(rounded(px(p.x() - t, p.y() + t)), rounded(px(p.x() + t, p.y() - t))));
+        m_p.drawLines(lines);
+        for (const DimText &dt : row.texts) {
+            const double w = fm.horizontalAdvance(dt.text);
+            const QPointF c = px(dt.h, dt.v);
+            if (!dt.vertical) {
+                m_p.drawText(QPointF(c.x() - w / 2, c.y() - off + fm.ascent()), dt.text);
+            } else {
+                m_p.save();
+                m_p.translate(c.x() - off, c.y() + w / 2);
+                m_p.rotate(-90);
+                m_p.drawText(QPointF(0, fm.ascent()), dt.text);
+                m_p.restore();
+            }
+        }
+    }
+}
+
+void ViewPainter::drawOrientationMark()
+{
+    m_p.setPen(cosmeticPen(fromWinColor(MarkColor)));
+    auto poly = [&](std::initializer_list<QPointF> pts) { m_p.drawPolyline(pts.begin(), int(pts.size())); };
+    switch (m_view.Dimension()) {
+    case ViewPlan:
+        poly({{6, 4}, {6, 8}, {3, 5}});
+        poly({{7, 7}, {9, 5}});
+        break;
+    case ViewFront:
+        poly({{4, 4}, {8, 8}});
+        poly({{4, 7}, {8, 3}});
+        break;
+    case ViewLeft:
+        poly({{4, 6}, {8, 6}, {5, 3}});
+        poly({{7, 7}, {5, 9}});
+        break;
+    case ViewRight:
+        poly({{8, 6}, {4, 6}, {7, 3}});
+        poly({{5, 7}, {7, 9}});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace scene

@@ -1,0 +1,165 @@
+// Automatic dimension lines: rows, shared edges, the room-size condition and the selection pass.
+#include "dimensionlayout.h"
+#include "viewtestscene.h"
+#include "viewtransform.h"
+
+#include <QtTest>
+
+using namespace scene;
+
+namespace
+{
+
+// Ticks lying on the horizontal line at v (the chain above the room).
+int ticksOn(const DimRow &row, double v)
+{
+    int n = 0;
+    for (const QPointF &t : row.ticks)
+        n += t.y() == v ? 1 : 0;
+    return n;
+}
+
+QStringList textsOn(const DimRow &row, double v)
+{
+    QStringList out;
+    for (const DimText &t : row.texts)
+        if (!t.vertical && t.v == v) out << t.text;
+    return out;
+}
+
+} // namespace
+
+class ViewDimensionsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ClearScene();
+        CtrMode = false;
+        viewtest::rectRoom(0, 0, 4000, 3000);
+    }
+
+    void roomCondition_data()
+    {
+        QTest::addColumn<int>("maxX");
+        QTest::addColumn<int>("maxZ");
+        QTest::addColumn<bool>("walls");
+        QTest::addColumn<bool>("qualifies");
+        QTest::newRow("4 x 3 m") << 4000 << 3000 << true << true;
+        QTest::newRow("1000 mm both ways") << 1000 << 1000 << true << true;
+        QTest::newRow("999 mm in X") << 999 << 3000 << true << false;
+        QTest::newRow("999 mm in Z") << 4000 << 999 << true << false;
+        QTest::newRow("no walls") << 4000 << 3000 << false << false;
+    }
+    void roomCondition()
+    {
+        QFETCH(int, maxX);
+        QFETCH(int, maxZ);
+        QFETCH(bool, walls);
+        QFETCH(bool, qualifies);
+        viewtest::rectRoom(0, 0, maxX, maxZ);
+        if (!walls) Walls.clear();
+        QCOMPARE(DimensionLayout::roomQualifies(), qualifies);
+    }
+
+    void sharedEdgeGivesOneTick()
+    {
+        viewtest::addBox(300, 280, 600, 850, 560);
+        viewtest::addBox(900, 280, 600, 850, 560); // shares the edge at X 600
+        const auto rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        QCOMPARE(int(rows.size()), 1);
+        const DimRow &r = rows[0];
+        QCOMPARE(r.row, 0);
+        // chain 200 mm above the room: left end 0 (also an edge), 600, 1200 and the right edge 4000
+        QCOMPARE(ticksOn(r, -200), 4);
+        QCOMPARE(textsOn(r, -200), QStringList({"60", "60", "280"}));
+        // overall width below the room
+        QCOMPARE(textsOn(r, 3200), QStringList({"400"}));
+    }
+
+    void lastPositionNearRightEdge()
+    {
+        viewtest::addBox(3650, 280, 600, 850, 560); // 3350 .. 3950, 50 mm before the wall
+        const auto rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        QCOMPARE(int(rows.size()), 1);
+        // no point is added at the edge and the 50 mm gap is not written
+        QCOMPARE(ticksOn(rows[0], -200), 3);
+        QCOMPARE(textsOn(rows[0], -200), QStringList({"335", "60"}));
+    }
+
+    void rowsByMountingHeight()
+    {
+        viewtest::addBox(300, 150, 600, 720, 300, "Шкаф", 1400); // upper row only
+        auto rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(rows[0].row, 1);
+        QCOMPARE(int(rows[0].lines.size()), 2); // the two chains, no overall lines
+        QCOMPARE(ticksOn(rows[0], -200), 3);    // drawn first: 100 + 100 mm off the plan's room
+
+        viewtest::addBox(300, 280, 600, 850, 560);
+        rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        QCOMPARE(int(rows.size()), 2);
+        QCOMPARE(rows[0].row, 0);
+        QCOMPARE(rows[1].row, 1);
+        QCOMPARE(ticksOn(rows[1], -300), 3); // second row drawn 100 mm further out
+        QCOMPARE(int(rows[0].lines.size()), 4);
+
+        const auto front = DimensionLayout::build(ViewTransform(ViewFront), false);
+        QCOMPARE(int(front.size()), 2);
+        // elevations: the rows sit 100 and 200 mm off the room; the vertical chain marks base and top
+        QCOMPARE(ticksOn(front[0], -2500 - 100), 3);
+        QCOMPARE(ticksOn(front[1], -2500 - 200), 3);
+        QStringList vertical;
+        for (const DimText &t : front[1].texts)
+            if (t.vertical) vertical << t.text;
+        QCOMPARE(vertical, QStringList({"38", "72", "140"}));
+    }
+
+    void selectionPass()
+    {
+        viewtest::addBox(300, 280, 600, 850, 560);
+        const int sel = viewtest::addBox(1500, 280, 600, 850, 560);
+        SceneObjs[size_t(sel)].Selected = true;
+        QVERIFY(DimensionLayout::build(ViewTransform(ViewPlan), false).empty());
+        const auto rows = DimensionLayout::build(ViewTransform(ViewPlan), true);
+        QCOMPARE(int(rows.size()), 1);
+        QCOMPARE(textsOn(rows[0], -200), QStringList({"120", "60", "220"})); // only the selected box
+    }
+
+    void elevationCountsFacingRecords()
+    {
+        viewtest::addBox(300, 280, 600, 850, 560);
+        const int turned = viewtest::addBox(2000, 1500, 600, 850, 560);
+        viewtest::turnQuarters(SceneObjs[size_t(turned)], 1);
+        auto rows = DimensionLayout::build(ViewTransform(ViewFront), false);
+        QCOMPARE(textsOn(rows[0], -2600), QStringList({"60", "340"}));
+        rows = DimensionLayout::build(ViewTransform(ViewLeft), false);
+        QCOMPARE(textsOn(rows[0], -2600), QStringList({"120", "60", "120"})); // its front, Z 1200..1800
+        // a selected record is dimensioned whichever way it faces, with the outline it is drawn with
+        SceneObjs[size_t(turned)].Selected = true;
+        rows = DimensionLayout::build(ViewTransform(ViewFront), true);
+        QCOMPARE(textsOn(rows[0], -2600), QStringList({"172", "56", "172"}));
+    }
+
+    void skippedRecords()
+    {
+        DeleteObj(viewtest::addBox(300, 280, 600, 850, 560));
+        SceneObjs[size_t(viewtest::addBox(1000, 280, 600, 850, 560))].Source = 2; // imported model
+        SceneObjs[size_t(viewtest::addBox(1500, 280, 600, 850, 560))].Kind = 16;  // long-length item
+        SceneObjs[size_t(viewtest::addBox(2000, 280, 600, 850, 560))].ObjType = 10;
+        SceneObjs[size_t(viewtest::addBox(2500, 280, 600, 850, 560))].IsPart = true;
+        QVERIFY(DimensionLayout::build(ViewTransform(ViewPlan), false).empty());
+    }
+
+    void centimetreText()
+    {
+        const QChar dp = QLocale::system().decimalPoint().at(0);
+        QCOMPARE(DimensionLayout::cmText(600), QStringLiteral("60"));
+        QCOMPARE(DimensionLayout::cmText(855), QStringLiteral("85") + dp + "5");
+        QCOMPARE(DimensionLayout::cmText(854.6f), QStringLiteral("85") + dp + "5");
+    }
+};
+
+QTEST_APPLESS_MAIN(ViewDimensionsTest)
+#include "viewdimensions_test.moc"
