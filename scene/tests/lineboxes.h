@@ -54,8 +54,8 @@ inline int appendBox(int x, int y, int z, int w, int h, int d, int parent = -1)
 }
 
 // A base or tall cabinet of boards, about fifteen of them: sides, bottom, two top rails, back
-// panel, shelves (one per 300 mm of height), plinth, two doors with handles. The head stands at
-// (x, 0, z); the cabinet spans X x..x+w, Y -h..0, Z z..z+d.
+// panel, middle divider, shelves (one per 300 mm of height, at least two), plinth, two doors with
+// handles. The head stands at (x, 0, z); the cabinet spans X x..x+w, Y -h..0, Z z..z+d.
 inline int appendCabinet(int x, int z, int w, int h, int d)
 {
     const int t = 16, plinth = 100, door = 18, body = d - door - 2;
@@ -74,7 +74,8 @@ inline int appendCabinet(int x, int z, int w, int h, int d)
     appendBox(x + t, -(h - t), z, w - 2 * t, t, 100, head);                // back top rail
     appendBox(x, -plinth, z - 4, w, h - plinth, 4, head);                  // back panel
     appendBox(x + t, 0, z + body - 40, w - 2 * t, plinth, t, head);        // plinth
-    const int shelves = std::max(1, (h - plinth) / 300 - 1);
+    appendBox(x + w / 2 - t / 2, -plinth - t, z + 20, t, h - plinth - 2 * t, body - 20, head); // divider
+    const int shelves = std::max(2, (h - plinth) / 300 - 1);
     for (int s = 1; s <= shelves; ++s) {
         const int sy = plinth + s * (h - plinth) / (shelves + 1);
         appendBox(x + t, -sy, z + 20, w - 2 * t, t, body - 40, head);
