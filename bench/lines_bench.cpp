@@ -12,21 +12,38 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-template <class F> double medianMs(int runs, F &&f)
+double threadCpuMs()
 {
-    std::vector<double> t;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Median wall time and median processor time of the thread (the machine is shared: the processor
+// time is what the work itself costs).
+struct Timing {
+    double wall, cpu;
+};
+
+template <class F> Timing medianMs(int runs, F &&f)
+{
+    std::vector<double> t, c;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double c0 = threadCpuMs();
         timer.start();
         f();
         t.push_back(double(timer.nsecsElapsed()) / 1e6);
+        c.push_back(threadCpuMs() - c0);
     }
     std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    std::sort(c.begin(), c.end());
+    return {t[t.size() / 2], c[c.size() / 2]};
 }
 
 void sketchBench(const char *name, int w, int h, int d)
@@ -34,9 +51,11 @@ void sketchBench(const char *name, int w, int h, int d)
     scene::ClearScene();
     const int head = linetest::appendCabinet(0, 0, w, h, d);
     const int boards = scene::PartsEnd(head) - head - 1;
-    const double ms = medianMs(21, [&] { scene::CalcObj2Mem(head, true); });
-    std::printf("CalcObj2Mem all sides, %s %d x %d x %d, %d boards: %.2f ms (median of 21), front %d lines\n", name,
-                w, h, d, boards, ms, scene::SceneObjs[size_t(head)].Views[scene::SideFront].lineCount());
+    const Timing ms = medianMs(21, [&] { scene::CalcObj2Mem(head, true); });
+    std::printf("CalcObj2Mem all sides, %s %d x %d x %d, %d boards: %.2f ms wall, %.2f ms cpu (medians of 21), "
+                "front %d lines\n",
+                name, w, h, d, boards, ms.wall, ms.cpu,
+                scene::SceneObjs[size_t(head)].Views[scene::SideFront].lineCount());
 }
 
 } // namespace
@@ -62,14 +81,15 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("3D.bmp"));
     int w = 0, h = 0;
-    const double ms = medianMs(5, [&] {
+    const Timing ms = medianMs(5, [&] {
         scene::ScenePicture pic;
         const QImage img = pic.render(180.0, 12.857);
         w = img.width();
         h = img.height();
         img.save(path, "BMP");
     });
-    std::printf("Scene line picture, 2000 records x 12 faces, %d x %d, rendered and saved: %.1f ms (median of 5)\n",
-                w, h, ms);
+    std::printf("Scene line picture, 2000 records x 12 faces, %d x %d, rendered and saved: %.1f ms wall, "
+                "%.1f ms cpu (medians of 5)\n",
+                w, h, ms.wall, ms.cpu);
     return 0;
 }

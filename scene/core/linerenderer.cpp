@@ -358,13 +358,15 @@ void LineRenderer::sortFaces()
     std::stable_sort(m_order.begin(), m_order.end(),
                      [this](int a, int b) { return m_faces[size_t(a)].minZ < m_faces[size_t(b)].minZ; });
 
-    // Pairwise corrections. A face that has been moved forward too often sits in a cycle of
-    // mutually overlapping faces; it then keeps its place and the next position is examined.
+    // Pairwise corrections. A face that would be moved forward a second time at the same place
+    // sits in a cycle of mutually overlapping (intersecting) faces: the place keeps what it has and
+    // the next one is examined.
     constexpr int MaxMovesPerPlace = 32;
+    std::vector<int> movedHere;
     for (int i = 0; i < n; ++i) {
-        int moves = 0;
+        movedHere.clear();
         bool moved = true;
-        while (moved && moves < MaxMovesPerPlace) {
+        while (moved && int(movedHere.size()) < MaxMovesPerPlace) {
             moved = false;
             const Face &f = m_faces[size_t(m_order[size_t(i)])];
             for (int j = i + 1; j < n; ++j) {
@@ -377,8 +379,10 @@ void LineRenderer::sortFaces()
                     continue;
                 if (!projectionsOverlap(f, g))
                     continue;
+                if (std::find(movedHere.begin(), movedHere.end(), m_order[size_t(j)]) != movedHere.end())
+                    break; // cycle
+                movedHere.push_back(m_order[size_t(j)]);
                 std::rotate(m_order.begin() + i, m_order.begin() + j, m_order.begin() + j + 1);
-                ++moves;
                 moved = true;
                 break;
             }
