@@ -38,8 +38,6 @@ bool FixByWalls = true;
 bool FixPlaceHeight = true;
 bool DiscreetRotating = true;
 bool LinesWhileMoving = false;
-bool CtrMode = false;
-bool XMode = false;
 
 bool OrderChanged = false;
 bool MaketModified = false;

@@ -3,6 +3,7 @@
 // design switches and the unsaved-change flags. Views and the 3D layer follow it as listeners.
 
 #include "sceneobj.h"
+#include "settings.h"
 
 #include <vector>
 
@@ -63,8 +64,9 @@ extern bool FixByWalls;
 extern bool FixPlaceHeight;
 extern bool DiscreetRotating;
 extern bool LinesWhileMoving;
-extern bool CtrMode;
-extern bool XMode;
+// CtrMode and XMode are process-wide section flags (app/core/settings.h).
+using app::CtrMode;
+using app::XMode;
 
 // ---- unsaved changes
 extern bool OrderChanged;

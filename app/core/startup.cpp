@@ -1,0 +1,270 @@
+#include "startup.h"
+
+#include "progress.h"
+#include "settings.h"
+#include "utilities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <QUuid>
+
+#include "database.h"
+#include "schema.h"
+
+namespace app {
+
+bool CommandLine::xMode() const
+{
+    for (const QString &a : rest)
+        if (a.toLower().contains(QLatin1Char('x')))
+            return true;
+    return false;
+}
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    CommandLine cl;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--base") || a == QLatin1String("--demo-pictures")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                cl.error = QStringLiteral("Не указана папка после %1").arg(a);
+                return cl;
+            }
+            (a == QLatin1String("--base") ? cl.base : cl.demoPictures) = arguments[++i];
+        } else if (a.startsWith(QLatin1String("--base="))) {
+            cl.base = a.mid(7);
+        } else if (a == QLatin1String("--create-demo")) {
+            cl.createDemo = true;
+        } else if (a == QLatin1String("--compact")) {
+            cl.compact = true;
+        } else {
+            cl.rest << a;
+        }
+    }
+    return cl;
+}
+
+QString NetpathFirstItem(const QString &text)
+{
+    QString line = text.section(QLatin1Char('\n'), 0, 0);
+    line.remove(QLatin1Char('\r'));
+    line = line.trimmed();
+    QString item;
+    if (line.startsWith(QLatin1Char('"'))) {
+        const int end = line.indexOf(QLatin1Char('"'), 1);
+        item = end < 0 ? line.mid(1) : line.mid(1, end - 1);
+    } else {
+        item = line.section(QLatin1Char(','), 0, 0);
+    }
+    return item.trimmed();
+}
+
+static QString withoutTrailingSlash(QString p)
+{
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+
+QString ResolveBasePath(const QString &baseOption, const QString &currentDir, const QString &programDir)
+{
+    if (!baseOption.isEmpty())
+        return withoutTrailingSlash(QDir(currentDir).absoluteFilePath(baseOption));
+    QFile f(QDir(currentDir).filePath(QStringLiteral("netpath.set")));
+    if (f.exists() && f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString item = NetpathFirstItem(QString::fromUtf8(f.readAll()));
+        if (!item.isEmpty())
+            return withoutTrailingSlash(QDir(currentDir).absoluteFilePath(item));
+    }
+    return withoutTrailingSlash(programDir);
+}
+
+bool OpenDataBase()
+{
+    CloseDataBase();
+    const QString path = DatabasePath();
+    const QString title = QStringLiteral("Открытие базы данных");
+    if (!QFileInfo(path).isFile()) {
+        ShowMsg(QStringLiteral("База данных не найдена: ") + path, IconCritical, ButtonsOk, title);
+        return false;
+    }
+    try {
+        std::unique_ptr<db::Database> database = db::Database::open(path);
+        db::Database &d = *database;
+        db::setCurrent(std::move(database));
+        bool ratesLoaded = false;
+        for (const db::CursorSpec &c : db::startupCursors()) {
+            d.openTable(c.table, c.restingIndex);
+            // The rates are read as soon as the setup table is open.
+            if (!ratesLoaded && c.table.compare(QLatin1String("setup"), Qt::CaseInsensitive) == 0) {
+                LoadCurrencyRates();
+                ratesLoaded = true;
+            }
+        }
+        if (!ratesLoaded)
+            LoadCurrencyRates();
+    } catch (const db::DbError &e) {
+        db::takeCurrent();
+        ShowMsg(e.message(), IconCritical, ButtonsOk, title);
+        return false;
+    }
+    return true;
+}
+
+void CloseDataBase()
+{
+    if (std::unique_ptr<db::Database> d = db::takeCurrent())
+        d->close();
+}
+
+void LoadCurrencyRates()
+{
+    CurrRate = {1, 1, 1};
+    db::Cursor &setup = db::Tb(QStringLiteral("setup"));
+    setup.moveFirst();
+    if (setup.eof())
+        return;
+    const float dollar = float(NzD(setup.value(QStringLiteral("Dollar"))));
+    const float euro = float(NzD(setup.value(QStringLiteral("Euro"))));
+    CurrRate[0] = dollar == 0 ? 1.0f : dollar;
+    CurrRate[1] = euro == 0 ? 1.0f : euro;
+    CurrRate[2] = 1;
+}
+
+void LoadSuiteParams(short nr)
+{
+    if (nr == CurrentSuite && !CtrMode)
+        return;
+    db::Cursor &suite = db::Tb(QStringLiteral("suite"));
+    if (suite.index().compare(QLatin1String("nr"), Qt::CaseInsensitive) != 0)
+        suite.setIndex(QStringLiteral("nr"));
+    suite.seek(QStringLiteral("="), nr);
+    if (suite.noMatch()) {
+        ShowMsg(QStringLiteral("Параметры гарнитура # %1 не найдены").arg(nr), IconCritical, ButtonsOk,
+                QStringLiteral("Загрузка параметров гарнитура"));
+        suite.moveFirst();
+        return;
+    }
+    auto L = [&](const char *f) { return std::int32_t(NzL(suite.value(QLatin1String(f)))); };
+    auto I = [&](const char *f) { return short(NzL(suite.value(QLatin1String(f)))); };
+    auto B = [&](const char *f) { return NzL(suite.value(QLatin1String(f))) != 0; };
+    SuiteParamsRec &p = SuiteParams;
+    p.FrontColor = L("FrontColor");
+    p.FrontColorNr = L("FrontColorNr");
+    p.FrameColor = L("FrameColor");
+    p.FrameColorNr = L("FrameColorNr");
+    p.FilColor = L("FilColor");
+    p.FilColorNr = L("FilColorNr");
+    p.FilColorEqFrontColor = B("FilColorEqFrontColor");
+    p.GlassNr = L("GlassNr");
+    p.dhandlebig = L("dhandlebig");
+    p.dhandlelittle = L("dhandlelittle");
+    p.hndFront = I("hndFront");
+    p.hndFrontWthInsert = I("hndFrontWthInsert");
+    p.hndDrawer = I("hndDrawer");
+    p.TableDeskColor = L("TableDeskColor");
+    p.TableDeskColornr = L("TableDeskColornr");
+    p.DhHLeft = I("DhHLeft");
+    p.DhVLeft = I("DhVLeft");
+    p.DhHTop = I("DhHTop");
+    p.DhVTop = I("DhVTop");
+    p.DhHCenter = B("DhHCenter");
+    p.DhVCenter = B("DhVCenter");
+    p.GlassFrontAsEntire = B("GlassFrontAsEntire");
+    p.OpenFrameAsEntire = B("OpenFrameAsEntire");
+    p.OpenFrameAsGlass = B("OpenFrameAsGlass");
+    p.GlassFrameAsEntire = B("GlassFrameAsEntire");
+    p.FrontColorCgGlass = L("FrontColorCgGlass");
+    p.FrontColorNrCgGlass = L("FrontColorNrCgGlass");
+    p.FrameColorCgGlass = L("FrameColorCgGlass");
+    p.FrameColorNrCgGlass = L("FrameColorNrCgGlass");
+    p.FrameColorCgOpen = L("FrameColorCgOpen");
+    p.FrameColorNrCgOpen = L("FrameColorNrCgOpen");
+    FrontBuilderFrameColor = p.FrameColor;
+    CurrentSuite = nr;
+}
+
+// ---- compaction
+
+bool CompactFileOps::exists(const QString &path) { return QFileInfo::exists(path); }
+bool CompactFileOps::remove(const QString &path) { return QFile::remove(path); }
+bool CompactFileOps::rename(const QString &from, const QString &to) { return QFile::rename(from, to); }
+
+bool CompactFileOps::compactInto(const QString &src, const QString &dst, QString *error)
+{
+    const QString conn = QStringLiteral("compact-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ok = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        d.setDatabaseName(src);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (d.open()) {
+            QSqlQuery q(d);
+            q.prepare(QStringLiteral("VACUUM INTO ?"));
+            q.addBindValue(dst);
+            ok = q.exec();
+            if (!ok && error)
+                *error = q.lastError().text();
+            q.finish();
+            d.close();
+        } else if (error) {
+            *error = d.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return ok && QFileInfo(dst).size() > 0;
+}
+
+bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops, QString *error)
+{
+    CompactFileOps defaultOps;
+    if (!ops)
+        ops = &defaultOps;
+    const QString folder = DataFolder() + QLatin1Char('/');
+    const QString db = folder + name + QStringLiteral(".db");
+    const QString db2 = folder + name + QStringLiteral("2.db");
+    const QString bak = folder + name + QStringLiteral(".bak");
+
+    busyCursor();
+    WaitScope wait(QStringLiteral("Упаковка базы данных..."), !quiet);
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        restoreCursor();
+        return false;
+    };
+
+    if (!ops->exists(db))
+        return fail(QStringLiteral("База данных не найдена: ") + db);
+    if (ops->exists(db2) && !ops->remove(db2))
+        return fail(QStringLiteral("Не удалось удалить ") + db2);
+    wait.setProc(0.05);
+    QString why;
+    if (!ops->compactInto(db, db2, &why)) {
+        // A half-written copy is of no use to anyone.
+        if (ops->exists(db2))
+            ops->remove(db2);
+        return fail(QStringLiteral("Не удалось упаковать базу данных: ") + why);
+    }
+    if (ops->exists(bak) && !ops->remove(bak))
+        return fail(QStringLiteral("Не удалось удалить ") + bak);
+    wait.setProc(0.9);
+    if (!ops->rename(db, bak))
+        return fail(QStringLiteral("Не удалось переименовать ") + db);
+    if (!ops->rename(db2, db)) {
+        // Put the previous file back so that the program still finds its database.
+        ops->rename(bak, db);
+        return fail(QStringLiteral("Не удалось переименовать ") + db2);
+    }
+    restoreCursor();
+    return true;
+}
+
+} // namespace app

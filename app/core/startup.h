@@ -1,0 +1,56 @@
+#pragma once
+// Start-up services without windows: where the base folder is, the command line, opening the
+// database with all its cursors, currency rates, suite parameters and compaction.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace app {
+
+// The program's own command line after our added options are taken out.
+struct CommandLine {
+    QString base;             // --base DIR
+    bool createDemo = false;  // --create-demo
+    bool compact = false;     // --compact
+    QString demoPictures;     // --demo-pictures OUTDIR
+    QStringList rest;         // everything else, as given
+    QString error;            // a malformed option, when not empty
+    // A program argument containing the letter x (either case) opens the .x design mode.
+    bool xMode() const;
+};
+CommandLine ParseCommandLine(const QStringList &arguments); // arguments without the program name
+
+// The base folder: --base when given; else the first item of netpath.set in currentDir when
+// that item is not empty; else the program's folder. Never ends with a slash.
+QString ResolveBasePath(const QString &baseOption, const QString &currentDir, const QString &programDir);
+// The first item of a netpath.set text: up to the first comma or line end, quotes and blanks trimmed.
+QString NetpathFirstItem(const QString &text);
+
+// Opens BasePath/data/Data.db and every start-up cursor with its resting index, then loads the
+// currency rates. On failure shows the message (title "Открытие базы данных") and returns false
+// with no database open.
+bool OpenDataBase();
+void CloseDataBase();
+
+void LoadCurrencyRates();
+void LoadSuiteParams(short nr);
+
+// File operations of the compaction, replaceable so that tests can make any step fail.
+class CompactFileOps
+{
+public:
+    virtual ~CompactFileOps() = default;
+    virtual bool exists(const QString &path);
+    virtual bool remove(const QString &path);
+    virtual bool rename(const QString &from, const QString &to);
+    // Writes a compacted copy of the database file src into dst.
+    virtual bool compactInto(const QString &src, const QString &dst, QString *error);
+};
+
+// Compacts BasePath/data/<name>.db: <name>2.db is written, the old file becomes <name>.bak and the
+// new one takes its place. Returns false when a step failed; the database is then still there,
+// as <name>.db or (only when the last rename failed and could not be undone) <name>.bak.
+bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops = nullptr, QString *error = nullptr);
+
+} // namespace app

@@ -1,2 +1,0 @@
-// Anchor of the app windows library.
-namespace zolvik { int appWidgetsAnchor = 0; }

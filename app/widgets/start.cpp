@@ -1,0 +1,227 @@
+#include "start.h"
+
+#include "demodata.h"
+#include "fpreface.h"
+#include "scene.h"
+#include "sectionplaceholder.h"
+#include "settings.h"
+#include "startup.h"
+#include "utilities.h"
+#include "progress.h"
+#include "database.h"
+#include "startupextras.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTextStream>
+#include <map>
+
+namespace app {
+
+namespace {
+
+struct FormSlot {
+    std::function<QWidget *()> factory;
+    QPointer<QWidget> window;
+};
+
+std::map<QString, FormSlot> &forms()
+{
+    static std::map<QString, FormSlot> f;
+    return f;
+}
+
+void print(const QString &text, bool error)
+{
+    QTextStream(error ? stderr : stdout) << text << Qt::endl;
+}
+
+QWidget *placeholder(const QString &caption, const QString &what)
+{
+    auto *w = new SectionPlaceholder(caption, what);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(w, &SectionPlaceholder::closed, [] { UnloadAll(); });
+    return w;
+}
+
+void registerDefaultForms()
+{
+    // Section windows that this version does not have yet stand in as honest placeholders; the
+    // modules that provide them replace these registrations.
+    if (!forms().count(QStringLiteral("fDesign")))
+        RegisterForm(QStringLiteral("fDesign"), [] {
+            return placeholder(CtrMode ? QStringLiteral("Конструирование макетов")
+                                       : QStringLiteral("Редактирование макетов X"),
+                               CtrMode ? QStringLiteral("Конструирование макетов")
+                                       : QStringLiteral("Редактирование макетов X"));
+        });
+    if (!forms().count(QStringLiteral("fTitle")))
+        RegisterForm(QStringLiteral("fTitle"), [] {
+            return placeholder(QStringLiteral("Дизайн интерьеров"), QStringLiteral("Дизайн интерьеров"));
+        });
+    if (!forms().count(QStringLiteral("fSetup")))
+        RegisterForm(QStringLiteral("fSetup"), [] {
+            return placeholder(QStringLiteral("Модификация справочников"),
+                               QStringLiteral("Модификация справочников"));
+        });
+}
+
+int runCommandLineTask(const CommandLine &cl)
+{
+    if (cl.createDemo) {
+        QString error;
+        if (!CreateDemoBase(BasePath, DemoFillers(), &error)) {
+            print(QStringLiteral("Демонстрационная база не создана: ") + error, true);
+            return 1;
+        }
+        print(QStringLiteral("Демонстрационная база создана: ") + DatabasePath(), false);
+        return 0;
+    }
+    if (cl.compact) {
+        QString error;
+        if (!CompactDataBase(QStringLiteral("Data"), true, nullptr, &error)) {
+            print(QStringLiteral("База данных не упакована: ") + error, true);
+            return 1;
+        }
+        print(QStringLiteral("База данных упакована: ") + DatabasePath(), false);
+        return 0;
+    }
+    if (!cl.demoPictures.isEmpty())
+        return RunDemoPictures(cl.demoPictures);
+    return -1;
+}
+
+} // namespace
+
+void RegisterForm(const QString &name, std::function<QWidget *()> factory)
+{
+    forms()[name].factory = std::move(factory);
+}
+
+QWidget *Form(const QString &name, bool create)
+{
+    auto it = forms().find(name);
+    if (it == forms().end())
+        return nullptr;
+    if (!it->second.window && create && it->second.factory)
+        it->second.window = it->second.factory();
+    return it->second.window;
+}
+
+bool IsFormLoaded(const QString &name)
+{
+    auto it = forms().find(name);
+    return it != forms().end() && it->second.window;
+}
+
+void PreloadForms()
+{
+    QStringList names{QStringLiteral("fDesign"), QStringLiteral("fMsgbox")};
+    if (XEditMode)
+        names << QStringLiteral("fModelsTree");
+    if (!XMode) {
+        names << QStringLiteral("fMakeDesk");
+        if (CtrMode)
+            names << QStringLiteral("fMakeFront") << QStringLiteral("fModelsTree");
+        else if (!SetupMode)
+            names << QStringLiteral("fOrder") << QStringLiteral("fTitle") << QStringLiteral("fTree")
+                  << QStringLiteral("fDesk") << QStringLiteral("fEditCupboard");
+    }
+    for (const QString &n : names)
+        Form(n);
+}
+
+void UnloadAll()
+{
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    for (auto &[name, slot] : forms()) {
+        if (slot.window) {
+            QWidget *w = slot.window;
+            slot.window = nullptr;
+            w->hide();
+            w->deleteLater();
+        }
+    }
+    running = false;
+    QCoreApplication::quit();
+}
+
+void EnterSection()
+{
+    registerDefaultForms();
+    if (SetupMode) {
+        if (QWidget *w = Form(QStringLiteral("fSetup")))
+            w->show();
+        return;
+    }
+    busyCursor();
+    QWidget *splash = CreateSplash();
+    processEvents();
+    PreloadForms();
+    if (!CtrMode && !XMode && db::current()) {
+        db::Cursor &d = db::Tb(QStringLiteral("defaults"));
+        d.moveFirst();
+        if (!d.eof()) {
+            scene::RoomHeight = float(NzD(d.value(QStringLiteral("roomhei"))));
+            scene::WallColor = scene::RgbLong(NzL(d.value(QStringLiteral("WallColor"))));
+            scene::FloorColor = scene::RgbLong(NzL(d.value(QStringLiteral("FloorColor"))));
+        }
+    }
+    if (splash)
+        splash->close();
+    processEvents();
+    restoreCursor();
+    if (CtrMode || XMode) {
+        if (CtrMode)
+            LoadSuiteParams(0);
+        if (QWidget *w = Form(QStringLiteral("fDesign")))
+            w->show();
+    } else if (QWidget *w = Form(QStringLiteral("fTitle"))) {
+        w->show();
+    }
+}
+
+int Main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zolvik"));
+    QApplication::setApplicationDisplayName(appTitle());
+
+    const CommandLine cl = ParseCommandLine(QApplication::arguments().mid(1));
+    if (!cl.error.isEmpty()) {
+        print(cl.error, true);
+        return 2;
+    }
+    BasePath = ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
+
+    const int taskResult = runCommandLineTask(cl);
+    if (taskResult >= 0)
+        return taskResult;
+
+    InstallWindows();
+    registerDefaultForms();
+
+    if (cl.xMode()) {
+        XMode = true;
+        EnterSection();
+        return application.exec();
+    }
+
+    if (!OpenDataBase())
+        return 1;
+    DefaultPriceList = 1;
+    SetPriceList(DefaultPriceList, PriceList);
+    OrderPriceList = 1;
+
+    auto *preface = new orders::fPreFace;
+    preface->setAttribute(Qt::WA_DeleteOnClose);
+    preface->setEnterSection([] { EnterSection(); });
+    preface->show();
+    return application.exec();
+}
+
+} // namespace app

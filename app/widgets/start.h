@@ -1,0 +1,29 @@
+#pragma once
+// The program's entry and its sections: command line, opening the database, the start screen,
+// entering the chosen section, and unloading every window at exit.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace app {
+
+// The process entry; returns the exit status.
+int Main(int argc, char **argv);
+
+// Opens the main window of the section chosen on the start screen (flags already set).
+void EnterSection();
+
+// Windows of the active section, created ahead of use; and their orderly end.
+void PreloadForms();
+void UnloadAll();
+
+// Registers a window of the program by its form name so that PreloadForms/UnloadAll and the
+// section entry can reach it; the factory creates it on first use.
+void RegisterForm(const QString &name, std::function<QWidget *()> factory);
+QWidget *Form(const QString &name, bool create = true);
+bool IsFormLoaded(const QString &name);
+
+} // namespace app

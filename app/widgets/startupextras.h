@@ -1,0 +1,26 @@
+#pragma once
+// Pieces of start-up that other modules contribute: demo content of the catalogue, the demo
+// pictures command, the message box, the wait window and the splash.
+
+#include "demodata.h"
+
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace app {
+
+// Demo content added by the modules above the start-up core.
+std::vector<DemoFiller> DemoFillers();
+
+// Writes the demo room's pictures into outDir; returns the exit status.
+int RunDemoPictures(const QString &outDir);
+
+// Installs the real message box and wait window.
+void InstallWindows();
+
+// Shows the splash window in its start-up mode (ignoring the user); may return null.
+QWidget *CreateSplash();
+
+} // namespace app

@@ -1,2 +1,0 @@
-// Anchor of the orders core library.
-namespace zolvik { int ordersCoreAnchor = 0; }

@@ -1,0 +1,289 @@
+#include "fpreface.h"
+
+#include "button.h"
+#include "fcurrency.h"
+#include "settings.h"
+#include "utilities.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace orders {
+
+namespace {
+Button *makeButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new Button(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setCaption(caption);
+    return b;
+}
+} // namespace
+
+fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fPreFace"));
+    setWindowTitle(app::appTitle());
+
+    auto *top = new QVBoxLayout(this);
+    auto *sideRow = new QHBoxLayout;
+    sideRow->addWidget(new QLabel(QStringLiteral("Раздел"), this));
+    m_cSide = new QComboBox(this);
+    m_cSide->setObjectName(QStringLiteral("cSide"));
+    m_cSide->addItems(SectionNames());
+    sideRow->addWidget(m_cSide, 1);
+    top->addLayout(sideRow);
+
+    // The design frame and the exchange frame share one place.
+    auto *frames = new QStackedLayout;
+    auto *frame1 = new QWidget(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *g = new QGridLayout(frame1);
+    g->setContentsMargins(0, 0, 0, 0);
+    m_lDesigner = new QLabel(QStringLiteral("Дизайнер"), frame1);
+    m_lst = new QListWidget(frame1);
+    m_lst->setObjectName(QStringLiteral("Lst"));
+    m_lst->setMouseTracking(true);
+    m_lst->viewport()->installEventFilter(this);
+    m_lst->setMinimumHeight(150);
+    m_lPrice = new QLabel(QStringLiteral("Прайс-лист"), frame1);
+    m_cPrice = new QComboBox(frame1);
+    m_cPrice->setObjectName(QStringLiteral("cPrice"));
+    m_fbCurr = makeButton(frame1, "fbCurr", QString());
+    m_fbCurr->setToolTip(QStringLiteral("Ставки валют"));
+    g->addWidget(m_lDesigner, 0, 0, 1, 2);
+    g->addWidget(m_lst, 1, 0, 1, 2);
+    g->addWidget(m_lPrice, 2, 0);
+    g->addWidget(m_cPrice, 2, 1);
+    g->addWidget(m_fbCurr, 3, 0, 1, 2);
+    frames->addWidget(frame1);
+
+    m_frImpExp = new QGroupBox(this);
+    m_frImpExp->setObjectName(QStringLiteral("frImpExp"));
+    auto *ie = new QVBoxLayout(m_frImpExp);
+    auto *actionRow = new QHBoxLayout;
+    actionRow->addWidget(new QLabel(QStringLiteral("Действие"), m_frImpExp));
+    m_cbImpExp = new QComboBox(m_frImpExp);
+    m_cbImpExp->setObjectName(QStringLiteral("cbImpExp"));
+    m_cbImpExp->addItems(ExchangeActionNames());
+    actionRow->addWidget(m_cbImpExp, 1);
+    ie->addLayout(actionRow);
+    m_frOrderList = new QGroupBox(QStringLiteral(" Список заказов для экспорта "), m_frImpExp);
+    auto *ol = new QHBoxLayout(m_frOrderList);
+    m_tOrderList = new QLineEdit(m_frOrderList);
+    m_tOrderList->setObjectName(QStringLiteral("tOrderList"));
+    m_tOrderList->setReadOnly(true);
+    m_cOrderList = makeButton(m_frOrderList, "cOrderList", QStringLiteral("..."));
+    ol->addWidget(m_tOrderList, 1);
+    ol->addWidget(m_cOrderList);
+    ie->addWidget(m_frOrderList);
+    m_frFile = new QGroupBox(QStringLiteral(" Выходной файл "), m_frImpExp);
+    auto *fl = new QHBoxLayout(m_frFile);
+    m_tFileName = new QLineEdit(m_frFile);
+    m_tFileName->setObjectName(QStringLiteral("tFileName"));
+    m_tFileName->installEventFilter(this);
+    m_cDir = makeButton(m_frFile, "cDir", QStringLiteral("..."));
+    fl->addWidget(m_tFileName, 1);
+    fl->addWidget(m_cDir);
+    ie->addWidget(m_frFile);
+    ie->addStretch();
+    frames->addWidget(m_frImpExp);
+    top->addLayout(frames, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_cOK = makeButton(this, "cOK", QStringLiteral(" OK"));
+    m_cCancel = makeButton(this, "cCancel", QStringLiteral("Отмена"));
+    buttons->addWidget(m_cOK);
+    buttons->addWidget(m_cCancel);
+    top->addLayout(buttons);
+
+    connect(m_cSide, &QComboBox::activated, this, &fPreFace::sideChanged);
+    connect(m_cSide, &QComboBox::currentIndexChanged, this, [this, frames](int s) {
+        frames->setCurrentIndex(s == SectionExchange ? 1 : 0);
+    });
+    connect(m_cbImpExp, &QComboBox::activated, this, &fPreFace::actionChanged);
+    connect(m_fbCurr, &Button::clicked, this, &fPreFace::editRates);
+    connect(m_cDir, &Button::clicked, this, &fPreFace::chooseFile);
+    connect(m_cOrderList, &Button::clicked, this, [] {
+        app::ShowMsg(QStringLiteral("Выбор заказов для экспорта в 1С пока недоступен в этой версии программы."),
+                     app::IconInformation, app::ButtonsOk, QString());
+    });
+    connect(m_cOK, &Button::clicked, this, &fPreFace::ok);
+    connect(m_cCancel, &Button::clicked, this, &QWidget::close);
+
+    // Load
+    SetCurrency();
+    SetOrdNrs({}, -1);
+    m_designers = LoadDesigners();
+    for (const ListItem &d : m_designers) {
+        auto *item = new QListWidgetItem(d.text, m_lst);
+        item->setData(Qt::UserRole, d.data);
+    }
+    if (!m_designers.empty())
+        m_lst->setCurrentRow(0);
+    m_cSide->setCurrentIndex(0);
+    sideChanged(0);
+    m_proposed = ProposedPriceList();
+    m_priceLists = LoadPriceLists();
+    for (const ListItem &p : m_priceLists)
+        m_cPrice->addItem(p.text, p.data);
+    m_cPrice->setCurrentIndex(IndexOfData(m_priceLists, m_proposed));
+    m_cbImpExp->setCurrentIndex(2);
+    actionChanged(2);
+    resize(430, 380);
+}
+
+void fPreFace::SetCurrency() { m_fbCurr->setCaption(CurrencyCaption()); }
+
+void fPreFace::SetOrdNrs(const std::vector<qint32> &numbers, int count)
+{
+    if (count < 0) {
+        m_orderNrs.clear();
+        m_orderCount = -1;
+        return;
+    }
+    m_orderNrs.assign(numbers.begin(), numbers.begin() + std::min<size_t>(size_t(count), numbers.size()));
+    m_orderCount = int(m_orderNrs.size());
+}
+
+void fPreFace::sideChanged(int section)
+{
+    const bool design = section == SectionDesign;
+    for (QWidget *w : {static_cast<QWidget *>(m_lst), static_cast<QWidget *>(m_lDesigner),
+                       static_cast<QWidget *>(m_cPrice), static_cast<QWidget *>(m_lPrice),
+                       static_cast<QWidget *>(m_fbCurr)})
+        w->setVisible(design);
+    m_frImpExp->setVisible(section == SectionExchange);
+    if (!isVisible())
+        return;
+    if (design) {
+        m_lst->setFocus();
+    } else if (section == SectionExchange) {
+        m_cbImpExp->setCurrentIndex(0);
+        actionChanged(0);
+        m_cbImpExp->setFocus();
+    } else {
+        actionChanged(m_cbImpExp->currentIndex());
+        m_cOK->setFocus();
+    }
+}
+
+void fPreFace::actionChanged(int action)
+{
+    if (m_cbImpExp->itemText(action).isEmpty()) {
+        action = 0;
+        m_cbImpExp->setCurrentIndex(0);
+    }
+    m_frOrderList->setVisible(action == 0);
+    m_frFile->setVisible(action == 0 || action == 5);
+    if (action == 0) {
+        m_frFile->setTitle(QStringLiteral(" Выходной файл "));
+        m_tFileName->setText(StoredFileName(0));
+    } else if (action == 5) {
+        m_frFile->setTitle(QStringLiteral(" Входной файл "));
+        m_tFileName->setText(StoredFileName(5));
+    }
+}
+
+void fPreFace::chooseFile()
+{
+    const int action = m_cbImpExp->currentIndex();
+    const QString title = QStringLiteral("Выбор файла для ") +
+                          (action == 0 ? QStringLiteral("экспорта в 1С") : QStringLiteral("импорта"));
+    const QString filter = action == 0 ? QStringLiteral("Текстовые файлы (*.txt)")
+                                       : QStringLiteral("База данных (*.db)");
+    QFileDialog dialog(this, title, m_tFileName->text(), filter);
+    dialog.setDefaultSuffix(action == 0 ? QStringLiteral("txt") : QStringLiteral("db"));
+    if (action == 0) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        m_tFileName->setText(dialog.selectedFiles().first());
+    m_tFileName->setFocus();
+}
+
+void fPreFace::editRates()
+{
+    fCurrency dialog(this);
+    dialog.SetJoinForm([this] { SetCurrency(); });
+    dialog.exec();
+}
+
+bool fPreFace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lst->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            // The item under the pointer is selected as the mouse moves over the list.
+            const auto *me = static_cast<QMouseEvent *>(event);
+            const int row = m_lst->indexAt(me->position().toPoint()).row();
+            if (row >= 0)
+                m_lst->setCurrentRow(row);
+            else if (m_lst->count() > 0)
+                m_lst->setCurrentRow(me->position().y() < 0 ? 0 : m_lst->count() - 1);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            QCoreApplication::processEvents();
+            ok();
+            return true;
+        }
+    } else if (watched == m_tFileName && event->type() == QEvent::MouseButtonDblClick) {
+        chooseFile();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void fPreFace::ok()
+{
+    try {
+        StoreRatesIfChanged();
+        const int section = m_cSide->currentIndex();
+        if (section == SectionDesign) {
+            const int row = m_lst->currentRow();
+            if (row < 0) {
+                m_lst->setFocus();
+                app::ShowMsg(QStringLiteral("Необходимо выбрать дизайнера"), app::IconExclamation, app::ButtonsOk,
+                             windowTitle());
+                return;
+            }
+            const ListItem designer{m_lst->item(row)->text(), m_lst->item(row)->data(Qt::UserRole).toInt()};
+            const int p = m_cPrice->currentIndex();
+            const ListItem price{m_cPrice->itemText(p), m_cPrice->itemData(p).toInt()};
+            ApplyDesignChoice(&designer, p >= 0 ? &price : nullptr, m_proposed);
+        }
+        if (section == SectionExchange) {
+            const int action = m_cbImpExp->currentIndex();
+            if (m_runAction) {
+                m_runAction(action, this);
+            } else {
+                app::ShowMsg(QStringLiteral("Действие «%1» пока недоступно в этой версии программы.")
+                                 .arg(m_cbImpExp->currentText()),
+                             app::IconInformation, app::ButtonsOk, windowTitle());
+            }
+            return;
+        }
+        ApplySectionFlags(section);
+    } catch (const std::exception &e) {
+        app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk, windowTitle());
+        return;
+    }
+    hide();
+    if (m_enterSection)
+        m_enterSection();
+    close();
+}
+
+} // namespace orders

@@ -1,0 +1,76 @@
+#pragma once
+// The start screen: the section, the designer and price list for interior design, the rates, and
+// the exchange actions' choices.
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "preface.h"
+
+class QComboBox;
+class QListWidget;
+class QLabel;
+class QLineEdit;
+class QGroupBox;
+class Button;
+
+namespace orders {
+
+class fPreFace : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit fPreFace(QWidget *parent = nullptr);
+
+    // Called by OK for sections 0 to 3 after the window is closed.
+    void setEnterSection(std::function<void()> enter) { m_enterSection = std::move(enter); }
+    // Runs an exchange action (section 4); returns false when it is not available.
+    using ActionRunner = std::function<void(int action, fPreFace *self)>;
+    void setActionRunner(ActionRunner runner) { m_runAction = std::move(runner); }
+
+    void SetCurrency();
+    void SetOrdNrs(const std::vector<qint32> &numbers, int count);
+    const std::vector<qint32> &orderNumbers() const { return m_orderNrs; }
+
+    QComboBox *cSide() const { return m_cSide; }
+    QListWidget *Lst() const { return m_lst; }
+    QComboBox *cPrice() const { return m_cPrice; }
+    QComboBox *cbImpExp() const { return m_cbImpExp; }
+    QLineEdit *tFileName() const { return m_tFileName; }
+    QLineEdit *tOrderList() const { return m_tOrderList; }
+    Button *fbCurr() const { return m_fbCurr; }
+    Button *cOK() const { return m_cOK; }
+    Button *cCancel() const { return m_cCancel; }
+
+    void ok();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void sideChanged(int section);
+    void actionChanged(int action);
+    void chooseFile();
+    void editRates();
+
+    QComboBox *m_cSide;
+    QLabel *m_lDesigner, *m_lPrice;
+    QListWidget *m_lst;
+    QComboBox *m_cPrice;
+    Button *m_fbCurr;
+    QGroupBox *m_frImpExp;
+    QComboBox *m_cbImpExp;
+    QGroupBox *m_frOrderList, *m_frFile;
+    QLineEdit *m_tOrderList, *m_tFileName;
+    Button *m_cOrderList, *m_cDir;
+    Button *m_cOK, *m_cCancel;
+    std::vector<ListItem> m_designers, m_priceLists;
+    std::vector<qint32> m_orderNrs;
+    int m_orderCount = -1;
+    short m_proposed = 0;
+    std::function<void()> m_enterSection;
+    ActionRunner m_runAction;
+};
+
+} // namespace orders

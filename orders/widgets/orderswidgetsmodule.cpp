@@ -1,2 +1,0 @@
-// Anchor of the orders windows library.
-namespace zolvik { int ordersWidgetsAnchor = 0; }

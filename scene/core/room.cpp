@@ -1,0 +1,321 @@
+#include "room.h"
+
+#include <QtMath>
+#include <cmath>
+
+namespace scene {
+
+namespace {
+RoomHost g_defaultHost;
+RoomHost *g_host = &g_defaultHost;
+
+// The first point of the contour being drawn (walls from RoomWallCount on).
+bool contourStart(float &x, float &z)
+{
+    if (WallCount() <= RoomWallCount)
+        return false;
+    x = float(Walls[size_t(RoomWallCount)].StX);
+    z = float(Walls[size_t(RoomWallCount)].StZ);
+    return true;
+}
+
+// Snapping shared by walls and podiums: to the grid, onto the first point, onto 5-degree turns.
+void trackPoint(float x, float z, float ax, float az, bool haveFirst, float fx, float fz, float mmPerPixel,
+                float &outX, float &outZ)
+{
+    x = SnapToStep(x);
+    z = SnapToStep(z);
+    if (haveFirst) {
+        const float tol = 5 * mmPerPixel;
+        const bool snapX = std::fabs(x - fx) <= tol;
+        const bool snapZ = std::fabs(z - fz) <= tol;
+        if (snapX)
+            x = fx;
+        if (snapZ)
+            z = fz;
+        if (snapX && snapZ) {
+            outX = x;
+            outZ = z;
+            return;
+        }
+    }
+    const float dx = x - ax, dz = z - az;
+    const float tiny = 0.1f * mmPerPixel;
+    if (std::fabs(dx) >= tiny && std::fabs(dz) >= tiny) {
+        const double a = qDegreesToRadians(std::round(qRadiansToDegrees(std::atan(double(dz) / dx)) / 5) * 5);
+        const double t = std::tan(a);
+        if (std::fabs(t) < 30) {
+            z = float(az + dx * t);
+            if (t != 0)
+                x = float(ax + (z - az) / t);
+        }
+    }
+    outX = x;
+    outZ = z;
+}
+} // namespace
+
+void setRoomHost(RoomHost *host) { g_host = host ? host : &g_defaultHost; }
+RoomHost *roomHost() { return g_host; }
+
+RoomSizes ValidRoomSizes(int lengthMm, int widthMm, float heightMm, float previousHeight)
+{
+    RoomSizes s;
+    s.length = lengthMm < 1000 || lengthMm > 15000 ? 4000 : lengthMm;
+    s.width = widthMm < 1000 || widthMm > 15000 ? 3000 : widthMm;
+    float h = heightMm == 0 ? previousHeight : heightMm;
+    s.height = h < 1000 || h > 5000 ? 2500 : h;
+    return s;
+}
+
+float SnapToStep(float mm)
+{
+    const float step = Snap2Grid && GridStep > 0 ? GridStep : 1.0f;
+    return float(std::round(mm / step) * step);
+}
+
+void MakeRectRoom(int length, int width)
+{
+    RoomWallCount = 0;
+    const float step = GridStep > 0 ? GridStep : 1.0f;
+    const int x0 = -int(std::lround(std::nearbyint(length / 2.0 / step) * step));
+    const int z0 = -int(std::lround(std::nearbyint(width / 2.0 / step) * step));
+    Walls.clear();
+    Walls.push_back({x0, z0, x0 + length, z0});
+    Walls.push_back({x0 + length, z0, x0 + length, z0 + width});
+    Walls.push_back({x0 + length, z0 + width, x0, z0 + width});
+    Walls.push_back({x0, z0 + width, x0, z0});
+    FinishRoom(true);
+    RoomWallCount = WallCount();
+}
+
+void ComputeRoomBox()
+{
+    if (Walls.empty()) {
+        RoomMinX = RoomMinZ = RoomMaxX = RoomMaxZ = 0;
+        return;
+    }
+    int minX = 32000, minZ = 32000, maxX = -32000, maxZ = -32000;
+    for (const Wall &w : Walls) {
+        minX = std::min({minX, w.StX, w.EnX});
+        maxX = std::max({maxX, w.StX, w.EnX});
+        minZ = std::min({minZ, w.StZ, w.EnZ});
+        maxZ = std::max({maxZ, w.StZ, w.EnZ});
+    }
+    RoomMinX = minX;
+    RoomMinZ = minZ;
+    RoomMaxX = maxX;
+    RoomMaxZ = maxZ;
+}
+
+bool HaveRoom() { return WallCount() > 0; }
+
+void FinishRoom(bool noRefresh)
+{
+    (void)noRefresh; // the 3D layer follows roomChanged(); redrawing is the window's business
+    g_host->setRoomButtonTip(QStringLiteral("Изменение цветов стен, пола"));
+    NormaliseRoom();
+    ComputeRoomBox();
+    g_host->setHaveRoom(true);
+    NotifyRoomChanged();
+}
+
+void NormaliseRoom()
+{
+    if (Walls.empty())
+        return;
+    ComputeRoomBox();
+    const int dx = int(std::floor(RoomMinX / 1000.0) * 1000) - RoomMinX;
+    const int dz = int(std::floor(RoomMinZ / 1000.0) * 1000) - RoomMinZ;
+    if (dx == 0 && dz == 0)
+        return;
+    for (int i = 0; i < SceneCount(); ++i) {
+        SceneObj &o = SceneObjs[size_t(i)];
+        o.X += dx;
+        o.Z += dz;
+        if (!o.Deleted)
+            NotifyMoved(i);
+    }
+    for (Wall &w : Walls) {
+        w.StX += dx;
+        w.EnX += dx;
+        w.StZ += dz;
+        w.EnZ += dz;
+    }
+    for (Podium &p : Podiums) {
+        for (float &x : p.X)
+            x += float(dx);
+        for (float &z : p.Z)
+            z += float(dz);
+    }
+    RoomMinX += dx;
+    RoomMaxX += dx;
+    RoomMinZ += dz;
+    RoomMaxZ += dz;
+    g_host->refitViews(true, dx != 0, dz != 0);
+    NotifyRoomChanged();
+}
+
+void DeleteWalls()
+{
+    Walls.clear();
+    RoomWallCount = 0;
+    RoomMinX = RoomMinZ = RoomMaxX = RoomMaxZ = 0;
+    g_host->setHaveRoom(false);
+    g_host->setRoomButtonTip(QStringLiteral("Создание комнаты прямоугольной формы"));
+    NotifyRoomChanged();
+}
+
+void DeletePodiums()
+{
+    Podiums.clear();
+    NotifyRoomChanged();
+}
+
+bool SetRoomColors(RgbLong wall, RgbLong floor)
+{
+    if (wall == WallColor && floor == FloorColor)
+        return false;
+    WallColor = wall;
+    FloorColor = floor;
+    OrderChanged = true;
+    NotifyRoomChanged();
+    return true;
+}
+
+// ---- walls
+
+void WallDrawer::track(float x, float z, float &outX, float &outZ) const
+{
+    float fx = 0, fz = 0;
+    const bool haveFirst = contourStart(fx, fz);
+    trackPoint(x, z, m_ax, m_az, haveFirst, fx, fz, m_mmPerPixel, outX, outZ);
+}
+
+QString WallDrawer::tip(float x, float z) const
+{
+    float px, pz;
+    track(x, z, px, pz);
+    const double len = std::hypot(px - m_ax, pz - m_az);
+    QString text = QString::number(qRound64(len / 10)) + QStringLiteral(" см");
+    if (WallCount() > RoomWallCount) {
+        const Wall &prev = Walls.back();
+        const double back = std::atan2(double(prev.StZ) - m_az, double(prev.StX) - m_ax);
+        const double fwd = std::atan2(double(pz) - m_az, double(px) - m_ax);
+        double a = qRadiansToDegrees(back - fwd);
+        a = std::fmod(a + 720.0, 360.0);
+        text += QStringLiteral(", ") + QString::number(qRound64(a) % 360) + QStringLiteral(" °");
+    }
+    return text;
+}
+
+bool WallDrawer::click(float x, float z)
+{
+    float px, pz;
+    if (!m_drawing) {
+        px = SnapToStep(x);
+        pz = SnapToStep(z);
+        m_firstRoom = RoomWallCount == 0 && WallCount() == 0;
+        RoomWallCount = WallCount();
+        m_ax = px;
+        m_az = pz;
+        m_drawing = true;
+        return false;
+    }
+    track(x, z, px, pz);
+    if (std::fabs(px - m_ax) < m_mmPerPixel && std::fabs(pz - m_az) < m_mmPerPixel)
+        return false;
+    Walls.push_back({int(std::lround(m_ax)), int(std::lround(m_az)), int(std::lround(px)), int(std::lround(pz))});
+    NotifyRoomChanged();
+    float fx, fz;
+    contourStart(fx, fz);
+    if (int(std::lround(px)) == int(std::lround(fx)) && int(std::lround(pz)) == int(std::lround(fz))) {
+        finish();
+        return true;
+    }
+    m_ax = px;
+    m_az = pz;
+    return false;
+}
+
+void WallDrawer::finish()
+{
+    if (!m_drawing)
+        return;
+    m_drawing = false;
+    if (WallCount() > RoomWallCount) {
+        const Wall first = Walls[size_t(RoomWallCount)];
+        const Wall last = Walls.back();
+        const bool closed = last.EnX == first.StX && last.EnZ == first.StZ;
+        // Only the first room closes itself; later walls stay as drawn.
+        if (!closed && m_firstRoom)
+            Walls.push_back({last.EnX, last.EnZ, first.StX, first.StZ});
+        if (m_firstRoom)
+            FinishRoom(true);
+        g_host->setHaveRoom(true);
+        NormaliseRoom();
+    }
+    RoomWallCount = WallCount();
+    NotifyRoomChanged();
+}
+
+// ---- podiums
+
+void PodiumDrawer::track(float x, float z, float &outX, float &outZ) const
+{
+    const bool haveFirst = m_podium >= 0 && Podiums[size_t(m_podium)].cornerCount() > 0;
+    const float fx = haveFirst ? Podiums[size_t(m_podium)].X[0] : 0;
+    const float fz = haveFirst ? Podiums[size_t(m_podium)].Z[0] : 0;
+    trackPoint(x, z, m_ax, m_az, haveFirst, fx, fz, m_mmPerPixel, outX, outZ);
+}
+
+void PodiumDrawer::click(float x, float z)
+{
+    if (!m_drawing) {
+        m_ax = SnapToStep(x);
+        m_az = SnapToStep(z);
+        m_podium = -1;
+        m_drawing = true;
+        return;
+    }
+    float px, pz;
+    track(x, z, px, pz);
+    if (std::fabs(px - m_ax) < m_mmPerPixel && std::fabs(pz - m_az) < m_mmPerPixel)
+        return;
+    if (m_podium < 0) {
+        Podiums.emplace_back();
+        m_podium = PodiumCount() - 1;
+        Podiums.back().X.push_back(m_ax);
+        Podiums.back().Z.push_back(m_az);
+    }
+    Podiums[size_t(m_podium)].X.push_back(px);
+    Podiums[size_t(m_podium)].Z.push_back(pz);
+    m_ax = px;
+    m_az = pz;
+}
+
+int PodiumDrawer::close()
+{
+    m_drawing = false;
+    const int p = m_podium;
+    m_podium = -1;
+    return p;
+}
+
+bool PodiumDrawer::EndMakePodium(int podium, int sliderCm)
+{
+    if (podium < 0 || podium >= PodiumCount())
+        return false;
+    Podium &p = Podiums[size_t(podium)];
+    p.Height = float(10 * std::max(sliderCm, 5));
+    if (p.cornerCount() < 3) {
+        Podiums.erase(Podiums.begin() + podium);
+        NotifyRoomChanged();
+        return false;
+    }
+    OrderChanged = true;
+    NotifyRoomChanged();
+    return true;
+}
+
+} // namespace scene
