@@ -15,7 +15,8 @@
 #include <ctime>
 #include <vector>
 
-namespace {
+namespace
+{
 
 double threadCpuMs()
 {
@@ -52,10 +53,11 @@ void sketchBench(const char *name, int w, int h, int d)
     const int head = linetest::appendCabinet(0, 0, w, h, d);
     const int boards = scene::PartsEnd(head) - head - 1;
     const Timing ms = medianMs(21, [&] { scene::CalcObj2Mem(head, true); });
-    std::printf("CalcObj2Mem all sides, %s %d x %d x %d, %d boards: %.2f ms wall, %.2f ms cpu (medians of 21), "
-                "front %d lines\n",
-                name, w, h, d, boards, ms.wall, ms.cpu,
-                scene::SceneObjs[size_t(head)].Views[scene::SideFront].lineCount());
+    std::printf(
+        "CalcObj2Mem all sides, %s %d x %d x %d, %d boards: %.2f ms wall, %.2f ms cpu (medians of 21), "
+        "front %d lines\n",
+        name, w, h, d, boards, ms.wall, ms.cpu,
+        scene::SceneObjs[size_t(head)].Views[scene::SideFront].lineCount());
 }
 
 } // namespace

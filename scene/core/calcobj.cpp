@@ -9,15 +9,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 bool saveBitmap(const QImage &img, const QString &path)
 {
     const QFileInfo fi(path);
-    if (!QDir().mkpath(fi.absolutePath()))
-        return false;
+    if (!QDir().mkpath(fi.absolutePath())) return false;
     return img.save(path, "BMP");
 }
 
@@ -33,8 +34,8 @@ void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments)
     std::vector<qint64> rows;
     c.seek(QStringLiteral("="), objectNr, side);
     if (!c.noMatch()) {
-        while (!c.eof() && c.value(QStringLiteral("Model")).toLongLong() == objectNr
-               && c.value(QStringLiteral("Side")).toLongLong() == side) {
+        while (!c.eof() && c.value(QStringLiteral("Model")).toLongLong() == objectNr &&
+               c.value(QStringLiteral("Side")).toLongLong() == side) {
             rows.push_back(c.bookmark());
             c.moveNext();
         }
@@ -62,14 +63,12 @@ void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments)
         c.setBookmark(rows[k]);
         c.remove();
     }
-    if (resting.compare(QLatin1String("modelside"), Qt::CaseInsensitive) != 0)
-        c.setIndex(resting);
+    if (resting.compare(QLatin1String("modelside"), Qt::CaseInsensitive) != 0) c.setIndex(resting);
 }
 
 QString CalcObj(int objectNr, int modelNr, int index, int suite, const QString &basePath)
 {
-    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted)
-        return QString();
+    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted) return QString();
     const QString name = SceneObjs[size_t(index)].ModelName;
     app::WaitScope wait(QStringLiteral("Подготовка ") + name + QStringLiteral("..."));
     LineRenderer r;
@@ -77,8 +76,7 @@ QString CalcObj(int objectNr, int modelNr, int index, int suite, const QString &
     try {
         const auto segs = ComputeSketches(r, index);
         db::Database *database = db::current();
-        if (!database)
-            throw db::DbError(QStringLiteral("База данных не открыта"));
+        if (!database) throw db::DbError(QStringLiteral("База данных не открыта"));
         {
             db::Transaction tr(*database);
             // stored in the order the views are made, with the progress after each pair
@@ -95,8 +93,8 @@ QString CalcObj(int objectNr, int modelNr, int index, int suite, const QString &
         }
         wait.setProc(1.0);
         const QImage img = PreviewFromFront(r, 75);
-        picture = basePath + QStringLiteral("/pictures/") + QString::number(suite) + QLatin1Char('/')
-            + QString::number(modelNr) + QStringLiteral(".bmp");
+        picture = basePath + QStringLiteral("/pictures/") + QString::number(suite) + QLatin1Char('/') +
+                  QString::number(modelNr) + QStringLiteral(".bmp");
         if (!saveBitmap(img, picture))
             throw db::DbError(QStringLiteral("Не удалось записать файл ") + picture);
     } catch (const db::DbError &e) {
@@ -116,9 +114,9 @@ QString MakeFacePic(const QString &fileName, const QString &basePath, int modelN
     r.collectScene();
     r.sortFaces();
     const QImage img = PreviewFromFront(r, 100);
-    const QString path = fileName.isEmpty()
-        ? basePath + QStringLiteral("/pictures/models/") + QString::number(modelNr) + QStringLiteral(".bmp")
-        : fileName + QStringLiteral(".bmp");
+    const QString path = fileName.isEmpty() ? basePath + QStringLiteral("/pictures/models/") +
+                                                  QString::number(modelNr) + QStringLiteral(".bmp")
+                                            : fileName + QStringLiteral(".bmp");
     if (!saveBitmap(img, path)) {
         app::ShowMsg(QStringLiteral("Не удалось записать файл ") + path, app::IconCritical, app::ButtonsOk,
                      QStringLiteral("Ошибка MakeFacePic"));

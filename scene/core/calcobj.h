@@ -7,7 +7,8 @@
 #include <QString>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 // Computes the five sketches of the catalogue object objectNr whose parts stand in the scene as the
 // record at index (with its parts), stores them in ObjLine (rows of the object and side are

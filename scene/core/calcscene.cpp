@@ -5,7 +5,8 @@
 
 #include <QDir>
 
-namespace scene {
+namespace scene
+{
 
 bool CalcScene(const QString &folder, double azimuthDeg, double elevationDeg)
 {
@@ -15,8 +16,7 @@ bool CalcScene(const QString &folder, double azimuthDeg, double elevationDeg)
         wait.setProc(k);
         app::processEvents();
     });
-    if (img.isNull())
-        return false;
+    if (img.isNull()) return false;
     const QString path = QDir(folder).filePath(QStringLiteral("3D.bmp"));
     if (!img.save(path, "BMP")) {
         app::ShowMsg(QStringLiteral("Не удалось записать файл ") + path, app::IconCritical, app::ButtonsOk,

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <numeric>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 constexpr double Pi = 3.14159265358979323846;
 // Tolerance of the plane side tests, mm; faces of one board touch exactly, so anything finer than
@@ -24,7 +26,10 @@ struct P2 {
     double x, y;
 };
 
-double cross2(P2 o, P2 a, P2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross2(P2 o, P2 a, P2 b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Proper crossing of two segments: touching ends and collinear overlaps do not count.
 bool segmentsCross(P2 a, P2 b, P2 c, P2 d)
@@ -48,15 +53,12 @@ double distToSegment(P2 p, P2 a, P2 b)
 bool strictlyInside(P2 p, const std::vector<LinePoint> &poly)
 {
     const size_t n = poly.size();
-    if (n < 3)
-        return false;
+    if (n < 3) return false;
     bool in = false;
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         P2 a{poly[i].x, poly[i].y}, b{poly[j].x, poly[j].y};
-        if (distToSegment(p, a, b) < 1e-3)
-            return false;
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-            in = !in;
+        if (distToSegment(p, a, b) < 1e-3) return false;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
     }
     return in;
 }
@@ -80,24 +82,22 @@ bool projectionsOverlap(const LineRenderer::Face &f, const LineRenderer::Face &g
         P2 a{f.v[i].x, f.v[i].y}, b{f.v[(i + 1) % nf].x, f.v[(i + 1) % nf].y};
         for (size_t j = 0; j < ng; ++j) {
             P2 c{g.v[j].x, g.v[j].y}, d{g.v[(j + 1) % ng].x, g.v[(j + 1) % ng].y};
-            if (segmentsCross(a, b, c, d))
-                return true;
+            if (segmentsCross(a, b, c, d)) return true;
         }
     }
     for (const LinePoint &p : f.v)
-        if (strictlyInside({p.x, p.y}, g.v))
-            return true;
+        if (strictlyInside({p.x, p.y}, g.v)) return true;
     for (const LinePoint &p : g.v)
-        if (strictlyInside({p.x, p.y}, f.v))
-            return true;
+        if (strictlyInside({p.x, p.y}, f.v)) return true;
     // identical or nested outlines whose corners all lie on each other's boundary
     return strictlyInside(centroid(f.v), g.v) || strictlyInside(centroid(g.v), f.v);
 }
 
 bool boxesOverlap(const LineRenderer::Face &f, const LineRenderer::Face &g, double widen)
 {
-    return f.minX - widen < g.maxX + widen && g.minX - widen < f.maxX + widen && f.minY - widen < g.maxY + widen
-        && g.minY - widen < f.maxY + widen && f.minZ - widen < g.maxZ + widen && g.minZ - widen < f.maxZ + widen;
+    return f.minX - widen < g.maxX + widen && g.minX - widen < f.maxX + widen &&
+           f.minY - widen < g.maxY + widen && g.minY - widen < f.maxY + widen &&
+           f.minZ - widen < g.maxZ + widen && g.minZ - widen < f.maxZ + widen;
 }
 
 double side(const LineRenderer::Face &plane, const LinePoint &p)
@@ -109,16 +109,14 @@ double side(const LineRenderer::Face &plane, const LinePoint &p)
 bool whollyInFront(const LineRenderer::Face &g, const LineRenderer::Face &f)
 {
     for (const LinePoint &p : g.v)
-        if (side(f, p) < -PlaneTol)
-            return false;
+        if (side(f, p) < -PlaneTol) return false;
     return true;
 }
 
 bool whollyBehind(const LineRenderer::Face &g, const LineRenderer::Face &f)
 {
     for (const LinePoint &p : g.v)
-        if (side(f, p) > PlaneTol)
-            return false;
+        if (side(f, p) > PlaneTol) return false;
     return true;
 }
 
@@ -148,8 +146,7 @@ void LineRenderer::clear()
 void LineRenderer::addFace(std::vector<LinePoint> vertices, std::vector<LinePoint> lineStarts,
                            std::vector<LinePoint> lineEnds)
 {
-    if (vertices.empty())
-        return;
+    if (vertices.empty()) return;
     Face f;
     f.v = std::move(vertices);
     const size_t nl = std::min(lineStarts.size(), lineEnds.size());
@@ -174,11 +171,9 @@ void LineRenderer::addFace(std::vector<LinePoint> vertices, std::vector<LinePoin
 
 void LineRenderer::addRecordFaces(const SceneObj &obj, double dx, double dy, double dz)
 {
-    if (obj.Deleted)
-        return;
+    if (obj.Deleted) return;
     size_t n = obj.Faces.size();
-    if (obj.FaceCount > 0 && size_t(obj.FaceCount) < n)
-        n = size_t(obj.FaceCount);
+    if (obj.FaceCount > 0 && size_t(obj.FaceCount) < n) n = size_t(obj.FaceCount);
     for (size_t i = 0; i < n; ++i) {
         const ObjFace &of = obj.Faces[i];
         std::vector<LinePoint> v;
@@ -186,8 +181,7 @@ void LineRenderer::addRecordFaces(const SceneObj &obj, double dx, double dy, dou
         for (const Vec3f &p : of.V)
             v.push_back({p.x + dx, p.y + dy, p.z + dz});
         size_t nl = std::min(of.LineSt.size(), of.LineEn.size());
-        if (of.LineCount > 0 && size_t(of.LineCount) < nl)
-            nl = size_t(of.LineCount);
+        if (of.LineCount > 0 && size_t(of.LineCount) < nl) nl = size_t(of.LineCount);
         std::vector<LinePoint> ls, le;
         ls.reserve(nl);
         le.reserve(nl);
@@ -202,11 +196,9 @@ void LineRenderer::addRecordFaces(const SceneObj &obj, double dx, double dy, dou
 void LineRenderer::collectRecord(int index)
 {
     clear();
-    if (index < 0 || index >= SceneCount())
-        return;
+    if (index < 0 || index >= SceneCount()) return;
     const SceneObj &head = SceneObjs[size_t(index)];
-    if (head.Deleted)
-        return;
+    if (head.Deleted) return;
     const int end = head.IsHead ? PartsEnd(index) : index + 1;
     for (int i = index; i < end; ++i) {
         const SceneObj &o = SceneObjs[size_t(i)];
@@ -223,8 +215,7 @@ void LineRenderer::collectScene()
 
 double LineRenderer::largestExtent() const
 {
-    if (m_faces.empty())
-        return 0;
+    if (m_faces.empty()) return 0;
     return std::max({m_maxX - m_minX, m_maxY - m_minY, m_maxZ - m_minZ});
 }
 
@@ -262,8 +253,7 @@ void LineRenderer::computePlane(Face &f)
     f.valid = false;
     f.edgeOn = false;
     const size_t n = f.v.size();
-    if (n < 3)
-        return;
+    if (n < 3) return;
     double nx = 0, ny = 0, nz = 0;
     for (size_t i = 0; i < n; ++i) {
         const LinePoint &a = f.v[i], &b = f.v[(i + 1) % n];
@@ -272,8 +262,7 @@ void LineRenderer::computePlane(Face &f)
         nz += (a.x - b.x) * (a.y + b.y);
     }
     const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (len < 1e-9)
-        return;
+    if (len < 1e-9) return;
     nx /= len, ny /= len, nz /= len;
     if (std::fabs(nz) < 1e-9) {
         f.edgeOn = true;
@@ -304,11 +293,9 @@ void LineRenderer::rotateVertical(double degrees, bool sort)
         computePlane(f);
     }
     m_angle = std::fmod(m_angle + degrees, 360.0);
-    if (m_angle < 0)
-        m_angle += 360.0;
+    if (m_angle < 0) m_angle += 360.0;
     recomputeExtents();
-    if (sort)
-        sortFaces();
+    if (sort) sortFaces();
 }
 
 void LineRenderer::rotateX(double degrees, bool sort)
@@ -326,27 +313,22 @@ void LineRenderer::rotateX(double degrees, bool sort)
         computePlane(f);
     }
     recomputeExtents();
-    if (sort)
-        sortFaces();
+    if (sort) sortFaces();
 }
 
 // f (earlier) can stay before g: f lies wholly behind g's plane, or g wholly in front of f's.
 bool LineRenderer::mayPaintBefore(const Face &f, const Face &g) const
 {
-    if (g.valid && !g.edgeOn && whollyBehind(f, g))
-        return true;
-    if (f.valid && !f.edgeOn && whollyInFront(g, f))
-        return true;
+    if (g.valid && !g.edgeOn && whollyBehind(f, g)) return true;
+    if (f.valid && !f.edgeOn && whollyInFront(g, f)) return true;
     return false;
 }
 
 // g (later) has to come before f: g lies wholly behind f's plane, or f wholly in front of g's.
 bool LineRenderer::mustPaintBefore(const Face &g, const Face &f) const
 {
-    if (f.valid && !f.edgeOn && whollyBehind(g, f))
-        return true;
-    if (g.valid && !g.edgeOn && whollyInFront(f, g))
-        return true;
+    if (f.valid && !f.edgeOn && whollyBehind(g, f)) return true;
+    if (g.valid && !g.edgeOn && whollyInFront(f, g)) return true;
     return false;
 }
 
@@ -371,14 +353,10 @@ void LineRenderer::sortFaces()
             const Face &f = m_faces[size_t(m_order[size_t(i)])];
             for (int j = i + 1; j < n; ++j) {
                 const Face &g = m_faces[size_t(m_order[size_t(j)])];
-                if (!boxesOverlap(f, g, 1.0))
-                    continue;
-                if (mayPaintBefore(f, g))
-                    continue;
-                if (!mustPaintBefore(g, f))
-                    continue;
-                if (!projectionsOverlap(f, g))
-                    continue;
+                if (!boxesOverlap(f, g, 1.0)) continue;
+                if (mayPaintBefore(f, g)) continue;
+                if (!mustPaintBefore(g, f)) continue;
+                if (!projectionsOverlap(f, g)) continue;
                 if (std::find(movedHere.begin(), movedHere.end(), m_order[size_t(j)]) != movedHere.end())
                     break; // cycle
                 movedHere.push_back(m_order[size_t(j)]);
@@ -393,8 +371,7 @@ void LineRenderer::sortFaces()
 void LineRenderer::fillPolygon(int width, int height)
 {
     const size_t n = m_px.size();
-    if (n < 3)
-        return;
+    if (n < 3) return;
     double area = 0, ymin = m_py[0], ymax = m_py[0];
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         area += m_px[j] * m_py[i] - m_px[i] * m_py[j];
@@ -402,8 +379,7 @@ void LineRenderer::fillPolygon(int width, int height)
         ymax = std::max(ymax, m_py[i]);
     }
     // a face seen edge-on covers nothing
-    if (std::fabs(area) < 1.0)
-        return;
+    if (std::fabs(area) < 1.0) return;
     int j0 = std::max(0, int(std::ceil(ymin - 0.5)));
     int j1 = std::min(height - 1, int(std::floor(ymax + 0.5)));
     // Rows are sampled inside the polygon's vertical range, so the rows of its top and bottom edges
@@ -422,8 +398,7 @@ void LineRenderer::fillPolygon(int width, int height)
         for (size_t k = 0; k + 1 < m_cross.size(); k += 2) {
             int xa = std::max(0, int(std::lround(m_cross[k])));
             int xb = std::min(width - 1, int(std::lround(m_cross[k + 1])));
-            if (xb >= xa)
-                std::memset(line + xa, 0, size_t(xb - xa + 1));
+            if (xb >= xa) std::memset(line + xa, 0, size_t(xb - xa + 1));
         }
     }
 }
@@ -436,8 +411,7 @@ void LineRenderer::rasterEdge(double ax, double ay, double bx, double by, int wi
     const int x1 = int(std::lround(bx)), y1 = int(std::lround(by));
     const int dx = x1 - x0, dy = y1 - y0;
     const int adx = std::abs(dx), ady = std::abs(dy);
-    if (adx <= 1 && ady <= 1)
-        return;
+    if (adx <= 1 && ady <= 1) return;
     const int steps = std::max(adx, ady);
     EdgeRun run{int(m_pixels.size()), steps + 1};
     for (int k = 0; k <= steps; ++k) {
@@ -462,11 +436,9 @@ void LineRenderer::rasterEdge(double ax, double ay, double bx, double by, int wi
 std::vector<LineSeg> LineRenderer::visibleSegments(int width, int height, bool withFaceLines)
 {
     std::vector<LineSeg> found;
-    if (m_faces.empty() || width <= 10 || height <= 10 || width > 32000 || height > 32000)
-        return found;
+    if (m_faces.empty() || width <= 10 || height <= 10 || width > 32000 || height > 32000) return found;
     const double dx = m_maxX - m_minX, dy = m_maxY - m_minY;
-    if (!(dx > 0) || !(dy > 0))
-        return found;
+    if (!(dx > 0) || !(dy > 0)) return found;
     const double s = std::min((width - 10) / dx, (height - 10) / dy);
     const double ox = -m_minX * s + (width - dx * s) / 2;
     const double oy = -m_minY * s + (height - dy * s) / 2;
@@ -488,15 +460,14 @@ std::vector<LineSeg> LineRenderer::visibleSegments(int width, int height, bool w
         if (n >= 2) {
             for (size_t k = 0; k < n; ++k) {
                 size_t k2 = (k + 1) % n;
-                if (n == 2 && k == 1)
-                    break;
+                if (n == 2 && k == 1) break;
                 rasterEdge(m_px[k], m_py[k], m_px[k2], m_py[k2], width, height);
             }
         }
         if (withFaceLines) {
             for (size_t k = 0; k < f.ls.size(); ++k)
-                rasterEdge(ox + f.ls[k].x * s, oy + f.ls[k].y * s, ox + f.le[k].x * s, oy + f.le[k].y * s, width,
-                           height);
+                rasterEdge(ox + f.ls[k].x * s, oy + f.ls[k].y * s, ox + f.le[k].x * s, oy + f.le[k].y * s,
+                           width, height);
         }
     }
 
@@ -511,10 +482,8 @@ std::vector<LineSeg> LineRenderer::visibleSegments(int width, int height, bool w
     };
     auto isDuplicate = [&](const LineSeg &g) {
         for (const LineSeg &h : found) {
-            if (near(g.x1, g.y1, h.x1, h.y1) && near(g.x2, g.y2, h.x2, h.y2))
-                return true;
-            if (near(g.x1, g.y1, h.x2, h.y2) && near(g.x2, g.y2, h.x1, h.y1))
-                return true;
+            if (near(g.x1, g.y1, h.x1, h.y1) && near(g.x2, g.y2, h.x2, h.y2)) return true;
+            if (near(g.x1, g.y1, h.x2, h.y2) && near(g.x2, g.y2, h.x1, h.y1)) return true;
         }
         return false;
     };
@@ -525,16 +494,14 @@ std::vector<LineSeg> LineRenderer::visibleSegments(int width, int height, bool w
         for (int k = 0; k < e->count; ++k) {
             const int p = pix[k];
             const bool black = p >= 0 && m_surface[size_t(p >> 16) * size_t(width) + size_t(p & 0xFFFF)] == 1;
-            if (black && runStart < 0)
-                runStart = k;
+            if (black && runStart < 0) runStart = k;
             if (runStart >= 0 && (!black || k == e->count - 1)) {
                 const int runEnd = black ? k : k - 1;
                 if (runEnd - runStart + 1 > minRun && runEnd > runStart) {
                     LineSeg g;
                     toMm(pix[runStart], g.x1, g.y1);
                     toMm(pix[runEnd], g.x2, g.y2);
-                    if (!isDuplicate(g))
-                        found.push_back(g);
+                    if (!isDuplicate(g)) found.push_back(g);
                 }
                 runStart = -1;
             }
@@ -548,8 +515,7 @@ QImage LineRenderer::previewPicture(int size) const
     QImage img(size, size, QImage::Format_RGB32);
     img.fill(Qt::white);
     const double dx = m_maxX - m_minX, dy = m_maxY - m_minY;
-    if (m_faces.empty() || !(dx > 0) || !(dy > 0) || size <= 10)
-        return img;
+    if (m_faces.empty() || !(dx > 0) || !(dy > 0) || size <= 10) return img;
     const double s = std::min((size - 10) / dx, (size - 10) / dy);
     const double ox = -m_minX * s + (size - dx * s) / 2;
     const double oy = -m_minY * s + (size - dy * s) / 2;

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 struct SceneObj;
 
@@ -28,13 +29,13 @@ class LineRenderer
 {
 public:
     struct Face {
-        std::vector<LinePoint> v;          // polygon, in order
-        std::vector<LinePoint> ls, le;     // segments drawn on the face
+        std::vector<LinePoint> v;      // polygon, in order
+        std::vector<LinePoint> ls, le; // segments drawn on the face
         double minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
         // plane oriented towards the viewer: n.p + d >= 0 in front; valid == false for degenerate faces
         double nx = 0, ny = 0, nz = 0, d = 0;
         bool valid = false;
-        bool edgeOn = false;               // seen exactly edge-on: plane tests say nothing
+        bool edgeOn = false; // seen exactly edge-on: plane tests say nothing
     };
 
     // Sketch surface side in pixels for a collection whose largest extent is given (mm):
@@ -106,8 +107,8 @@ private:
         int start, count;
     };
     std::vector<EdgeRun> m_edges;
-    std::vector<double> m_px, m_py;      // projected polygon
-    std::vector<double> m_cross;         // scanline crossings
+    std::vector<double> m_px, m_py; // projected polygon
+    std::vector<double> m_cross;    // scanline crossings
 };
 
 } // namespace scene

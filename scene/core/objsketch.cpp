@@ -2,9 +2,11 @@
 
 #include "scene.h"
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 // Which sides a pass computes.
 struct SideSet {
@@ -18,21 +20,16 @@ std::array<std::vector<LineSeg>, 5> runSides(LineRenderer &r, const SideSet &wan
 {
     std::array<std::vector<LineSeg>, 5> out;
     const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());
-    if (r.faceCount() == 0)
-        return out;
+    if (r.faceCount() == 0) return out;
     r.sortFaces();
-    if (want.side[SideFront])
-        out[SideFront] = r.visibleSegments(size, size, true);
+    if (want.side[SideFront]) out[SideFront] = r.visibleSegments(size, size, true);
     r.rotateVertical(90);
-    if (want.side[SideLeft])
-        out[SideLeft] = r.visibleSegments(size, size, true);
+    if (want.side[SideLeft]) out[SideLeft] = r.visibleSegments(size, size, true);
     if (want.side[SideBack] || want.side[SideRight]) {
         r.rotateVertical(90, want.side[SideBack]);
-        if (want.side[SideBack])
-            out[SideBack] = r.visibleSegments(size, size, true);
+        if (want.side[SideBack]) out[SideBack] = r.visibleSegments(size, size, true);
         r.rotateVertical(90);
-        if (want.side[SideRight])
-            out[SideRight] = r.visibleSegments(size, size, true);
+        if (want.side[SideRight]) out[SideRight] = r.visibleSegments(size, size, true);
         r.rotateVertical(90, false);
     } else {
         r.rotateVertical(-90, false);
@@ -62,11 +59,13 @@ void collectOwnOrientation(LineRenderer &r, int index)
 {
     r.collectRecord(index);
     const int turnDeg = SceneObjs[size_t(index)].turnDegrees();
-    if (turnDeg % 360 != 0)
-        r.rotateVertical(turnDeg, false);
+    if (turnDeg % 360 != 0) r.rotateVertical(turnDeg, false);
 }
 
-bool validRecord(int index) { return index >= 0 && index < SceneCount() && !SceneObjs[size_t(index)].Deleted; }
+bool validRecord(int index)
+{
+    return index >= 0 && index < SceneCount() && !SceneObjs[size_t(index)].Deleted;
+}
 
 } // namespace
 
@@ -82,8 +81,7 @@ std::array<std::vector<LineSeg>, 5> ComputeSketches(LineRenderer &renderer, int 
 
 void CalcObj2Mem(int index, bool allSides, bool noTop, bool noFrontBack)
 {
-    if (!validRecord(index))
-        return;
+    if (!validRecord(index)) return;
     LineRenderer r;
     SceneObj &obj = SceneObjs[size_t(index)];
     if (allSides) {
@@ -93,8 +91,7 @@ void CalcObj2Mem(int index, bool allSides, bool noTop, bool noFrontBack)
         want.side[SideFront] = want.side[SideBack] = !noFrontBack;
         auto segs = runSides(r, want);
         for (int side = 0; side < 5; ++side)
-            if (want.side[side])
-                storeInView(obj.Views[size_t(side)], segs[size_t(side)]);
+            if (want.side[side]) storeInView(obj.Views[size_t(side)], segs[size_t(side)]);
     } else {
         r.collectRecord(index);
         const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());

@@ -7,11 +7,19 @@
 #include <array>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 // Sketch indexes of Views
-enum SketchSide { SidePlan = 0, SideFront = 1, SideLeft = 2, SideBack = 3, SideRight = 4, SideTurnedFront = 5,
-                  SideTurnedSide = 6 };
+enum SketchSide {
+    SidePlan = 0,
+    SideFront = 1,
+    SideLeft = 2,
+    SideBack = 3,
+    SideRight = 4,
+    SideTurnedFront = 5,
+    SideTurnedSide = 6
+};
 
 // Computes the sketches of the record at index (a head together with its parts, or one record)
 // into its Views. With allSides: front (1), left (2), back (3), right (4) and plan (0) in the

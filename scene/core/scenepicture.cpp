@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 constexpr double Pi = 3.14159265358979323846;
 // An edge pixel counts as visible when the edge lies no more than this (mm) behind the nearest
@@ -51,8 +53,7 @@ void reversePoly(std::vector<double> &x, std::vector<double> &y, std::vector<dou
 
 void ScenePicture::addPoly(std::vector<double> x, std::vector<double> y, std::vector<double> z, bool room)
 {
-    if (x.size() < 3)
-        return;
+    if (x.size() < 3) return;
     Poly p;
     p.x = std::move(x);
     p.y = std::move(y);
@@ -76,23 +77,20 @@ void ScenePicture::collect()
         cz /= 2.0 * double(Walls.size());
         const double h = RoomHeight;
         for (const Wall &w : Walls) {
-            if (w.StX == w.EnX && w.StZ == w.EnZ)
-                continue;
+            if (w.StX == w.EnX && w.StZ == w.EnZ) continue;
             std::vector<double> x{double(w.StX), double(w.EnX), double(w.EnX), double(w.StX)};
             std::vector<double> y{0, 0, -h, -h};
             std::vector<double> z{double(w.StZ), double(w.EnZ), double(w.EnZ), double(w.StZ)};
             double nx, ny, nz;
             newellNormal(x, y, z, nx, ny, nz);
             const double mx = (w.StX + w.EnX) / 2.0, mz = (w.StZ + w.EnZ) / 2.0;
-            if (nx * (cx - mx) + nz * (cz - mz) < 0)
-                reversePoly(x, y, z);
+            if (nx * (cx - mx) + nz * (cz - mz) < 0) reversePoly(x, y, z);
             addPoly(std::move(x), std::move(y), std::move(z), true);
         }
     }
     for (const Podium &pd : Podiums) {
         const size_t n = std::min(pd.X.size(), pd.Z.size());
-        if (n < 3)
-            continue;
+        if (n < 3) continue;
         std::vector<double> x, y, z;
         double cx = 0, cz = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -109,8 +107,7 @@ void ScenePicture::collect()
         if (ny > 0) // the top faces up (Y points down)
             reversePoly(x, y, z);
         addPoly(x, y, z, true);
-        if (pd.Height <= 0)
-            continue;
+        if (pd.Height <= 0) continue;
         for (size_t i = 0; i < n; ++i) {
             const size_t j = (i + 1) % n;
             std::vector<double> sx{pd.X[i], pd.X[j], pd.X[j], pd.X[i]};
@@ -118,22 +115,18 @@ void ScenePicture::collect()
             std::vector<double> sz{pd.Z[i], pd.Z[j], pd.Z[j], pd.Z[i]};
             newellNormal(sx, sy, sz, nx, ny, nz);
             const double mx = (pd.X[i] + pd.X[j]) / 2.0, mz = (pd.Z[i] + pd.Z[j]) / 2.0;
-            if (nx * (mx - cx) + nz * (mz - cz) < 0)
-                reversePoly(sx, sy, sz);
+            if (nx * (mx - cx) + nz * (mz - cz) < 0) reversePoly(sx, sy, sz);
             addPoly(std::move(sx), std::move(sy), std::move(sz), true);
         }
     }
     // Objects: vertices at their scene position, rounded to whole mm.
     for (const SceneObj &o : SceneObjs) {
-        if (o.Deleted)
-            continue;
+        if (o.Deleted) continue;
         size_t nf = o.Faces.size();
-        if (o.FaceCount > 0 && size_t(o.FaceCount) < nf)
-            nf = size_t(o.FaceCount);
+        if (o.FaceCount > 0 && size_t(o.FaceCount) < nf) nf = size_t(o.FaceCount);
         for (size_t fi = 0; fi < nf; ++fi) {
             const ObjFace &f = o.Faces[fi];
-            if (f.V.size() < 3)
-                continue;
+            if (f.V.size() < 3) continue;
             Poly p;
             p.x.reserve(f.V.size());
             p.y.reserve(f.V.size());
@@ -144,8 +137,7 @@ void ScenePicture::collect()
                 p.z.push_back(std::nearbyint(v.z + o.Z));
             }
             size_t nl = std::min(f.LineSt.size(), f.LineEn.size());
-            if (f.LineCount > 0 && size_t(f.LineCount) < nl)
-                nl = size_t(f.LineCount);
+            if (f.LineCount > 0 && size_t(f.LineCount) < nl) nl = size_t(f.LineCount);
             for (size_t k = 0; k < nl; ++k) {
                 p.lx1.push_back(f.LineSt[k].x + o.X);
                 p.ly1.push_back(f.LineSt[k].y + o.Y);
@@ -181,8 +173,7 @@ QImage ScenePicture::render(double azimuthDeg, double elevationDeg, const Progre
     bool any = false;
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0, zmax = 0;
     for (const Poly &p : m_polys) {
-        if (p.room)
-            continue;
+        if (p.room) continue;
         for (size_t i = 0; i < p.x.size(); ++i) {
             if (!any) {
                 xmin = xmax = p.x[i];
@@ -214,13 +205,10 @@ QImage ScenePicture::render(double azimuthDeg, double elevationDeg, const Progre
     for (size_t pi = 0; pi < m_polys.size(); ++pi) {
         Poly &p = m_polys[pi];
         for (double z : p.z)
-            if (m_eye - z < NearLimit)
-                keep[pi] = 0;
+            if (m_eye - z < NearLimit) keep[pi] = 0;
         for (size_t k = 0; k < p.lz1.size() && keep[pi]; ++k)
-            if (m_eye - p.lz1[k] < NearLimit || m_eye - p.lz2[k] < NearLimit)
-                keep[pi] = 0;
-        if (!keep[pi])
-            continue;
+            if (m_eye - p.lz1[k] < NearLimit || m_eye - p.lz2[k] < NearLimit) keep[pi] = 0;
+        if (!keep[pi]) continue;
         for (size_t i = 0; i < p.x.size(); ++i)
             project(p.x[i], p.y[i], p.z[i]);
         for (size_t k = 0; k < p.lx1.size(); ++k) {
@@ -232,8 +220,7 @@ QImage ScenePicture::render(double azimuthDeg, double elevationDeg, const Progre
     any = false;
     for (size_t pi = 0; pi < m_polys.size(); ++pi) {
         const Poly &p = m_polys[pi];
-        if (p.room || !keep[pi])
-            continue;
+        if (p.room || !keep[pi]) continue;
         for (size_t i = 0; i < p.x.size(); ++i) {
             if (!any) {
                 xmin = xmax = p.x[i];
@@ -271,14 +258,12 @@ QImage ScenePicture::render(double azimuthDeg, double elevationDeg, const Progre
     }
     // Faces seen from behind are left out.
     for (size_t pi = 0; pi < m_polys.size(); ++pi) {
-        if (!keep[pi])
-            continue;
+        if (!keep[pi]) continue;
         const Poly &p = m_polys[pi];
         double area = 0;
         for (size_t i = 0, j = p.x.size() - 1; i < p.x.size(); j = i++)
             area += p.x[j] * p.y[i] - p.x[i] * p.y[j];
-        if (area < 0)
-            keep[pi] = 0;
+        if (area < 0) keep[pi] = 0;
     }
 
     const size_t npix = size_t(Width) * size_t(Height);
@@ -289,17 +274,14 @@ QImage ScenePicture::render(double azimuthDeg, double elevationDeg, const Progre
     const size_t total = m_polys.size();
     size_t done = 0;
     for (size_t pi = 0; pi < total; ++pi, ++done) {
-        if (keep[pi])
-            rasterFace(m_polys[pi], int(pi));
-        if (progress && (done & 1023) == 0)
-            progress(0.9 * double(done) / double(2 * total));
+        if (keep[pi]) rasterFace(m_polys[pi], int(pi));
+        if (progress && (done & 1023) == 0) progress(0.9 * double(done) / double(2 * total));
     }
     // The room's edges first, then the objects'; each where its face is the nearest surface.
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t pi = 0; pi < total; ++pi, ++done) {
             const Poly &p = m_polys[pi];
-            if (!keep[pi] || p.room != (pass == 0))
-                continue;
+            if (!keep[pi] || p.room != (pass == 0)) continue;
             const size_t n = p.x.size();
             for (size_t i = 0; i < n; ++i) {
                 const size_t j = (i + 1) % n;
@@ -307,8 +289,7 @@ QImage ScenePicture::render(double azimuthDeg, double elevationDeg, const Progre
             }
             for (size_t k = 0; k < p.lx1.size(); ++k)
                 markEdge(p.lx1[k], p.ly1[k], p.lz1[k], p.lx2[k], p.ly2[k], p.lz2[k], int(pi));
-            if (progress && (done & 1023) == 0)
-                progress(0.9 * double(done) / double(2 * total));
+            if (progress && (done & 1023) == 0) progress(0.9 * double(done) / double(2 * total));
         }
     }
 
@@ -320,20 +301,16 @@ QImage ScenePicture::render(double azimuthDeg, double elevationDeg, const Progre
         uchar *l0 = img.scanLine(yy);
         uchar *l1 = yy + 1 < Height ? img.scanLine(yy + 1) : nullptr;
         for (int xx = 0; xx < Width; ++xx) {
-            if (!m[xx])
-                continue;
+            if (!m[xx]) continue;
             l0[xx] = 1;
-            if (xx + 1 < Width)
-                l0[xx + 1] = 1;
+            if (xx + 1 < Width) l0[xx + 1] = 1;
             if (l1) {
                 l1[xx] = 1;
-                if (xx + 1 < Width)
-                    l1[xx + 1] = 1;
+                if (xx + 1 < Width) l1[xx + 1] = 1;
             }
         }
     }
-    if (progress)
-        progress(0.975);
+    if (progress) progress(0.975);
     m_polys.clear();
     m_depth.clear();
     m_owner.clear();
@@ -351,18 +328,17 @@ void ScenePicture::rasterFace(const Poly &p, int id)
     double best = 0;
     for (size_t i = 1; i + 1 < n; ++i) {
         for (size_t j = i + 1; j < n; ++j) {
-            const double a = std::fabs((p.x[i] - p.x[0]) * (p.y[j] - p.y[0]) - (p.y[i] - p.y[0]) * (p.x[j] - p.x[0]));
+            const double a =
+                std::fabs((p.x[i] - p.x[0]) * (p.y[j] - p.y[0]) - (p.y[i] - p.y[0]) * (p.x[j] - p.x[0]));
             if (a > best) {
                 best = a;
                 ib = i;
                 ic = j;
             }
         }
-        if (n > 8)
-            break; // many-cornered faces: the first corners do well enough
+        if (n > 8) break; // many-cornered faces: the first corners do well enough
     }
-    if (best < 1e-6)
-        return;
+    if (best < 1e-6) return;
     const double q0 = 1.0 / (m_eye - p.z[0]), q1 = 1.0 / (m_eye - p.z[ib]), q2 = 1.0 / (m_eye - p.z[ic]);
     const double x1 = p.x[ib] - p.x[0], y1 = p.y[ib] - p.y[0], x2 = p.x[ic] - p.x[0], y2 = p.y[ic] - p.y[0];
     const double det = x1 * y2 - x2 * y1;
@@ -404,16 +380,15 @@ void ScenePicture::markEdge(double ax, double ay, double az, double bx, double b
     const double qa = 1.0 / (m_eye - az), qb = 1.0 / (m_eye - bz);
     const double dx = bx - ax, dy = by - ay;
     const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
-    if (steps < 1)
-        return;
+    if (steps < 1) return;
     // Skip what lies outside the picture quickly: walls can run far off it.
-    if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax >= Width && bx >= Width) || (ay >= Height && by >= Height))
+    if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax >= Width && bx >= Width) ||
+        (ay >= Height && by >= Height))
         return;
     for (int k = 0; k <= steps; ++k) {
         const double t = double(k) / steps;
         const int xx = int(std::lround(ax + dx * t)), yy = int(std::lround(ay + dy * t));
-        if (xx < 0 || yy < 0 || xx >= Width || yy >= Height)
-            continue;
+        if (xx < 0 || yy < 0 || xx >= Width || yy >= Height) continue;
         const size_t at = size_t(yy) * size_t(Width) + size_t(xx);
         if (m_owner[at] == id) {
             m_mark[at] = 1;
@@ -421,8 +396,7 @@ void ScenePicture::markEdge(double ax, double ay, double az, double bx, double b
         }
         const double qe = qa + (qb - qa) * t;
         const float qbuf = m_depth[at];
-        if (qbuf <= 0.0f || 1.0 / qe <= 1.0 / double(qbuf) + EdgeDepthTol)
-            m_mark[at] = 1;
+        if (qbuf <= 0.0f || 1.0 / qe <= 1.0 / double(qbuf) + EdgeDepthTol) m_mark[at] = 1;
     }
 }
 

@@ -9,7 +9,8 @@
 #include <functional>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 class ScenePicture
 {
@@ -26,7 +27,7 @@ public:
 
 private:
     struct Poly {
-        std::vector<double> x, y, z;   // turned, then projected x and y (pixels at the end), z kept
+        std::vector<double> x, y, z; // turned, then projected x and y (pixels at the end), z kept
         std::vector<double> lx1, ly1, lz1, lx2, ly2, lz2; // segments drawn on the face
         bool room = false;
     };
@@ -36,7 +37,7 @@ private:
     void markEdge(double ax, double ay, double az, double bx, double by, double bz, int id);
 
     std::vector<Poly> m_polys;
-    std::vector<float> m_depth;     // 1 / (eye - z), larger is nearer, 0 nothing
+    std::vector<float> m_depth;        // 1 / (eye - z), larger is nearer, 0 nothing
     std::vector<std::int32_t> m_owner; // face painted nearest at the pixel, -1 none
     std::vector<std::uint8_t> m_mark;
     double m_eye = 0;

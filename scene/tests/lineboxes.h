@@ -9,7 +9,8 @@
 #include <cmath>
 #include <vector>
 
-namespace linetest {
+namespace linetest
+{
 
 using scene::ObjFace;
 using scene::Vec3f;
@@ -67,13 +68,13 @@ inline int appendCabinet(int x, int z, int w, int h, int d)
         o.Width = w, o.Height = h, o.Depth = d;
         o.ModelName = QStringLiteral("Шкаф");
     }
-    appendBox(x, 0, z, t, h, body, head);                                  // left side
-    appendBox(x + w - t, 0, z, t, h, body, head);                          // right side
-    appendBox(x + t, -plinth, z, w - 2 * t, t, body, head);                // bottom
-    appendBox(x + t, -(h - t), z + body - 100, w - 2 * t, t, 100, head);   // front top rail
-    appendBox(x + t, -(h - t), z, w - 2 * t, t, 100, head);                // back top rail
-    appendBox(x, -plinth, z - 4, w, h - plinth, 4, head);                  // back panel
-    appendBox(x + t, 0, z + body - 40, w - 2 * t, plinth, t, head);        // plinth
+    appendBox(x, 0, z, t, h, body, head);                                // left side
+    appendBox(x + w - t, 0, z, t, h, body, head);                        // right side
+    appendBox(x + t, -plinth, z, w - 2 * t, t, body, head);              // bottom
+    appendBox(x + t, -(h - t), z + body - 100, w - 2 * t, t, 100, head); // front top rail
+    appendBox(x + t, -(h - t), z, w - 2 * t, t, 100, head);              // back top rail
+    appendBox(x, -plinth, z - 4, w, h - plinth, 4, head);                // back panel
+    appendBox(x + t, 0, z + body - 40, w - 2 * t, plinth, t, head);      // plinth
     appendBox(x + w / 2 - t / 2, -plinth - t, z + 20, t, h - plinth - 2 * t, body - 20, head); // divider
     const int shelves = std::max(2, (h - plinth) / 300 - 1);
     for (int s = 1; s <= shelves; ++s) {

@@ -1,19 +1,23 @@
 // Hidden-line sketches of records: what stays visible, what is merged, which views a turn touches.
 
-#include "objsketch.h"
 #include "lineboxes.h"
 #include "linerenderer.h"
+#include "objsketch.h"
 #include "scene.h"
 
 #include <QtTest>
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
 constexpr double Tol = 3.0; // about one and a half pixels of the sketch surface
 
-bool near(double a, double b, double tol = Tol) { return std::fabs(a - b) <= tol; }
+bool near(double a, double b, double tol = Tol)
+{
+    return std::fabs(a - b) <= tol;
+}
 
 // The segment's ends, ordered so that (x1, y1) is the smaller point.
 LineSeg normalised(LineSeg g)
@@ -58,11 +62,9 @@ void addBox(LineRenderer &r, float x0, float y0, float z0, float x1, float y1, f
 bool sameSketch(const ObjView &a, const ObjView &b)
 {
     const auto sa = viewSegments(a), sb = viewSegments(b);
-    if (sa.size() != sb.size())
-        return false;
+    if (sa.size() != sb.size()) return false;
     for (const LineSeg &g : sa)
-        if (!hasSegment(sb, g))
-            return false;
+        if (!hasSegment(sb, g)) return false;
     return true;
 }
 
@@ -137,8 +139,7 @@ void LineRendererTest::halfCoveredEdgeKeepsItsVisibleHalf()
 
     std::vector<LineSeg> onTopEdge;
     for (const LineSeg &g : segs)
-        if (near(g.y1, -100) && near(g.y2, -100))
-            onTopEdge.push_back(normalised(g));
+        if (near(g.y1, -100) && near(g.y2, -100)) onTopEdge.push_back(normalised(g));
     QCOMPARE(int(onTopEdge.size()), 1);
     QVERIFY2(near(onTopEdge[0].x1, 0) && near(onTopEdge[0].x2, 300),
              qPrintable(QStringLiteral("%1..%2").arg(onTopEdge[0].x1).arg(onTopEdge[0].x2)));
@@ -158,8 +159,7 @@ void LineRendererTest::coincidingEdgesGiveOneSegment()
     const auto segs = r.visibleSegments(size, size, true);
     int atJoint = 0;
     for (const LineSeg &g : segs)
-        if (near(g.x1, 300) && near(g.x2, 300))
-            ++atJoint;
+        if (near(g.x1, 300) && near(g.x2, 300)) ++atJoint;
     QCOMPARE(atJoint, 1);
     QCOMPARE(int(segs.size()), 7); // four edges at top and bottom, two outer sides, the joint
 }
@@ -238,7 +238,8 @@ void LineRendererTest::turnRecomputesOnlyTurnedSketches()
     // The sides of the turned object, taken in its own orientation, are those of the unturned one.
     CalcObj2Mem(head, true);
     for (int s = 0; s <= 4; ++s)
-        QVERIFY2(sameSketch(SceneObjs[size_t(head)].Views[size_t(s)], before[size_t(s)]), qPrintable(QString::number(s)));
+        QVERIFY2(sameSketch(SceneObjs[size_t(head)].Views[size_t(s)], before[size_t(s)]),
+                 qPrintable(QString::number(s)));
 }
 
 void LineRendererTest::flagsLeaveSkippedSidesAlone()

@@ -9,7 +9,8 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
 // Bounding box of the black pixels.
 QRect inkBox(const QImage &img)
@@ -71,8 +72,9 @@ void SceneLineTest::pictureIsFittedToTheObjects()
     QVERIFY(!ink.isNull());
     const bool fillsWidth = ink.left() <= 7 && ink.right() >= ScenePicture::Width - 7;
     const bool fillsHeight = ink.top() <= 7 && ink.bottom() >= ScenePicture::Height - 7;
-    QVERIFY2(fillsWidth || fillsHeight, qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y())
-                                                      .arg(ink.width()).arg(ink.height())));
+    QVERIFY2(fillsWidth || fillsHeight,
+             qPrintable(
+                 QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
 
     // in a large room the fitting stays on the cabinet; the walls run off the picture
     makeRoom(8000, 5000);

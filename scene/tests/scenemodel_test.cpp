@@ -9,7 +9,8 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
 struct CountingListener : SceneListener {
     int cleared = 0, appended = 0, deleted = 0, lastDeleted = -1;
