@@ -1,5 +1,5 @@
 #pragma once
-// The perspective line picture of the whole scene for the printed specification: room and
+// The perspective line picture of the whole scene for the order workbook: room and
 // objects seen as the 3D view's camera sees them, hidden lines removed with a depth buffer,
 // visible edges drawn 2 x 2 pixels wide in black on white.
 
