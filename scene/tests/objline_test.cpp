@@ -1,0 +1,155 @@
+// The catalogue's cached sketches in ObjLine, the model preview files and the scene picture file.
+
+#include "calcobj.h"
+#include "database.h"
+#include "lineboxes.h"
+#include "objsketch.h"
+#include "scene.h"
+#include "scenepicture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace scene;
+
+namespace
+{
+
+struct Row {
+    int side;
+    float stx, sty, enx, eny;
+};
+
+std::vector<Row> objLines(int object)
+{
+    std::vector<Row> out;
+    auto rs = db::current()->query(
+        QStringLiteral("SELECT Side, StX, StY, enx, eny FROM ObjLine WHERE Model = ? ORDER BY rowid"),
+        {object});
+    for (; !rs->eof(); rs->moveNext())
+        out.push_back({rs->value(0).toInt(), rs->value(1).toFloat(), rs->value(2).toFloat(),
+                       rs->value(3).toFloat(), rs->value(4).toFloat()});
+    return out;
+}
+
+void addObjLine(int object, int side, float v)
+{
+    db::current()->execute(
+        QStringLiteral("INSERT INTO ObjLine (Model, Side, StX, StY, enx, eny) VALUES (?,?,?,?,?,?)"),
+        {object, side, v, v, v, v});
+}
+
+} // namespace
+
+class ObjLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ClearScene();
+        QVERIFY(m_dir.isValid());
+        QFile::remove(m_dir.filePath(QStringLiteral("Data.db")));
+        db::setCurrent(db::Database::create(m_dir.filePath(QStringLiteral("Data.db"))));
+        db::current()->openTable(QStringLiteral("ObjLine"), QStringLiteral("modelside"));
+    }
+    void cleanup()
+    {
+        db::setCurrent(nullptr);
+        ClearScene();
+    }
+
+    void calcObjStoresTheSketchesOfEverySide();
+    void makeFacePicWritesTheModelPicture_data();
+    void makeFacePicWritesTheModelPicture();
+    void calcSceneWritesThePictureFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
+{
+    db::current()->execute(
+        QStringLiteral("INSERT INTO object (Nr, Name, NeedReCalc) VALUES (7, 'Шкаф', -1)"));
+    // old rows: too many for the front, too few for the plan; another object's rows stay
+    for (int i = 0; i < 40; ++i)
+        addObjLine(7, SideFront, 99);
+    addObjLine(7, SidePlan, 99);
+    addObjLine(8, SideFront, 55);
+
+    const int head = linetest::appendCabinet(1000, 300, 600, 720, 560);
+    linetest::turnObject(head, 90); // stored in the model's own orientation whatever its turn
+    const QString pic = CalcObj(7, 33, head, 2, m_dir.path());
+    QCOMPARE(pic, m_dir.path() + QStringLiteral("/pictures/2/33.bmp"));
+    QImage img(pic);
+    QCOMPARE(img.size(), QSize(75, 75));
+
+    CalcObj2Mem(head, true);
+    const auto rows = objLines(7);
+    for (int side = 0; side <= 4; ++side) {
+        const ObjView &v = SceneObjs[size_t(head)].Views[size_t(side)];
+        std::vector<Row> mine;
+        for (const Row &r : rows)
+            if (r.side == side) mine.push_back(r);
+        QCOMPARE(int(mine.size()), v.lineCount());
+        for (int k = 0; k < v.lineCount(); ++k) {
+            // y upwards, as the record's sketches hold them
+            QCOMPARE(mine[size_t(k)].stx, v.StX[size_t(k)]);
+            QCOMPARE(mine[size_t(k)].sty, v.StY[size_t(k)]);
+            QCOMPARE(mine[size_t(k)].enx, v.EnX[size_t(k)]);
+            QCOMPARE(mine[size_t(k)].eny, v.EnY[size_t(k)]);
+        }
+    }
+    for (const Row &r : rows)
+        QVERIFY(r.stx != 99);
+    QCOMPARE(int(objLines(8).size()), 1);
+    QCOMPARE(db::current()->scalar(QStringLiteral("SELECT NeedReCalc FROM object WHERE Nr = 7")).toInt(), 0);
+    QCOMPARE(db::Tb(QStringLiteral("ObjLine")).index().toLower(), QStringLiteral("modelside"));
+
+    // a second run with fewer segments (doors removed) deletes the surplus rows
+    const int before = int(rows.size());
+    for (int i = head + 1; i < PartsEnd(head); ++i)
+        if (SceneObjs[size_t(i)].Depth == 18 && SceneObjs[size_t(i)].Height > 500) DeleteObj(i);
+    QVERIFY(!CalcObj(7, 33, head, 2, m_dir.path()).isEmpty());
+    CalcObj2Mem(head, true);
+    int expected = 0;
+    for (int side = 0; side <= 4; ++side)
+        expected += SceneObjs[size_t(head)].Views[size_t(side)].lineCount();
+    QCOMPARE(int(objLines(7).size()), expected);
+    QVERIFY(expected != before);
+}
+
+void ObjLineTest::makeFacePicWritesTheModelPicture_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected"); // relative to the base folder
+    QTest::newRow("default") << QString() << QStringLiteral("pictures/models/12.bmp");
+    QTest::newRow("named") << QStringLiteral("own/pic") << QStringLiteral("own/pic.bmp");
+}
+
+void ObjLineTest::makeFacePicWritesTheModelPicture()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, expected);
+    linetest::appendBox(0, 0, 0, 500, 500, 300);
+    const QString name = fileName.isEmpty() ? QString() : m_dir.filePath(fileName);
+    const QString path = MakeFacePic(name, m_dir.path(), 12);
+    QCOMPARE(path, m_dir.filePath(expected));
+    QCOMPARE(QImage(path).size(), QSize(100, 100));
+}
+
+void ObjLineTest::calcSceneWritesThePictureFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("3D.bmp"));
+    QFile::remove(path);
+    QVERIFY(!CalcScene(m_dir.path(), 180, 12.857));
+    QVERIFY(!QFile::exists(path));
+    linetest::appendCabinet(0, 0, 600, 720, 560);
+    QVERIFY(CalcScene(m_dir.path(), 180, 12.857));
+    QCOMPARE(QImage(path).size(), QSize(2400, 1608));
+}
+
+QTEST_GUILESS_MAIN(ObjLineTest)
+#include "objline_test.moc"
