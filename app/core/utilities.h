@@ -44,6 +44,17 @@ double NzD(const QVariant &value);   // NullToZero as a double
 qint64 NzL(const QVariant &value);   // NullToZero as a whole number
 QString NzS(const QVariant &value);  // text, Null as ""
 
+// The decimal separator of the user's locale, taken once from the system locale; tests may set it.
+QChar DecimalSep();
+void setDecimalSep(QChar sep);
+
+// The program's message box is on screen: windows that close when they lose the focus stay open.
+bool MsgBoxActive();
+void setMsgBoxActive(bool active);
+
+// A scene load is collecting messages (between BeginErrorCollection and EndErrorCollection).
+bool LoadingScene();
+
 QString ToDotDecimal(const QString &text);
 QString FromDotDecimal(const QString &text);
 

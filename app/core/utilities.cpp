@@ -1,0 +1,227 @@
+#include "utilities.h"
+
+#include <QLocale>
+#include <QTextStream>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+MessageHandler &handlerSlot()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+// The separator is taken the way the locale writes a number, not from a setting, so that
+// every number the program shows and reads back agrees with what the user types.
+QChar localeDecimalSep()
+{
+    const QString zero = QLocale::system().toString(0.0, 'f', 1);
+    return zero.size() >= 2 ? zero.at(1) : QChar('.');
+}
+
+QChar &decimalSepSlot()
+{
+    static QChar sep = localeDecimalSep();
+    return sep;
+}
+
+bool g_msgBoxActive = false;
+
+struct ErrorCollection {
+    bool loading = false;
+    QString text;
+    QString last;
+    bool hasLast = false;
+};
+
+ErrorCollection &errors()
+{
+    static ErrorCollection e;
+    return e;
+}
+
+} // namespace
+
+void setMessageHandler(MessageHandler handler) { handlerSlot() = std::move(handler); }
+
+MessageHandler messageHandler() { return handlerSlot(); }
+
+short presetResult(short buttons)
+{
+    return (buttons == ButtonsOkCancel || buttons == ButtonsYesNoCancel) ? short(ResultCancel)
+                                                                         : short(ResultSecond);
+}
+
+short ShowMsg(const QString &text, short icon, short buttons, const QString &title)
+{
+    if (const MessageHandler &handler = handlerSlot())
+        return handler(text, icon, buttons, title);
+    // Without a window the message still has to reach someone, and the caller gets the answer
+    // the box would give when closed without a choice.
+    QTextStream err(stderr);
+    err << "[" << (title.isEmpty() ? appTitle() : title) << "] " << text << Qt::endl;
+    return presetResult(buttons);
+}
+
+QString appTitle() { return QStringLiteral("Zolvik"); }
+
+void ReportError(const QString &text)
+{
+    ErrorCollection &e = errors();
+    if (!e.loading) {
+        ShowMsg(text, IconCritical, ButtonsOk, QString());
+        return;
+    }
+    // A failing part repeated for every cabinet of a row would flood the report; a message
+    // that comes back later after another one is still worth repeating.
+    if (e.hasLast && e.last == text)
+        return;
+    if (!e.text.isEmpty())
+        e.text += QLatin1Char('\n');
+    e.text += text;
+    e.last = text;
+    e.hasLast = true;
+}
+
+void BeginErrorCollection()
+{
+    ErrorCollection &e = errors();
+    e.loading = true;
+    e.text.clear();
+    e.last.clear();
+    e.hasLast = false;
+}
+
+QString EndErrorCollection()
+{
+    ErrorCollection &e = errors();
+    const QString text = e.text;
+    e.loading = false;
+    e.text.clear();
+    e.last.clear();
+    e.hasLast = false;
+    return text;
+}
+
+bool LoadingScene() { return errors().loading; }
+
+QChar DecimalSep() { return decimalSepSlot(); }
+
+void setDecimalSep(QChar sep) { decimalSepSlot() = sep; }
+
+bool MsgBoxActive() { return g_msgBoxActive; }
+
+void setMsgBoxActive(bool active) { g_msgBoxActive = active; }
+
+QVariant NullToZero(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant(qlonglong(0));
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return QVariant(qlonglong(value.toBool() ? -1 : 0));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return QVariant(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? QVariant(d) : QVariant(qlonglong(0));
+    }
+    default:
+        break;
+    }
+    // Text (or anything else that converts to text): a number written with "." or with the
+    // locale's separator is read, anything else counts as nothing.
+    QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return QVariant(qlonglong(0));
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return QVariant(whole);
+    double d = text.toDouble(&ok);
+    if (!ok) {
+        text.replace(DecimalSep(), QLatin1Char('.'));
+        d = text.toDouble(&ok);
+    }
+    if (!ok || !std::isfinite(d))
+        return QVariant(qlonglong(0));
+    return QVariant(d);
+}
+
+double NzD(const QVariant &value) { return NullToZero(value).toDouble(); }
+
+qint64 NzL(const QVariant &value)
+{
+    const QVariant v = NullToZero(value);
+    if (v.typeId() == QMetaType::LongLong)
+        return v.toLongLong();
+    return RoundHalfEven(v.toDouble());
+}
+
+QString NzS(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    return value.toString();
+}
+
+QString ToDotDecimal(const QString &text)
+{
+    QString out = text;
+    const qsizetype at = out.indexOf(DecimalSep());
+    if (at >= 0)
+        out[at] = QLatin1Char('.');
+    return out;
+}
+
+QString FromDotDecimal(const QString &text)
+{
+    QString out = text;
+    const qsizetype at = out.indexOf(QLatin1Char('.'));
+    if (at >= 0)
+        out[at] = DecimalSep();
+    return out;
+}
+
+void SetPriceList(short from, short &to) { to = from; }
+
+QString UnitName(int unitCode) { return unitCode == 2 ? QStringLiteral("м") : QStringLiteral("шт"); }
+
+void RoundUp(double &value) { value = std::ceil(value); }
+
+qint64 RoundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    constexpr double limit = 9.2e18;
+    if (value >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -limit)
+        return std::numeric_limits<qint64>::min();
+    // Halves go to the even neighbour, the rule every stored amount was rounded with; written
+    // out so that it does not depend on the floating-point rounding mode in force.
+    const double f = std::floor(value);
+    const double diff = value - f;
+    double r = f;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(f, 2.0) != 0.0))
+        r = f + 1.0;
+    return qint64(r);
+}
+
+} // namespace app
