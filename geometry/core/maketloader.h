@@ -65,7 +65,7 @@ struct FrontRequest {
 
 // A front's handle as the handle placer is asked for it.
 struct HandleRequest {
-    HandlePlacement place;
+    MaketHandle place;
     int rawPosX = 0;
     int front = -1;
     scene::RgbLong pen = -1;

@@ -1,9 +1,208 @@
-// The program's makers behind the maket loader: boards, fronts, handles and the line renderer.
+// The program's makers behind the maket loader: the board maker, the front maker, the handle
+// placer and the line renderer's sketch preparation, with the database as the source of facade
+// designs and handle catalogue entries.
 
 #include "maketloader.h"
 
+#include "boardmaker.h"
+#include "cmakefront.h"
+#include "database.h"
+#include "settings.h"
+#include "utilities.h"
+
+#if __has_include("dhands.h")
+#include "dhands.h"
+#define ZOLVIK_HAVE_DHANDS 1
+#endif
+#if __has_include("calcobj.h")
+#include "calcobj.h"
+#define ZOLVIK_HAVE_CALCOBJ 1
+#endif
+
 namespace geometry {
 
-MaketMakers *ProgramMaketMakers() { return nullptr; }
+namespace {
+
+// A facade design from hndFront and its CutterPath points, read through cursors of their own so
+// that the shared cursors stay where the loader left them.
+std::optional<FrontDesign> designFromDatabase(int nr)
+{
+    db::Database *d = db::current();
+    if (!d)
+        return std::nullopt;
+    std::unique_ptr<db::Cursor> h = d->newCursor(QStringLiteral("hndFront"), QStringLiteral("nr"));
+    h->seek(QStringLiteral("="), nr);
+    if (h->noMatch())
+        return std::nullopt;
+    auto D = [&](const char *f) { return app::NzD(h->value(QLatin1String(f))); };
+    FrontDesign fd;
+    fd.Nr = nr;
+    fd.Name = app::NzS(h->value(QStringLiteral("Name")));
+    fd.dLeft = D("dLeft");
+    fd.dTop = D("dTop");
+    fd.HeightFil = D("HeightFil");
+    fd.DepthFil = D("DepthFil");
+    fd.HaveCenterFil = app::NzL(h->value(QStringLiteral("havecenterfil"))) != 0;
+    fd.dCenterFil = D("dCenterFil");
+    fd.HeightCenterFil = D("HeightCenterFil");
+    fd.FixHorVxsStart = int(D("FixHorVxsStart"));
+    fd.FixHorVxsEnd = int(D("FixHorVxsEnd"));
+    fd.FixVerVxsStart = int(D("FixVerVxsStart"));
+    fd.FixVerVxsEnd = int(D("FixVerVxsEnd"));
+    std::unique_ptr<db::Cursor> c = d->newCursor(QStringLiteral("CutterPath"), QStringLiteral("nr"));
+    c->seek(QStringLiteral("="), nr);
+    if (!c->noMatch()) {
+        for (; !c->eof() && app::NzL(c->value(QStringLiteral("Nr"))) == nr; c->moveNext())
+            fd.Path.push_back({app::NzD(c->value(QStringLiteral("X"))), app::NzD(c->value(QStringLiteral("Y")))});
+    }
+    return fd;
+}
+
+#ifdef ZOLVIK_HAVE_DHANDS
+HandleCatalogEntry handleFromDatabase(int objectNr, bool noPrice)
+{
+    HandleCatalogEntry e;
+    db::Database *d = db::current();
+    if (!d)
+        return e;
+    std::unique_ptr<db::Cursor> o = d->newCursor(QStringLiteral("object"), QStringLiteral("nr"));
+    o->seek(QStringLiteral("="), objectNr);
+    if (o->noMatch())
+        return e;
+    e.Found = true;
+    e.Art = app::NzS(o->value(QStringLiteral("Art")));
+    e.Name = app::NzS(o->value(QStringLiteral("Name")));
+    const qint64 model = app::NzL(o->value(QStringLiteral("Model")));
+    if (model > 0) {
+        std::unique_ptr<db::Recordset> rs =
+            d->query(QStringLiteral("select xfile from objmodel where nr=?"), {model});
+        if (!rs->eof())
+            e.XFile = app::NzS(rs->value(0)).trimmed();
+    }
+    if (!noPrice) {
+        std::unique_ptr<db::Cursor> p = d->newCursor(QStringLiteral("price"), QStringLiteral("pgobj"));
+        p->seek(QStringLiteral("="), app::PriceList, objectNr);
+        if (!p->noMatch())
+            e.Price = float(app::NzD(p->value(QStringLiteral("Price"))));
+    }
+    return e;
+}
+#endif
+
+class ProgramMakers : public MaketMakers
+{
+public:
+    ProgramMakers()
+    {
+        if (!frontDesignSource())
+            setFrontDesignSource(&designFromDatabase);
+#ifdef ZOLVIK_HAVE_DHANDS
+        setHandleCatalogLookup(&handleFromDatabase);
+#endif
+    }
+
+    int makeBoard(const BoardRequest &r) override
+    {
+        MakeBoardArgs a;
+        a.corners.s = r.s;
+        a.corners.a = r.a;
+        a.corners.r = r.r;
+        a.corners.Radius = r.radius;
+        a.length = r.length / 10.0;
+        a.width = r.width / 10.0;
+        a.thickness = r.thickness / 10.0;
+        a.placeHeight = -r.y / 10.0;
+        a.heightPos = -r.y / 10.0;
+        a.color = r.colour;
+        a.penColor = r.pen;
+        a.turn = r.turn;
+        a.x = r.x;
+        a.z = r.z;
+        a.record = -1;
+        a.batch = true;
+        a.kind = r.kind;
+        a.owner = r.owner;
+        return MakeBoard(a);
+    }
+
+    void standUpright(int index) override { StandUpright(index, true); }
+
+    int doFront(const FrontRequest &r) override
+    {
+        DoFrontArgs a;
+        a.Design = r.processing;
+        a.Plain = r.plain;
+        a.Insert = !r.plain;
+        a.InsertKind = r.insertKind;
+        a.H = r.height;
+        a.W = r.width;
+        a.D = r.depth;
+        a.Radius = r.radius;
+        a.Color = r.colour;
+        a.FilColor = r.filColour;
+        a.PenColor = r.pen;
+        a.PlaceHeightCm = -r.y / 10.0;
+        a.HeightPosCm = -r.y / 10.0;
+        a.Turn = 0;
+        a.X = r.x;
+        a.Z = r.z;
+        a.Record = -1;
+        a.Batch = true;
+        a.Owner = r.owner;
+        a.BackFace = r.backFace;
+        a.UnsizableByWidth = r.unsizableByWidth;
+        return m_front.DoFront(a);
+    }
+
+    int makeDHand(const HandleRequest &r) override
+    {
+#ifdef ZOLVIK_HAVE_DHANDS
+        if (handleBasePath() != app::BasePath)
+            setHandleBasePath(app::BasePath);
+        MakeDHandArgs a;
+        a.ObjectNr = r.place.object;
+        a.HandleType = r.place.handleType;
+        a.PosX = r.place.posX;
+        a.OffsetX = r.place.sideOffset;
+        a.PosY = r.place.posY;
+        a.OffsetY = r.place.topOffset;
+        a.Front = r.front;
+        a.PenColor = r.pen;
+        a.Vertical = r.place.vertical;
+        a.NoPrice = r.noPrice;
+        a.RawPosX = r.rawPosX;
+        return MakeDHand(a);
+#else
+        (void)r;
+        return -1;
+#endif
+    }
+
+    void roundFaces(int frontIndex) override
+    {
+        if (m_front.record() == frontIndex)
+            m_front.RoundFaces();
+    }
+
+    void calcObj(std::int32_t object, int model, int head, int suite) override
+    {
+#ifdef ZOLVIK_HAVE_CALCOBJ
+        scene::CalcObj(object, model, head, suite, app::BasePath);
+#else
+        (void)object, (void)model, (void)head, (void)suite;
+#endif
+    }
+
+private:
+    cMakeFront m_front;
+};
+
+} // namespace
+
+MaketMakers *ProgramMaketMakers()
+{
+    static ProgramMakers makers;
+    return &makers;
+}
 
 } // namespace geometry

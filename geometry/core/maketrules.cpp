@@ -149,10 +149,10 @@ void BoardColour(const PartColours &c, int colorAs, std::int32_t &colour, std::i
     }
 }
 
-HandlePlacement PlaceHandle(const app::SuiteParamsRec &p, int dhposx, int dhposy, bool vertical, int handleType,
+MaketHandle PlaceHandle(const app::SuiteParamsRec &p, int dhposx, int dhposy, bool vertical, int handleType,
                             const HandlePrices &prices)
 {
-    HandlePlacement h;
+    MaketHandle h;
     const bool big = handleType < 2;
     h.object = big ? p.dhandlebig : p.dhandlelittle;
     h.price = big ? prices.big : prices.little;

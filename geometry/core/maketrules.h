@@ -74,7 +74,7 @@ PartColours ChoosePartColours(const app::SuiteParamsRec &params, const ColourInp
 void BoardColour(const PartColours &c, int colorAs, std::int32_t &colour, std::int32_t &colourNr);
 
 // Where and how a front's handle goes.
-struct HandlePlacement {
+struct MaketHandle {
     std::int32_t object = 0; // handle catalogue object
     int handleType = 0;
     int posX = 0, posY = 0;  // 0 centre, 1 left/top, 2 right/bottom
@@ -83,7 +83,7 @@ struct HandlePlacement {
     float price = 0;
 };
 
-HandlePlacement PlaceHandle(const app::SuiteParamsRec &params, int dhposx, int dhposy, bool vertical,
+MaketHandle PlaceHandle(const app::SuiteParamsRec &params, int dhposx, int dhposy, bool vertical,
                             int handleType, const HandlePrices &prices);
 
 } // namespace geometry

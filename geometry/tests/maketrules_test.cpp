@@ -251,7 +251,7 @@ private slots:
         app::SuiteParamsRec p = suite();
         p.DhHCenter = hCenter;
         p.DhVCenter = vCenter;
-        const HandlePlacement h = PlaceHandle(p, 2, 1, vertical, type, HandlePrices{});
+        const MaketHandle h = PlaceHandle(p, 2, 1, vertical, type, HandlePrices{});
         QCOMPARE(h.posX, posX);
         QCOMPARE(h.posY, posY);
         QCOMPARE(int(h.sideOffset), side);
