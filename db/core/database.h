@@ -52,6 +52,8 @@ public:
     virtual void movePrevious() = 0;
     virtual bool eof() const = 0;
     virtual bool bof() const = 0;
+    // True while the cursor stands on an existing record (not EOF/BOF, not deleted, no failed seek).
+    virtual bool hasRecord() const { return !eof() && !bof(); }
     virtual int recordCount() const = 0;
 
     // A bookmark identifies the current record for as long as it exists.
@@ -102,6 +104,7 @@ public:
     virtual void edit() = 0;
     virtual void setValue(const QString &field, const QVariant &value) = 0;
     virtual void update() = 0;
+    virtual void cancelUpdate() {}
     virtual void remove() = 0;
 };
 
@@ -115,10 +118,13 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Opens an existing file. Throws when it is missing, is not a database, is damaged, or lacks
-    // a table of the schema; never writes to such a file.
-    static std::unique_ptr<Database> open(const QString &path, OpenMode mode = OpenMode::ReadWrite);
-    // Creates a new file with the whole schema (fails when the file exists).
-    static std::unique_ptr<Database> create(const QString &path);
+    // a table or field of the schema; never writes to such a file. checkSchema false opens any
+    // sound SQLite file (exchange files hold only some of the tables).
+    static std::unique_ptr<Database> open(const QString &path, OpenMode mode = OpenMode::ReadWrite,
+                                          bool checkSchema = true);
+    // Creates a new file with the whole schema in one transaction (fails when the file exists);
+    // withSchema false creates an empty database.
+    static std::unique_ptr<Database> create(const QString &path, bool withSchema = true);
 
     QString path() const;
     void close();
@@ -127,23 +133,28 @@ public:
     // The permanently open table cursors; opened on first request with the given resting index.
     Cursor &table(const QString &name);
     Cursor &openTable(const QString &name, const QString &restingIndex = QString());
+    // Opens the shared cursors of every table in the start-up order with their resting indexes.
+    void openStartupCursors();
     // A fresh, independent cursor on a table (for code that must not move the shared one).
     std::unique_ptr<Cursor> newCursor(const QString &name, const QString &index = QString());
 
-    // SQL with '?' placeholders; values are bound, never pasted into the text.
+    // SQL with '?' placeholders; values are bound, never pasted into the text. Bound QDate and
+    // QDateTime become date text, bool becomes -1/0 (the stored form of flags).
     void execute(const QString &sql, const QVariantList &params = {});
     int lastAffectedRows() const;
     std::unique_ptr<Recordset> query(const QString &sql, const QVariantList &params = {},
                                      bool updatable = false);
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
-    // max(field) + 1, or 1 for an empty table.
+    // max(field) + 1, or 1 for an empty table (or one whose field is Null everywhere).
     qint64 newKey(const QString &table, const QString &field = QStringLiteral("Nr"));
 
+    // Nested calls open savepoints inside the outer transaction.
     void beginTransaction();
     void commit();
     void rollback();
     bool inTransaction() const;
+    OpenMode mode() const;
 
     QStringList tableNames() const;
     QStringList indexNames(const QString &table) const;

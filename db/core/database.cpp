@@ -1,0 +1,488 @@
+#include "database.h"
+
+#include "connectionstate.h"
+#include "queryrecordset.h"
+#include "tablecursor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QTime>
+#include <atomic>
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+QString uniqueConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("zolvik-db-%1").arg(++counter);
+}
+
+// Removes a Qt connection once every handle to it is gone.
+void dropConnection(QSqlDatabase &connection, const QString &name)
+{
+    connection.close();
+    connection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+quint32 bigEndian32(const QByteArray &b, int at)
+{
+    return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) |
+           (quint32(quint8(b[at + 2])) << 8) | quint32(quint8(b[at + 3]));
+}
+
+QString damaged(const QString &path, const QString &detail)
+{
+    return QStringLiteral("База данных повреждена: %1\n%2").arg(QDir::toNativeSeparators(path), detail);
+}
+
+// Checks the file's header without the engine: a file that is no SQLite database, or one cut
+// short, is refused before any connection could touch it.
+void checkHeader(const QString &path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("База данных не найдена: ") + QDir::toNativeSeparators(path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Нет доступа к файлу базы данных: %1\n%2")
+                          .arg(QDir::toNativeSeparators(path), f.errorString()));
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
+        throw DbError(QStringLiteral("Файл не является базой данных: ") + QDir::toNativeSeparators(path));
+    quint32 pageSize = (quint32(quint8(h[16])) << 8) | quint32(quint8(h[17]));
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        throw DbError(damaged(path, QStringLiteral("неверный размер страницы")));
+    const quint32 changeCounter = bigEndian32(h, 24);
+    const quint32 pages = bigEndian32(h, 28);
+    const quint32 validFor = bigEndian32(h, 92);
+    // With a journal beside it the file may be mid-transaction; the engine restores it then.
+    const bool journal = QFileInfo::exists(path + QStringLiteral("-journal")) ||
+                         QFileInfo::exists(path + QStringLiteral("-wal"));
+    if (!journal && pages > 0 && validFor == changeCounter && qint64(pages) * pageSize > f.size())
+        throw DbError(damaged(path, QStringLiteral("файл короче, чем записано в его заголовке")));
+}
+
+QStringList queryColumn(QSqlDatabase &c, const QString &sql, const QString &path, const QString &param = QString())
+{
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(damaged(path, errorText(q.lastError())));
+    if (!param.isNull())
+        q.bindValue(0, param);
+    if (!q.exec())
+        throw DbError(damaged(path, errorText(q.lastError())));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    if (q.lastError().isValid())
+        throw DbError(damaged(path, errorText(q.lastError())));
+    return out;
+}
+
+// Reads the whole file structure through a read-only connection.
+void checkContents(QSqlDatabase &c, const QString &path, bool checkSchema)
+{
+    const QStringList check = queryColumn(c, QStringLiteral("PRAGMA quick_check"), path);
+    if (check.isEmpty() || check.first() != QLatin1String("ok"))
+        throw DbError(damaged(path, check.mid(0, 5).join(QLatin1Char('\n'))));
+    if (!checkSchema)
+        return;
+    QSet<QString> present;
+    for (const QString &t :
+         queryColumn(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), path))
+        present.insert(t.toLower());
+    QStringList missingTables, missingFields;
+    for (const TableDef &t : schema()) {
+        if (!present.contains(t.name.toLower())) {
+            missingTables << t.name;
+            continue;
+        }
+        QSet<QString> cols;
+        for (const QString &f :
+             queryColumn(c, QStringLiteral("SELECT name FROM pragma_table_info(?)"), path, t.name))
+            cols.insert(f.toLower());
+        for (const FieldDef &f : t.fields)
+            if (!cols.contains(f.name.toLower()))
+                missingFields << t.name + QLatin1Char('.') + f.name;
+    }
+    if (!missingTables.isEmpty())
+        throw DbError(QStringLiteral("В базе данных %1 нет таблиц: %2")
+                          .arg(QDir::toNativeSeparators(path), missingTables.join(QStringLiteral(", "))));
+    if (!missingFields.isEmpty())
+        throw DbError(QStringLiteral("В базе данных %1 нет полей: %2")
+                          .arg(QDir::toNativeSeparators(path), missingFields.join(QStringLiteral(", "))));
+}
+
+QSqlDatabase openConnection(const QString &name, const QString &path, bool readOnly)
+{
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    c.setDatabaseName(path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    c.setConnectOptions(options);
+    if (!c.open()) {
+        const QString text = errorText(c.lastError());
+        dropConnection(c, name);
+        throw DbError(QStringLiteral("Не удалось открыть базу данных %1\n%2").arg(QDir::toNativeSeparators(path), text));
+    }
+    return c;
+}
+
+void execSimple(ConnectionState &s, const QString &sql)
+{
+    QSqlQuery q = s.prepare(sql);
+    s.exec(q);
+    q.finish();
+}
+
+std::unique_ptr<Database> g_current;
+
+} // namespace
+
+struct Database::Impl {
+    std::shared_ptr<ConnectionState> state;
+    OpenMode mode = OpenMode::ReadWrite;
+    std::map<QString, std::unique_ptr<TableCursor>> shared;
+    int lastAffected = 0;
+
+    ConnectionState &s() const
+    {
+        if (!state || !state->open)
+            throw DbError(QStringLiteral("База данных закрыта"));
+        return *state;
+    }
+};
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+
+Database::~Database()
+{
+    close();
+}
+
+std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, bool checkSchema)
+{
+    checkHeader(path);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString probeName = uniqueConnectionName();
+    QSqlDatabase probe = openConnection(probeName, absolute, true);
+    try {
+        checkContents(probe, absolute, checkSchema);
+    } catch (...) {
+        dropConnection(probe, probeName);
+        throw;
+    }
+
+    std::unique_ptr<Database> result(new Database());
+    result->d->mode = mode;
+    if (mode == OpenMode::ReadOnly) {
+        result->d->state = std::make_shared<ConnectionState>(probe, probeName, absolute);
+        return result;
+    }
+    dropConnection(probe, probeName);
+    const QString name = uniqueConnectionName();
+    result->d->state = std::make_shared<ConnectionState>(openConnection(name, absolute, false), name, absolute);
+    // Every write stands alone; a lost last write after a power cut is acceptable, a damaged
+    // file is not, and NORMAL keeps the journal's protection while sparing a sync per write.
+    execSimple(*result->d->state, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    return result;
+}
+
+std::unique_ptr<Database> Database::create(const QString &path, bool withSchema)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Файл уже существует: ") + QDir::toNativeSeparators(path));
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    const QString absolute = info.absoluteFilePath();
+    const QString name = uniqueConnectionName();
+
+    std::unique_ptr<Database> result(new Database());
+    result->d->state = std::make_shared<ConnectionState>(openConnection(name, absolute, false), name, absolute);
+    ConnectionState &s = *result->d->state;
+    try {
+        execSimple(s, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (withSchema) {
+            execSimple(s, QStringLiteral("BEGIN"));
+            for (const TableDef &t : schema())
+                for (const QString &sql : createStatements(t))
+                    execSimple(s, sql);
+            execSimple(s, QStringLiteral("COMMIT"));
+        }
+    } catch (...) {
+        result->close();
+        QFile::remove(absolute);
+        throw;
+    }
+    return result;
+}
+
+QString Database::path() const
+{
+    return d->state ? d->state->path : QString();
+}
+
+OpenMode Database::mode() const
+{
+    return d->mode;
+}
+
+void Database::close()
+{
+    if (!d->state)
+        return;
+    d->shared.clear();
+    ConnectionState &s = *d->state;
+    if (s.open && s.transactionDepth > 0) {
+        // Work that was never committed is not kept.
+        QSqlQuery q(s.db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+    s.shutdown();
+    dropConnection(s.db, s.connectionName);
+    d->state.reset();
+}
+
+bool Database::isOpen() const
+{
+    return d->state && d->state->open;
+}
+
+Cursor &Database::table(const QString &name)
+{
+    return openTable(name);
+}
+
+Cursor &Database::openTable(const QString &name, const QString &restingIndex)
+{
+    ConnectionState &s = d->s();
+    const QString key = name.toLower();
+    auto it = d->shared.find(key);
+    if (it != d->shared.end())
+        return *it->second;
+    QString index = restingIndex;
+    if (index.isEmpty())
+        for (const CursorSpec &spec : startupCursors())
+            if (spec.table.compare(name, Qt::CaseInsensitive) == 0)
+                index = spec.restingIndex;
+    auto cursor = std::make_unique<TableCursor>(d->state, name, index);
+    Cursor &ref = *cursor;
+    (void)s;
+    d->shared.emplace(key, std::move(cursor));
+    return ref;
+}
+
+void Database::openStartupCursors()
+{
+    for (const CursorSpec &spec : startupCursors())
+        openTable(spec.table, spec.restingIndex);
+}
+
+std::unique_ptr<Cursor> Database::newCursor(const QString &name, const QString &index)
+{
+    d->s();
+    return std::make_unique<TableCursor>(d->state, name, index);
+}
+
+void Database::execute(const QString &sql, const QVariantList &params)
+{
+    ConnectionState &s = d->s();
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(create|drop|alter)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const bool changesLayout = ddl.match(sql).hasMatch();
+    QSqlQuery once;
+    QSqlQuery *q;
+    if (changesLayout) {
+        once = s.prepare(sql);
+        q = &once;
+    } else {
+        q = &s.cached(sql);
+    }
+    bindAll(*q, params);
+    try {
+        s.exec(*q, sql);
+    } catch (...) {
+        s.touchAll(); // a failed statement may still have changed rows inside a transaction
+        throw;
+    }
+    d->lastAffected = q->numRowsAffected();
+    q->finish();
+    s.touchAll();
+    if (changesLayout)
+        s.forgetLayouts();
+}
+
+int Database::lastAffectedRows() const
+{
+    return d->lastAffected;
+}
+
+std::unique_ptr<Recordset> Database::query(const QString &sql, const QVariantList &params, bool updatable)
+{
+    d->s();
+    return std::make_unique<QueryRecordset>(d->state, sql, params, updatable);
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    ConnectionState &s = d->s();
+    QSqlQuery &q = s.cached(sql);
+    bindAll(q, params);
+    s.exec(q, sql);
+    QVariant v;
+    if (q.next())
+        v = normalizeNull(q.value(0));
+    q.finish();
+    return v;
+}
+
+qint64 Database::newKey(const QString &table, const QString &field)
+{
+    ConnectionState &s = d->s();
+    const std::shared_ptr<const TableMeta> m = s.meta(table);
+    const int c = m->column(field);
+    if (c < 0)
+        throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(field, m->name));
+    const QVariant max = scalar(QStringLiteral("SELECT max(") + m->quotedColumns[c] + QStringLiteral(") FROM ") +
+                                m->quoted);
+    if (max.isNull())
+        return 1;
+    return qint64(std::floor(max.toDouble())) + 1;
+}
+
+void Database::beginTransaction()
+{
+    ConnectionState &s = d->s();
+    execSimple(s, s.transactionDepth == 0 ? QStringLiteral("BEGIN")
+                                          : QStringLiteral("SAVEPOINT zolvik_%1").arg(s.transactionDepth));
+    ++s.transactionDepth;
+}
+
+void Database::commit()
+{
+    ConnectionState &s = d->s();
+    if (s.transactionDepth == 0)
+        throw DbError(QStringLiteral("Нет открытой транзакции"));
+    execSimple(s, s.transactionDepth == 1 ? QStringLiteral("COMMIT")
+                                          : QStringLiteral("RELEASE zolvik_%1").arg(s.transactionDepth - 1));
+    --s.transactionDepth;
+}
+
+void Database::rollback()
+{
+    ConnectionState &s = d->s();
+    if (s.transactionDepth == 0)
+        throw DbError(QStringLiteral("Нет открытой транзакции"));
+    if (s.transactionDepth == 1) {
+        execSimple(s, QStringLiteral("ROLLBACK"));
+    } else {
+        const QString sp = QStringLiteral("zolvik_%1").arg(s.transactionDepth - 1);
+        execSimple(s, QStringLiteral("ROLLBACK TO ") + sp);
+        execSimple(s, QStringLiteral("RELEASE ") + sp);
+    }
+    --s.transactionDepth;
+    s.touchAll();
+}
+
+bool Database::inTransaction() const
+{
+    return d->state && d->state->transactionDepth > 0;
+}
+
+QStringList Database::tableNames() const
+{
+    ConnectionState &s = d->s();
+    QSqlQuery q = s.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                                           "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    s.exec(q);
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList Database::indexNames(const QString &table) const
+{
+    QStringList out;
+    for (const IndexMeta &i : d->s().meta(table)->indexes)
+        out << i.name;
+    return out;
+}
+
+QStringList Database::fieldNames(const QString &table) const
+{
+    return d->s().meta(table)->columns;
+}
+
+QSqlDatabase &Database::connection()
+{
+    return d->s().db;
+}
+
+// --- transaction guard
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    m_db.beginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_db.rollback();
+    } catch (...) {
+        // Nothing more can be done from a destructor; the engine drops the work on close.
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.commit();
+    m_done = true;
+}
+
+// --- the process-wide database
+
+Database *current()
+{
+    return g_current.get();
+}
+
+void setCurrent(std::unique_ptr<Database> database)
+{
+    g_current = std::move(database);
+}
+
+std::unique_ptr<Database> takeCurrent()
+{
+    return std::move(g_current);
+}
+
+Cursor &Tb(const QString &table)
+{
+    if (!g_current || !g_current->isOpen())
+        throw DbError(QStringLiteral("База данных не открыта"));
+    return g_current->table(table);
+}
+
+QDateTime now()
+{
+    const QDateTime t = QDateTime::currentDateTime();
+    const QTime time = t.time();
+    return QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+} // namespace db

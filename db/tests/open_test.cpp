@@ -1,0 +1,185 @@
+// Opening and creating database files: refused files stay untouched, sound ones open with every
+// start-up cursor on its resting index.
+
+#include "database.h"
+#include "schema.h"
+#include "testdb.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+
+class OpenTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // A closed database file with enough price rows to span many pages.
+    QString makeDatabase(const QString &name)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        auto d = Database::create(path);
+        Transaction t(*d);
+        for (int i = 0; i < 3000; ++i)
+            d->execute("insert into price (pricegroup, object, Price) values (1, ?, ?)", {i, i * 1.5});
+        t.commit();
+        return path;
+    }
+
+private slots:
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "missing" << "База данных не найдена";
+        QTest::newRow("text file") << "text" << "не является базой данных";
+        QTest::newRow("empty file") << "empty" << "не является базой данных";
+        QTest::newRow("truncated") << "truncate" << "повреждена";
+        QTest::newRow("overwritten pages") << "garbage" << "повреждена";
+        QTest::newRow("missing table") << "droptable" << "price";
+        QTest::newRow("missing field") << "dropfield" << "setup.filialname";
+    }
+    void refusedFiles()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QString path = m_dir.filePath("refused.db");
+        QFile::remove(path);
+        if (damage == "text") {
+            dbtest::writeBytes(path, "Это не база данных, а просто текст.\n");
+        } else if (damage == "empty") {
+            dbtest::writeBytes(path, "");
+        } else if (damage != "missing") {
+            path = makeDatabase("refused.db");
+            if (damage == "droptable" || damage == "dropfield") {
+                auto d = Database::open(path);
+                if (damage == "droptable")
+                    d->execute("drop table price");
+                else
+                    d->execute("alter table setup drop column filialname");
+            }
+            QByteArray bytes = dbtest::fileBytes(path);
+            QVERIFY(bytes.size() > 40000);
+            if (damage == "truncate")
+                bytes.truncate(bytes.size() / 2);
+            else if (damage == "garbage")
+                for (int i = 8192; i < 8192 + 8192; ++i)
+                    bytes[i] = char(0xA5);
+            dbtest::writeBytes(path, bytes);
+        }
+        const QByteArray before = dbtest::fileBytes(path);
+        const QStringList connectionsBefore = QSqlDatabase::connectionNames();
+        EXPECT_DB_ERROR(Database::open(path), message);
+        QCOMPARE(dbtest::fileBytes(path), before);
+        QCOMPARE(QFileInfo::exists(path), damage != "missing");
+        QVERIFY(!QFileInfo::exists(path + "-journal"));
+        QCOMPARE(QSqlDatabase::connectionNames(), connectionsBefore);
+    }
+
+    void startupCursorsRestOnTheirIndexes()
+    {
+        const QString path = makeDatabase("Data.db");
+        auto d = Database::open(path);
+        d->openStartupCursors();
+        const auto &specs = startupCursors();
+        QCOMPARE(int(specs.size()), 44);
+        QCOMPARE(specs.front().table, QString("defaults"));
+        QCOMPARE(specs.back().table, QString("XNColorDefault"));
+        for (const CursorSpec &spec : specs) {
+            QVERIFY2(findTable(spec.table), qPrintable(spec.table));
+            QCOMPARE(d->table(spec.table).index(), spec.restingIndex);
+        }
+        // Every table of the schema is opened at start.
+        QCOMPARE(d->tableNames().size(), int(schema().size()));
+        QCOMPARE(d->table("price").recordCount(), 3000);
+    }
+
+    void readOnlyRefusesWrites()
+    {
+        const QString path = makeDatabase("ro.db");
+        const QByteArray before = dbtest::fileBytes(path);
+        auto d = Database::open(path, OpenMode::ReadOnly);
+        Cursor &c = d->table("price");
+        c.seek("=", 1, 10);
+        QCOMPARE(c.value("Price").toDouble(), 15.0);
+        bool thrown = false;
+        try {
+            c.edit();
+            c.setValue("Price", 1);
+            c.update();
+        } catch (const DbError &) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        d.reset();
+        QCOMPARE(dbtest::fileBytes(path), before);
+    }
+
+    void createRefusesAnExistingFile()
+    {
+        const QString path = m_dir.filePath("exists.db");
+        dbtest::writeBytes(path, "keep me");
+        EXPECT_DB_ERROR(Database::create(path), "уже существует");
+        QCOMPARE(dbtest::fileBytes(path), QByteArray("keep me"));
+    }
+
+    void createMakesTheWholeSchema()
+    {
+        const QString path = m_dir.filePath("new/sub/Data.db");
+        auto d = Database::create(path);
+        for (const TableDef &t : schema()) {
+            QCOMPARE(d->fieldNames(t.name).size(), int(t.fields.size()));
+            QStringList names;
+            for (const IndexDef &i : t.indexes)
+                names << i.name;
+            QCOMPARE(d->indexNames(t.name), names);
+        }
+        QCOMPARE(d->indexNames("price"), QStringList{"pgobj"});
+        QCOMPARE(d->indexNames("object"), (QStringList{"gname", "nr", "art", "template", "grptypemodel"}));
+        // Every logical index exists in the file, so seeks are index lookups.
+        const int physical = d->scalar("select count(*) from sqlite_master where type='index'").toInt();
+        int logical = 0;
+        for (const TableDef &t : schema())
+            logical += int(t.indexes.size());
+        QCOMPARE(physical, logical);
+        d.reset();
+        auto again = Database::open(path);
+        QVERIFY(again->isOpen());
+    }
+
+    void connectionsAreIndependentAndRemovedOnClose()
+    {
+        const QString path = makeDatabase("two.db");
+        auto a = Database::open(path);
+        auto b = Database::open(path);
+        QVERIFY(a->connection().connectionName() != b->connection().connectionName());
+        const QString nameA = a->connection().connectionName();
+        auto cursor = a->newCursor("price", "pgobj");
+        a->close();
+        QVERIFY(!a->isOpen());
+        QVERIFY(!QSqlDatabase::connectionNames().contains(nameA));
+        EXPECT_DB_ERROR(cursor->moveNext(), "закрыта");
+        EXPECT_DB_ERROR(a->table("price"), "закрыта");
+        b->table("price").seek("=", 1, 2);
+        QCOMPARE(b->table("price").value("Price").toDouble(), 3.0);
+    }
+
+    void currentDatabase()
+    {
+        QVERIFY(!current());
+        EXPECT_DB_ERROR(Tb("price"), "не открыта");
+        setCurrent(Database::open(makeDatabase("current.db")));
+        QVERIFY(current());
+        QCOMPARE(Tb("PRICE").tableName(), QString("price"));
+        auto taken = takeCurrent();
+        QVERIFY(taken && taken->isOpen());
+        QVERIFY(!current());
+    }
+};
+
+QTEST_GUILESS_MAIN(OpenTest)
+#include "open_test.moc"
