@@ -1,0 +1,120 @@
+#include "objsketch.h"
+
+#include "scene.h"
+
+namespace scene {
+
+namespace {
+
+// Which sides a pass computes.
+struct SideSet {
+    bool side[5] = {true, true, true, true, true};
+};
+
+// Runs the views in the order front, left, back, right (each 90 degrees on about the vertical),
+// then the plan (turned back to the front without sorting, then 90 degrees about x). The renderer
+// must show the object's front when called; it shows it again afterwards.
+std::array<std::vector<LineSeg>, 5> runSides(LineRenderer &r, const SideSet &want)
+{
+    std::array<std::vector<LineSeg>, 5> out;
+    const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());
+    if (r.faceCount() == 0)
+        return out;
+    r.sortFaces();
+    if (want.side[SideFront])
+        out[SideFront] = r.visibleSegments(size, size, true);
+    r.rotateVertical(90);
+    if (want.side[SideLeft])
+        out[SideLeft] = r.visibleSegments(size, size, true);
+    if (want.side[SideBack] || want.side[SideRight]) {
+        r.rotateVertical(90, want.side[SideBack]);
+        if (want.side[SideBack])
+            out[SideBack] = r.visibleSegments(size, size, true);
+        r.rotateVertical(90);
+        if (want.side[SideRight])
+            out[SideRight] = r.visibleSegments(size, size, true);
+        r.rotateVertical(90, false);
+    } else {
+        r.rotateVertical(-90, false);
+    }
+    if (want.side[SidePlan]) {
+        r.rotateX(90);
+        // Lines drawn on faces (a handle's outline on its front) stay out of the plan.
+        out[SidePlan] = r.visibleSegments(size, size, false);
+        r.rotateX(-90, false);
+    }
+    return out;
+}
+
+void storeInView(ObjView &view, const std::vector<LineSeg> &segs)
+{
+    view.clearLines();
+    view.StX.reserve(segs.size());
+    view.StY.reserve(segs.size());
+    view.EnX.reserve(segs.size());
+    view.EnY.reserve(segs.size());
+    for (const LineSeg &g : segs)
+        view.addLine(float(g.x1), float(-g.y1), float(g.x2), float(-g.y2));
+}
+
+// Collects the record and takes its turn back out, so that it shows its own front.
+void collectOwnOrientation(LineRenderer &r, int index)
+{
+    r.collectRecord(index);
+    const int turnDeg = SceneObjs[size_t(index)].turnDegrees();
+    if (turnDeg % 360 != 0)
+        r.rotateVertical(turnDeg, false);
+}
+
+bool validRecord(int index) { return index >= 0 && index < SceneCount() && !SceneObjs[size_t(index)].Deleted; }
+
+} // namespace
+
+std::array<std::vector<LineSeg>, 5> ComputeSketches(LineRenderer &renderer, int index)
+{
+    if (!validRecord(index)) {
+        renderer.clear();
+        return {};
+    }
+    collectOwnOrientation(renderer, index);
+    return runSides(renderer, SideSet{});
+}
+
+void CalcObj2Mem(int index, bool allSides, bool noTop, bool noFrontBack)
+{
+    if (!validRecord(index))
+        return;
+    LineRenderer r;
+    SceneObj &obj = SceneObjs[size_t(index)];
+    if (allSides) {
+        collectOwnOrientation(r, index);
+        SideSet want;
+        want.side[SidePlan] = !noTop;
+        want.side[SideFront] = want.side[SideBack] = !noFrontBack;
+        auto segs = runSides(r, want);
+        for (int side = 0; side < 5; ++side)
+            if (want.side[side])
+                storeInView(obj.Views[size_t(side)], segs[size_t(side)]);
+    } else {
+        r.collectRecord(index);
+        const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());
+        std::vector<LineSeg> front, left;
+        if (r.faceCount() > 0) {
+            r.sortFaces();
+            front = r.visibleSegments(size, size, true);
+            r.rotateVertical(90);
+            left = r.visibleSegments(size, size, true);
+        }
+        storeInView(obj.Views[SideTurnedFront], front);
+        storeInView(obj.Views[SideTurnedSide], left);
+    }
+}
+
+QImage PreviewFromFront(LineRenderer &renderer, int size)
+{
+    renderer.rotateVertical(10, false);
+    renderer.rotateX(10);
+    return renderer.previewPicture(size);
+}
+
+} // namespace scene
