@@ -1,6 +1,7 @@
 #include "cmakefront.h"
 
 #include "frontrec.h"
+#include "handlerec.h"
 #include "scene.h"
 #include "utilities.h"
 
@@ -520,8 +521,13 @@ void cMakeFront::addInsert(int kind)
     };
     // a strip across the insert between heights y0 and y1 and depths z0' and z1'
     auto strip = [&](double y0, double za, double y1, double zb, double shade) {
-        y0 = std::min(y0, q);
-        y1 = std::min(y1, q);
+        // cut off at the top of the opening
+        if (y0 >= q)
+            return;
+        if (y1 > q) {
+            zb = za + (zb - za) * (q - y0) / (y1 - y0);
+            y1 = q;
+        }
         std::vector<V3> v{{-p, y0, za}, {p, y0, za}, {p, y1, zb}, {-p, y1, zb}};
         if (degenerate(v))
             return;
@@ -693,6 +699,10 @@ void cMakeFront::writeRecord(const DoFrontArgs &a, int index, bool isNew, bool c
         o.AngleTotal = 0;
     }
     fr->Owner = index;
+    // The sketch and faces were made anew: a handle's outline must be drawn again, not replaced.
+    for (scene::HandleRec &h : scene::Handles)
+        if (h.Front == index)
+            h.SketchStart = h.FaceLineStart = -1;
     fr->Radius = float(m_bendN > 0 ? m_R : 0);
     fr->InsertKind = std::uint8_t(a.Insert ? std::clamp(a.InsertKind, 0, 4) : 0);
     fr->HaveCenterFil = centrePanel;

@@ -18,6 +18,11 @@ struct HandleRec {
     bool Vertical = false;       // the handle stands vertically
     std::uint8_t HandleType = 1; // size class, 0 stored as 1
     bool Turned = false;         // the mesh was turned a quarter about its own Z to follow the orientation
+    float LocalX = 0, LocalV = 0; // handle centre in the front's own frame: across, and above its base, mm
+    int SketchStart = -1;        // first of the handle's segments in the front's front-view sketch
+    int SketchCount = 0;
+    int FaceLineStart = -1;      // first of its segments on the front's first face
+    int FaceLineCount = 0;
 };
 
 } // namespace scene
