@@ -10,14 +10,8 @@
 #include "settings.h"
 #include "utilities.h"
 
-#if __has_include("dhands.h")
-#include "dhands.h"
-#define ZOLVIK_HAVE_DHANDS 1
-#endif
-#if __has_include("calcobj.h")
 #include "calcobj.h"
-#define ZOLVIK_HAVE_CALCOBJ 1
-#endif
+#include "dhands.h"
 
 namespace geometry {
 
@@ -58,7 +52,6 @@ std::optional<FrontDesign> designFromDatabase(int nr)
     return fd;
 }
 
-#ifdef ZOLVIK_HAVE_DHANDS
 HandleCatalogEntry handleFromDatabase(int objectNr, bool noPrice)
 {
     HandleCatalogEntry e;
@@ -87,7 +80,6 @@ HandleCatalogEntry handleFromDatabase(int objectNr, bool noPrice)
     }
     return e;
 }
-#endif
 
 class ProgramMakers : public MaketMakers
 {
@@ -96,9 +88,7 @@ public:
     {
         if (!frontDesignSource())
             setFrontDesignSource(&designFromDatabase);
-#ifdef ZOLVIK_HAVE_DHANDS
         setHandleCatalogLookup(&handleFromDatabase);
-#endif
     }
 
     int makeBoard(const BoardRequest &r) override
@@ -156,7 +146,6 @@ public:
 
     int makeDHand(const HandleRequest &r) override
     {
-#ifdef ZOLVIK_HAVE_DHANDS
         if (handleBasePath() != app::BasePath)
             setHandleBasePath(app::BasePath);
         MakeDHandArgs a;
@@ -172,10 +161,6 @@ public:
         a.NoPrice = r.noPrice;
         a.RawPosX = r.rawPosX;
         return MakeDHand(a);
-#else
-        (void)r;
-        return -1;
-#endif
     }
 
     void roundFaces(int frontIndex) override
@@ -186,11 +171,7 @@ public:
 
     void calcObj(std::int32_t object, int model, int head, int suite) override
     {
-#ifdef ZOLVIK_HAVE_CALCOBJ
         scene::CalcObj(object, model, head, suite, app::BasePath);
-#else
-        (void)object, (void)model, (void)head, (void)suite;
-#endif
     }
 
 private:

@@ -16,11 +16,7 @@
 
 #include <QTemporaryDir>
 
-#if __has_include("dhands.h")
 constexpr int HandlesPerFront = 1;
-#else
-constexpr int HandlesPerFront = 0; // the handle placer is not linked in yet
-#endif
 #include <QtTest>
 
 using namespace geometry;
@@ -286,8 +282,6 @@ private slots:
         QFETCH(int, object);
         QFETCH(QString, sql);
         QFETCH(QString, art);
-        if (!HandlesPerFront)
-            art.replace(QLatin1String(".RS128."), QLatin1String(".*.")).replace(QLatin1String(".RK30."), QLatin1String(".*."));
         if (!sql.isEmpty())
             exec(sql);
         QVERIFY(LoadMaket(object, 0, 0, 0, 0, 0));
