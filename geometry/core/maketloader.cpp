@@ -82,41 +82,45 @@ struct MaketPart {
     bool isBack() const { return type.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0; }
 };
 
+// One query rather than a cursor walk: a cabinet's parts are read on every insertion.
 std::vector<MaketPart> readParts(int model)
 {
     std::vector<MaketPart> parts;
-    db::Cursor &c = db::Tb(QStringLiteral("ObjModelPart"));
-    IndexScope scope(c, QStringLiteral("model"));
-    c.seek(QStringLiteral("="), model);
-    if (c.noMatch())
-        return parts;
-    for (; !c.eof() && L(c, "Model") == model; c.moveNext()) {
+    std::unique_ptr<db::Recordset> rs = db::current()->query(
+        QStringLiteral("select Type, Width, Height, Depth, X, Y, Z, Angle, Radius, rotx, s0, s1, s2, s3, a0, a1, a2, "
+                       "a3, r0, r1, r2, r3, ColorAs, insertion, UnsizableByWidth, dhposx, dhposy, dhovert, "
+                       "dhandletype from ObjModelPart where Model=? order by rowid"),
+        {model});
+    for (; !rs->eof(); rs->moveNext()) {
+        int c = 0;
+        auto next = [&]() { return rs->value(c++); };
+        auto f = [&]() { return float(app::NzD(next())); };
         MaketPart p;
-        p.type = S(c, "Type").trimmed();
-        p.width = F(c, "Width");
-        p.height = F(c, "Height");
-        p.depth = F(c, "Depth");
-        p.x = F(c, "X");
-        p.y = F(c, "Y");
-        p.z = F(c, "Z");
-        p.angle = F(c, "Angle");
-        p.radius = F(c, "Radius");
-        p.rotx = B(c, "rotx");
-        static const char *sn[] = {"s0", "s1", "s2", "s3"}, *an[] = {"a0", "a1", "a2", "a3"},
-                          *rn[] = {"r0", "r1", "r2", "r3"};
-        for (int k = 0; k < 4; ++k) {
-            p.s[size_t(k)] = std::uint8_t(L(c, sn[k]));
-            p.a[size_t(k)] = F(c, an[k]);
-            p.r[size_t(k)] = F(c, rn[k]);
-        }
-        p.colorAs = int(L(c, "ColorAs"));
-        p.insertion = int(L(c, "insertion"));
-        p.unsizableByWidth = B(c, "UnsizableByWidth");
-        p.hasHandle = !isNull(c.value(QStringLiteral("dhposx"))) && !isNull(c.value(QStringLiteral("dhposy")));
-        p.dhposx = int(L(c, "dhposx"));
-        p.dhposy = int(L(c, "dhposy"));
-        p.dhovert = B(c, "dhovert");
-        p.dhandletype = int(L(c, "dhandletype"));
+        p.type = app::NzS(next()).trimmed();
+        p.width = f();
+        p.height = f();
+        p.depth = f();
+        p.x = f();
+        p.y = f();
+        p.z = f();
+        p.angle = f();
+        p.radius = f();
+        p.rotx = app::NzL(next()) != 0;
+        for (int k = 0; k < 4; ++k)
+            p.s[size_t(k)] = std::uint8_t(app::NzL(next()));
+        for (int k = 0; k < 4; ++k)
+            p.a[size_t(k)] = f();
+        for (int k = 0; k < 4; ++k)
+            p.r[size_t(k)] = f();
+        p.colorAs = int(app::NzL(next()));
+        p.insertion = int(app::NzL(next()));
+        p.unsizableByWidth = app::NzL(next()) != 0;
+        const QVariant px = next(), py = next();
+        p.hasHandle = !isNull(px) && !isNull(py);
+        p.dhposx = int(app::NzL(px));
+        p.dhposy = int(app::NzL(py));
+        p.dhovert = app::NzL(next()) != 0;
+        p.dhandletype = int(app::NzL(next()));
         parts.push_back(p);
     }
     return parts;
@@ -143,33 +147,27 @@ QString colourCode(qint64 nr)
     return art ? QStringLiteral(".") + ArtOrStar(*art) : QStringLiteral(".*");
 }
 
-// Reads the prepared sketch rows of a catalogue object into a head's views.
-bool hasSketchRows(std::int32_t object)
+// Reads the prepared sketch rows of a catalogue object into a head's views; false when the
+// object has none.
+bool readSketch(std::int32_t object, scene::SceneObj &head)
 {
-    db::Cursor &c = db::Tb(QStringLiteral("ObjLine"));
-    IndexScope scope(c, QStringLiteral("modelside"));
-    c.seek(QStringLiteral(">="), object, 0);
-    return !c.noMatch() && !c.eof() && L(c, "Model") == object;
-}
-
-void readSketch(std::int32_t object, scene::SceneObj &head)
-{
-    db::Cursor &c = db::Tb(QStringLiteral("ObjLine"));
-    IndexScope scope(c, QStringLiteral("modelside"));
-    c.seek(QStringLiteral(">="), object, 0);
-    if (c.noMatch())
-        return;
+    std::unique_ptr<db::Recordset> rs = db::current()->query(
+        QStringLiteral("select Side, StX, StY, enx, eny from ObjLine where Model=? order by Side, rowid"), {object});
     int side = -1;
-    for (; !c.eof() && L(c, "Model") == object; c.moveNext()) {
-        const int s = int(L(c, "Side"));
+    bool any = false;
+    for (; !rs->eof(); rs->moveNext()) {
+        any = true;
+        const int s = int(app::NzL(rs->value(0)));
         if (s < 0 || s >= scene::ViewCount)
             continue;
         if (s != side) {
             side = s;
             head.Views[size_t(s)].clearLines();
         }
-        head.Views[size_t(s)].addLine(F(c, "StX"), -F(c, "StY"), F(c, "enx"), -F(c, "eny"));
+        head.Views[size_t(s)].addLine(float(app::NzD(rs->value(1))), -float(app::NzD(rs->value(2))),
+                                      float(app::NzD(rs->value(3))), -float(app::NzD(rs->value(4))));
     }
+    return any;
 }
 
 class MissingMakers : public MaketMakers
@@ -535,9 +533,13 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
         for (int v = 0; v <= 5; ++v)
             obj(head).Views[size_t(v)].clearLines();
         const QString picture = app::BasePath + QStringLiteral("/pictures/%1/%2.bmp").arg(suite).arg(model);
-        if (!hasSketchRows(objectNr) || needReCalc || !QFileInfo::exists(picture))
+        const bool haveRows = !needReCalc && readSketch(objectNr, obj(head));
+        if (!haveRows || !QFileInfo::exists(picture)) {
+            for (int v = 0; v <= 5; ++v)
+                obj(head).Views[size_t(v)].clearLines();
             makers.calcObj(objectNr, model, head, suite);
-        readSketch(objectNr, obj(head));
+            readSketch(objectNr, obj(head));
+        }
 
         if (!fromOrder && !isNull(modelPlaceHeight))
             obj(head).PlaceHeight = float(app::NzD(modelPlaceHeight));

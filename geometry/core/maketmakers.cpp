@@ -24,31 +24,31 @@ std::optional<FrontDesign> designFromDatabase(int nr)
     db::Database *d = db::current();
     if (!d)
         return std::nullopt;
-    std::unique_ptr<db::Cursor> h = d->newCursor(QStringLiteral("hndFront"), QStringLiteral("nr"));
-    h->seek(QStringLiteral("="), nr);
-    if (h->noMatch())
+    std::unique_ptr<db::Recordset> h = d->query(
+        QStringLiteral("select Name, dLeft, dTop, HeightFil, DepthFil, havecenterfil, dCenterFil, HeightCenterFil, "
+                       "FixHorVxsStart, FixHorVxsEnd, FixVerVxsStart, FixVerVxsEnd from hndFront where Nr=?"),
+        {nr});
+    if (h->eof())
         return std::nullopt;
-    auto D = [&](const char *f) { return app::NzD(h->value(QLatin1String(f))); };
+    auto D = [&](int c) { return app::NzD(h->value(c)); };
     FrontDesign fd;
     fd.Nr = nr;
-    fd.Name = app::NzS(h->value(QStringLiteral("Name")));
-    fd.dLeft = D("dLeft");
-    fd.dTop = D("dTop");
-    fd.HeightFil = D("HeightFil");
-    fd.DepthFil = D("DepthFil");
-    fd.HaveCenterFil = app::NzL(h->value(QStringLiteral("havecenterfil"))) != 0;
-    fd.dCenterFil = D("dCenterFil");
-    fd.HeightCenterFil = D("HeightCenterFil");
-    fd.FixHorVxsStart = int(D("FixHorVxsStart"));
-    fd.FixHorVxsEnd = int(D("FixHorVxsEnd"));
-    fd.FixVerVxsStart = int(D("FixVerVxsStart"));
-    fd.FixVerVxsEnd = int(D("FixVerVxsEnd"));
-    std::unique_ptr<db::Cursor> c = d->newCursor(QStringLiteral("CutterPath"), QStringLiteral("nr"));
-    c->seek(QStringLiteral("="), nr);
-    if (!c->noMatch()) {
-        for (; !c->eof() && app::NzL(c->value(QStringLiteral("Nr"))) == nr; c->moveNext())
-            fd.Path.push_back({app::NzD(c->value(QStringLiteral("X"))), app::NzD(c->value(QStringLiteral("Y")))});
-    }
+    fd.Name = app::NzS(h->value(0));
+    fd.dLeft = D(1);
+    fd.dTop = D(2);
+    fd.HeightFil = D(3);
+    fd.DepthFil = D(4);
+    fd.HaveCenterFil = app::NzL(h->value(5)) != 0;
+    fd.dCenterFil = D(6);
+    fd.HeightCenterFil = D(7);
+    fd.FixHorVxsStart = int(D(8));
+    fd.FixHorVxsEnd = int(D(9));
+    fd.FixVerVxsStart = int(D(10));
+    fd.FixVerVxsEnd = int(D(11));
+    std::unique_ptr<db::Recordset> c =
+        d->query(QStringLiteral("select X, Y from CutterPath where Nr=? order by rowid"), {nr});
+    for (; !c->eof(); c->moveNext())
+        fd.Path.push_back({app::NzD(c->value(0)), app::NzD(c->value(1))});
     return fd;
 }
 
