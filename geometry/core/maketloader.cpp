@@ -182,6 +182,41 @@ public:
     void calcObj(std::int32_t, int, int, int) override { fail(); }
 };
 
+// Groups the dozens of statements of one load under one transaction, so the database file is
+// locked once per cabinet rather than once per statement. Whatever the load wrote (the sketch
+// rows of a first insertion) is kept even when the load fails later.
+class StatementBatch
+{
+public:
+    StatementBatch()
+    {
+        db::Database *d = db::current();
+        if (d && !d->inTransaction()) {
+            try {
+                d->beginTransaction();
+                m_db = d;
+            } catch (const db::DbError &) {
+            }
+        }
+    }
+    ~StatementBatch()
+    {
+        if (!m_db)
+            return;
+        try {
+            m_db->commit();
+        } catch (const db::DbError &) {
+            try {
+                m_db->rollback();
+            } catch (const db::DbError &) {
+            }
+        }
+    }
+
+private:
+    db::Database *m_db = nullptr;
+};
+
 // Keeps the busy pointer on for the duration of a load.
 struct BusyScope {
     BusyScope() { maketHost().setBusy(true); }
@@ -210,6 +245,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
                const OrderObjColours *order)
 {
     BusyScope busy;
+    StatementBatch batch;
     MaketHost &host = maketHost();
     const bool ctr = app::CtrMode;
     try {
