@@ -1,0 +1,363 @@
+// Loading catalogue cabinets of the demo catalogue into the scene: the head and its parts, the
+// failures that must leave the scene untouched, facade processing, colours of new and stored
+// cabinets, articles, tilted parts and constructor mode.
+
+#include "database.h"
+#include "democatalogue.h"
+#include "demodata.h"
+#include "frontrec.h"
+#include "handlerec.h"
+#include "maketloader.h"
+#include "scene.h"
+#include "settings.h"
+#include "startup.h"
+#include "turn.h"
+#include "utilities.h"
+
+#include <QTemporaryDir>
+
+constexpr int HandlesPerFront = 1;
+#include <QtTest>
+
+using namespace geometry;
+
+class MaketTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_messages;
+
+    static scene::SceneObj &obj(int i) { return scene::SceneObjs[size_t(i)]; }
+    static int countKind(int head, int kind)
+    {
+        int n = 0;
+        for (int i = head + 1; i < scene::PartsEnd(head); ++i)
+            n += obj(i).Kind == kind;
+        return n;
+    }
+    static void exec(const QString &sql, const QVariantList &params = {}) { db::current()->execute(sql, params); }
+    static void reloadSuite(short nr)
+    {
+        app::CurrentSuite = -1;
+        app::LoadSuiteParams(nr);
+    }
+
+private slots:
+    void init()
+    {
+        app::ResetSettings();
+        app::CtrMode = false;
+        m_messages.clear();
+        app::setMessageHandler([this](const QString &text, short, short, const QString &) {
+            m_messages << text;
+            return short(6);
+        });
+        m_dir = std::make_unique<QTemporaryDir>();
+        QString err;
+        QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
+        app::BasePath = m_dir->path();
+        QVERIFY(app::OpenDataBase());
+        app::PriceList = 1;
+        app::CurrentSuite = -1;
+        scene::ClearScene();
+    }
+    void cleanup()
+    {
+        scene::ClearScene();
+        app::CloseDataBase();
+        app::CtrMode = false;
+        app::setMessageHandler({});
+        m_dir.reset();
+    }
+
+    void baseCabinetIsHeadWithContiguousParts()
+    {
+        const int nr = demo::object(demo::SuiteProvence, demo::Base600);
+        QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        const scene::SceneObj &h = obj(0);
+        QVERIFY(h.IsHead);
+        QVERIFY(!h.IsPart);
+        QCOMPARE(h.Object, nr);
+        QCOMPARE(h.Model, int(demo::ModelBase600));
+        QCOMPARE(h.Name, QStringLiteral("Шкаф нижний 600, две двери"));
+        QCOMPARE(h.ModelName, QStringLiteral("Н600 две двери"));
+        QCOMPARE(h.GroupName, QStringLiteral("Прованс")); // the parent group's name
+        QCOMPARE(h.TypeName, QStringLiteral("Шкафы нижние"));
+        QCOMPARE(h.Suite, 1);
+        QCOMPARE(h.Source, std::uint8_t(1));
+        QCOMPARE(h.Width, 600);
+        QCOMPARE(h.Height, 820);
+        QCOMPARE(h.Depth, 560);
+        QCOMPARE(h.Width0, 600);
+        QCOMPARE(h.TiltPart, 0);
+        QCOMPARE(h.Price, 188.0f); // 150 x 1.25 in the base list, dollars
+        QCOMPARE(h.CurrencyType, std::uint8_t(0));
+        const int end = scene::PartsEnd(0);
+        QCOMPARE(end, scene::SceneCount());
+        for (int i = 1; i < end; ++i) {
+            QVERIFY(obj(i).IsPart);
+            QCOMPARE(obj(i).Parent, 0);
+            QCOMPARE(obj(i).Suite, 1);
+            QVERIFY(!obj(i).Faces.empty());
+        }
+        QCOMPARE(countKind(0, scene::KindBody), 7);
+        QCOMPARE(countKind(0, scene::KindBack), 1);
+        QCOMPARE(countKind(0, scene::KindFront), 2);
+        QCOMPARE(countKind(0, scene::KindHandle), 2 * HandlesPerFront);
+        // each front is directly followed by its handle
+        for (int i = 1; i < end; ++i)
+            if (obj(i).Kind == scene::KindFront && HandlesPerFront)
+                QCOMPARE(int(obj(i + 1).Kind), int(scene::KindHandle));
+        // the outlines cover the boards: 600 wide, 560 deep with the fronts, 820 high
+        const auto &plan = h.Views[0].Outline;
+        QVERIFY(qAbs(plan[0].h - 0) <= 1 && qAbs(plan[1].h - 600) <= 1);
+        QVERIFY(qAbs(plan[0].v - 0) <= 1 && qAbs(plan[2].v - 560) <= 2);
+        const auto &front = h.Views[1].Outline;
+        QVERIFY(qAbs(front[0].v) <= 1 && qAbs(front[2].v - 820) <= 1);
+        // footprint: 20 mm back gap
+        QVERIFY(qAbs(h.Footprint[0][1] - (plan[0].v - 20)) < 0.01);
+        // the sketch was prepared once and read back
+        QVERIFY(h.Views[1].lineCount() > 0);
+        QVERIFY(QFileInfo::exists(app::BasePath + QStringLiteral("/pictures/1/%1.bmp").arg(demo::ModelBase600)));
+    }
+
+    void placedAndTurned()
+    {
+        const int nr = demo::object(demo::SuiteModern, demo::Wall600);
+        QVERIFY(LoadMaket(nr, 1000, -1400, 300, 1400, 90));
+        const scene::SceneObj &h = obj(0);
+        QCOMPARE(h.X, 1000);
+        QCOMPARE(h.Y, -1400);
+        QCOMPARE(h.Z, 300);
+        QCOMPARE(h.Quarter, 1);
+        QCOMPARE(h.PlaceHeight, 1400.0f);
+        for (int i = 1; i < scene::SceneCount(); ++i) {
+            QVERIFY(obj(i).Selected);
+            if (obj(i).Kind == scene::KindFront)
+                QCOMPARE(obj(i).Quarter, 1);
+        }
+        // turned a quarter, the cabinet's width now runs along Z
+        const auto &plan = h.Views[0].Outline;
+        QVERIFY(qAbs((plan[2].v - plan[0].v) - 600) <= 2);
+    }
+
+    void failuresAppendNothing_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("object");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("object") << QString() << 999 << "Загрузка шкафа: объект # 999 не найден";
+        QTest::newRow("group") << "insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 77, 3)"
+                               << 900 << "Загрузка шкафа: гарнитур # 77 не найден";
+        QTest::newRow("model") << "insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 11, 555)"
+                               << 900 << "Загрузка шкафа: макет # 555 не найден";
+        QTest::newRow("parts") << "insert into objmodel (Nr, Name, Type) values (556, 'пустой', 1)" << -556
+                               << "Загрузка шкафа: элементы макета # 556 не найдены";
+        QTest::newRow("mesh model, silent") << QString() << int(demo::HandleBar) << QString();
+        QTest::newRow("no model, silent") << QString() << 301 << QString();
+    }
+    void failuresAppendNothing()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, object);
+        QFETCH(QString, message);
+        if (!setup.isEmpty())
+            exec(setup);
+        if (object < 0) {
+            exec("insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 11, ?)", {-object});
+            object = 900;
+        }
+        QVERIFY(!LoadMaket(object, 0, 0, 0, 0, 0));
+        QCOMPARE(scene::SceneCount(), 0);
+        if (message.isEmpty())
+            QVERIFY(m_messages.isEmpty());
+        else
+            QCOMPARE(m_messages, QStringList{message});
+    }
+
+    // Collected while an order loads, shown once.
+    void failureCollectedDuringSceneLoad()
+    {
+        app::BeginErrorCollection();
+        QVERIFY(!LoadMaket(999, 0, 0, 0, 0, 0, true));
+        QVERIFY(!LoadMaket(999, 0, 0, 0, 0, 0, true));
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(app::EndErrorCollection(), QStringLiteral("Загрузка шкафа: объект # 999 не найден"));
+    }
+
+    void facadeProcessing_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QList<int>>("designs");
+        // doors 2, drawers 1 (changed below), inserts 3
+        QTest::newRow("drawers: two deep ones are doors, the 136 mm one a drawer")
+            << int(demo::Drawers600) << QList<int>{2, 2, 1};
+        QTest::newRow("sink: two doors and an unmilled 70 mm strip") << int(demo::Sink600) << QList<int>{2, 2, 0};
+        QTest::newRow("glazed") << int(demo::WallGlazed600) << QList<int>{3, 3};
+    }
+    void facadeProcessing()
+    {
+        QFETCH(int, offset);
+        QFETCH(QList<int>, designs);
+        exec("update suite set hndDrawer=1 where Nr=1");
+        QVERIFY(LoadMaket(demo::object(1, offset), 0, 0, 0, 0, 0));
+        QList<int> got;
+        for (int i = 1; i < scene::SceneCount(); ++i)
+            if (obj(i).Kind == scene::KindFront)
+                got << scene::Fronts[size_t(obj(i).SubIndex)].Design;
+        QCOMPARE(got, designs);
+    }
+
+    void glazedColours()
+    {
+        exec("update suite set GlassFrameAsEntire=0, GlassFrontAsEntire=0, FrameColorCgGlass=111, "
+             "FrameColorNrCgGlass=5, FrontColorCgGlass=222, FrontColorNrCgGlass=9 where Nr=1");
+        const int nr = demo::object(1, demo::WallGlazed600);
+        QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0));
+        for (int i = 1; i < scene::SceneCount(); ++i) {
+            if (obj(i).Kind == scene::KindBody)
+                QCOMPARE(obj(i).ColorNr, 5);
+            if (obj(i).Kind == scene::KindFront) {
+                QCOMPARE(obj(i).ColorNr, 9);
+                QCOMPARE(scene::Fronts[size_t(obj(i).SubIndex)].FilColorNr, 12); // the suite's glass
+            }
+        }
+        // Rebuilt from an order, it takes the stored colours.
+        scene::ClearScene();
+        OrderObjColours o;
+        o.colordesk = 333;
+        o.colordesknr = 6;
+        o.ColorFrontWthGlass = 444;
+        o.ColorFrontNrWthGlass = 10;
+        o.GlassNr = 11;
+        QVERIFY(LoadMaket(nr, 0, -1400, 0, 1400, 0, true, &o));
+        for (int i = 1; i < scene::SceneCount(); ++i) {
+            if (obj(i).Kind == scene::KindBody) {
+                QCOMPARE(obj(i).ColorNr, 6);
+                QCOMPARE(obj(i).Color, 333);
+            }
+            if (obj(i).Kind == scene::KindFront) {
+                QCOMPARE(obj(i).ColorNr, 10);
+                QCOMPARE(scene::Fronts[size_t(obj(i).SubIndex)].FilColorNr, 11);
+            }
+        }
+        // The stored colours do not leak into the suite's parameters for the next cabinet.
+        QCOMPARE(app::SuiteParams.FrameColorNr, 4);
+        QCOMPARE(app::SuiteParams.GlassNr, 12);
+    }
+
+    void colorAsIgnoredFromOrder()
+    {
+        exec("update ObjModelPart set ColorAs=2 where Model=? and Type<>'f'", {int(demo::ModelBase600)});
+        const int nr = demo::object(1, demo::Base600);
+        QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0));
+        QCOMPARE(obj(1).ColorNr, 8); // the filling of "Прованс"
+        QCOMPARE(obj(1).ColorAs, std::uint8_t(2));
+        scene::ClearScene();
+        QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0, true, nullptr));
+        QCOMPARE(obj(1).ColorNr, 4); // the body colour
+        QCOMPARE(obj(1).ColorAs, std::uint8_t(0));
+    }
+
+    void articles_data()
+    {
+        QTest::addColumn<int>("object");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("art");
+        QTest::newRow("framed base with handles")
+            << demo::object(1, demo::Base600) << QString() << "PR-N60-2.DS.VN.VN.*.RS128.0";
+        QTest::newRow("dynamic article, knob as the small handle")
+            << demo::object(2, demo::Drawers600) << QString() << "MDN.N60-3Y.BS.GR.GR.*.RK30.0";
+        QTest::newRow("open shelf: only the body code")
+            << demo::object(2, demo::WallOpen800) << QString() << "MDV.V80-O.BS.*.*.*.*.0";
+        QTest::newRow("colour without an article")
+            << demo::object(2, demo::WallOpen800) << "update palcolor set Art='' where Nr=6" << "MDV.V80-O.*.*.*.*.*.0";
+        QTest::newRow("glazed: glass code instead of filling")
+            << demo::object(1, demo::WallGlazed600) << QString() << "PR-V60-2S.DS.VN.*.SM.RS128.0";
+    }
+    void articles()
+    {
+        QFETCH(int, object);
+        QFETCH(QString, sql);
+        QFETCH(QString, art);
+        if (!sql.isEmpty())
+            exec(sql);
+        QVERIFY(LoadMaket(object, 0, 0, 0, 0, 0));
+        QCOMPARE(obj(0).Art, art);
+        QCOMPARE(obj(0).ArtFull + QStringLiteral(".0"), art);
+    }
+
+    void heightCodeOnMove()
+    {
+        QVERIFY(LoadMaket(demo::object(1, demo::Base300), 0, 0, 0, 0, 0));
+        scene::SceneObj &h = obj(0);
+        h.PlaceHeight = 150;
+        AddHeightCode(0);
+        QVERIFY(h.Art.endsWith(QLatin1String(".15")));
+        h.PlaceHeight = 125;
+        AddHeightCode(0);
+        QVERIFY(h.Art.endsWith(QLatin1String(".10")));
+        QCOMPARE(h.Art, h.ArtFull + QStringLiteral(".10"));
+    }
+
+    void tiltPart_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<bool>("tilts");
+        QTest::newRow("-45 as stored") << -45.0 << true;
+        QTest::newRow("-5") << -5.0 << true;
+        QTest::newRow("85") << 85.0 << true;
+        QTest::newRow("95") << 95.0 << false;
+    }
+    void tiltPart()
+    {
+        QFETCH(double, angle);
+        QFETCH(bool, tilts);
+        exec("update ObjModelPart set Angle=? where Model=? and Type='f' and Angle<>0",
+             {angle, int(demo::ModelCornerBase)});
+        QVERIFY(LoadMaket(demo::object(2, demo::CornerBase), 0, 0, 0, 0, 0));
+        const scene::SceneObj &h = obj(0);
+        QVERIFY(h.AngledCorner);
+        if (!tilts) {
+            QCOMPARE(h.TiltPart, 0);
+            return;
+        }
+        QVERIFY(h.TiltPart > 0);
+        QCOMPARE(int(obj(h.TiltPart).Kind), int(scene::KindFront));
+        int q = 0, r = 0;
+        scene::NormaliseTurn(int(angle), q, r);
+        QCOMPARE(obj(h.TiltPart).Quarter * 90 + obj(h.TiltPart).AngleRest, q * 90 + r);
+    }
+
+    void constructorModeLoadsFreeParts()
+    {
+        scene::AppendObj(); // something from before: cleared
+        app::CtrMode = true;
+        QVERIFY(!LoadMaket(demo::ModelBase600, 0, 0, 0, 0, 0));
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(scene::SceneCount(), 8 + 2 + 2 * HandlesPerFront); // boards, fronts, handles; no head
+        for (const scene::SceneObj &o : scene::SceneObjs) {
+            QVERIFY(!o.IsHead);
+            if (o.Kind != scene::KindHandle)
+                QVERIFY(!o.IsPart);
+        }
+        QCOMPARE(obj(5).DrawColor, 0x808000); // back panel pen
+        QVERIFY(!scene::MaketModified);
+    }
+
+    void curvedAndTallCabinetsBuild()
+    {
+        for (int off : {int(demo::CurvedEnd), int(demo::Tall600), int(demo::Base800), int(demo::Wall400)}) {
+            scene::ClearScene();
+            QVERIFY2(LoadMaket(demo::object(2, off), 0, 0, 0, 0, 0), qPrintable(m_messages.join('\n')));
+            QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        }
+        const auto &front = obj(0).Views[1].Outline;
+        QVERIFY(qAbs(front[2].v - 720) <= 1); // the wall cabinet's body from its base
+    }
+};
+
+QTEST_GUILESS_MAIN(MaketTest)
+#include "maket_test.moc"

@@ -1,0 +1,161 @@
+#include "turn.h"
+
+#include "scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace scene {
+
+namespace {
+
+struct Rot {
+    double c, s;
+    explicit Rot(int degrees)
+    {
+        const double a = degrees * M_PI / 180.0;
+        c = std::cos(a);
+        s = std::sin(a);
+    }
+    void apply(float &x, float &z) const
+    {
+        const double nx = x * c - z * s;
+        const double nz = x * s + z * c;
+        x = float(nx);
+        z = float(nz);
+    }
+};
+
+} // namespace
+
+void NormaliseTurn(int total, int &quarter, int &angleRest)
+{
+    if (total < 0 || total > 360)
+        total -= int(std::floor(total / 360.0)) * 360;
+    quarter = total / 90;
+    angleRest = total - quarter * 90;
+}
+
+void SelectOnly(int index)
+{
+    for (SceneObj &o : SceneObjs)
+        o.Selected = false;
+    if (index >= 0 && index < SceneCount())
+        SceneObjs[size_t(index)].Selected = true;
+}
+
+void SelectRange(int first, int last)
+{
+    for (int i = std::max(first, 0); i <= last && i < SceneCount(); ++i)
+        SceneObjs[size_t(i)].Selected = true;
+}
+
+void RedefinePlanSelFrame()
+{
+    float minH = std::numeric_limits<float>::max(), minV = minH;
+    float maxH = -minH, maxV = -minH;
+    int count = 0;
+    for (const SceneObj &o : SceneObjs) {
+        if (!o.Selected || o.Deleted)
+            continue;
+        for (const Pt2f &p : o.Views[0].Outline) {
+            minH = std::min(minH, o.X + p.h);
+            maxH = std::max(maxH, o.X + p.h);
+            minV = std::min(minV, o.Z + p.v);
+            maxV = std::max(maxV, o.Z + p.v);
+        }
+        if (!o.IsPart || o.Kind > 5)
+            ++count;
+    }
+    SelFrameRec &f = SelFrame;
+    if (minH > maxH) {
+        f = SelFrameRec{};
+        return;
+    }
+    f.Corner = {Pt2f{minH, minV}, Pt2f{maxH, minV}, Pt2f{maxH, maxV}, Pt2f{minH, maxV}};
+    f.Center = Pt2f{(minH + maxH) / 2, (minV + maxV) / 2};
+    f.SnapCorner = f.Corner[0];
+    f.SnapOffset = Pt2f{f.Center.h - f.SnapCorner.h, f.Center.v - f.SnapCorner.v};
+    f.PartCount = count;
+    f.Corner0 = f.Corner;
+    f.Center0 = f.Center;
+    f.SnapCorner0 = f.SnapCorner;
+    f.SnapOffset0 = f.SnapOffset;
+    for (SceneObj &o : SceneObjs) {
+        if (!o.Selected || o.Deleted)
+            continue;
+        o.SelDX = o.SelDX0 = int(std::lround(f.Center.h - o.X));
+        o.SelDY = o.SelDY0 = int(std::lround(f.Center.v - o.Z));
+    }
+}
+
+void TurnSelection(int degrees)
+{
+    if (degrees == 0)
+        return;
+    const Rot r(degrees);
+    const double cx = SelFrame.Center0.h, cz = SelFrame.Center0.v;
+    for (int i = 0; i < SceneCount(); ++i) {
+        SceneObj &o = SceneObjs[size_t(i)];
+        if (!o.Selected || o.Deleted)
+            continue;
+        NormaliseTurn(o.Quarter * 90 + o.AngleRest + degrees, o.Quarter, o.AngleRest);
+        o.AngleTotal = o.AngleRest + o.Quarter * 90;
+        for (ObjFace &f : o.Faces) {
+            for (Vec3f &v : f.V)
+                r.apply(v.x, v.z);
+            for (Vec3f &v : f.LineSt)
+                r.apply(v.x, v.z);
+            for (Vec3f &v : f.LineEn)
+                r.apply(v.x, v.z);
+        }
+        for (size_t k = 0; k < o.EdgeStart.size(); ++k)
+            r.apply(o.EdgeStart[k].x, o.EdgeStart[k].z);
+        for (size_t k = 0; k < o.EdgeEnd.size(); ++k)
+            r.apply(o.EdgeEnd[k].x, o.EdgeEnd[k].z);
+        // Plan sketch lines keep the view's own sign: their vertical value is -Z.
+        ObjView &plan = o.Views[0];
+        for (int k = 0; k < plan.lineCount(); ++k) {
+            float sz = -plan.StY[size_t(k)], ez = -plan.EnY[size_t(k)];
+            r.apply(plan.StX[size_t(k)], sz);
+            r.apply(plan.EnX[size_t(k)], ez);
+            plan.StY[size_t(k)] = -sz;
+            plan.EnY[size_t(k)] = -ez;
+        }
+        float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
+        for (Pt2f &p : plan.Outline) {
+            float x = p.h, z = p.v;
+            r.apply(x, z);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minZ = std::min(minZ, z);
+            maxZ = std::max(maxZ, z);
+        }
+        plan.Outline = {Pt2f{minX, minZ}, Pt2f{maxX, minZ}, Pt2f{maxX, maxZ}, Pt2f{minX, maxZ}};
+        for (int v : {1, 3}) {
+            std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
+            ol[0].h = ol[3].h = minX;
+            ol[1].h = ol[2].h = maxX;
+        }
+        for (int v : {2, 4}) {
+            std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
+            ol[0].h = ol[3].h = minZ;
+            ol[1].h = ol[2].h = maxZ;
+        }
+        for (auto &fp : o.Footprint)
+            r.apply(fp[0], fp[1]);
+        // The record's position turns about the frame centre through its saved offset.
+        float dx = float(-o.SelDX0), dz = float(-o.SelDY0);
+        r.apply(dx, dz);
+        o.X = int(std::lround(cx + dx));
+        o.Z = int(std::lround(cz + dz));
+        o.SelDX0 = o.SelDX = int(std::lround(-dx));
+        o.SelDY0 = o.SelDY = int(std::lround(-dz));
+        MaketModified = true;
+        NotifyMeshChanged(i);
+        NotifyMoved(i);
+    }
+}
+
+} // namespace scene

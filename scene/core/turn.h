@@ -1,0 +1,24 @@
+#pragma once
+// Turning records about the vertical axis without a view: the selection frame in the plan and the
+// turn of the selected records about its centre, as the loaders need it while building objects.
+
+namespace scene {
+
+// Brings a total turn into Quarter (0..4, 4 only for exactly 360) and AngleRest (0..89).
+void NormaliseTurn(int totalDegrees, int &quarter, int &angleRest);
+
+// Selects only the given record (and nothing else).
+void SelectOnly(int index);
+// Selects the records first..last (inclusive) in addition to the current selection.
+void SelectRange(int first, int last);
+
+// Recomputes the plan selection frame from the selected, non-deleted records and saves each
+// record's offset from its centre (SelDX/SelDY and their saved copies).
+void RedefinePlanSelFrame();
+
+// Turns every selected record by the given whole degrees about the saved centre of the selection
+// frame: position, mesh, plan sketch, plan outline and footprint. Positive turns go from +X
+// towards +Z in the plan. Fixes the turn (AngleTotal) at once and tells the scene listeners.
+void TurnSelection(int degrees);
+
+} // namespace scene
