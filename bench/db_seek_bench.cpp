@@ -134,6 +134,17 @@ void BM_OpenWithStartupCursors(benchmark::State &state)
 }
 BENCHMARK(BM_OpenWithStartupCursors)->Unit(benchmark::kMillisecond);
 
+void BM_OpenLargeDatabase(benchmark::State &state)
+{
+    const QString path = bigDatabase().path();
+    for (auto _ : state) {
+        auto d = db::Database::open(path);
+        d->openStartupCursors();
+    }
+    state.SetLabel("200,000 price rows: the structure check reads the whole file");
+}
+BENCHMARK(BM_OpenLargeDatabase)->Unit(benchmark::kMillisecond);
+
 void BM_AddNewInTransaction(benchmark::State &state)
 {
     db::Database &d = bigDatabase();

@@ -361,6 +361,17 @@ qint64 Database::newKey(const QString &table, const QString &field)
     return qint64(std::floor(max.toDouble())) + 1;
 }
 
+void Database::compactInto(const QString &targetPath)
+{
+    ConnectionState &s = d->s();
+    if (QFileInfo::exists(targetPath))
+        throw DbError(QStringLiteral("Файл уже существует: ") + QDir::toNativeSeparators(targetPath));
+    QSqlQuery q = s.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.bindValue(0, QFileInfo(targetPath).absoluteFilePath());
+    s.exec(q);
+    q.finish();
+}
+
 void Database::beginTransaction()
 {
     ConnectionState &s = d->s();

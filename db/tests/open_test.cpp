@@ -151,6 +151,22 @@ private slots:
         QVERIFY(again->isOpen());
     }
 
+    void compactCopyOpensWithTheSameRows()
+    {
+        const QString path = makeDatabase("big.db");
+        {
+            auto d = Database::open(path);
+            d->execute("delete from price where object >= 100");
+            const QString target = m_dir.filePath("big2.db");
+            QFile::remove(target);
+            d->compactInto(target);
+            EXPECT_DB_ERROR(d->compactInto(target), "уже существует");
+        }
+        QVERIFY(QFileInfo(m_dir.filePath("big2.db")).size() < QFileInfo(path).size());
+        auto copy = Database::open(m_dir.filePath("big2.db"));
+        QCOMPARE(copy->table("price").recordCount(), 100);
+    }
+
     void connectionsAreIndependentAndRemovedOnClose()
     {
         const QString path = makeDatabase("two.db");
