@@ -64,11 +64,13 @@ private slots:
         QTest::newRow(">= between keys") << ">=" << QVariant(1) << QVariant(25) << true << 300.0;
         QTest::newRow(">= past group") << ">=" << QVariant(1) << QVariant(31) << true << 1000.0;
         QTest::newRow(">= past end") << ">=" << QVariant(2) << QVariant(21) << false << 0.0;
-        QTest::newRow(">= one key takes Null second key first") << ">=" << QVariant(1) << QVariant() << true << 5.0;
+        QTest::newRow(">= one key takes Null second key first")
+            << ">=" << QVariant(1) << QVariant() << true << 5.0;
         QTest::newRow(">= Null key takes everything") << ">=" << null() << QVariant() << true << 7.0;
         QTest::newRow("> skips equal keys") << ">" << QVariant(1) << QVariant(30) << true << 1000.0;
         QTest::newRow("> one key") << ">" << QVariant(2) << QVariant() << false << 0.0;
-        QTest::newRow("<= between keys takes last equal") << "<=" << QVariant(1) << QVariant(25) << true << 201.0;
+        QTest::newRow("<= between keys takes last equal")
+            << "<=" << QVariant(1) << QVariant(25) << true << 201.0;
         QTest::newRow("< reaches Null second key") << "<" << QVariant(1) << QVariant(10) << true << 5.0;
         QTest::newRow("<= reaches Null first key") << "<=" << QVariant(0) << QVariant() << true << 7.0;
         QTest::newRow("< before everything") << "<" << null() << QVariant() << false << 0.0;
@@ -131,8 +133,10 @@ private slots:
 
     void textIndexIgnoresCaseAndPutsNullFirst()
     {
-        for (const QVariant &name : {QVariant("beta"), QVariant("Alpha"), null(), QVariant("GAMMA"), QVariant("")})
-            m_db->execute("insert into object (Nr, Grp, Name) values (?, 1, ?)", {m_db->newKey("object"), name});
+        for (const QVariant &name :
+             {QVariant("beta"), QVariant("Alpha"), null(), QVariant("GAMMA"), QVariant("")})
+            m_db->execute("insert into object (Nr, Grp, Name) values (?, 1, ?)",
+                          {m_db->newKey("object"), name});
         Cursor &c = m_db->table("object");
         QCOMPARE(c.index(), QString("gname"));
         QStringList names;
@@ -350,7 +354,8 @@ private slots:
         QCOMPARE(c.value("Dat").toDateTime(), dat);
         QCOMPARE(c.value("trader").toInt(), 2);
         QCOMPARE(c.value("CntObjects").toInt(), 4);
-        QCOMPARE(m_db->scalar("select Dat from orders where nr=1").toString(), QString("2024-03-05T14:30:15"));
+        QCOMPARE(m_db->scalar("select Dat from orders where nr=1").toString(),
+                 QString("2024-03-05T14:30:15"));
         QCOMPARE(m_db->scalar("select count(*) from orders where ready=?", {true}).toInt(), 1);
         QVERIFY(c.value("DeliveryDate").isNull());
     }

@@ -35,13 +35,20 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "missing" << "База данных не найдена";
-        QTest::newRow("text file") << "text" << "не является базой данных";
-        QTest::newRow("empty file") << "empty" << "не является базой данных";
-        QTest::newRow("truncated") << "truncate" << "повреждена";
-        QTest::newRow("overwritten pages") << "garbage" << "повреждена";
-        QTest::newRow("missing table") << "droptable" << "price";
-        QTest::newRow("missing field") << "dropfield" << "setup.filialname";
+        QTest::newRow("missing file") << "missing"
+                                      << "База данных не найдена";
+        QTest::newRow("text file") << "text"
+                                   << "не является базой данных";
+        QTest::newRow("empty file") << "empty"
+                                    << "не является базой данных";
+        QTest::newRow("truncated") << "truncate"
+                                   << "повреждена";
+        QTest::newRow("overwritten pages") << "garbage"
+                                           << "повреждена";
+        QTest::newRow("missing table") << "droptable"
+                                       << "price";
+        QTest::newRow("missing field") << "dropfield"
+                                       << "setup.filialname";
     }
     void refusedFiles()
     {
