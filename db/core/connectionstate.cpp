@@ -279,10 +279,21 @@ QVariant toStorageParam(const QVariant &value)
     }
 }
 
-QVariant toStorage(const QVariant &value, FieldType type)
+QVariant toStorage(const QVariant &value, FieldType type, const QString &field)
 {
     if (!value.isValid() || value.isNull()) return QVariant();
     const int id = value.metaType().id();
+    // Text written into a number field: an empty text is Null, other text must read as a number.
+    auto number = [&](bool whole) -> QVariant {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty() && !field.isEmpty()) return QVariant();
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (ok) return whole ? QVariant(qlonglong(roundHalfEven(d))) : QVariant(d);
+        if (!field.isEmpty())
+            throw DbError(QStringLiteral("Значение «%1» не является числом (поле «%2»)").arg(text, field));
+        return value; // a seek key that no number field can equal
+    };
     switch (type) {
     case FieldType::Flag:
         if (id == QMetaType::QString) {
@@ -298,16 +309,13 @@ QVariant toStorage(const QVariant &value, FieldType type)
         if (id == QMetaType::Bool) return qlonglong(value.toBool() ? -1 : 0);
         if (id == QMetaType::Double || id == QMetaType::Float)
             return qlonglong(roundHalfEven(value.toDouble()));
-        if (id == QMetaType::QString) {
-            bool ok = false;
-            const double d = value.toString().trimmed().toDouble(&ok);
-            if (ok) return qlonglong(roundHalfEven(d));
-        }
+        if (id == QMetaType::QString) return number(true);
         return value;
     case FieldType::Single:
     case FieldType::Double:
     case FieldType::Number:
         if (id == QMetaType::Bool) return qlonglong(value.toBool() ? -1 : 0);
+        if (id == QMetaType::QString) return number(false);
         return value;
     case FieldType::Date:
         if (isDateType(value)) return dateText(value);

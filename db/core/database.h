@@ -171,6 +171,8 @@ public:
     QStringList indexNames(const QString &table) const;
     QStringList fieldNames(const QString &table) const;
 
+    // The Qt connection, for what this class does not offer. Writes made through it directly are
+    // not announced to the cursors: write through execute() or a cursor instead.
     QSqlDatabase &connection();
 
 private:

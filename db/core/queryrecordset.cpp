@@ -192,7 +192,7 @@ void QueryRecordset::setValue(const QString &field, const QVariant &value)
     const int tc = m_table->column(field);
     if (tc < 0)
         throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(field, m_table->name));
-    const QVariant stored = toStorage(value, m_table->types[tc]);
+    const QVariant stored = toStorage(value, m_table->types[tc], m_table->columns[tc]);
     for (size_t i = 0; i < m_editColumns.size(); ++i)
         if (m_editColumns[i] == tc) {
             m_editValues[int(i)] = stored;

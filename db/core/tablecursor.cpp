@@ -485,7 +485,7 @@ void TableCursor::setValue(const QString &field, const QVariant &value)
     if (m_edit == EditMode::None)
         throw DbError(
             QStringLiteral("Изменение поля «%1» таблицы «%2» без AddNew или Edit").arg(field, m_meta->name));
-    m_buffer[c] = toStorage(value, m_meta->types[c]);
+    m_buffer[c] = toStorage(value, m_meta->types[c], m_meta->columns[c]);
     m_touched[c] = true;
 }
 

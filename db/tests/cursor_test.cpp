@@ -358,6 +358,18 @@ private slots:
                  QString("2024-03-05T14:30:15"));
         QCOMPARE(m_db->scalar("select count(*) from orders where ready=?", {true}).toInt(), 1);
         QVERIFY(c.value("DeliveryDate").isNull());
+
+        // Typed text: a number is read as one, empty text as Null, anything else is refused.
+        c.edit();
+        c.setValue("Dollar", "92.5");
+        c.setValue("Euro", "");
+        c.setValue("trader", " 7 ");
+        EXPECT_DB_ERROR(c.setValue("Num", "двенадцать"), "Num");
+        c.update();
+        QCOMPARE(c.value("Dollar").toDouble(), 92.5);
+        QVERIFY(c.value("Euro").isNull());
+        QCOMPARE(c.value("trader").toInt(), 7);
+        QVERIFY(c.value("Num").isNull());
     }
 
     void dtchangeIsSetOnEveryWrite()
