@@ -140,6 +140,13 @@ void execSimple(ConnectionState &s, const QString &sql)
     q.finish();
 }
 
+// Cursors seek all over the price and catalogue tables; a page cache that holds the whole file
+// of a showroom (tens of megabytes) spares a file read per seek.
+void tuneConnection(ConnectionState &s)
+{
+    execSimple(s, QStringLiteral("PRAGMA cache_size=-65536"));
+}
+
 std::unique_ptr<Database> g_current;
 
 } // namespace
@@ -181,6 +188,7 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, boo
     result->d->mode = mode;
     if (mode == OpenMode::ReadOnly) {
         result->d->state = std::make_shared<ConnectionState>(probe, probeName, absolute);
+        tuneConnection(*result->d->state);
         return result;
     }
     dropConnection(probe, probeName);
@@ -190,6 +198,7 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, boo
     // Every write stands alone; a lost last write after a power cut is acceptable, a damaged
     // file is not, and NORMAL keeps the journal's protection while sparing a sync per write.
     execSimple(*result->d->state, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    tuneConnection(*result->d->state);
     return result;
 }
 
@@ -208,6 +217,7 @@ std::unique_ptr<Database> Database::create(const QString &path, bool withSchema)
     ConnectionState &s = *result->d->state;
     try {
         execSimple(s, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        tuneConnection(s);
         if (withSchema) {
             execSimple(s, QStringLiteral("BEGIN"));
             for (const TableDef &t : schema())
