@@ -34,8 +34,9 @@ db::Database &bigDatabase()
         for (int g = 1; g <= kGroups; ++g) {
             std::shuffle(objects.begin(), objects.end(), rng); // written out of key order
             for (int o : objects)
-                created->execute("insert into price (pricegroup, object, Price, CurrencyType) values (?,?,?,2)",
-                                 {g, o, o * 0.5});
+                created->execute(
+                    "insert into price (pricegroup, object, Price, CurrencyType) values (?,?,?,2)",
+                    {g, o, o * 0.5});
         }
         t.commit();
         created.reset();
@@ -67,8 +68,7 @@ void BM_PriceSeekEqual(benchmark::State &state)
     double sum = 0;
     for (auto _ : state) {
         price.seek("=", group(rng), object(rng));
-        if (!price.noMatch())
-            sum += price.value("Price").toDouble();
+        if (!price.noMatch()) sum += price.value("Price").toDouble();
     }
     benchmark::DoNotOptimize(sum);
 }
@@ -103,8 +103,7 @@ void BM_PriceMoveNext(benchmark::State &state)
     double sum = 0;
     for (auto _ : state) {
         price.moveNext();
-        if (price.eof())
-            price.moveFirst();
+        if (price.eof()) price.moveFirst();
         sum += price.value("Price").toDouble();
     }
     benchmark::DoNotOptimize(sum);
@@ -133,6 +132,17 @@ void BM_OpenWithStartupCursors(benchmark::State &state)
     state.SetLabel("open, validate, 44 cursors, close");
 }
 BENCHMARK(BM_OpenWithStartupCursors)->Unit(benchmark::kMillisecond);
+
+void BM_OpenLargeDatabase(benchmark::State &state)
+{
+    const QString path = bigDatabase().path();
+    for (auto _ : state) {
+        auto d = db::Database::open(path);
+        d->openStartupCursors();
+    }
+    state.SetLabel("200,000 price rows: the structure check reads the whole file");
+}
+BENCHMARK(BM_OpenLargeDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_AddNewInTransaction(benchmark::State &state)
 {

@@ -11,8 +11,7 @@ namespace db {
 int TableMeta::indexNr(const QString &indexName) const
 {
     for (size_t i = 0; i < indexes.size(); ++i)
-        if (indexes[i].name.compare(indexName, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (indexes[i].name.compare(indexName, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
@@ -25,15 +24,13 @@ ConnectionState::~ConnectionState() = default;
 
 void ConnectionState::ensureOpen() const
 {
-    if (!open)
-        throw DbError(QStringLiteral("База данных закрыта"));
+    if (!open) throw DbError(QStringLiteral("База данных закрыта"));
 }
 
 QString errorText(const QSqlError &error)
 {
     QString t = error.databaseText();
-    if (t.isEmpty())
-        t = error.text();
+    if (t.isEmpty()) t = error.text();
     return t;
 }
 
@@ -42,19 +39,16 @@ QSqlQuery ConnectionState::prepare(const QString &sql)
     ensureOpen();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
     return q;
 }
 
 QSqlQuery &ConnectionState::cached(const QString &sql)
 {
     auto it = m_statements.find(sql);
-    if (it != m_statements.end())
-        return it.value();
+    if (it != m_statements.end()) return it.value();
     // Statements built from run-time text could pile up without end; a full cache starts over.
-    if (m_statements.size() > 200)
-        m_statements.clear();
+    if (m_statements.size() > 200) m_statements.clear();
     return m_statements.insert(sql, prepare(sql)).value();
 }
 
@@ -73,8 +67,7 @@ std::shared_ptr<const TableMeta> ConnectionState::meta(const QString &table)
 {
     const QString lower = table.toLower();
     auto it = m_metas.find(lower);
-    if (it != m_metas.end())
-        return it->second;
+    if (it != m_metas.end()) return it->second;
 
     ensureOpen();
     auto m = std::make_shared<TableMeta>();
@@ -83,8 +76,7 @@ std::shared_ptr<const TableMeta> ConnectionState::meta(const QString &table)
                                              "name=? COLLATE NOCASE"));
         q.bindValue(0, table);
         exec(q);
-        if (!q.next())
-            throw DbError(QStringLiteral("Таблица «%1» не найдена в базе данных").arg(table));
+        if (!q.next()) throw DbError(QStringLiteral("Таблица «%1» не найдена в базе данных").arg(table));
         m->name = q.value(0).toString();
     }
     m->quoted = quoteName(m->name);
@@ -131,12 +123,10 @@ std::shared_ptr<const TableMeta> ConnectionState::meta(const QString &table)
             bool ok = true;
             for (const QString &f : i.fields) {
                 const int c = m->column(f);
-                if (c < 0)
-                    ok = false;
+                if (c < 0) ok = false;
                 im.columns.push_back(c);
             }
-            if (ok)
-                m->indexes.push_back(im);
+            if (ok) m->indexes.push_back(im);
         }
     }
     m_metas[lower] = m;
@@ -153,7 +143,8 @@ void ConnectionState::forgetLayouts()
 qint64 ConnectionState::insertRow(const TableMeta &m, const std::vector<int> &columnsIn, QVariantList values)
 {
     std::vector<int> columns = columnsIn;
-    if (m.dtchangeColumn >= 0 && std::find(columns.begin(), columns.end(), m.dtchangeColumn) == columns.end()) {
+    if (m.dtchangeColumn >= 0 &&
+        std::find(columns.begin(), columns.end(), m.dtchangeColumn) == columns.end()) {
         columns.push_back(m.dtchangeColumn);
         values << toStorage(now(), FieldType::Date);
     }
@@ -166,8 +157,9 @@ qint64 ConnectionState::insertRow(const TableMeta &m, const std::vector<int> &co
             names << m.quotedColumns[c];
             marks << QStringLiteral("?");
         }
-        sql = QStringLiteral("INSERT INTO ") + m.quoted + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-              QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        sql = QStringLiteral("INSERT INTO ") + m.quoted + QStringLiteral(" (") +
+              names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) +
+              QLatin1Char(')');
     }
     QSqlQuery &q = cached(sql);
     bindAll(q, values);
@@ -182,9 +174,9 @@ void ConnectionState::updateRow(const TableMeta &m, qint64 rowid, const std::vec
                                 QVariantList values)
 {
     std::vector<int> columns = columnsIn;
-    if (columns.empty())
-        return;
-    if (m.dtchangeColumn >= 0 && std::find(columns.begin(), columns.end(), m.dtchangeColumn) == columns.end()) {
+    if (columns.empty()) return;
+    if (m.dtchangeColumn >= 0 &&
+        std::find(columns.begin(), columns.end(), m.dtchangeColumn) == columns.end()) {
         columns.push_back(m.dtchangeColumn);
         values << toStorage(now(), FieldType::Date);
     }
@@ -242,8 +234,7 @@ void ConnectionState::shutdown()
 
 QVariant normalizeNull(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QVariant();
+    if (!value.isValid() || value.isNull()) return QVariant();
     return value;
 }
 
@@ -273,8 +264,7 @@ qint64 roundHalfEven(double x)
 
 QVariant toStorageParam(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QVariant();
+    if (!value.isValid() || value.isNull()) return QVariant();
     switch (value.metaType().id()) {
     case QMetaType::Bool:
         return qlonglong(value.toBool() ? -1 : 0);
@@ -282,58 +272,57 @@ QVariant toStorageParam(const QVariant &value)
     case QMetaType::QDateTime:
         return dateText(value);
     case QMetaType::QString:
-        if (value.toString().isNull())
-            return QString(QLatin1String(""));
+        if (value.toString().isNull()) return QString(QLatin1String(""));
         return value;
     default:
         return value;
     }
 }
 
-QVariant toStorage(const QVariant &value, FieldType type)
+QVariant toStorage(const QVariant &value, FieldType type, const QString &field)
 {
-    if (!value.isValid() || value.isNull())
-        return QVariant();
+    if (!value.isValid() || value.isNull()) return QVariant();
     const int id = value.metaType().id();
+    // Text written into a number field: an empty text is Null, other text must read as a number.
+    auto number = [&](bool whole) -> QVariant {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty() && !field.isEmpty()) return QVariant();
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (ok) return whole ? QVariant(qlonglong(roundHalfEven(d))) : QVariant(d);
+        if (!field.isEmpty())
+            throw DbError(QStringLiteral("Значение «%1» не является числом (поле «%2»)").arg(text, field));
+        return value; // a seek key that no number field can equal
+    };
     switch (type) {
     case FieldType::Flag:
         if (id == QMetaType::QString) {
             bool ok = false;
             const double d = value.toString().trimmed().toDouble(&ok);
-            if (ok)
-                return qlonglong(d != 0 ? -1 : 0);
+            if (ok) return qlonglong(d != 0 ? -1 : 0);
             return qlonglong(value.toBool() ? -1 : 0);
         }
         return qlonglong(value.toBool() ? -1 : 0);
     case FieldType::Integer:
     case FieldType::Long:
     case FieldType::Byte:
-        if (id == QMetaType::Bool)
-            return qlonglong(value.toBool() ? -1 : 0);
+        if (id == QMetaType::Bool) return qlonglong(value.toBool() ? -1 : 0);
         if (id == QMetaType::Double || id == QMetaType::Float)
             return qlonglong(roundHalfEven(value.toDouble()));
-        if (id == QMetaType::QString) {
-            bool ok = false;
-            const double d = value.toString().trimmed().toDouble(&ok);
-            if (ok)
-                return qlonglong(roundHalfEven(d));
-        }
+        if (id == QMetaType::QString) return number(true);
         return value;
     case FieldType::Single:
     case FieldType::Double:
     case FieldType::Number:
-        if (id == QMetaType::Bool)
-            return qlonglong(value.toBool() ? -1 : 0);
+        if (id == QMetaType::Bool) return qlonglong(value.toBool() ? -1 : 0);
+        if (id == QMetaType::QString) return number(false);
         return value;
     case FieldType::Date:
-        if (isDateType(value))
-            return dateText(value);
+        if (isDateType(value)) return dateText(value);
         return value;
     case FieldType::Text:
-        if (id == QMetaType::QString && value.toString().isNull())
-            return QString(QLatin1String(""));
-        if (isDateType(value))
-            return dateText(value);
+        if (id == QMetaType::QString && value.toString().isNull()) return QString(QLatin1String(""));
+        if (isDateType(value)) return dateText(value);
         return value;
     }
     return value;
@@ -343,8 +332,7 @@ QVariant fromStorage(const QVariant &value, FieldType type)
 {
     if (type == FieldType::Date && value.metaType().id() == QMetaType::QString) {
         const QDateTime dt = QDateTime::fromString(value.toString(), Qt::ISODate);
-        if (dt.isValid())
-            return dt;
+        if (dt.isValid()) return dt;
     }
     return value;
 }

@@ -89,7 +89,9 @@ private:
 };
 
 // Value conversions between the program and the file.
-QVariant toStorage(const QVariant &value, FieldType type);
+// With a field name, text that is no number throws for a number field (and empty text is Null);
+// without one (seek keys) such text is passed on unchanged.
+QVariant toStorage(const QVariant &value, FieldType type, const QString &field = QString());
 QVariant toStorageParam(const QVariant &value);
 QVariant fromStorage(const QVariant &value, FieldType type);
 QVariant normalizeNull(const QVariant &value);

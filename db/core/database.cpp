@@ -57,8 +57,7 @@ void checkHeader(const QString &path)
     if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
         throw DbError(QStringLiteral("Файл не является базой данных: ") + QDir::toNativeSeparators(path));
     quint32 pageSize = (quint32(quint8(h[16])) << 8) | quint32(quint8(h[17]));
-    if (pageSize == 1)
-        pageSize = 65536;
+    if (pageSize == 1) pageSize = 65536;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
         throw DbError(damaged(path, QStringLiteral("неверный размер страницы")));
     const quint32 changeCounter = bigEndian32(h, 24);
@@ -71,21 +70,18 @@ void checkHeader(const QString &path)
         throw DbError(damaged(path, QStringLiteral("файл короче, чем записано в его заголовке")));
 }
 
-QStringList queryColumn(QSqlDatabase &c, const QString &sql, const QString &path, const QString &param = QString())
+QStringList queryColumn(QSqlDatabase &c, const QString &sql, const QString &path,
+                        const QString &param = QString())
 {
     QSqlQuery q(c);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(damaged(path, errorText(q.lastError())));
-    if (!param.isNull())
-        q.bindValue(0, param);
-    if (!q.exec())
-        throw DbError(damaged(path, errorText(q.lastError())));
+    if (!q.prepare(sql)) throw DbError(damaged(path, errorText(q.lastError())));
+    if (!param.isNull()) q.bindValue(0, param);
+    if (!q.exec()) throw DbError(damaged(path, errorText(q.lastError())));
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
-    if (q.lastError().isValid())
-        throw DbError(damaged(path, errorText(q.lastError())));
+    if (q.lastError().isValid()) throw DbError(damaged(path, errorText(q.lastError())));
     return out;
 }
 
@@ -95,8 +91,7 @@ void checkContents(QSqlDatabase &c, const QString &path, bool checkSchema)
     const QStringList check = queryColumn(c, QStringLiteral("PRAGMA quick_check"), path);
     if (check.isEmpty() || check.first() != QLatin1String("ok"))
         throw DbError(damaged(path, check.mid(0, 5).join(QLatin1Char('\n'))));
-    if (!checkSchema)
-        return;
+    if (!checkSchema) return;
     QSet<QString> present;
     for (const QString &t :
          queryColumn(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), path))
@@ -112,8 +107,7 @@ void checkContents(QSqlDatabase &c, const QString &path, bool checkSchema)
              queryColumn(c, QStringLiteral("SELECT name FROM pragma_table_info(?)"), path, t.name))
             cols.insert(f.toLower());
         for (const FieldDef &f : t.fields)
-            if (!cols.contains(f.name.toLower()))
-                missingFields << t.name + QLatin1Char('.') + f.name;
+            if (!cols.contains(f.name.toLower())) missingFields << t.name + QLatin1Char('.') + f.name;
     }
     if (!missingTables.isEmpty())
         throw DbError(QStringLiteral("В базе данных %1 нет таблиц: %2")
@@ -128,13 +122,13 @@ QSqlDatabase openConnection(const QString &name, const QString &path, bool readO
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     c.setDatabaseName(path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-    if (readOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     c.setConnectOptions(options);
     if (!c.open()) {
         const QString text = errorText(c.lastError());
         dropConnection(c, name);
-        throw DbError(QStringLiteral("Не удалось открыть базу данных %1\n%2").arg(QDir::toNativeSeparators(path), text));
+        throw DbError(QStringLiteral("Не удалось открыть базу данных %1\n%2")
+                          .arg(QDir::toNativeSeparators(path), text));
     }
     return c;
 }
@@ -144,6 +138,13 @@ void execSimple(ConnectionState &s, const QString &sql)
     QSqlQuery q = s.prepare(sql);
     s.exec(q);
     q.finish();
+}
+
+// Cursors seek all over the price and catalogue tables; a page cache that holds the whole file
+// of a showroom (tens of megabytes) spares a file read per seek.
+void tuneConnection(ConnectionState &s)
+{
+    execSimple(s, QStringLiteral("PRAGMA cache_size=-65536"));
 }
 
 std::unique_ptr<Database> g_current;
@@ -158,8 +159,7 @@ struct Database::Impl {
 
     ConnectionState &s() const
     {
-        if (!state || !state->open)
-            throw DbError(QStringLiteral("База данных закрыта"));
+        if (!state || !state->open) throw DbError(QStringLiteral("База данных закрыта"));
         return *state;
     }
 };
@@ -188,14 +188,17 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, boo
     result->d->mode = mode;
     if (mode == OpenMode::ReadOnly) {
         result->d->state = std::make_shared<ConnectionState>(probe, probeName, absolute);
+        tuneConnection(*result->d->state);
         return result;
     }
     dropConnection(probe, probeName);
     const QString name = uniqueConnectionName();
-    result->d->state = std::make_shared<ConnectionState>(openConnection(name, absolute, false), name, absolute);
+    result->d->state =
+        std::make_shared<ConnectionState>(openConnection(name, absolute, false), name, absolute);
     // Every write stands alone; a lost last write after a power cut is acceptable, a damaged
     // file is not, and NORMAL keeps the journal's protection while sparing a sync per write.
     execSimple(*result->d->state, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    tuneConnection(*result->d->state);
     return result;
 }
 
@@ -209,10 +212,12 @@ std::unique_ptr<Database> Database::create(const QString &path, bool withSchema)
     const QString name = uniqueConnectionName();
 
     std::unique_ptr<Database> result(new Database());
-    result->d->state = std::make_shared<ConnectionState>(openConnection(name, absolute, false), name, absolute);
+    result->d->state =
+        std::make_shared<ConnectionState>(openConnection(name, absolute, false), name, absolute);
     ConnectionState &s = *result->d->state;
     try {
         execSimple(s, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        tuneConnection(s);
         if (withSchema) {
             execSimple(s, QStringLiteral("BEGIN"));
             for (const TableDef &t : schema())
@@ -240,8 +245,7 @@ OpenMode Database::mode() const
 
 void Database::close()
 {
-    if (!d->state)
-        return;
+    if (!d->state) return;
     d->shared.clear();
     ConnectionState &s = *d->state;
     if (s.open && s.transactionDepth > 0) {
@@ -269,13 +273,11 @@ Cursor &Database::openTable(const QString &name, const QString &restingIndex)
     ConnectionState &s = d->s();
     const QString key = name.toLower();
     auto it = d->shared.find(key);
-    if (it != d->shared.end())
-        return *it->second;
+    if (it != d->shared.end()) return *it->second;
     QString index = restingIndex;
     if (index.isEmpty())
         for (const CursorSpec &spec : startupCursors())
-            if (spec.table.compare(name, Qt::CaseInsensitive) == 0)
-                index = spec.restingIndex;
+            if (spec.table.compare(name, Qt::CaseInsensitive) == 0) index = spec.restingIndex;
     auto cursor = std::make_unique<TableCursor>(d->state, name, index);
     Cursor &ref = *cursor;
     (void)s;
@@ -319,8 +321,7 @@ void Database::execute(const QString &sql, const QVariantList &params)
     d->lastAffected = q->numRowsAffected();
     q->finish();
     s.touchAll();
-    if (changesLayout)
-        s.forgetLayouts();
+    if (changesLayout) s.forgetLayouts();
 }
 
 int Database::lastAffectedRows() const
@@ -341,8 +342,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     bindAll(q, params);
     s.exec(q, sql);
     QVariant v;
-    if (q.next())
-        v = normalizeNull(q.value(0));
+    if (q.next()) v = normalizeNull(q.value(0));
     q.finish();
     return v;
 }
@@ -352,13 +352,22 @@ qint64 Database::newKey(const QString &table, const QString &field)
     ConnectionState &s = d->s();
     const std::shared_ptr<const TableMeta> m = s.meta(table);
     const int c = m->column(field);
-    if (c < 0)
-        throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(field, m->name));
-    const QVariant max = scalar(QStringLiteral("SELECT max(") + m->quotedColumns[c] + QStringLiteral(") FROM ") +
-                                m->quoted);
-    if (max.isNull())
-        return 1;
+    if (c < 0) throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(field, m->name));
+    const QVariant max =
+        scalar(QStringLiteral("SELECT max(") + m->quotedColumns[c] + QStringLiteral(") FROM ") + m->quoted);
+    if (max.isNull()) return 1;
     return qint64(std::floor(max.toDouble())) + 1;
+}
+
+void Database::compactInto(const QString &targetPath)
+{
+    ConnectionState &s = d->s();
+    if (QFileInfo::exists(targetPath))
+        throw DbError(QStringLiteral("Файл уже существует: ") + QDir::toNativeSeparators(targetPath));
+    QSqlQuery q = s.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.bindValue(0, QFileInfo(targetPath).absoluteFilePath());
+    s.exec(q);
+    q.finish();
 }
 
 void Database::beginTransaction()
@@ -372,8 +381,7 @@ void Database::beginTransaction()
 void Database::commit()
 {
     ConnectionState &s = d->s();
-    if (s.transactionDepth == 0)
-        throw DbError(QStringLiteral("Нет открытой транзакции"));
+    if (s.transactionDepth == 0) throw DbError(QStringLiteral("Нет открытой транзакции"));
     execSimple(s, s.transactionDepth == 1 ? QStringLiteral("COMMIT")
                                           : QStringLiteral("RELEASE zolvik_%1").arg(s.transactionDepth - 1));
     --s.transactionDepth;
@@ -382,8 +390,7 @@ void Database::commit()
 void Database::rollback()
 {
     ConnectionState &s = d->s();
-    if (s.transactionDepth == 0)
-        throw DbError(QStringLiteral("Нет открытой транзакции"));
+    if (s.transactionDepth == 0) throw DbError(QStringLiteral("Нет открытой транзакции"));
     if (s.transactionDepth == 1) {
         execSimple(s, QStringLiteral("ROLLBACK"));
     } else {
@@ -403,8 +410,9 @@ bool Database::inTransaction() const
 QStringList Database::tableNames() const
 {
     ConnectionState &s = d->s();
-    QSqlQuery q = s.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
-                                           "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    QSqlQuery q =
+        s.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                                 "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
     s.exec(q);
     QStringList out;
     while (q.next())
@@ -439,8 +447,7 @@ Transaction::Transaction(Database &db) : m_db(db)
 
 Transaction::~Transaction()
 {
-    if (m_done)
-        return;
+    if (m_done) return;
     try {
         m_db.rollback();
     } catch (...) {
@@ -473,8 +480,7 @@ std::unique_ptr<Database> takeCurrent()
 
 Cursor &Tb(const QString &table)
 {
-    if (!g_current || !g_current->isOpen())
-        throw DbError(QStringLiteral("База данных не открыта"));
+    if (!g_current || !g_current->isOpen()) throw DbError(QStringLiteral("База данных не открыта"));
     return g_current->table(table);
 }
 

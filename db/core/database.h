@@ -40,8 +40,11 @@ public:
     virtual void setIndex(const QString &indexName) = 0;
     virtual QString index() const = 0;
 
-    // op is "=" or ">=" (also "<=", ">", "<" for completeness); one or two key values.
-    // On no match noMatch() is true and the current record is undefined (treated as none).
+    // op is "=" or ">=" (also "<=", ">", "<" for completeness); one to three key values, compared
+    // with the leading fields of the index. A key that is not given is an invalid QVariant(); a
+    // Null key is a typed null such as QVariant(QMetaType::fromType<int>()) and matches Null
+    // fields (Null sorts before every value). On no match noMatch() is true and the cursor
+    // stands on no record: at EOF, or at BOF for "<" and "<=".
     virtual void seek(const QString &op, const QVariant &key1, const QVariant &key2 = QVariant(),
                       const QVariant &key3 = QVariant()) = 0;
     virtual bool noMatch() const = 0;
@@ -56,15 +59,18 @@ public:
     virtual bool hasRecord() const { return !eof() && !bof(); }
     virtual int recordCount() const = 0;
 
-    // A bookmark identifies the current record for as long as it exists.
+    // A bookmark identifies the current record for as long as it exists (it is the rowid).
     virtual qint64 bookmark() const = 0;
     virtual void setBookmark(qint64 bookmark) = 0;
 
     // First record (in index order) that satisfies an SQL condition; values bound to '?'.
-    // Sets noMatch().
+    // Sets noMatch(); without a match the cursor keeps its record.
     virtual void findFirst(const QString &condition, const QVariantList &params = {}) = 0;
 
-    // Field access on the current record (or on the edit buffer during AddNew/Edit).
+    // Field access on the current record (or on the edit buffer during AddNew/Edit). Reading
+    // without a current record throws. A record changed or deleted through another cursor or a
+    // statement is read again (or found gone) on the next access. Date fields read as QDateTime,
+    // flags as -1/0.
     virtual QVariant value(const QString &field) const = 0;
     QVariant operator[](const QString &field) const { return value(field); }
     virtual bool hasField(const QString &field) const = 0;
@@ -73,10 +79,12 @@ public:
     virtual void addNew() = 0;
     virtual void edit() = 0;
     virtual void setValue(const QString &field, const QVariant &value) = 0;
-    // Writes the edit buffer; after AddNew the new record becomes current.
+    // Writes the edit buffer; after AddNew the new record becomes current. A table with a
+    // dtchange field gets the current time there unless the caller set the field.
     virtual void update() = 0;
     virtual void cancelUpdate() = 0;
-    // Deletes the current record; the cursor then stands on no record until moved.
+    // Deletes the current record; the cursor then stands on no record until moved, and moves
+    // go on from the deleted record's place.
     virtual void remove() = 0;
 };
 
@@ -149,6 +157,9 @@ public:
     // max(field) + 1, or 1 for an empty table (or one whose field is Null everywhere).
     qint64 newKey(const QString &table, const QString &field = QStringLiteral("Nr"));
 
+    // Writes a compacted copy of the open database into a new file (which must not exist).
+    void compactInto(const QString &targetPath);
+
     // Nested calls open savepoints inside the outer transaction.
     void beginTransaction();
     void commit();
@@ -160,6 +171,8 @@ public:
     QStringList indexNames(const QString &table) const;
     QStringList fieldNames(const QString &table) const;
 
+    // The Qt connection, for what this class does not offer. Writes made through it directly are
+    // not announced to the cursors: write through execute() or a cursor instead.
     QSqlDatabase &connection();
 
 private:

@@ -10,15 +10,13 @@ void LogDeletion(Database &database, const QString &tableName, qint64 number)
     tables.setIndex(QStringLiteral("name"));
     try {
         tables.seek(QStringLiteral("="), tableName.toLower());
-        if (!tables.noMatch())
-            tableNr = tables.value(QStringLiteral("Nr"));
+        if (!tables.noMatch()) tableNr = tables.value(QStringLiteral("Nr"));
     } catch (...) {
         tables.setIndex(previous);
         throw;
     }
     tables.setIndex(previous);
-    if (tableNr.isNull())
-        return;
+    if (tableNr.isNull()) return;
 
     Cursor &log = database.table(QStringLiteral("deletes"));
     log.addNew();
@@ -31,8 +29,7 @@ void LogDeletion(Database &database, const QString &tableName, qint64 number)
 void LogDeletion(const QString &tableName, qint64 number)
 {
     Database *database = current();
-    if (!database)
-        throw DbError(QStringLiteral("База данных не открыта"));
+    if (!database) throw DbError(QStringLiteral("База данных не открыта"));
     LogDeletion(*database, tableName, number);
 }
 

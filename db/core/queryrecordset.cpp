@@ -13,12 +13,13 @@ const QString kRowidAlias = QStringLiteral("zolvik_rowid__");
 QString singleSourceTable(const QString &sql, bool *joined)
 {
     static const QRegularExpression from(
-        QStringLiteral("\\bfrom\\s+(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1(\\s+(as\\s+)?[A-Za-z_][A-Za-z0-9_]*)?\\s*(,)?"),
+        QStringLiteral(
+            "\\bfrom\\s+(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1(\\s+(as\\s+)?[A-Za-z_][A-Za-z0-9_]*)?\\s*(,)?"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = from.match(sql);
-    if (!m.hasMatch())
-        return QString();
+    if (!m.hasMatch()) return QString();
     *joined = !m.captured(5).isEmpty() || join.match(sql).hasMatch();
     return m.captured(2);
 }
@@ -57,8 +58,7 @@ QueryRecordset::QueryRecordset(std::shared_ptr<ConnectionState> state, const QSt
     for (int i = first; i < rec.count(); ++i) {
         const QString name = rec.fieldName(i);
         m_names << name;
-        if (!m_columnIndex.contains(name.toLower()))
-            m_columnIndex.insert(name.toLower(), i - first);
+        if (!m_columnIndex.contains(name.toLower())) m_columnIndex.insert(name.toLower(), i - first);
         m_tableColumn.push_back(m_table ? m_table->column(name) : -1);
     }
     const int n = rec.count();
@@ -68,8 +68,7 @@ QueryRecordset::QueryRecordset(std::shared_ptr<ConnectionState> state, const QSt
         for (int i = first; i < n; ++i)
             row << normalizeNull(q.value(i));
         m_rows.push_back(row);
-        if (updatable)
-            m_rowids.push_back(q.value(0).toLongLong());
+        if (updatable) m_rowids.push_back(q.value(0).toLongLong());
     }
     q.finish();
 }
@@ -80,8 +79,7 @@ void QueryRecordset::moveNext()
         m_gone = false; // the row after the deleted one already sits at this place
         return;
     }
-    if (m_pos < int(m_rows.size()))
-        ++m_pos;
+    if (m_pos < int(m_rows.size())) ++m_pos;
 }
 
 void QueryRecordset::movePrevious()
@@ -96,8 +94,7 @@ void QueryRecordset::movePrevious()
 int QueryRecordset::columnOrThrow(const QString &field) const
 {
     const int c = m_columnIndex.value(field.toLower(), -1);
-    if (c < 0)
-        throw DbError(QStringLiteral("Поле «%1» не найдено в результате запроса").arg(field));
+    if (c < 0) throw DbError(QStringLiteral("Поле «%1» не найдено в результате запроса").arg(field));
     return c;
 }
 
@@ -109,8 +106,7 @@ void QueryRecordset::requireRow() const
 
 void QueryRecordset::requireUpdatable() const
 {
-    if (!m_updatable)
-        throw DbError(QStringLiteral("Результат запроса не изменяется"));
+    if (!m_updatable) throw DbError(QStringLiteral("Результат запроса не изменяется"));
 }
 
 QVariant QueryRecordset::convert(int column, const QVariant &stored) const
@@ -126,10 +122,8 @@ QVariant QueryRecordset::value(int column) const
     const int tc = m_tableColumn[column];
     if (m_edit != EditMode::None && tc >= 0) {
         for (size_t i = 0; i < m_editColumns.size(); ++i)
-            if (m_editColumns[i] == tc)
-                return convert(column, m_editValues[int(i)]);
-        if (m_edit == EditMode::Add)
-            return QVariant();
+            if (m_editColumns[i] == tc) return convert(column, m_editValues[int(i)]);
+        if (m_edit == EditMode::Add) return QVariant();
     }
     requireRow();
     return convert(column, m_rows[m_pos][column]);
@@ -198,7 +192,7 @@ void QueryRecordset::setValue(const QString &field, const QVariant &value)
     const int tc = m_table->column(field);
     if (tc < 0)
         throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(field, m_table->name));
-    const QVariant stored = toStorage(value, m_table->types[tc]);
+    const QVariant stored = toStorage(value, m_table->types[tc], m_table->columns[tc]);
     for (size_t i = 0; i < m_editColumns.size(); ++i)
         if (m_editColumns[i] == tc) {
             m_editValues[int(i)] = stored;
@@ -211,8 +205,7 @@ void QueryRecordset::setValue(const QString &field, const QVariant &value)
 void QueryRecordset::update()
 {
     requireUpdatable();
-    if (m_edit == EditMode::None)
-        throw DbError(QStringLiteral("Update без AddNew или Edit"));
+    if (m_edit == EditMode::None) throw DbError(QStringLiteral("Update без AddNew или Edit"));
     qint64 rowid;
     if (m_edit == EditMode::Add) {
         rowid = m_state->insertRow(*m_table, m_editColumns, m_editValues);
@@ -230,8 +223,7 @@ void QueryRecordset::update()
     if (m_state->readRow(*m_table, rowid, stored)) {
         QVariantList &row = m_rows[m_pos];
         for (int i = 0; i < row.size(); ++i)
-            if (m_tableColumn[i] >= 0)
-                row[i] = stored[m_tableColumn[i] + 1];
+            if (m_tableColumn[i] >= 0) row[i] = stored[m_tableColumn[i] + 1];
     }
 }
 

@@ -53,9 +53,8 @@ std::vector<TableDef> buildSchema()
     // --- catalogue
     {
         TableDef &t = table("objtype");
-        t.fields = {fd("Nr", F::Long),   fd("Name", F::Text), fd("Parent", F::Long),
-                    fd("Ord", F::Integer), fd("Type", F::Byte), fd("Part", F::Integer),
-                    fd("Color", F::Long)};
+        t.fields = {fd("Nr", F::Long),   fd("Name", F::Text),    fd("Parent", F::Long), fd("Ord", F::Integer),
+                    fd("Type", F::Byte), fd("Part", F::Integer), fd("Color", F::Long)};
         addAll(t.fields, F::Flag,
                {"joined2suites", "HaveNotPrices", "unvisibleinlist", "visibleinsetup", "editobjectcolor",
                 "UnitOnly1"});
@@ -65,11 +64,13 @@ std::vector<TableDef> buildSchema()
     }
     {
         TableDef &t = table("object");
-        t.fields = {fd("Nr", F::Long),      fd("Art", F::Text),      fd("Name", F::Text),
-                    fd("Type", F::Long),    fd("Grp", F::Long),      fd("Model", F::Integer),
-                    fd("Unit", F::Byte),    fd("Ord", F::Integer),   fd("Template", F::Long),
-                    fd("InterChangeGroup", F::Integer), fd("defaultcolor", F::Long),
-                    fd("defaultcolornr", F::Long), fd("AloneColor", F::Flag)};
+        t.fields = {fd("Nr", F::Long),           fd("Art", F::Text),
+                    fd("Name", F::Text),         fd("Type", F::Long),
+                    fd("Grp", F::Long),          fd("Model", F::Integer),
+                    fd("Unit", F::Byte),         fd("Ord", F::Integer),
+                    fd("Template", F::Long),     fd("InterChangeGroup", F::Integer),
+                    fd("defaultcolor", F::Long), fd("defaultcolornr", F::Long),
+                    fd("AloneColor", F::Flag)};
         addAll(t.fields, F::Long,
                {"objnrcorner90", "objnrcorner135", "objnrcorner225", "objnrcorner270", "objnrholder",
                 "objnrjoint", "objnrplug"});
@@ -95,7 +96,8 @@ std::vector<TableDef> buildSchema()
     }
     {
         TableDef &t = table("ObjSet");
-        t.fields = {fd("SetNr", F::Long), fd("itemnr", F::Long), fd("Kol", F::Single), fd("dtchange", F::Date)};
+        t.fields = {fd("SetNr", F::Long), fd("itemnr", F::Long), fd("Kol", F::Single),
+                    fd("dtchange", F::Date)};
         t.indexes = {ix("setnr", {"SetNr"}), ix("itemnr", {"itemnr"})};
     }
     {
@@ -118,12 +120,14 @@ std::vector<TableDef> buildSchema()
         t.fields = {fd("Nr", F::Integer), fd("Name", F::Text)};
         addAll(t.fields, F::Long,
                {"FrontColor", "FrontColorNr", "FrameColor", "FrameColorNr", "FilColor", "FilColorNr"});
-        addAll(t.fields, F::Flag, {"FilColorEqFrontColor", "FrameColorEqFrontColor", "FrameColorEqFrontColorCgGlass"});
+        addAll(t.fields, F::Flag,
+               {"FilColorEqFrontColor", "FrameColorEqFrontColor", "FrameColorEqFrontColorCgGlass"});
         t.fields.push_back(fd("GlassNr", F::Long));
         addAll(t.fields, F::Long,
                {"FrontColorCgGlass", "FrontColorNrCgGlass", "FrameColorCgGlass", "FrameColorNrCgGlass",
                 "FrameColorCgOpen", "FrameColorNrCgOpen"});
-        addAll(t.fields, F::Flag, {"GlassFrontAsEntire", "GlassFrameAsEntire", "OpenFrameAsEntire", "OpenFrameAsGlass"});
+        addAll(t.fields, F::Flag,
+               {"GlassFrontAsEntire", "GlassFrameAsEntire", "OpenFrameAsEntire", "OpenFrameAsGlass"});
         addAll(t.fields, F::Long, {"TableDeskColor", "TableDeskColornr", "dhandlebig", "dhandlelittle"});
         addAll(t.fields, F::Integer,
                {"hndFront", "hndFrontWthInsert", "hndDrawer", "DhHLeft", "DhVLeft", "DhHTop", "DhVTop"});
@@ -162,8 +166,8 @@ std::vector<TableDef> buildSchema()
         TableDef &t = table("ObjModelPart");
         t.fields = {fd("Model", F::Integer), fd("Type", F::Number)};
         addAll(t.fields, F::Single,
-               {"X", "Y", "Z", "Width", "Height", "Depth", "Angle", "Radius", "a0", "a1", "a2", "a3", "r0", "r1",
-                "r2", "r3"});
+               {"X", "Y", "Z", "Width", "Height", "Depth", "Angle", "Radius", "a0", "a1", "a2", "a3", "r0",
+                "r1", "r2", "r3"});
         addAll(t.fields, F::Byte, {"s0", "s1", "s2", "s3", "ColorAs"});
         t.fields.push_back(fd("rotx", F::Flag));
         t.fields.push_back(fd("insertion", F::Number));
@@ -176,8 +180,8 @@ std::vector<TableDef> buildSchema()
     {
         // Texture coordinates of a mesh's faces; kept for the file layout, nothing reads it yet.
         TableDef &t = table("ObjUVFace");
-        t.fields = {fd("Model", F::Integer), fd("Face", F::Long), fd("Vertex", F::Integer), fd("U", F::Single),
-                    fd("V", F::Single)};
+        t.fields = {fd("Model", F::Integer), fd("Face", F::Long), fd("Vertex", F::Integer),
+                    fd("U", F::Single), fd("V", F::Single)};
         t.indexes = {ix("model", {"Model"})};
     }
     {
@@ -225,7 +229,8 @@ std::vector<TableDef> buildSchema()
     {
         TableDef &t = table("hndFront");
         t.fields = {fd("Nr", F::Long), fd("Name", F::Text)};
-        addAll(t.fields, F::Single, {"dLeft", "dTop", "DepthFil", "HeightFil", "HeightCenterFil", "dCenterFil"});
+        addAll(t.fields, F::Single,
+               {"dLeft", "dTop", "DepthFil", "HeightFil", "HeightCenterFil", "dCenterFil"});
         t.fields.push_back(fd("havecenterfil", F::Flag));
         addAll(t.fields, F::Integer, {"FixHorVxsStart", "FixHorVxsEnd", "FixVerVxsStart", "FixVerVxsEnd"});
         t.fields.push_back(fd("dtchange", F::Date));
@@ -251,7 +256,8 @@ std::vector<TableDef> buildSchema()
     {
         // Worktop kinds; opened at start, no reader depends on its fields.
         TableDef &t = table("desk");
-        t.fields = {fd("Nr", F::Long), fd("Name", F::Text), fd("Depth", F::Single), fd("Thickness", F::Single)};
+        t.fields = {fd("Nr", F::Long), fd("Name", F::Text), fd("Depth", F::Single),
+                    fd("Thickness", F::Single)};
         t.indexes = {ix("nr", {"Nr"})};
     }
     {
@@ -290,10 +296,10 @@ std::vector<TableDef> buildSchema()
     // --- orders
     {
         TableDef &t = table("orders");
-        t.fields = {fd("Nr", F::Long),          fd("Num", F::Long),          fd("Dat", F::Date),
-                    fd("DeliveryDate", F::Date), fd("Name", F::Text, 50),     fd("addr", F::Text, 50),
-                    fd("phone", F::Text, 50),   fd("trader", F::Integer),    fd("PriceListNr", F::Integer),
-                    fd("ready", F::Flag),       fd("Dollar", F::Single),     fd("Euro", F::Single)};
+        t.fields = {fd("Nr", F::Long),           fd("Num", F::Long),       fd("Dat", F::Date),
+                    fd("DeliveryDate", F::Date), fd("Name", F::Text, 50),  fd("addr", F::Text, 50),
+                    fd("phone", F::Text, 50),    fd("trader", F::Integer), fd("PriceListNr", F::Integer),
+                    fd("ready", F::Flag),        fd("Dollar", F::Single),  fd("Euro", F::Single)};
         for (const char *sec : {"1", "2", "3"}) {
             const QString n = QString::fromLatin1(sec);
             t.fields.push_back(FieldDef{QStringLiteral("add") + n, F::Integer, 0});
@@ -312,8 +318,8 @@ std::vector<TableDef> buildSchema()
     }
     {
         TableDef &t = table("OrderItem");
-        t.fields = {fd("OrderNr", F::Long),  fd("Side", F::Byte),   fd("Art", F::Text),
-                    fd("Amnt", F::Single),   fd("Price", F::Single), fd("AddSum", F::Single),
+        t.fields = {fd("OrderNr", F::Long),      fd("Side", F::Byte),    fd("Art", F::Text),
+                    fd("Amnt", F::Single),       fd("Price", F::Single), fd("AddSum", F::Single),
                     fd("CurrencyType", F::Byte), fd("Unit", F::Byte)};
         addAll(t.fields, F::Double, {"Width", "Height", "Depth"});
         t.fields.push_back(fd("LeftRight", F::Byte));
@@ -401,8 +407,7 @@ const std::vector<TableDef> &schema()
 const TableDef *findTable(const QString &name)
 {
     for (const TableDef &t : schema())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
 
@@ -410,21 +415,50 @@ const std::vector<CursorSpec> &startupCursors()
 {
     static const std::vector<CursorSpec> order = [] {
         const char *list[][2] = {
-            {"defaults", ""},          {"palcolor", "palettename"}, {"hnddesk", ""},
-            {"desk", ""},              {"border", ""},              {"setup", ""},
-            {"hndFront", "nr"},        {"CutterPath", "nr"},        {"palette", "typename"},
-            {"SuitePalette", "suitepart"}, {"ObjPalette", "object"}, {"object", "gname"},
-            {"ObjGroup", "name"},      {"objtype", "nr"},           {"objmodel", "nr"},
-            {"ObjModelPart", "model"}, {"ObjUVFace", "model"},      {"ObjLine", "modelside"},
-            {"DHandleType", ""},       {"suite", "nr"},             {"price", "pgobj"},
-            {"pricegroup", "ord"},     {"OrderObj", "order"},       {"OrderWP", "order"},
-            {"OrderWPcoord", "order"}, {"OrderDesk", "ordernr"},    {"orders", "num"},
-            {"trader", "nr"},          {"unit", "nr"},              {"addition", "nr"},
-            {"discount", "nr"},        {"typetree", "pname"},       {"AccGroup", "name"},
-            {"ObjSet", "setnr"},       {"deletes", ""},             {"DeletesTable", "name"},
-            {"OrderItem", "order"},    {"OrderFasade", "ordernr"},  {"Prop", "nr"},
-            {"OrderLlPiece", "orderobj"}, {"ObjXModelNC", "model"}, {"XNamedColor", "nr"},
-            {"OrderXObjlNC", "ordernr"}, {"XNColorDefault", "objectgrp"},
+            {"defaults", ""},
+            {"palcolor", "palettename"},
+            {"hnddesk", ""},
+            {"desk", ""},
+            {"border", ""},
+            {"setup", ""},
+            {"hndFront", "nr"},
+            {"CutterPath", "nr"},
+            {"palette", "typename"},
+            {"SuitePalette", "suitepart"},
+            {"ObjPalette", "object"},
+            {"object", "gname"},
+            {"ObjGroup", "name"},
+            {"objtype", "nr"},
+            {"objmodel", "nr"},
+            {"ObjModelPart", "model"},
+            {"ObjUVFace", "model"},
+            {"ObjLine", "modelside"},
+            {"DHandleType", ""},
+            {"suite", "nr"},
+            {"price", "pgobj"},
+            {"pricegroup", "ord"},
+            {"OrderObj", "order"},
+            {"OrderWP", "order"},
+            {"OrderWPcoord", "order"},
+            {"OrderDesk", "ordernr"},
+            {"orders", "num"},
+            {"trader", "nr"},
+            {"unit", "nr"},
+            {"addition", "nr"},
+            {"discount", "nr"},
+            {"typetree", "pname"},
+            {"AccGroup", "name"},
+            {"ObjSet", "setnr"},
+            {"deletes", ""},
+            {"DeletesTable", "name"},
+            {"OrderItem", "order"},
+            {"OrderFasade", "ordernr"},
+            {"Prop", "nr"},
+            {"OrderLlPiece", "orderobj"},
+            {"ObjXModelNC", "model"},
+            {"XNamedColor", "nr"},
+            {"OrderXObjlNC", "ordernr"},
+            {"XNColorDefault", "objectgrp"},
         };
         std::vector<CursorSpec> v;
         for (const auto &e : list)

@@ -22,8 +22,8 @@ struct FieldDef {
 };
 
 struct IndexDef {
-    QString name;          // as the program names it ("pgobj", "nr", ...)
-    QStringList fields;    // key fields in order
+    QString name;       // as the program names it ("pgobj", "nr", ...)
+    QStringList fields; // key fields in order
     bool unique = false;
 };
 

@@ -39,7 +39,8 @@ void TableCursor::setIndex(const QString &indexName)
     if (!indexName.isEmpty()) {
         nr = m_meta->indexNr(indexName);
         if (nr < 0)
-            throw DbError(QStringLiteral("Индекс «%1» не найден в таблице «%2»").arg(indexName, m_meta->name));
+            throw DbError(
+                QStringLiteral("Индекс «%1» не найден в таблице «%2»").arg(indexName, m_meta->name));
     }
     m_index = nr;
     m_keys = nr < 0 ? std::vector<int>() : m_meta->indexes[nr].columns;
@@ -64,14 +65,14 @@ QSqlQuery &TableCursor::statement(Kind kind, int count, Op op, quint32 nullMask)
     const quint32 code = quint32(kind) | (quint32(count) << 4) | (quint32(op) << 8) | (nullMask << 12);
     QHash<quint32, QSqlQuery> &cache = m_statements[m_index + 1];
     auto it = cache.find(code);
-    if (it != cache.end())
-        return it.value();
+    if (it != cache.end()) return it.value();
 
     const QStringList &cols = m_meta->quotedColumns;
     QStringList where;
     auto prefix = [&](int n) {
         for (int i = 0; i < n; ++i)
-            where << cols[m_keys[i]] + ((nullMask >> i) & 1 ? QStringLiteral(" IS NULL") : QStringLiteral("=?"));
+            where << cols[m_keys[i]] +
+                         ((nullMask >> i) & 1 ? QStringLiteral(" IS NULL") : QStringLiteral("=?"));
     };
     bool descending = false;
     switch (kind) {
@@ -111,13 +112,29 @@ QSqlQuery &TableCursor::statement(Kind kind, int count, Op op, quint32 nullMask)
         prefix(count);
         const QString &c = cols[m_keys[count]];
         switch (op) {
-        case Gt: where << c + QStringLiteral(">?"); break;
-        case Ge: where << c + QStringLiteral(">=?"); break;
-        case Lt: where << c + QStringLiteral("<?"); descending = true; break;
-        case Le: where << c + QStringLiteral("<=?"); descending = true; break;
-        case IsNull: where << c + QStringLiteral(" IS NULL"); descending = true; break;
-        case NotNull: where << c + QStringLiteral(" IS NOT NULL"); break;
-        case Any: break;
+        case Gt:
+            where << c + QStringLiteral(">?");
+            break;
+        case Ge:
+            where << c + QStringLiteral(">=?");
+            break;
+        case Lt:
+            where << c + QStringLiteral("<?");
+            descending = true;
+            break;
+        case Le:
+            where << c + QStringLiteral("<=?");
+            descending = true;
+            break;
+        case IsNull:
+            where << c + QStringLiteral(" IS NULL");
+            descending = true;
+            break;
+        case NotNull:
+            where << c + QStringLiteral(" IS NOT NULL");
+            break;
+        case Any:
+            break;
         }
         break;
     }
@@ -132,20 +149,22 @@ QSqlQuery &TableCursor::statement(Kind kind, int count, Op op, quint32 nullMask)
             marks << QStringLiteral("?");
         }
         const QString greater = count == 1 ? names[0] + QStringLiteral(">?")
-                                           : QLatin1Char('(') + names.join(QLatin1Char(',')) + QStringLiteral(")>(") +
-                                                 marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        const QString head = QStringLiteral(", ") + m_meta->selectList + QStringLiteral(" FROM ") + m_meta->quoted +
-                             QStringLiteral(" WHERE ");
+                                           : QLatin1Char('(') + names.join(QLatin1Char(',')) +
+                                                 QStringLiteral(")>(") + marks.join(QLatin1Char(',')) +
+                                                 QLatin1Char(')');
+        const QString head = QStringLiteral(", ") + m_meta->selectList + QStringLiteral(" FROM ") +
+                             m_meta->quoted + QStringLiteral(" WHERE ");
         const QString tail = QStringLiteral(" ORDER BY ") + m_ascOrder + QStringLiteral(" LIMIT 1)");
-        const QString sql = QStringLiteral("SELECT * FROM (SELECT 0") + head + same.join(QStringLiteral(" AND ")) +
-                            QStringLiteral(" AND rowid>?") + tail + QStringLiteral(" UNION ALL SELECT * FROM (SELECT 1") +
-                            head + greater + tail + QStringLiteral(" LIMIT 1");
+        const QString sql = QStringLiteral("SELECT * FROM (SELECT 0") + head +
+                            same.join(QStringLiteral(" AND ")) + QStringLiteral(" AND rowid>?") + tail +
+                            QStringLiteral(" UNION ALL SELECT * FROM (SELECT 1") + head + greater + tail +
+                            QStringLiteral(" LIMIT 1");
         return cache.insert(code, m_state->prepare(sql)).value();
     }
     QString sql = QStringLiteral("SELECT ") + m_meta->selectList + QStringLiteral(" FROM ") + m_meta->quoted;
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + (descending ? m_descOrder : m_ascOrder) + QStringLiteral(" LIMIT 1");
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql +=
+        QStringLiteral(" ORDER BY ") + (descending ? m_descOrder : m_ascOrder) + QStringLiteral(" LIMIT 1");
     return cache.insert(code, m_state->prepare(sql)).value();
 }
 
@@ -173,16 +192,14 @@ quint32 TableCursor::nullMask(const QVariantList &keys, int count)
 {
     quint32 mask = 0;
     for (int i = 0; i < count; ++i)
-        if (keys[i].isNull())
-            mask |= 1u << i;
+        if (keys[i].isNull()) mask |= 1u << i;
     return mask;
 }
 
 void TableCursor::appendPrefix(QVariantList &binds, const QVariantList &keys, int count)
 {
     for (int i = 0; i < count; ++i)
-        if (!keys[i].isNull())
-            binds << keys[i];
+        if (!keys[i].isNull()) binds << keys[i];
 }
 
 QVariantList TableCursor::positionKeys() const
@@ -198,11 +215,9 @@ QVariantList TableCursor::positionKeys() const
 bool TableCursor::firstFrom(const QVariantList &keys, bool inclusive)
 {
     const int k = int(keys.size());
-    if (k == 0)
-        return inclusive && fetch(statement(First), {});
+    if (k == 0) return inclusive && fetch(statement(First), {});
     const quint32 mask = nullMask(keys, k);
-    if (mask == 0)
-        return fetch(statement(RowValue, k, inclusive ? Ge : Gt), keys);
+    if (mask == 0) return fetch(statement(RowValue, k, inclusive ? Ge : Gt), keys);
     for (int i = k - 1; i >= 0; --i) {
         const bool null = keys[i].isNull();
         Op op;
@@ -212,10 +227,8 @@ bool TableCursor::firstFrom(const QVariantList &keys, bool inclusive)
             op = null ? NotNull : Gt;
         QVariantList binds;
         appendPrefix(binds, keys, i);
-        if (!null)
-            binds << keys[i];
-        if (fetch(statement(Level, i, op, mask & ((1u << i) - 1)), binds))
-            return true;
+        if (!null) binds << keys[i];
+        if (fetch(statement(Level, i, op, mask & ((1u << i) - 1)), binds)) return true;
     }
     return false;
 }
@@ -224,8 +237,7 @@ bool TableCursor::firstFrom(const QVariantList &keys, bool inclusive)
 bool TableCursor::lastFrom(const QVariantList &keys, bool inclusive)
 {
     const int k = int(keys.size());
-    if (k == 0)
-        return inclusive && fetch(statement(Last), {});
+    if (k == 0) return inclusive && fetch(statement(Last), {});
     const quint32 mask = nullMask(keys, k);
     for (int i = k - 1; i >= 0; --i) {
         const bool null = keys[i].isNull();
@@ -234,13 +246,11 @@ bool TableCursor::lastFrom(const QVariantList &keys, bool inclusive)
         appendPrefix(binds, keys, i);
         if (!null) {
             const Op op = (i == k - 1 && inclusive) ? Le : Lt;
-            if (fetch(statement(Level, i, op, prefixMask), binds + QVariantList{keys[i]}))
-                return true;
+            if (fetch(statement(Level, i, op, prefixMask), binds + QVariantList{keys[i]})) return true;
         } else if (!(i == k - 1 && inclusive)) {
             continue; // nothing sorts below Null
         }
-        if (fetch(statement(Level, i, IsNull, prefixMask), binds))
-            return true;
+        if (fetch(statement(Level, i, IsNull, prefixMask), binds)) return true;
     }
     return false;
 }
@@ -253,10 +263,8 @@ bool TableCursor::stepAfter()
     QVariantList binds;
     appendPrefix(binds, keys, n);
     binds << m_rowid;
-    if (n > 0 && mask == 0)
-        return fetch(statement(NextCombined, n), binds + keys, 1);
-    if (fetch(statement(NextSame, n, Op(0), mask), binds))
-        return true;
+    if (n > 0 && mask == 0) return fetch(statement(NextCombined, n), binds + keys, 1);
+    if (fetch(statement(NextSame, n, Op(0), mask), binds)) return true;
     return n > 0 && firstFrom(keys, false);
 }
 
@@ -267,8 +275,7 @@ bool TableCursor::stepBefore()
     QVariantList binds;
     appendPrefix(binds, keys, n);
     binds << m_rowid;
-    if (fetch(statement(PrevSame, n, Op(0), nullMask(keys, n)), binds))
-        return true;
+    if (fetch(statement(PrevSame, n, Op(0), nullMask(keys, n)), binds)) return true;
     return n > 0 && lastFrom(keys, false);
 }
 
@@ -281,8 +288,7 @@ void TableCursor::seek(const QString &op, const QVariant &key1, const QVariant &
     QVariantList given{key1};
     if (key2.isValid()) {
         given << key2;
-        if (key3.isValid())
-            given << key3;
+        if (key3.isValid()) given << key3;
     }
     if (given.size() > int(m_keys.size()))
         throw DbError(QStringLiteral("Индекс «%1» таблицы «%2» имеет меньше полей, чем ключей поиска")
@@ -312,22 +318,19 @@ void TableCursor::seek(const QString &op, const QVariant &key1, const QVariant &
         throw DbError(QStringLiteral("Недопустимая операция поиска «%1»").arg(op));
     }
     m_noMatch = !found;
-    if (!found)
-        m_where = backwards ? Where::Bof : Where::Eof;
+    if (!found) m_where = backwards ? Where::Bof : Where::Eof;
 }
 
 void TableCursor::moveFirst()
 {
     endEdit();
-    if (!fetch(statement(First), {}))
-        m_where = Where::Empty;
+    if (!fetch(statement(First), {})) m_where = Where::Empty;
 }
 
 void TableCursor::moveLast()
 {
     endEdit();
-    if (!fetch(statement(Last), {}))
-        m_where = Where::Empty;
+    if (!fetch(statement(Last), {})) m_where = Where::Empty;
 }
 
 void TableCursor::moveNext()
@@ -338,8 +341,7 @@ void TableCursor::moveNext()
         refreshIfStale();
         [[fallthrough]];
     case Where::Gone:
-        if (!stepAfter())
-            m_where = Where::Eof;
+        if (!stepAfter()) m_where = Where::Eof;
         break;
     case Where::Bof:
         moveFirst();
@@ -358,8 +360,7 @@ void TableCursor::movePrevious()
         refreshIfStale();
         [[fallthrough]];
     case Where::Gone:
-        if (!stepBefore())
-            m_where = Where::Bof;
+        if (!stepBefore()) m_where = Where::Bof;
         break;
     case Where::Eof:
         moveLast();
@@ -391,8 +392,7 @@ int TableCursor::recordCount() const
 
 void TableCursor::refreshIfStale()
 {
-    if (m_where != Where::Record || m_rowGeneration == m_state->generation(m_meta->lower))
-        return;
+    if (m_where != Where::Record || m_rowGeneration == m_state->generation(m_meta->lower)) return;
     QVariantList row;
     if (m_state->readRow(*m_meta, m_rowid, row)) {
         row.removeFirst();
@@ -435,8 +435,7 @@ void TableCursor::findFirst(const QString &condition, const QVariantList &params
     const QString key = QString::number(m_index) + QLatin1Char('|') + condition;
     auto it = m_finds.find(key);
     if (it == m_finds.end()) {
-        if (m_finds.size() > 50)
-            m_finds.clear();
+        if (m_finds.size() > 50) m_finds.clear();
         const QString sql = QStringLiteral("SELECT ") + m_meta->selectList + QStringLiteral(" FROM ") +
                             m_meta->quoted + QStringLiteral(" WHERE (") + condition +
                             QStringLiteral(") ORDER BY ") + m_ascOrder + QStringLiteral(" LIMIT 1");
@@ -451,16 +450,14 @@ void TableCursor::findFirst(const QString &condition, const QVariantList &params
 int TableCursor::columnOrThrow(const QString &field) const
 {
     const int c = m_meta->column(field);
-    if (c < 0)
-        throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(field, m_meta->name));
+    if (c < 0) throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(field, m_meta->name));
     return c;
 }
 
 QVariant TableCursor::value(const QString &field) const
 {
     const int c = columnOrThrow(field);
-    if (m_edit != EditMode::None)
-        return fromStorage(m_buffer[c], m_meta->types[c]);
+    if (m_edit != EditMode::None) return fromStorage(m_buffer[c], m_meta->types[c]);
     const_cast<TableCursor *>(this)->requireRecord();
     return fromStorage(m_row[c], m_meta->types[c]);
 }
@@ -486,8 +483,9 @@ void TableCursor::setValue(const QString &field, const QVariant &value)
 {
     const int c = columnOrThrow(field);
     if (m_edit == EditMode::None)
-        throw DbError(QStringLiteral("Изменение поля «%1» таблицы «%2» без AddNew или Edit").arg(field, m_meta->name));
-    m_buffer[c] = toStorage(value, m_meta->types[c]);
+        throw DbError(
+            QStringLiteral("Изменение поля «%1» таблицы «%2» без AddNew или Edit").arg(field, m_meta->name));
+    m_buffer[c] = toStorage(value, m_meta->types[c], m_meta->columns[c]);
     m_touched[c] = true;
 }
 

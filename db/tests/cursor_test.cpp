@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
+#include <random>
 
 using namespace db;
 using dbtest::null;
@@ -64,11 +66,13 @@ private slots:
         QTest::newRow(">= between keys") << ">=" << QVariant(1) << QVariant(25) << true << 300.0;
         QTest::newRow(">= past group") << ">=" << QVariant(1) << QVariant(31) << true << 1000.0;
         QTest::newRow(">= past end") << ">=" << QVariant(2) << QVariant(21) << false << 0.0;
-        QTest::newRow(">= one key takes Null second key first") << ">=" << QVariant(1) << QVariant() << true << 5.0;
+        QTest::newRow(">= one key takes Null second key first")
+            << ">=" << QVariant(1) << QVariant() << true << 5.0;
         QTest::newRow(">= Null key takes everything") << ">=" << null() << QVariant() << true << 7.0;
         QTest::newRow("> skips equal keys") << ">" << QVariant(1) << QVariant(30) << true << 1000.0;
         QTest::newRow("> one key") << ">" << QVariant(2) << QVariant() << false << 0.0;
-        QTest::newRow("<= between keys takes last equal") << "<=" << QVariant(1) << QVariant(25) << true << 201.0;
+        QTest::newRow("<= between keys takes last equal")
+            << "<=" << QVariant(1) << QVariant(25) << true << 201.0;
         QTest::newRow("< reaches Null second key") << "<" << QVariant(1) << QVariant(10) << true << 5.0;
         QTest::newRow("<= reaches Null first key") << "<=" << QVariant(0) << QVariant() << true << 7.0;
         QTest::newRow("< before everything") << "<" << null() << QVariant() << false << 0.0;
@@ -131,8 +135,10 @@ private slots:
 
     void textIndexIgnoresCaseAndPutsNullFirst()
     {
-        for (const QVariant &name : {QVariant("beta"), QVariant("Alpha"), null(), QVariant("GAMMA"), QVariant("")})
-            m_db->execute("insert into object (Nr, Grp, Name) values (?, 1, ?)", {m_db->newKey("object"), name});
+        for (const QVariant &name :
+             {QVariant("beta"), QVariant("Alpha"), null(), QVariant("GAMMA"), QVariant("")})
+            m_db->execute("insert into object (Nr, Grp, Name) values (?, 1, ?)",
+                          {m_db->newKey("object"), name});
         Cursor &c = m_db->table("object");
         QCOMPARE(c.index(), QString("gname"));
         QStringList names;
@@ -350,9 +356,22 @@ private slots:
         QCOMPARE(c.value("Dat").toDateTime(), dat);
         QCOMPARE(c.value("trader").toInt(), 2);
         QCOMPARE(c.value("CntObjects").toInt(), 4);
-        QCOMPARE(m_db->scalar("select Dat from orders where nr=1").toString(), QString("2024-03-05T14:30:15"));
+        QCOMPARE(m_db->scalar("select Dat from orders where nr=1").toString(),
+                 QString("2024-03-05T14:30:15"));
         QCOMPARE(m_db->scalar("select count(*) from orders where ready=?", {true}).toInt(), 1);
         QVERIFY(c.value("DeliveryDate").isNull());
+
+        // Typed text: a number is read as one, empty text as Null, anything else is refused.
+        c.edit();
+        c.setValue("Dollar", "92.5");
+        c.setValue("Euro", "");
+        c.setValue("trader", " 7 ");
+        EXPECT_DB_ERROR(c.setValue("Num", "двенадцать"), "Num");
+        c.update();
+        QCOMPARE(c.value("Dollar").toDouble(), 92.5);
+        QVERIFY(c.value("Euro").isNull());
+        QCOMPARE(c.value("trader").toInt(), 7);
+        QVERIFY(c.value("Num").isNull());
     }
 
     void dtchangeIsSetOnEveryWrite()
@@ -371,6 +390,93 @@ private slots:
         c.setValue("dtchange", old);
         c.update();
         QCOMPARE(c.value("dtchange").toDateTime(), old);
+    }
+
+    // Every seek and walk on a three-field index full of Nulls and equal keys agrees with an
+    // ordering done here, in which Null sorts before every value.
+    void threeKeyIndexAgreesWithReferenceOrder()
+    {
+        using Key = std::array<int, 3>; // 0 stands for Null
+        std::mt19937 rng(11);
+        std::vector<std::pair<Key, qint64>> rows;
+        Transaction t(*m_db);
+        for (int i = 0; i < 300; ++i) {
+            Key k{int(rng() % 4), int(rng() % 4), int(rng() % 4)};
+            QVariantList v;
+            for (int x : k)
+                v << (x == 0 ? null() : QVariant(x));
+            m_db->execute("insert into object (Grp, Type, Model) values (?,?,?)", v);
+            rows.push_back({k, m_db->scalar("select last_insert_rowid()").toLongLong()});
+        }
+        t.commit();
+        std::sort(rows.begin(), rows.end());
+        auto cmpPrefix = [](const Key &a, const std::vector<int> &key) {
+            for (size_t i = 0; i < key.size(); ++i)
+                if (a[i] != key[i]) return a[i] < key[i] ? -1 : 1;
+            return 0;
+        };
+
+        Cursor &c = m_db->table("object");
+        c.setIndex("grptypemodel");
+        std::vector<qint64> forward, backward;
+        for (c.moveFirst(); !c.eof(); c.moveNext())
+            forward.push_back(c.bookmark());
+        for (c.moveLast(); !c.bof(); c.movePrevious())
+            backward.push_back(c.bookmark());
+        std::vector<qint64> expected;
+        for (const auto &r : rows)
+            expected.push_back(r.second);
+        QCOMPARE(forward, expected);
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(backward, expected);
+
+        const QStringList ops{"=", ">=", ">", "<=", "<"};
+        std::vector<std::vector<int>> keys;
+        for (int a = 0; a <= 4; ++a) {
+            keys.push_back({a});
+            for (int b = 0; b <= 4; ++b) {
+                keys.push_back({a, b});
+                for (int m = 0; m <= 4; ++m)
+                    keys.push_back({a, b, m});
+            }
+        }
+        for (const QString &op : ops) {
+            for (const auto &key : keys) {
+                qint64 want = -1;
+                if (op == "=" || op == ">=" || op == ">") {
+                    for (const auto &r : rows) {
+                        const int d = cmpPrefix(r.first, key);
+                        if ((op == "=" && d == 0) || (op == ">=" && d >= 0) || (op == ">" && d > 0)) {
+                            want = r.second;
+                            break;
+                        }
+                    }
+                } else {
+                    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+                        const int d = cmpPrefix(it->first, key);
+                        if ((op == "<=" && d <= 0) || (op == "<" && d < 0)) {
+                            want = it->second;
+                            break;
+                        }
+                    }
+                }
+                QVariantList k;
+                for (int x : key)
+                    k << (x == 0 ? null() : QVariant(x));
+                while (k.size() < 3)
+                    k << QVariant();
+                c.seek(op, k[0], k[1], k[2]);
+                const qint64 got = c.noMatch() ? -1 : c.bookmark();
+                if (got != want)
+                    QFAIL(qPrintable(QString("seek %1 %2: got %3, want %4")
+                                         .arg(op)
+                                         .arg(QString::number(key[0]) +
+                                              (key.size() > 1 ? "," + QString::number(key[1]) : "") +
+                                              (key.size() > 2 ? "," + QString::number(key[2]) : ""))
+                                         .arg(got)
+                                         .arg(want)));
+            }
+        }
     }
 
     void cursorOnUnknownTableThrows() { EXPECT_DB_ERROR(m_db->newCursor("nosuchtable"), "nosuchtable"); }

@@ -23,7 +23,8 @@ private slots:
         m_db = Database::create(m_dir.filePath("Data.db"));
         const char *names[] = {"Петров", "Сидоров", "Иванов"};
         for (int i = 0; i < 3; ++i)
-            m_db->execute("insert into trader (Nr, Name, Deleted) values (?, ?, ?)", {i + 1, names[i], i == 1});
+            m_db->execute("insert into trader (Nr, Name, Deleted) values (?, ?, ?)",
+                          {i + 1, names[i], i == 1});
     }
     void cleanup() { m_db.reset(); }
 

@@ -35,13 +35,20 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "missing" << "База данных не найдена";
-        QTest::newRow("text file") << "text" << "не является базой данных";
-        QTest::newRow("empty file") << "empty" << "не является базой данных";
-        QTest::newRow("truncated") << "truncate" << "повреждена";
-        QTest::newRow("overwritten pages") << "garbage" << "повреждена";
-        QTest::newRow("missing table") << "droptable" << "price";
-        QTest::newRow("missing field") << "dropfield" << "setup.filialname";
+        QTest::newRow("missing file") << "missing"
+                                      << "База данных не найдена";
+        QTest::newRow("text file") << "text"
+                                   << "не является базой данных";
+        QTest::newRow("empty file") << "empty"
+                                    << "не является базой данных";
+        QTest::newRow("truncated") << "truncate"
+                                   << "повреждена";
+        QTest::newRow("overwritten pages") << "garbage"
+                                           << "повреждена";
+        QTest::newRow("missing table") << "droptable"
+                                       << "price";
+        QTest::newRow("missing field") << "dropfield"
+                                       << "setup.filialname";
     }
     void refusedFiles()
     {
@@ -149,6 +156,22 @@ private slots:
         d.reset();
         auto again = Database::open(path);
         QVERIFY(again->isOpen());
+    }
+
+    void compactCopyOpensWithTheSameRows()
+    {
+        const QString path = makeDatabase("big.db");
+        {
+            auto d = Database::open(path);
+            d->execute("delete from price where object >= 100");
+            const QString target = m_dir.filePath("big2.db");
+            QFile::remove(target);
+            d->compactInto(target);
+            EXPECT_DB_ERROR(d->compactInto(target), "уже существует");
+        }
+        QVERIFY(QFileInfo(m_dir.filePath("big2.db")).size() < QFileInfo(path).size());
+        auto copy = Database::open(m_dir.filePath("big2.db"));
+        QCOMPARE(copy->table("price").recordCount(), 100);
     }
 
     void connectionsAreIndependentAndRemovedOnClose()

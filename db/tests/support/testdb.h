@@ -12,8 +12,7 @@ namespace dbtest {
 inline QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
 }
 
@@ -25,19 +24,22 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // A typed Null: a seek key or a value that is Null, as opposed to a key that is not given.
-inline QVariant null() { return QVariant(QMetaType::fromType<int>()); }
+inline QVariant null()
+{
+    return QVariant(QMetaType::fromType<int>());
+}
 
 // Runs a statement and expects it to throw db::DbError whose message contains `part`.
-#define EXPECT_DB_ERROR(statement, part)                                                                   \
-    do {                                                                                                   \
-        bool thrown_ = false;                                                                              \
-        try {                                                                                              \
-            statement;                                                                                     \
-        } catch (const db::DbError &e_) {                                                                  \
-            thrown_ = true;                                                                                \
-            QVERIFY2(e_.message().contains(part), qPrintable(e_.message()));                               \
-        }                                                                                                  \
-        QVERIFY2(thrown_, "no DbError thrown");                                                            \
+#define EXPECT_DB_ERROR(statement, part)                                                                     \
+    do {                                                                                                     \
+        bool thrown_ = false;                                                                                \
+        try {                                                                                                \
+            statement;                                                                                       \
+        } catch (const db::DbError &e_) {                                                                    \
+            thrown_ = true;                                                                                  \
+            QVERIFY2(e_.message().contains(part), qPrintable(e_.message()));                                 \
+        }                                                                                                    \
+        QVERIFY2(thrown_, "no DbError thrown");                                                              \
     } while (false)
 
 } // namespace dbtest
