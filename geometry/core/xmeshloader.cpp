@@ -39,7 +39,7 @@ quint16 rdU16(const QByteArray &d, qint64 pos)
 
 // A token of either form of the file, as far as the checks below need it.
 struct Tok {
-    enum Kind { Name, Int, Open, Close, Other } kind;
+    enum Kind { Name, Int, Open, Close, Comma, Other } kind;
     quint64 value = 0; // Int
     QByteArray text;   // Name
 };
@@ -57,7 +57,10 @@ QString tokenizeText(const QByteArray &d, std::vector<Tok> &out, qint64 cap)
     qint64 i = 16;
     while (i < n) {
         const char c = p[i];
-        if (std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',') {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ';') {
+            ++i;
+        } else if (c == ',') {
+            out.push_back({Tok::Comma, 0, {}});
             ++i;
         } else if (c == '{' || c == '}') {
             out.push_back({c == '{' ? Tok::Open : Tok::Close, 0, {}});
@@ -180,6 +183,11 @@ QString tokenizeBinary(const QByteArray &d, std::vector<Tok> &out, qint64 cap, i
         case 0x0b:
             out.push_back({Tok::Close, 0, {}});
             break;
+        case 0x13:
+            out.push_back({Tok::Comma, 0, {}});
+            break;
+        case 0x14:
+            break; // a semicolon, which the parser passes over
         default:
             if (tok < 0x0a || tok > 0x34)
                 return QStringLiteral("Файл .x повреждён: неизвестный элемент данных");
@@ -220,28 +228,35 @@ QString checkMaterialLists(const std::vector<Tok> &t)
         k += 2;
         quint64 maxIdx = 0;
         bool any = false;
-        for (quint64 c = 0; c < nIdx && k < t.size() && t[k].kind == Tok::Int; ++c, ++k) {
+        for (quint64 c = 0; c < nIdx && k < t.size(); ++k) {
+            if (t[k].kind == Tok::Comma)
+                continue;
+            if (t[k].kind != Tok::Int)
+                break;
             maxIdx = std::max(maxIdx, t[k].value);
             any = true;
+            ++c;
         }
+        if (k < t.size() && t[k].kind == Tok::Comma)
+            ++k; // the separator after the last number
+        // Children as the parser takes them: a material, a reference in braces, or anything
+        // else, which it skips together with the next block in braces.
         quint64 materials = 0;
         while (k < t.size() && t[k].kind != Tok::Close) {
-            if (t[k].kind == Tok::Open) { // a reference to a material by name
+            if (t[k].kind == Tok::Open) {
                 ++materials;
                 k = skipBlock(k);
-            } else if (t[k].kind == Tok::Name) {
-                const bool material = t[k].text == "Material";
+            } else if (t[k].kind == Tok::Name && t[k].text == "Material") {
+                ++materials;
                 size_t b = k + 1;
-                if (b < t.size() && t[b].kind == Tok::Name)
+                while (b < t.size() && t[b].kind != Tok::Open)
                     ++b;
-                if (b < t.size() && t[b].kind == Tok::Open) {
-                    materials += material ? 1 : 0;
-                    k = skipBlock(b);
-                } else {
-                    k = b;
-                }
+                k = skipBlock(b);
             } else {
-                ++k;
+                size_t b = k + 1;
+                while (b < t.size() && t[b].kind != Tok::Open)
+                    ++b;
+                k = skipBlock(b);
             }
         }
         if (any && maxIdx >= materials)
