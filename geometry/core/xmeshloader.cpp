@@ -37,55 +37,83 @@ quint16 rdU16(const QByteArray &d, qint64 pos)
     return v;
 }
 
-bool isIdentChar(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+// A token of either form of the file, as far as the checks below need it.
+struct Tok {
+    enum Kind { Name, Int, Open, Close, Comma, Other } kind;
+    quint64 value = 0; // Int
+    QByteArray text;   // Name
+};
 
-// The text parser takes every whole number as a count or an index and allocates by it before
-// reading the data, so a large number alone is enough to exhaust memory.
-QString precheckText(const QByteArray &d, qint64 cap)
+bool isSep(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',' || c == '{' || c == '}';
+}
+
+// Splits the text form the way the parser does: names and numbers run to a separator.
+QString tokenizeText(const QByteArray &d, std::vector<Tok> &out, qint64 cap)
 {
     const char *p = d.constData();
     const qint64 n = d.size();
     qint64 i = 16;
     while (i < n) {
         const char c = p[i];
-        if (c == '<') { // GUIDs of templates hold digit runs that are not numbers
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ';') {
+            ++i;
+        } else if (c == ',') {
+            out.push_back({Tok::Comma, 0, {}});
+            ++i;
+        } else if (c == '{' || c == '}') {
+            out.push_back({c == '{' ? Tok::Open : Tok::Close, 0, {}});
+            ++i;
+        } else if (c == '<') { // GUIDs of templates hold digit runs that are not numbers
             while (i < n && p[i] != '>')
-                ++i;
-            ++i;
-        } else if (c == '"') {
-            ++i;
-            while (i < n && p[i] != '"')
                 ++i;
             ++i;
         } else if (c == '#' || (c == '/' && i + 1 < n && p[i + 1] == '/')) {
             while (i < n && p[i] != '\n')
                 ++i;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            const qint64 start = i;
-            qint64 value = 0;
-            while (i < n && std::isdigit(static_cast<unsigned char>(p[i]))) {
-                if (value <= cap)
-                    value = value * 10 + (p[i] - '0');
+        } else if (c == '"') {
+            const qint64 s = ++i;
+            while (i < n && p[i] != '"')
                 ++i;
-            }
-            const bool inName = start > 0 && (isIdentChar(p[start - 1]) || p[start - 1] == '.');
-            const bool inFloat = i < n && (p[i] == '.' || p[i] == 'e' || p[i] == 'E' || isIdentChar(p[i]));
-            if (!inName && !inFloat && value > cap)
-                return tooMany(value);
-            while (i < n && (std::isalnum(static_cast<unsigned char>(p[i])) || p[i] == '.' || p[i] == '_'))
-                ++i; // rest of a float or a name
-        } else if (isIdentChar(c)) {
-            while (i < n && (std::isalnum(static_cast<unsigned char>(p[i])) || p[i] == '_' || p[i] == '-'))
-                ++i;
-        } else {
+            out.push_back({Tok::Name, 0, d.mid(s, i - s)});
             ++i;
+        } else {
+            const qint64 s = i;
+            while (i < n && !isSep(p[i]))
+                ++i;
+            const QByteArray word = d.mid(s, i - s);
+            bool digits = !word.isEmpty();
+            for (char ch : word)
+                digits = digits && std::isdigit(static_cast<unsigned char>(ch));
+            if (digits) {
+                // The parser allocates by every count before reading the data, so a large
+                // number alone is enough to exhaust memory.
+                quint64 v = 0;
+                for (char ch : word)
+                    v = std::min<quint64>(v * 10 + quint64(ch - '0'), quint64(cap) + 1);
+                if (v > quint64(cap))
+                    return tooMany(qint64(v));
+                out.push_back({Tok::Int, v, {}});
+            } else if (c == '-' && word.size() > 1
+                       && std::all_of(word.begin() + 1, word.end(),
+                                      [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); })) {
+                // The parser reads a negative count as a count of about four billion; exporters
+                // write coordinates with a decimal point, so a whole negative number is refused.
+                return QStringLiteral("Файл .x повреждён: отрицательное целое число (%1)")
+                    .arg(QString::fromLatin1(word));
+            } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '+') {
+                out.push_back({Tok::Other, 0, {}}); // a real number, or a negative one
+            } else {
+                out.push_back({Tok::Name, 0, word});
+            }
         }
     }
     return {};
 }
 
 // The binary form stores counts in integer tokens and integer lists; lists must fit in the file.
-QString precheckBinary(const QByteArray &d, qint64 cap, int floatSize)
+QString tokenizeBinary(const QByteArray &d, std::vector<Tok> &out, qint64 cap, int floatSize)
 {
     const qint64 n = d.size();
     qint64 pos = 16;
@@ -99,6 +127,9 @@ QString precheckBinary(const QByteArray &d, qint64 cap, int floatSize)
             if (pos + 4 > n)
                 return broken;
             const qint64 len = rdU32(d, pos);
+            if (len > n - pos - 4)
+                return broken;
+            out.push_back({Tok::Name, 0, d.mid(pos + 4, len)});
             pos += 4 + len + (tok == 2 ? 2 : 0);
             if (pos > n)
                 return broken;
@@ -107,8 +138,10 @@ QString precheckBinary(const QByteArray &d, qint64 cap, int floatSize)
         case 3: { // integer
             if (pos + 4 > n)
                 return broken;
-            if (rdU32(d, pos) > quint64(cap))
-                return tooMany(rdU32(d, pos));
+            const quint32 v = rdU32(d, pos);
+            if (v > quint64(cap))
+                return tooMany(v);
+            out.push_back({Tok::Int, v, {}});
             pos += 4;
             break;
         }
@@ -124,9 +157,12 @@ QString precheckBinary(const QByteArray &d, qint64 cap, int floatSize)
             pos += 4;
             if (count * 4 > n - pos)
                 return broken;
-            for (qint64 k = 0; k < count; ++k)
-                if (rdU32(d, pos + 4 * k) > quint64(cap))
-                    return tooMany(rdU32(d, pos + 4 * k));
+            for (qint64 k = 0; k < count; ++k) {
+                const quint32 v = rdU32(d, pos + 4 * k);
+                if (v > quint64(cap))
+                    return tooMany(v);
+                out.push_back({Tok::Int, v, {}});
+            }
             pos += count * 4;
             break;
         }
@@ -138,13 +174,93 @@ QString precheckBinary(const QByteArray &d, qint64 cap, int floatSize)
             if (count * floatSize > n - pos)
                 return broken;
             pos += count * floatSize;
+            out.push_back({Tok::Other, 0, {}});
             break;
         }
+        case 0x0a:
+            out.push_back({Tok::Open, 0, {}});
+            break;
+        case 0x0b:
+            out.push_back({Tok::Close, 0, {}});
+            break;
+        case 0x13:
+            out.push_back({Tok::Comma, 0, {}});
+            break;
+        case 0x14:
+            break; // a semicolon, which the parser passes over
         default:
             if (tok < 0x0a || tok > 0x34)
                 return QStringLiteral("Файл .x повреждён: неизвестный элемент данных");
-            break; // punctuation and keywords carry no data
+            out.push_back({Tok::Other, 0, {}}); // punctuation and keywords carry no data
+            break;
         }
+    }
+    return {};
+}
+
+// The parser trusts a mesh's face material numbers and looks the materials up by them without
+// a bounds check; a list that names fewer materials than its faces use crashes it.
+QString checkMaterialLists(const std::vector<Tok> &t)
+{
+    const QString bad = QStringLiteral("Файл .x повреждён: грани ссылаются на отсутствующий материал");
+    auto skipBlock = [&](size_t i) { // i at an Open; returns the index after its Close
+        int depth = 0;
+        for (; i < t.size(); ++i) {
+            if (t[i].kind == Tok::Open)
+                ++depth;
+            else if (t[i].kind == Tok::Close && --depth == 0)
+                return i + 1;
+        }
+        return t.size();
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Tok::Name || t[i].text != "MeshMaterialList")
+            continue;
+        size_t k = i + 1;
+        if (k < t.size() && t[k].kind == Tok::Name)
+            ++k;
+        if (k >= t.size() || t[k].kind != Tok::Open)
+            continue;
+        ++k;
+        if (k + 1 >= t.size() || t[k].kind != Tok::Int || t[k + 1].kind != Tok::Int)
+            continue; // the parser refuses it itself
+        const quint64 nIdx = t[k + 1].value;
+        k += 2;
+        quint64 maxIdx = 0;
+        bool any = false;
+        for (quint64 c = 0; c < nIdx && k < t.size(); ++k) {
+            if (t[k].kind == Tok::Comma)
+                continue;
+            if (t[k].kind != Tok::Int)
+                break;
+            maxIdx = std::max(maxIdx, t[k].value);
+            any = true;
+            ++c;
+        }
+        if (k < t.size() && t[k].kind == Tok::Comma)
+            ++k; // the separator after the last number
+        // Children as the parser takes them: a material, a reference in braces, or anything
+        // else, which it skips together with the next block in braces.
+        quint64 materials = 0;
+        while (k < t.size() && t[k].kind != Tok::Close) {
+            if (t[k].kind == Tok::Open) {
+                ++materials;
+                k = skipBlock(k);
+            } else if (t[k].kind == Tok::Name && t[k].text == "Material") {
+                ++materials;
+                size_t b = k + 1;
+                while (b < t.size() && t[b].kind != Tok::Open)
+                    ++b;
+                k = skipBlock(b);
+            } else {
+                size_t b = k + 1;
+                while (b < t.size() && t[b].kind != Tok::Open)
+                    ++b;
+                k = skipBlock(b);
+            }
+        }
+        if (any && maxIdx >= materials)
+            return bad;
     }
     return {};
 }
@@ -173,13 +289,19 @@ QString XMeshLoader::precheck(const QByteArray &data, const XLoadLimits &limits)
     if (floatBits != "0032" && floatBits != "0064")
         return QStringLiteral("Файл .x повреждён: неизвестная разрядность чисел");
     const qint64 cap = std::max(limits.MaxVertices, limits.MaxFaces);
+    std::vector<Tok> tokens;
+    QString error;
     if (format == "txt ")
-        return precheckText(data, cap);
-    if (format == "bin ")
-        return precheckBinary(data, cap, floatBits == "0064" ? 8 : 4);
-    if (format == "tzip" || format == "bzip")
+        error = tokenizeText(data, tokens, cap);
+    else if (format == "bin ")
+        error = tokenizeBinary(data, tokens, cap, floatBits == "0064" ? 8 : 4);
+    else if (format == "tzip" || format == "bzip")
         return QStringLiteral("Сжатые файлы .x не поддерживаются; сохраните файл в текстовом или двоичном виде");
-    return QStringLiteral("Файл .x повреждён: неизвестный формат данных");
+    else
+        return QStringLiteral("Файл .x повреждён: неизвестный формат данных");
+    if (error.isEmpty())
+        error = checkMaterialLists(tokens);
+    return error;
 }
 
 bool XMeshLoader::loadFile(const QString &path, XMesh &out, QString &error, const XLoadLimits &limits)
