@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 // Shared routines stand in until the application core provides them (weak definitions).
-#include "../geometry/tests/support/appstubs.cpp"
 
 using namespace geometry;
 
