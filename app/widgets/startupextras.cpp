@@ -1,5 +1,6 @@
 #include "startupextras.h"
 
+#include "democatalogue.h"
 #include "fmsgbox.h"
 #include "fsplash.h"
 #include "fwait.h"
@@ -12,7 +13,7 @@ namespace app {
 
 std::vector<DemoFiller> DemoFillers()
 {
-    return {};
+    return {geometry::FillDemoCatalogue};
 }
 
 int RunDemoPictures(const QString &outDir)
