@@ -187,6 +187,18 @@ void EnterSection()
 
 int Main(int argc, char **argv)
 {
+    {
+        // Tasks of the command line run without a screen.
+        QStringList raw;
+        for (int i = 1; i < argc; ++i)
+            raw << QString::fromLocal8Bit(argv[i]);
+        const CommandLine pre = ParseCommandLine(raw);
+        const bool headless = pre.createDemo || pre.compact ||
+                              (!pre.demoPictures.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                               qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+        if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zolvik"));
     QApplication::setApplicationDisplayName(appTitle());
