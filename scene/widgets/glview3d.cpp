@@ -14,7 +14,12 @@ GlView3d::GlView3d(Render3d *host, Scene3d *scene) : QOpenGLWidget(host), m_host
     setMouseTracking(false);
 }
 
-GlView3d::~GlView3d() { releaseGl(); }
+GlView3d::~GlView3d()
+{
+    // The context outlives this object's members; it must not call back into them.
+    disconnect(m_contextConnection);
+    releaseGl();
+}
 
 void GlView3d::releaseGl()
 {
@@ -32,7 +37,8 @@ void GlView3d::initializeGL()
         emit failed(m_renderer.errorText());
         return;
     }
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlView3d::releaseGl, Qt::DirectConnection);
+    m_contextConnection = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GlView3d::releaseGl,
+                                  Qt::DirectConnection);
 }
 
 void GlView3d::paintGL()

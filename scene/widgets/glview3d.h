@@ -38,6 +38,7 @@ private:
     Scene3d *m_scene;
     GlRenderer m_renderer;
     bool m_failed = false;
+    QMetaObject::Connection m_contextConnection;
 };
 
 } // namespace scene
