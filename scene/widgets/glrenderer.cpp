@@ -10,7 +10,9 @@ namespace scene {
 namespace {
 
 // No #version line: the same text compiles as GLSL 1.10/1.20 on desktop OpenGL 2.x and as
-// GLSL ES 1.00 (Qt adds the precision defines where they are needed).
+// GLSL ES 1.00 (Qt adds the precision defines where they are needed). Lighting is computed per
+// vertex (smooth shading): the faces are flat and the lights far away, so per-pixel work would
+// buy nothing visible and cost most of a software renderer's time.
 const char *vertexShader = R"(
 attribute highp vec3 a_pos;
 attribute mediump vec3 a_normal;
@@ -18,22 +20,6 @@ attribute lowp vec4 a_color;
 uniform highp mat4 u_mvp;
 uniform highp mat4 u_modelView;
 uniform mediump mat3 u_normalMat;
-varying highp vec3 v_eyePos;
-varying mediump vec3 v_normal;
-varying lowp vec4 v_color;
-void main()
-{
-    v_eyePos = (u_modelView * vec4(a_pos, 1.0)).xyz;
-    v_normal = u_normalMat * a_normal;
-    v_color = a_color;
-    gl_Position = u_mvp * vec4(a_pos, 1.0);
-}
-)";
-
-const char *fragmentShader = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
 uniform float u_lit;
 uniform vec3 u_ambient;
 uniform vec3 u_lightPos[5];
@@ -43,21 +29,21 @@ uniform float u_cosUmbra;
 uniform float u_cosPenumbra;
 uniform vec3 u_specColor;
 uniform float u_power;
-varying highp vec3 v_eyePos;
-varying mediump vec3 v_normal;
 varying lowp vec4 v_color;
 void main()
 {
+    gl_Position = u_mvp * vec4(a_pos, 1.0);
     if (u_lit < 0.5) {
-        gl_FragColor = v_color;
+        v_color = a_color;
         return;
     }
-    vec3 n = normalize(v_normal);
-    vec3 toEye = normalize(-v_eyePos);
+    vec3 eyePos = (u_modelView * vec4(a_pos, 1.0)).xyz;
+    vec3 n = normalize(u_normalMat * a_normal);
+    vec3 toEye = normalize(-eyePos);
     vec3 diffuse = u_ambient;
     vec3 spec = vec3(0.0);
     for (int i = 0; i < 5; ++i) {
-        vec3 l = normalize(u_lightPos[i] - v_eyePos);
+        vec3 l = normalize(u_lightPos[i] - eyePos);
         float cone = dot(-l, u_lightDir[i]);
         float s = clamp((cone - u_cosPenumbra) / max(u_cosUmbra - u_cosPenumbra, 0.0001), 0.0, 1.0);
         float d = max(dot(n, l), 0.0);
@@ -65,8 +51,16 @@ void main()
         if (d > 0.0)
             spec += u_lightColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), u_power) * s;
     }
-    vec3 c = v_color.rgb * diffuse + spec * u_specColor;
-    gl_FragColor = vec4(clamp(c, 0.0, 1.0), v_color.a);
+    vec3 c = a_color.rgb * diffuse + spec * u_specColor;
+    v_color = vec4(clamp(c, 0.0, 1.0), a_color.a);
+}
+)";
+
+const char *fragmentShader = R"(
+varying lowp vec4 v_color;
+void main()
+{
+    gl_FragColor = v_color;
 }
 )";
 
@@ -135,6 +129,10 @@ bool GlRenderer::initialize()
     m_locPos = m_program->attributeLocation("a_pos");
     m_locNormal = m_program->attributeLocation("a_normal");
     m_locColor = m_program->attributeLocation("a_color");
+    m_locModelView = m_program->uniformLocation("u_modelView");
+    m_locNormalMat = m_program->uniformLocation("u_normalMat");
+    m_locMvp = m_program->uniformLocation("u_mvp");
+    m_locSpecColor = m_program->uniformLocation("u_specColor");
     m_ready = true;
     return true;
 }
@@ -242,9 +240,9 @@ void GlRenderer::bindAttributes(unsigned int buffer)
 void GlRenderer::drawItem(const DrawItem &item, const QMatrix4x4 &view, int first, int count, unsigned int mode)
 {
     const QMatrix4x4 modelView = view * item.world;
-    m_program->setUniformValue("u_modelView", modelView);
-    m_program->setUniformValue("u_normalMat", modelView.normalMatrix());
-    m_program->setUniformValue("u_mvp", m_proj * modelView);
+    m_program->setUniformValue(m_locModelView, modelView);
+    m_program->setUniformValue(m_locNormalMat, modelView.normalMatrix());
+    m_program->setUniformValue(m_locMvp, m_proj * modelView);
     glDrawArrays(mode, first, count);
 }
 
@@ -310,6 +308,8 @@ void GlRenderer::render(const Scene3d &scene, const QSize &pixels, bool whiteBac
             drawItem(it, view, 0, it.gpu->edgeVertices, GL_LINES);
         }
     } else {
+        bool shiny = true;
+        m_program->setUniformValue(m_locSpecColor, specular);
         glFrontFace(GL_CCW);
         glCullFace(GL_BACK);
         for (int pass = 0; pass < 2; ++pass) {
@@ -327,7 +327,10 @@ void GlRenderer::render(const Scene3d &scene, const QSize &pixels, bool whiteBac
                     glEnable(GL_CULL_FACE);
                 else
                     glDisable(GL_CULL_FACE);
-                m_program->setUniformValue("u_specColor", it.gpu->specular ? specular : QVector3D());
+                if (it.gpu->specular != shiny) {
+                    shiny = it.gpu->specular;
+                    m_program->setUniformValue(m_locSpecColor, shiny ? specular : QVector3D());
+                }
                 bindAttributes(it.gpu->triangles);
                 drawItem(it, view, first, count, GL_TRIANGLES);
             }

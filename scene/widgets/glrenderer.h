@@ -74,6 +74,7 @@ private:
     bool m_ready = false;
     QString m_error;
     int m_locPos = -1, m_locNormal = -1, m_locColor = -1;
+    int m_locModelView = -1, m_locNormalMat = -1, m_locMvp = -1, m_locSpecColor = -1;
 };
 
 } // namespace scene
