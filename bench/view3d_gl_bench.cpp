@@ -16,7 +16,8 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
 void fillScene(int boxes)
 {
@@ -36,7 +37,9 @@ void fillScene(int boxes)
         o.FaceCount = 6;
         NotifyAppended(idx);
     }
-    Walls = {{-16000, -15000, 16000, -15000}, {16000, -15000, 16000, 15000}, {16000, 15000, -16000, 15000},
+    Walls = {{-16000, -15000, 16000, -15000},
+             {16000, -15000, 16000, 15000},
+             {16000, 15000, -16000, 15000},
              {-16000, 15000, -16000, -15000}};
     RoomWallCount = 4;
     RoomHeight = 2700;
@@ -114,8 +117,8 @@ int main(int argc, char **argv)
         fbo.toImage().save(QString::fromLocal8Bit(argv[2]));
     }
 
-    std::printf("boxes: %d, meshes uploaded on the first frame: %d, uploads on the 40 frames after: %d\n", boxes,
-                uploadsFirst, uploadsAfter - uploadsFirst);
+    std::printf("boxes: %d, meshes uploaded on the first frame: %d, uploads on the 40 frames after: %d\n",
+                boxes, uploadsFirst, uploadsAfter - uploadsFirst);
     std::printf("scene build (frames + meshes):     %8.1f ms\n", buildMs);
     std::printf("first frame (with uploads):        %8.1f ms\n", firstMs);
     std::printf("frame, start view (mean of 10):    %8.1f ms\n", steadyMs);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-namespace scene {
+namespace scene
+{
 
 void Camera3d::normalise()
 {
     constexpr double turn = 2 * StartAzimuth;
-    if (std::abs(CamAzimuth) > turn)
-        CamAzimuth = std::fmod(CamAzimuth, turn);
+    if (std::abs(CamAzimuth) > turn) CamAzimuth = std::fmod(CamAzimuth, turn);
     CamElevation = std::clamp(CamElevation, -MaxElevation, MaxElevation);
 }
 

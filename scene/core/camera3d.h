@@ -4,7 +4,8 @@
 
 #include <QVector3D>
 
-namespace scene {
+namespace scene
+{
 
 struct Camera3d {
     static constexpr double MinDistance = 1.9;

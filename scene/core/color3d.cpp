@@ -1,6 +1,7 @@
 #include "color3d.h"
 
-namespace scene {
+namespace scene
+{
 
 Color3d Color3d::fromRgbLong(RgbLong color)
 {
@@ -9,7 +10,8 @@ Color3d Color3d::fromRgbLong(RgbLong color)
         return {0.0f, 0x7F / 255.0f, 0xAC / 255.0f, 0x7E / 255.0f};
     }
     const auto c = std::uint32_t(color);
-    return {float(c & 0xFF) / 256.0f, float((c >> 8) & 0xFF) / 256.0f, float((c >> 16) & 0xFF) / 256.0f, 1.0f};
+    return {float(c & 0xFF) / 256.0f, float((c >> 8) & 0xFF) / 256.0f, float((c >> 16) & 0xFF) / 256.0f,
+            1.0f};
 }
 
 } // namespace scene

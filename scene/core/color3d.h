@@ -4,7 +4,8 @@
 
 #include "sceneobj.h"
 
-namespace scene {
+namespace scene
+{
 
 // Colour of a mesh face, a light or the background; components 0..1 (lights may exceed 1).
 struct Color3d {

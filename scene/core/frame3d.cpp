@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace scene {
+namespace scene
+{
 
 Frame3d::~Frame3d() = default;
 
@@ -18,8 +19,7 @@ bool Frame3d::deleteChild(Frame3d *child)
 {
     auto it = std::find_if(m_children.begin(), m_children.end(),
                            [child](const std::unique_ptr<Frame3d> &c) { return c.get() == child; });
-    if (it == m_children.end())
-        return false;
+    if (it == m_children.end()) return false;
     m_children.erase(it);
     return true;
 }
@@ -37,15 +37,13 @@ void Frame3d::addRotationY(float degrees)
 
 void Frame3d::lookAt(const Frame3d *target)
 {
-    if (target)
-        lookAtPoint(target->worldPosition());
+    if (target) lookAtPoint(target->worldPosition());
 }
 
 void Frame3d::lookAtPoint(const QVector3D &worldPoint)
 {
     QVector3D forward = worldPoint - worldPosition();
-    if (forward.lengthSquared() < 1e-12f)
-        return;
+    if (forward.lengthSquared() < 1e-12f) return;
     forward.normalize();
     QVector3D up(0, 1, 0);
     QVector3D right = QVector3D::crossProduct(up, forward);
@@ -65,8 +63,7 @@ QMatrix4x4 Frame3d::localMatrix() const
     QMatrix4x4 m;
     m.translate(m_position);
     m.rotate(m_orientation);
-    if (m_scale != 1.0f)
-        m.scale(m_scale);
+    if (m_scale != 1.0f) m.scale(m_scale);
     return m;
 }
 
@@ -78,10 +75,19 @@ QMatrix4x4 Frame3d::worldMatrix() const
     return m;
 }
 
-QVector3D Frame3d::worldPosition() const { return worldMatrix().map(QVector3D()); }
+QVector3D Frame3d::worldPosition() const
+{
+    return worldMatrix().map(QVector3D());
+}
 
-QVector3D Frame3d::worldAxisZ() const { return worldMatrix().mapVector(QVector3D(0, 0, 1)).normalized(); }
+QVector3D Frame3d::worldAxisZ() const
+{
+    return worldMatrix().mapVector(QVector3D(0, 0, 1)).normalized();
+}
 
-QVector3D Frame3d::worldAxisY() const { return worldMatrix().mapVector(QVector3D(0, 1, 0)).normalized(); }
+QVector3D Frame3d::worldAxisY() const
+{
+    return worldMatrix().mapVector(QVector3D(0, 1, 0)).normalized();
+}
 
 } // namespace scene

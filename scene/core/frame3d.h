@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 // 3D axes: X right, Y up, Z away from the front of the room (a scene point (X, Y, Z) mm lies at
 // (X, -Y, -Z) mm). Turns about the vertical axis by a positive angle carry +X towards -Z, i.e. they

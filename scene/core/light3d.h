@@ -4,16 +4,17 @@
 
 #include "color3d.h"
 
-namespace scene {
+namespace scene
+{
 
 class Frame3d;
 
 struct Light3d {
     enum Type { Ambient, Spot };
     Type Kind = Ambient;
-    Color3d Color;           // components may exceed 1: such lights saturate what they hit
+    Color3d Color;            // components may exceed 1: such lights saturate what they hit
     Frame3d *Frame = nullptr; // spot lights: position and direction (+Z of the frame)
-    float Umbra = 0.4f;      // full angles of the cone of full light and of its fading edge, radians
+    float Umbra = 0.4f;       // full angles of the cone of full light and of its fading edge, radians
     float Penumbra = 0.5f;
 };
 

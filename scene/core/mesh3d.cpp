@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 std::uint64_t nextMeshId()
 {
     static std::atomic<std::uint64_t> counter{0};
@@ -55,15 +57,13 @@ Mesh3d Mesh3d::fromObjFaces(const std::vector<ObjFace> &faces, int faceCount, Rg
     const Color3d recColor = Color3d::fromRgbLong(recordColor);
     for (int i = 0; i < n; ++i) {
         const ObjFace &f = faces[size_t(i)];
-        if (f.V.size() < 3)
-            continue;
+        if (f.V.size() < 3) continue;
         std::vector<QVector3D> v;
         v.reserve(f.V.size());
         for (const Vec3f &p : f.V)
             v.push_back(fromScene(p.x, p.y, p.z));
         Color3d c = f.Color == -1 ? recColor : Color3d::fromRgbLong(f.Color);
-        if (f.Transparency > 0)
-            c.a *= std::max(0.0f, 1.0f - f.Transparency);
+        if (f.Transparency > 0) c.a *= std::max(0.0f, 1.0f - f.Transparency);
         mesh.addFace(std::move(v), c);
     }
     return mesh;
@@ -82,8 +82,7 @@ int Mesh3d::addFace(std::vector<QVector3D> vertices, const Color3d &color)
 
 void Mesh3d::setFaceColor(int face, const Color3d &color)
 {
-    if (face < 0 || face >= faceCount())
-        return;
+    if (face < 0 || face >= faceCount()) return;
     m_faces[size_t(face)].Color = color;
     touch();
 }

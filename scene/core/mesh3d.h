@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 // Polygon faces in the coordinates of the frame that shows the mesh (3D axes: X right, Y up, Z away
 // from the front of the room). Faces are convex polygons whose vertices run counter-clockwise as seen

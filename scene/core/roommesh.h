@@ -5,7 +5,8 @@
 #include "mesh3d.h"
 #include "sceneobj.h"
 
-namespace scene {
+namespace scene
+{
 
 class RoomMesh
 {

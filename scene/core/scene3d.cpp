@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 Scene3d *g_current = nullptr;
 
 constexpr float TargetHeightDesign = 0.95f;
@@ -23,13 +25,12 @@ Scene3d::Scene3d() : m_root(std::make_unique<Frame3d>())
     m_world = m_root->createChild();
     m_camera = m_world->createChild();
     m_target = m_world->createChild();
-    m_target->setPosition(
-        QVector3D(0, (CtrMode || XMode) ? TargetHeightModel : TargetHeightDesign, 0));
+    m_target->setPosition(QVector3D(0, (CtrMode || XMode) ? TargetHeightModel : TargetHeightDesign, 0));
 
     m_lights.push_back({Light3d::Ambient, {0.7f, 0.3f, 0.3f, 1}, m_root.get()});
     const SpotDef spots[] = {
-        {{1.2f, 1, 1, 1}, {-100, 1000, 1000}},  {{1.164f, 0.97f, 0.97f, 1}, {-1000, 1000, 100}},
-        {{1.2f, 1, 1, 1}, {100, 1000, -1000}},  {{1.164f, 0.97f, 0.97f, 1}, {1000, 1000, -100}},
+        {{1.2f, 1, 1, 1}, {-100, 1000, 1000}}, {{1.164f, 0.97f, 0.97f, 1}, {-1000, 1000, 100}},
+        {{1.2f, 1, 1, 1}, {100, 1000, -1000}}, {{1.164f, 0.97f, 0.97f, 1}, {1000, 1000, -100}},
         {{1, 0.9f, 0.9f, 1}, {0, -10000, 0}},
     };
     for (const SpotDef &s : spots) {
@@ -49,11 +50,13 @@ Scene3d::Scene3d() : m_root(std::make_unique<Frame3d>())
 Scene3d::~Scene3d()
 {
     removeListener(this);
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_current == this) g_current = nullptr;
 }
 
-Scene3d *Scene3d::current() { return g_current; }
+Scene3d *Scene3d::current()
+{
+    return g_current;
+}
 
 QVector3D Scene3d::recordPosition(const SceneObj &o)
 {
@@ -81,8 +84,7 @@ void Scene3d::placeTarget(const QVector3D &p)
     Camera.TargetZ = p.z();
     // The spot lights keep pointing at the target.
     for (Light3d &l : m_lights)
-        if (l.Kind == Light3d::Spot && l.Frame)
-            l.Frame->lookAt(m_target);
+        if (l.Kind == Light3d::Spot && l.Frame) l.Frame->lookAt(m_target);
     SetCameraPosition();
 }
 
@@ -94,23 +96,20 @@ void Scene3d::setBackground(const Color3d &c)
 
 void Scene3d::setQuality(Quality q)
 {
-    if (q == m_quality)
-        return;
+    if (q == m_quality) return;
     m_quality = q;
     changed();
 }
 
 void Scene3d::changed()
 {
-    if (m_changed)
-        m_changed();
+    if (m_changed) m_changed();
 }
 
 void Scene3d::recreateRoomFrames()
 {
     for (Frame3d *f : {m_walls, m_floor, m_podiums})
-        if (f)
-            m_world->deleteChild(f);
+        if (f) m_world->deleteChild(f);
     m_walls = m_world->createChild();
     m_floor = m_world->createChild();
     m_podiums = m_world->createChild();
@@ -143,18 +142,15 @@ void Scene3d::ensureFrameSlots()
 
 void Scene3d::dropObject(int index)
 {
-    if (index < 0 || index >= int(ObjFrames.size()))
-        return;
-    if (Frame3d *f = ObjFrames[size_t(index)])
-        m_world->deleteChild(f);
+    if (index < 0 || index >= int(ObjFrames.size())) return;
+    if (Frame3d *f = ObjFrames[size_t(index)]) m_world->deleteChild(f);
     ObjFrames[size_t(index)] = nullptr;
 }
 
 void Scene3d::buildObject(int index)
 {
     ensureFrameSlots();
-    if (index < 0 || index >= SceneCount())
-        return;
+    if (index < 0 || index >= SceneCount()) return;
     const SceneObj &o = SceneObjs[size_t(index)];
     if (o.Deleted || o.Faces.empty()) {
         dropObject(index);
@@ -174,24 +170,20 @@ void Scene3d::buildObject(int index)
 
 void Scene3d::placeObject(int index)
 {
-    if (index < 0 || index >= int(ObjFrames.size()) || index >= SceneCount())
-        return;
+    if (index < 0 || index >= int(ObjFrames.size()) || index >= SceneCount()) return;
     Frame3d *f = ObjFrames[size_t(index)];
-    if (!f)
-        return;
+    if (!f) return;
     const SceneObj &o = SceneObjs[size_t(index)];
     f->setPosition(m_root.get(), recordPosition(o));
     f->setOrientation(QQuaternion());
     const int delta = o.turnDegrees() - m_builtTurn[size_t(index)];
-    if (delta % 360 != 0)
-        f->addRotationY(float(delta));
+    if (delta % 360 != 0) f->addRotationY(float(delta));
 }
 
 void Scene3d::syncAll()
 {
     for (Frame3d *f : ObjFrames)
-        if (f)
-            m_world->deleteChild(f);
+        if (f) m_world->deleteChild(f);
     ObjFrames.assign(size_t(SceneCount()), nullptr);
     m_builtTurn.assign(size_t(SceneCount()), 0);
     for (int i = 0; i < SceneCount(); ++i)
@@ -202,8 +194,7 @@ void Scene3d::syncAll()
 void Scene3d::sceneCleared()
 {
     for (Frame3d *f : ObjFrames)
-        if (f)
-            m_world->deleteChild(f);
+        if (f) m_world->deleteChild(f);
     ObjFrames.clear();
     m_builtTurn.clear();
     recreateRoomFrames();
@@ -252,8 +243,7 @@ void Scene3d::roomChanged()
         Camera.TargetX = m_target->position().x();
         Camera.TargetZ = m_target->position().z();
         for (Light3d &l : m_lights)
-            if (l.Kind == Light3d::Spot && l.Frame)
-                l.Frame->lookAt(m_target);
+            if (l.Kind == Light3d::Spot && l.Frame) l.Frame->lookAt(m_target);
         Camera.optimalFit(CtrMode);
         SetCameraPosition();
     }

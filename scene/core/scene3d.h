@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 // Mesh faces of a record are taken as they are when its mesh is built (append or mesh change): they
 // already carry the record's turn at that moment. A later turn (objectMoved) turns the frame by the

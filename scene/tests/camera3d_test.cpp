@@ -16,8 +16,8 @@ private slots:
         c.normalise();
         const QVector3D p = c.position();
         QVERIFY(std::abs(p.x()) < 1e-5);
-        QVERIFY(std::abs(p.y() - 1.1126f) < 1e-3);   // 5 sin(pi/14)
-        QVERIFY(std::abs(p.z() + 4.8746f) < 1e-3);   // in front: towards large plan Z, i.e. -Z in 3D
+        QVERIFY(std::abs(p.y() - 1.1126f) < 1e-3); // 5 sin(pi/14)
+        QVERIFY(std::abs(p.z() + 4.8746f) < 1e-3); // in front: towards large plan Z, i.e. -Z in 3D
     }
 
     void positionFollowsTarget()

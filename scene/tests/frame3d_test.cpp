@@ -10,11 +10,18 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
-bool near(const QVector3D &a, const QVector3D &b, float eps = 1e-4f) { return (a - b).length() < eps; }
+bool near(const QVector3D &a, const QVector3D &b, float eps = 1e-4f)
+{
+    return (a - b).length() < eps;
+}
 
-QString str(const QVector3D &v) { return QStringLiteral("(%1, %2, %3)").arg(v.x()).arg(v.y()).arg(v.z()); }
+QString str(const QVector3D &v)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(v.x()).arg(v.y()).arg(v.z());
+}
 
 QVector3D centroid(const std::vector<QVector3D> &v)
 {
@@ -83,9 +90,9 @@ private slots:
         for (int i = 0; i < m.faceCount(); ++i) {
             const Mesh3d::Face &f = m.face(i);
             const QVector3D out = (centroid(f.V) - centre).normalized();
-            QVERIFY2(near(f.Normal, out), qPrintable(QString("face %1: normal %2, outwards %3")
-                                                            .arg(i)
-                                                            .arg(str(f.Normal), str(out))));
+            QVERIFY2(
+                near(f.Normal, out),
+                qPrintable(QString("face %1: normal %2, outwards %3").arg(i).arg(str(f.Normal), str(out))));
         }
         // The front face of the box (scene +Z, towards the viewer of the room) faces -Z in 3D.
         QVERIFY(near(m.face(0).Normal, QVector3D(0, 0, -1)));
@@ -267,7 +274,9 @@ private slots:
     // centre; the floor faces up, the ceiling down.
     void rectangularRoomFacesInwards()
     {
-        Walls = {{-2000, -2000, 2000, -2000}, {2000, -2000, 2000, 1000}, {2000, 1000, -2000, 1000},
+        Walls = {{-2000, -2000, 2000, -2000},
+                 {2000, -2000, 2000, 1000},
+                 {2000, 1000, -2000, 1000},
                  {-2000, 1000, -2000, -2000}};
         RoomWallCount = 4;
         RoomHeight = 2500;

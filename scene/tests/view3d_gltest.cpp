@@ -17,18 +17,34 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
-constexpr RgbLong Red = 0x0000FF;   // red in the low byte
+constexpr RgbLong Red = 0x0000FF; // red in the low byte
 constexpr RgbLong Green = 0x00FF00;
 
 // A 600 mm cube centred on the camera target (0, 0.95 m, 0).
-int appendCentredCube(RgbLong color) { return testing::AppendBox(-300, -650, -300, 600, 600, 600, color); }
+int appendCentredCube(RgbLong color)
+{
+    return testing::AppendBox(-300, -650, -300, 600, 600, 600, color);
+}
 
-bool isWhite(QRgb p) { return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; }
-bool isReddish(QRgb p) { return qRed(p) > 150 && qRed(p) > qGreen(p) + 80 && qRed(p) > qBlue(p) + 80; }
-bool isGreenish(QRgb p) { return qGreen(p) > 150 && qGreen(p) > qRed(p) + 80 && qGreen(p) > qBlue(p) + 80; }
-QString rgb(QRgb p) { return QStringLiteral("(%1,%2,%3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p)); }
+bool isWhite(QRgb p)
+{
+    return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255;
+}
+bool isReddish(QRgb p)
+{
+    return qRed(p) > 150 && qRed(p) > qGreen(p) + 80 && qRed(p) > qBlue(p) + 80;
+}
+bool isGreenish(QRgb p)
+{
+    return qGreen(p) > 150 && qGreen(p) > qRed(p) + 80 && qGreen(p) > qBlue(p) + 80;
+}
+QString rgb(QRgb p)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
+}
 
 // An offscreen context with a framebuffer that stays current for the whole test.
 struct GlTarget {
@@ -39,15 +55,14 @@ struct GlTarget {
     explicit GlTarget(QSize size)
     {
         surface.create();
-        if (!context.create() || !context.makeCurrent(&surface))
-            return;
-        fbo = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (!context.create() || !context.makeCurrent(&surface)) return;
+        fbo =
+            std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
         ok = fbo->isValid() && fbo->bind();
     }
     ~GlTarget()
     {
-        if (ok)
-            context.makeCurrent(&surface);
+        if (ok) context.makeCurrent(&surface);
         fbo.reset();
         context.doneCurrent();
     }
@@ -84,9 +99,9 @@ private slots:
         int greenRight = 0, greenLeft = 0;
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
-                if (isGreenish(img.pixel(x, y)))
-                    (x > 160 ? greenRight : greenLeft)++;
-        QVERIFY2(greenRight > 50 && greenLeft == 0, qPrintable(QString("%1 / %2").arg(greenLeft).arg(greenRight)));
+                if (isGreenish(img.pixel(x, y))) (x > 160 ? greenRight : greenLeft)++;
+        QVERIFY2(greenRight > 50 && greenLeft == 0,
+                 qPrintable(QString("%1 / %2").arg(greenLeft).arg(greenRight)));
     }
 
     void sceneBackgroundUnlessWhiteIsAsked()
@@ -136,7 +151,9 @@ private slots:
         Scene3d s;
         const int a = appendCentredCube(Red);
         const int b = testing::AppendBox(700, 0, 0, 300, 300, 300, Green);
-        Walls = {{-2000, -2000, 2000, -2000}, {2000, -2000, 2000, 1000}, {2000, 1000, -2000, 1000},
+        Walls = {{-2000, -2000, 2000, -2000},
+                 {2000, -2000, 2000, 1000},
+                 {2000, 1000, -2000, 1000},
                  {-2000, 1000, -2000, -2000}};
         RoomWallCount = 4;
         NotifyRoomChanged();

@@ -5,9 +5,11 @@
 #include <QOpenGLContext>
 #include <cmath>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 // No #version line: the same text compiles as GLSL 1.10/1.20 on desktop OpenGL 2.x and as
 // GLSL ES 1.00 (Qt adds the precision defines where they are needed). Lighting is computed per
@@ -86,11 +88,9 @@ GlRenderer::GlRenderer() = default;
 bool GlRenderer::contextAvailable()
 {
     static int known = -1;
-    if (known >= 0)
-        return known == 1;
+    if (known >= 0) return known == 1;
     known = 0;
-    if (qEnvironmentVariableIntValue("ZOLVIK_NO_OPENGL") != 0 || !qGuiApp)
-        return false;
+    if (qEnvironmentVariableIntValue("ZOLVIK_NO_OPENGL") != 0 || !qGuiApp) return false;
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;
@@ -104,15 +104,13 @@ bool GlRenderer::contextAvailable()
 GlRenderer::~GlRenderer()
 {
     // Buffers die with their context; free them here only if it is still current.
-    if (QOpenGLContext::currentContext() && m_ready)
-        releaseResources();
+    if (QOpenGLContext::currentContext() && m_ready) releaseResources();
     delete m_program;
 }
 
 bool GlRenderer::initialize()
 {
-    if (m_ready)
-        return true;
+    if (m_ready) return true;
     if (!QOpenGLContext::currentContext()) {
         m_error = QStringLiteral("нет текущего контекста OpenGL");
         return false;
@@ -121,8 +119,7 @@ bool GlRenderer::initialize()
     delete m_program;
     m_program = new QOpenGLShaderProgram;
     if (!m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexShader) ||
-        !m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader) ||
-        !m_program->link()) {
+        !m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader) || !m_program->link()) {
         m_error = m_program->log();
         return false;
     }
@@ -172,8 +169,7 @@ GlRenderer::GpuMesh &GlRenderer::upload(const Mesh3d &mesh)
 {
     GpuMesh &g = m_cache[mesh.id()];
     g.used = true;
-    if (g.revision == mesh.revision() && g.triangles)
-        return g;
+    if (g.revision == mesh.revision() && g.triangles) return g;
 
     std::vector<float> opaque, translucent, edges;
     opaque.reserve(size_t(mesh.triangleCount()) * 3 * FloatsPerVertex);
@@ -196,10 +192,8 @@ GlRenderer::GpuMesh &GlRenderer::upload(const Mesh3d &mesh)
     g.edgeVertices = int(edges.size()) / FloatsPerVertex;
     opaque.insert(opaque.end(), translucent.begin(), translucent.end());
 
-    if (!g.triangles)
-        glGenBuffers(1, &g.triangles);
-    if (!g.edges)
-        glGenBuffers(1, &g.edges);
+    if (!g.triangles) glGenBuffers(1, &g.triangles);
+    if (!g.edges) glGenBuffers(1, &g.edges);
     glBindBuffer(GL_ARRAY_BUFFER, g.triangles);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(opaque.size() * sizeof(float)), opaque.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, g.edges);
@@ -237,7 +231,8 @@ void GlRenderer::bindAttributes(unsigned int buffer)
                           reinterpret_cast<const void *>(6 * sizeof(float)));
 }
 
-void GlRenderer::drawItem(const DrawItem &item, const QMatrix4x4 &view, int first, int count, unsigned int mode)
+void GlRenderer::drawItem(const DrawItem &item, const QMatrix4x4 &view, int first, int count,
+                          unsigned int mode)
 {
     const QMatrix4x4 modelView = view * item.world;
     m_program->setUniformValue(m_locModelView, modelView);
@@ -248,8 +243,7 @@ void GlRenderer::drawItem(const DrawItem &item, const QMatrix4x4 &view, int firs
 
 void GlRenderer::render(const Scene3d &scene, const QSize &pixels, bool whiteBackground)
 {
-    if (!m_ready || pixels.isEmpty())
-        return;
+    if (!m_ready || pixels.isEmpty()) return;
     const Color3d bg = whiteBackground ? Color3d::white() : scene.background();
     glViewport(0, 0, pixels.width(), pixels.height());
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -321,8 +315,7 @@ void GlRenderer::render(const Scene3d &scene, const QSize &pixels, bool whiteBac
             for (const DrawItem &it : items) {
                 const int first = pass == 0 ? 0 : it.gpu->opaqueVertices;
                 const int count = pass == 0 ? it.gpu->opaqueVertices : it.gpu->translucentVertices;
-                if (count == 0)
-                    continue;
+                if (count == 0) continue;
                 if (it.gpu->cull)
                     glEnable(GL_CULL_FACE);
                 else
@@ -341,8 +334,7 @@ void GlRenderer::render(const Scene3d &scene, const QSize &pixels, bool whiteBac
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableVertexAttribArray(GLuint(m_locPos));
-    if (m_locNormal >= 0)
-        glDisableVertexAttribArray(GLuint(m_locNormal));
+    if (m_locNormal >= 0) glDisableVertexAttribArray(GLuint(m_locNormal));
     glDisableVertexAttribArray(GLuint(m_locColor));
     m_program->release();
 

@@ -10,7 +10,8 @@
 #include <QSize>
 #include <unordered_map>
 
-namespace scene {
+namespace scene
+{
 
 class GlRenderer : protected QOpenGLFunctions
 {
@@ -49,7 +50,7 @@ private:
         std::uint64_t revision = 0;
         unsigned int triangles = 0; // vertex buffer ids
         unsigned int edges = 0;
-        int opaqueVertices = 0;      // opaque triangles first, then translucent ones
+        int opaqueVertices = 0; // opaque triangles first, then translucent ones
         int translucentVertices = 0;
         int edgeVertices = 0;
         bool cull = true;

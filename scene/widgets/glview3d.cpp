@@ -6,7 +6,8 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 
-namespace scene {
+namespace scene
+{
 
 GlView3d::GlView3d(Render3d *host, Scene3d *scene) : QOpenGLWidget(host), m_host(host), m_scene(scene)
 {
@@ -23,8 +24,7 @@ GlView3d::~GlView3d()
 
 void GlView3d::releaseGl()
 {
-    if (!context() || !m_renderer.isInitialized())
-        return;
+    if (!context() || !m_renderer.isInitialized()) return;
     makeCurrent();
     m_renderer.releaseResources();
     doneCurrent();
@@ -43,24 +43,28 @@ void GlView3d::initializeGL()
 
 void GlView3d::paintGL()
 {
-    if (m_failed || !m_scene)
-        return;
+    if (m_failed || !m_scene) return;
     m_renderer.render(*m_scene, size() * devicePixelRatio());
 }
 
-void GlView3d::mousePressEvent(QMouseEvent *e) { m_host->mouseDown(e->position().toPoint()); }
+void GlView3d::mousePressEvent(QMouseEvent *e)
+{
+    m_host->mouseDown(e->position().toPoint());
+}
 
 void GlView3d::mouseMoveEvent(QMouseEvent *e)
 {
     m_host->mouseMove(e->position().toPoint(), e->buttons() != Qt::NoButton);
 }
 
-void GlView3d::mouseReleaseEvent(QMouseEvent *) { m_host->mouseUp(); }
+void GlView3d::mouseReleaseEvent(QMouseEvent *)
+{
+    m_host->mouseUp();
+}
 
 void GlView3d::keyPressEvent(QKeyEvent *e)
 {
-    if (!m_host->keyDown(e->key(), e->modifiers()))
-        QOpenGLWidget::keyPressEvent(e);
+    if (!m_host->keyDown(e->key(), e->modifiers())) QOpenGLWidget::keyPressEvent(e);
 }
 
 } // namespace scene

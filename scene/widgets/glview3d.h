@@ -6,7 +6,8 @@
 
 #include <QOpenGLWidget>
 
-namespace scene {
+namespace scene
+{
 
 class Render3d;
 

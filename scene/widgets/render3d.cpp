@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 constexpr double TwipsPerPixel = 15;
 }
 
@@ -24,7 +26,8 @@ Render3d::Render3d(Scene3d *scene, QWidget *parent) : QWidget(parent), m_scene(s
         setFocusProxy(m_gl);
         connect(m_gl, &GlView3d::failed, this, [this](const QString &reason) {
             // The surface cannot be dropped inside its own initialisation; do it right after.
-            QMetaObject::invokeMethod(this, [this, reason] { showNotice(reason); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, reason] { showNotice(reason); }, Qt::QueuedConnection);
         });
         m_scene->setChangedCallback([this] { UpdateScreen(); });
     } else {
@@ -35,17 +38,18 @@ Render3d::Render3d(Scene3d *scene, QWidget *parent) : QWidget(parent), m_scene(s
 
 Render3d::~Render3d()
 {
-    if (m_scene)
-        m_scene->setChangedCallback({});
+    if (m_scene) m_scene->setChangedCallback({});
 }
 
-QString Render3d::unavailableText() { return QStringLiteral("3D-вид недоступен: нет OpenGL"); }
+QString Render3d::unavailableText()
+{
+    return QStringLiteral("3D-вид недоступен: нет OpenGL");
+}
 
 void Render3d::showNotice(const QString &reason)
 {
     if (m_gl) {
-        if (m_scene)
-            m_scene->setChangedCallback({});
+        if (m_scene) m_scene->setChangedCallback({});
         setFocusProxy(nullptr);
         m_gl->hide();
         m_gl->deleteLater();
@@ -58,45 +62,38 @@ void Render3d::showNotice(const QString &reason)
         layout()->addWidget(m_notice);
     }
     QString text = unavailableText();
-    if (!reason.isEmpty())
-        text += QStringLiteral("\n") + reason.left(200);
+    if (!reason.isEmpty()) text += QStringLiteral("\n") + reason.left(200);
     m_notice->setText(text);
     m_notice->show();
 }
 
 void Render3d::ShowPic()
 {
-    if (width() == 0 || height() == 0)
-        return;
+    if (width() == 0 || height() == 0) return;
     UpdateScreen();
 }
 
 void Render3d::UpdateScreen()
 {
-    if (m_gl)
-        m_gl->update();
+    if (m_gl) m_gl->update();
 }
 
 void Render3d::SetCameraPosition()
 {
-    if (m_scene)
-        m_scene->SetCameraPosition();
+    if (m_scene) m_scene->SetCameraPosition();
 }
 
 void Render3d::Zoom(double percent)
 {
-    if (!m_scene)
-        return;
+    if (!m_scene) return;
     m_scene->Camera.zoom(percent);
     m_scene->SetCameraPosition();
-    if (isVisible())
-        setFocus();
+    if (isVisible()) setFocus();
 }
 
 void Render3d::OptimalFit(double, double, double, double, double, double)
 {
-    if (m_scene)
-        m_scene->OptimalFit();
+    if (m_scene) m_scene->OptimalFit();
 }
 
 void Render3d::setPictureBackColor(RgbLong color)
@@ -107,12 +104,14 @@ void Render3d::setPictureBackColor(RgbLong color)
 
 void Render3d::SetBackColor(bool isWhite)
 {
-    if (m_scene)
-        m_scene->setBackground(isWhite ? Color3d::white() : Color3d::fromRgbLong(m_backColor));
+    if (m_scene) m_scene->setBackground(isWhite ? Color3d::white() : Color3d::fromRgbLong(m_backColor));
 }
 
 // The picture's pixel under the scene is its back colour.
-void Render3d::SetBkColor() { SetBackColor(false); }
+void Render3d::SetBkColor()
+{
+    SetBackColor(false);
+}
 
 void Render3d::ToDoIt(int what)
 {
@@ -122,8 +121,7 @@ void Render3d::ToDoIt(int what)
 
 bool Render3d::Is3dMain() const
 {
-    if (isWindow())
-        return true;
+    if (isWindow()) return true;
     return mapTo(window(), QPoint(0, 0)).x() * TwipsPerPixel < 100;
 }
 
@@ -139,14 +137,12 @@ void Render3d::mouseDown(const QPoint &pos)
 
 void Render3d::mouseMove(const QPoint &pos, bool buttonHeld, bool force)
 {
-    if (!m_scene)
-        return;
+    if (!m_scene) return;
     if (force) {
         m_scene->SetCameraPosition();
         return;
     }
-    if (!buttonHeld || !Is3dMain() || m_noOrbit)
-        return;
+    if (!buttonHeld || !Is3dMain() || m_noOrbit) return;
     m_scene->Camera.orbit(m_last.x(), m_last.y(), pos.x(), pos.y());
     m_scene->SetCameraPosition();
     m_last = pos;
@@ -162,8 +158,7 @@ void Render3d::mouseUp()
 
 bool Render3d::keyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_scene)
-        return false;
+    if (!m_scene) return false;
     Camera3d &c = m_scene->Camera;
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     switch (key) {
@@ -180,13 +175,11 @@ bool Render3d::keyDown(int key, Qt::KeyboardModifiers modifiers)
         c.CamElevation += Camera3d::KeyStep;
         break;
     case Qt::Key_Plus:
-        if (!keypad)
-            return false;
+        if (!keypad) return false;
         Zoom(30);
         return true;
     case Qt::Key_Minus:
-        if (!keypad)
-            return false;
+        if (!keypad) return false;
         Zoom(-30);
         return true;
     default:
@@ -198,19 +191,20 @@ bool Render3d::keyDown(int key, Qt::KeyboardModifiers modifiers)
 
 QImage Render3d::snapshot(const QSize &size) const
 {
-    if (!m_scene)
-        return {};
+    if (!m_scene) return {};
     return Snapshot3d::render(*m_scene, size.isEmpty() ? this->size() : size, true);
 }
 
 bool Render3d::saveColorPicture(const QString &folder, const QSize &size) const
 {
-    if (!m_scene)
-        return false;
+    if (!m_scene) return false;
     return Snapshot3d::saveColorPicture(*m_scene, folder, size.isEmpty() ? this->size() : size);
 }
 
-int Render3d::uploadCount() const { return m_gl ? m_gl->uploadCount() : 0; }
+int Render3d::uploadCount() const
+{
+    return m_gl ? m_gl->uploadCount() : 0;
+}
 
 void Render3d::resizeEvent(QResizeEvent *e)
 {

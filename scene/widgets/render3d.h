@@ -10,7 +10,8 @@
 
 class QLabel;
 
-namespace scene {
+namespace scene
+{
 
 class GlView3d;
 

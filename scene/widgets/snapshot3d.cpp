@@ -7,17 +7,16 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 
-namespace scene {
+namespace scene
+{
 
 QImage Snapshot3d::render(const Scene3d &scene, const QSize &size, bool whiteBackground)
 {
-    if (size.isEmpty() || !GlRenderer::contextAvailable())
-        return {};
+    if (size.isEmpty() || !GlRenderer::contextAvailable()) return {};
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;
-    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
-        return {};
+    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) return {};
     QImage image;
     {
         QOpenGLFramebufferObjectFormat format;

@@ -8,7 +8,8 @@
 #include <QSize>
 #include <QString>
 
-namespace scene {
+namespace scene
+{
 
 class Snapshot3d
 {
@@ -23,7 +24,8 @@ public:
     // file cannot be written.
     static bool save(const Scene3d &scene, const QString &path, const QSize &size);
     // Writes ColorFileName into folder.
-    static bool saveColorPicture(const Scene3d &scene, const QString &folder, const QSize &size = QSize(1024, 768));
+    static bool saveColorPicture(const Scene3d &scene, const QString &folder,
+                                 const QSize &size = QSize(1024, 768));
 };
 
 } // namespace scene

@@ -2,13 +2,13 @@
 
 #include "scene.h"
 
-namespace scene::testing {
+namespace scene::testing
+{
 
 int AppendBox(int x, int y, int z, float w, float h, float d, RgbLong color)
 {
     const int i = AppendObj();
-    if (i < 0)
-        return i;
+    if (i < 0) return i;
     SceneObj &o = SceneObjs[size_t(i)];
     o.X = x;
     o.Y = y;

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-namespace scene::testing {
+namespace scene::testing
+{
 
 inline std::vector<ObjFace> BoxFaces(float w, float h, float d, RgbLong color = -1)
 {
