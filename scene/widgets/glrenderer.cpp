@@ -141,6 +141,10 @@ void GlRenderer::releaseResources()
         glDeleteBuffers(1, &g.edges);
     }
     m_cache.clear();
+    // The program belongs to this context too; a new context compiles its own.
+    delete m_program;
+    m_program = nullptr;
+    m_ready = false;
 }
 
 QMatrix4x4 GlRenderer::projection(const QSize &pixels)

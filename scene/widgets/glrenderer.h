@@ -33,7 +33,8 @@ public:
     // Renders the scene into the bound framebuffer of the given pixel size. With whiteBackground
     // the scene's background colour is replaced by white (pictures for print).
     void render(const Scene3d &scene, const QSize &pixels, bool whiteBackground = false);
-    // Frees the GPU buffers; the context must be current.
+    // Frees the GPU buffers and the shaders; the context must be current. initialize() again
+    // before the next render.
     void releaseResources();
 
     // Mesh buffers uploaded since creation (a changed mesh counts again; unchanged ones never do).
