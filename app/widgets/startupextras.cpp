@@ -2,7 +2,10 @@
 
 #include "democatalogue.h"
 #include "demoroom.h"
+#include "camera3d.h"
+#include "scene3d.h"
 #include "scenepicture.h"
+#include "snapshot3d.h"
 #include "startup.h"
 #include "viewpicture.h"
 #include "viewtransform.h"
@@ -13,6 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QtMath>
+#include <memory>
 #include <QTextStream>
 
 namespace app {
@@ -44,7 +49,9 @@ int RunDemoPictures(const QString &outDir)
             status = 1;
         }
     }
-    if (!scene::CalcScene(outDir, 30, 20)) {
+    // The line picture looks at the room as the 3D view's start camera does.
+    const scene::Camera3d camera;
+    if (!scene::CalcScene(outDir, qRadiansToDegrees(camera.CamAzimuth), qRadiansToDegrees(camera.CamElevation))) {
         err << "Рисунок 3D.bmp не создан" << Qt::endl;
         status = 1;
     }
@@ -59,9 +66,18 @@ int RunDemoPictures(const QString &outDir)
 
 bool WriteColorSnapshot(const QString &outDir, QString *error)
 {
-    (void)outDir;
+    scene::Scene3d *scene3d = scene::Scene3d::current();
+    std::unique_ptr<scene::Scene3d> own;
+    if (!scene3d) {
+        own = std::make_unique<scene::Scene3d>();
+        own->syncAll();
+        scene3d = own.get();
+    }
+    if (scene::Snapshot3d::saveColorPicture(*scene3d, outDir))
+        return true;
     if (error)
-        *error = QStringLiteral("Рисунок 3Dcolor.bmp не создан: трехмерный вид пока недоступен");
+        *error = QStringLiteral("Рисунок %1 не создан: нет OpenGL (запустите под X-сервером, например xvfb-run)")
+                     .arg(QLatin1String(scene::Snapshot3d::ColorFileName));
     return false;
 }
 

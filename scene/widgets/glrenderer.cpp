@@ -10,6 +10,12 @@ namespace scene
 
 namespace
 {
+// Multiplies every light's intensity (see the lights loop in render()).
+constexpr float LightExposure = 0.5f;
+}
+
+namespace
+{
 
 // No #version line: the same text compiles as GLSL 1.10/1.20 on desktop OpenGL 2.x and as
 // GLSL ES 1.00 (Qt adds the precision defines where they are needed). Lighting is computed per
@@ -276,7 +282,11 @@ void GlRenderer::render(const Scene3d &scene, const QSize &pixels, bool whiteBac
         int spots = 0;
         float umbra = 0.4f, penumbra = 0.5f;
         for (const Light3d &l : scene.lights()) {
-            const QVector3D c(l.Color.r, l.Color.g, l.Color.b);
+            // Lights count by their intensity only, as in a monochromatic lighting model: the
+            // given colours would tint the whole room red. Together they add up to well over full
+            // white on faces turned towards two of them; the exposure keeps materials readable.
+            const float grey = (l.Color.r + l.Color.g + l.Color.b) / 3 * LightExposure;
+            const QVector3D c(grey, grey, grey);
             if (l.Kind == Light3d::Ambient) {
                 ambient += c;
             } else if (spots < 5 && l.Frame) {
