@@ -2,11 +2,11 @@
 
 #include "button.h"
 #include "digit.h"
-#include "modelheader.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 fEditCutterPathCoord::fEditCutterPathCoord(QWidget *parent) : QDialog(parent)
 {
@@ -47,8 +47,8 @@ void fEditCutterPathCoord::SetNew(int number)
     m_edit = false;
     m_row = -1;
     dNr->setValue(number);
-    dX->setText(QString());
-    dY->setText(QString());
+    dX->setValue(0);
+    dY->setValue(0);
 }
 
 void fEditCutterPathCoord::SetEdit(int row, double xCm, double yCm)
@@ -62,7 +62,8 @@ void fEditCutterPathCoord::SetEdit(int row, double xCm, double yCm)
 
 void fEditCutterPathCoord::onOK()
 {
-    const int nr = std::max(1, int(geometry::ReadTypedNumber(dNr->text())));
-    emit SetCts(nr, geometry::ReadTypedNumber(dX->text()), geometry::ReadTypedNumber(dY->text()), m_edit, m_row);
+    // value(), not the "0"-prefixed reading of the other fields: coordinates may be negative.
+    const int nr = std::max(1, int(dNr->value()));
+    emit SetCts(nr, dX->value(), dY->value(), m_edit, m_row);
     accept();
 }
