@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace geometry {
+namespace geometry
+{
 
 CutterPathModel::CutterPathModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -11,17 +12,17 @@ int CutterPathModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_points.size());
 }
 
-int CutterPathModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int CutterPathModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant CutterPathModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_points.size()))
-        return {};
+    if (!index.isValid() || index.row() >= int(m_points.size())) return {};
     const PathPoint &p = m_points[size_t(index.row())];
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     switch (index.column()) {
     case ColNr:
         return index.row() + 1;
@@ -64,8 +65,7 @@ int CutterPathModel::setPoint(int number, double xCm, double yCm, bool edit, int
     const int n = int(m_points.size());
     if (edit) {
         const int row = editedRow >= 0 ? editedRow : number - 1;
-        if (row < 0 || row >= n)
-            return -1;
+        if (row < 0 || row >= n) return -1;
         const int target = std::clamp(number - 1, 0, n - 1);
         if (target == row) {
             m_points[size_t(row)] = p;
@@ -93,8 +93,7 @@ int CutterPathModel::setPoint(int number, double xCm, double yCm, bool edit, int
 
 bool CutterPathModel::removePoint(int row)
 {
-    if (row < 0 || row >= int(m_points.size()))
-        return false;
+    if (row < 0 || row >= int(m_points.size())) return false;
     beginRemoveRows(QModelIndex(), row, row);
     m_points.erase(m_points.begin() + row);
     endRemoveRows();

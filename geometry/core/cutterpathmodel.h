@@ -8,7 +8,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
 class CutterPathModel : public QAbstractTableModel
 {

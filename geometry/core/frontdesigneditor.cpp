@@ -5,13 +5,24 @@
 #include "modelheader.h"
 #include "utilities.h"
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
-QString cm(double mm) { return QString::number(mm / 10, 'f', 1); }
-double mm(const QString &typed) { return ReadTypedNumber(typed) * 10; }
-int number(const QString &typed) { return int(app::RoundHalfEven(ReadTypedNumber(typed))); }
+QString cm(double mm)
+{
+    return QString::number(mm / 10, 'f', 1);
+}
+double mm(const QString &typed)
+{
+    return ReadTypedNumber(typed) * 10;
+}
+int number(const QString &typed)
+{
+    return int(app::RoundHalfEven(ReadTypedNumber(typed)));
+}
 
 } // namespace
 
@@ -56,13 +67,13 @@ QString DepthFilMessage(double depthCm)
     return depthCm * 10 > MaxDepthFil ? QStringLiteral("Глубина не может превышать 2-х см") : QString();
 }
 
-FrontDesignAccept AcceptFrontDesign(const FrontDesignFields &fields, const std::vector<PathPoint> &points, int nr)
+FrontDesignAccept AcceptFrontDesign(const FrontDesignFields &fields, const std::vector<PathPoint> &points,
+                                    int nr)
 {
     FrontDesignAccept r;
     const FrontDesign d = DesignFromFields(fields, points, nr);
     r.message = ValidateFrontDesign(d, &r.nameFault);
-    if (!r.message.isEmpty())
-        return r;
+    if (!r.message.isEmpty()) return r;
     r.message = DepthFilMessage(ReadTypedNumber(fields.depthFil));
     if (!r.message.isEmpty()) {
         r.depthFault = true;

@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace geometry {
+namespace geometry
+{
 
 constexpr int FrontDesignNameMaxLength = 50;
 // A new design's milling depth, and what a refused depth is reset to, cm.
@@ -45,6 +46,7 @@ struct FrontDesignAccept {
     bool depthFault = false; // the depth field is reset to 1.5
     int nr = 0;              // the stored design's number
 };
-FrontDesignAccept AcceptFrontDesign(const FrontDesignFields &fields, const std::vector<PathPoint> &points, int nr);
+FrontDesignAccept AcceptFrontDesign(const FrontDesignFields &fields, const std::vector<PathPoint> &points,
+                                    int nr);
 
 } // namespace geometry

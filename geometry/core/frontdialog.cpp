@@ -13,18 +13,24 @@
 #include <cmath>
 #include <numbers>
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
 // Offsets of a constructor handle from the side and the top or bottom edge, mm.
 constexpr float HandleOffset = 35;
 
-scene::SceneObj &obj(int i) { return scene::SceneObjs[size_t(i)]; }
+scene::SceneObj &obj(int i)
+{
+    return scene::SceneObjs[size_t(i)];
+}
 
 bool isFront(int record)
 {
-    return record >= 0 && record < scene::SceneCount() && !obj(record).Deleted && obj(record).Kind == scene::KindFront;
+    return record >= 0 && record < scene::SceneCount() && !obj(record).Deleted &&
+           obj(record).Kind == scene::KindFront;
 }
 
 const scene::FrontRec *frontEntry(int record)
@@ -33,13 +39,15 @@ const scene::FrontRec *frontEntry(int record)
     return s >= 0 && s < int(scene::Fronts.size()) ? &scene::Fronts[size_t(s)] : nullptr;
 }
 
-QString cm(double mm) { return QString::number(app::RoundHalfEven(mm) / 10.0, 'f', 1); }
+QString cm(double mm)
+{
+    return QString::number(app::RoundHalfEven(mm) / 10.0, 'f', 1);
+}
 
 // Moves a record by whole millimetres and tells the views.
 void shift(int i, int dx, int dy, int dz)
 {
-    if (i < 0)
-        return;
+    if (i < 0) return;
     scene::SceneObj &o = obj(i);
     o.X += dx;
     o.Y += dy;
@@ -53,8 +61,7 @@ std::vector<HandleKind> LoadHandleKinds()
 {
     std::vector<HandleKind> kinds;
     db::Database *d = db::current();
-    if (!d)
-        return kinds;
+    if (!d) return kinds;
     try {
         auto rs = d->query(QStringLiteral("select Nr, Name from DHandleType order by rowid"));
         for (; !rs->eof(); rs->moveNext())
@@ -67,13 +74,26 @@ std::vector<HandleKind> LoadHandleKinds()
 
 QStringList FrontInsertNames()
 {
-    return {QStringLiteral("Стекло"), QStringLiteral("Решетка"), QStringLiteral("Бруски"), QStringLiteral("Жалюзи")};
+    return {QStringLiteral("Стекло"), QStringLiteral("Решетка"), QStringLiteral("Бруски"),
+            QStringLiteral("Жалюзи")};
 }
-QStringList HandlePosHNames() { return {QStringLiteral("центр"), QStringLiteral("слева"), QStringLiteral("справа")}; }
-QStringList HandlePosVNames() { return {QStringLiteral("центр"), QStringLiteral("сверху"), QStringLiteral("снизу")}; }
-QStringList HandleOrientationNames() { return {QStringLiteral("горизонтальная"), QStringLiteral("вертикальная")}; }
+QStringList HandlePosHNames()
+{
+    return {QStringLiteral("центр"), QStringLiteral("слева"), QStringLiteral("справа")};
+}
+QStringList HandlePosVNames()
+{
+    return {QStringLiteral("центр"), QStringLiteral("сверху"), QStringLiteral("снизу")};
+}
+QStringList HandleOrientationNames()
+{
+    return {QStringLiteral("горизонтальная"), QStringLiteral("вертикальная")};
+}
 
-double QuarterCircleWidthCm(double radiusCm) { return 2 * std::numbers::pi * radiusCm / 4; }
+double QuarterCircleWidthCm(double radiusCm)
+{
+    return 2 * std::numbers::pi * radiusCm / 4;
+}
 
 double QuarterCircleRadiusCm(double widthMm)
 {
@@ -83,8 +103,7 @@ double QuarterCircleRadiusCm(double widthMm)
 FrontDialogFields FieldsFromFront(int record, const std::vector<HandleKind> &kinds)
 {
     FrontDialogFields f;
-    if (!isFront(record))
-        return f;
+    if (!isFront(record)) return f;
     const scene::SceneObj &o = obj(record);
     f.height = cm(o.Height);
     f.width = cm(o.Width);
@@ -102,8 +121,7 @@ FrontDialogFields FieldsFromFront(int record, const std::vector<HandleKind> &kin
         const scene::HandleRec &h = scene::Handles[size_t(e)];
         f.handleKindIndex = 0;
         for (size_t k = 0; k < kinds.size(); ++k)
-            if (kinds[k].Nr == h.HandleType)
-                f.handleKindIndex = int(k);
+            if (kinds[k].Nr == h.HandleType) f.handleKindIndex = int(k);
         f.posH = std::clamp(int(h.PosX), 0, 2);
         f.posV = std::clamp(int(h.PosY), 0, 2);
         f.vertical = h.Vertical;
@@ -165,15 +183,13 @@ FrontDialogResult MakeFrontFromDialog(const FrontDialogFields &fields, const Fro
 
     cMakeFront maker;
     const int front = maker.DoFront(a);
-    if (front < 0)
-        return r;
+    if (front < 0) return r;
     r.front = front;
 
     int handle = -1;
     const bool hadHandle = FindDHand(front, false) >= 0;
     if (fields.handle) {
-        if (handleBasePath() != app::BasePath)
-            setHandleBasePath(app::BasePath);
+        if (handleBasePath() != app::BasePath) setHandleBasePath(app::BasePath);
         MakeDHandArgs h;
         const int k = fields.handleKindIndex;
         const bool firstKind = k <= 0;
@@ -193,12 +209,10 @@ FrontDialogResult MakeFrontFromDialog(const FrontDialogFields &fields, const Fro
         scene::DeleteObj(old);
     }
     r.handle = handle;
-    if (radius != 0)
-        maker.RoundFaces();
+    if (radius != 0) maker.RoundFaces();
 
     scene::SelectOnly(front);
-    if (handle >= 0)
-        obj(handle).Selected = true;
+    if (handle >= 0) obj(handle).Selected = true;
     if (editing && turn != 0) {
         scene::RedefinePlanSelFrame();
         scene::TurnSelection(turn);

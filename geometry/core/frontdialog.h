@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
 // One entry of the handle kind list (DHandleType).
 struct HandleKind {
@@ -19,7 +20,7 @@ struct HandleKind {
 // The handle kinds in table order; empty without a database.
 std::vector<HandleKind> LoadHandleKinds();
 
-QStringList FrontInsertNames();       // "Стекло", "Решетка", "Бруски", "Жалюзи" (insert kinds 1..4)
+QStringList FrontInsertNames(); // "Стекло", "Решетка", "Бруски", "Жалюзи" (insert kinds 1..4)
 QStringList HandlePosHNames();        // "центр", "слева", "справа"
 QStringList HandlePosVNames();        // "центр", "сверху", "снизу"
 QStringList HandleOrientationNames(); // "горизонтальная", "вертикальная"

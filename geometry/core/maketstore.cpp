@@ -13,17 +13,22 @@
 #include <limits>
 #include <stdexcept>
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
 bool isMaketPart(const scene::SceneObj &o)
 {
-    return !o.Deleted
-           && (o.Kind == scene::KindBody || o.Kind == scene::KindBack || o.Kind == scene::KindFront);
+    return !o.Deleted &&
+           (o.Kind == scene::KindBody || o.Kind == scene::KindBack || o.Kind == scene::KindFront);
 }
 
-QVariant flag(bool on) { return QVariant(on); }
+QVariant flag(bool on)
+{
+    return QVariant(on);
+}
 
 } // namespace
 
@@ -32,8 +37,7 @@ std::vector<MaketPartRow> MaketPartsFromScene()
     std::vector<MaketPartRow> rows;
     for (int i = 0; i < scene::SceneCount(); ++i) {
         const scene::SceneObj &o = scene::SceneObjs[size_t(i)];
-        if (!isMaketPart(o))
-            continue;
+        if (!isMaketPart(o)) continue;
         MaketPartRow p;
         p.Width = float(o.Width);
         p.Height = float(o.Height);
@@ -83,8 +87,7 @@ MaketSize MaketSizeFromScene()
     constexpr double big = std::numeric_limits<double>::max();
     double minX = big, minY = big, minZ = big, maxX = -big, maxY = -big, maxZ = -big;
     for (const scene::SceneObj &o : scene::SceneObjs) {
-        if (!isMaketPart(o))
-            continue;
+        if (!isMaketPart(o)) continue;
         for (const scene::ObjFace &f : o.Faces)
             for (const scene::Vec3f &v : f.V) {
                 minX = std::min(minX, double(o.X + v.x));
@@ -96,8 +99,7 @@ MaketSize MaketSizeFromScene()
             }
     }
     MaketSize s;
-    if (minX > maxX)
-        return s;
+    if (minX > maxX) return s;
     s.Width = int(app::RoundHalfEven(maxX - minX));
     s.Height = int(app::RoundHalfEven(maxY - minY));
     s.Depth = int(app::RoundHalfEven(maxZ - minZ));
@@ -107,11 +109,9 @@ MaketSize MaketSizeFromScene()
 qint64 StoreMaket(ModelHeader &header, bool asNew)
 {
     db::Database *d = db::current();
-    if (!d)
-        throw db::DbError(QStringLiteral("База данных не открыта"));
+    if (!d) throw db::DbError(QStringLiteral("База данных не открыта"));
     const std::vector<MaketPartRow> rows = MaketPartsFromScene();
-    if (rows.empty())
-        throw std::runtime_error("В макете нет ни одной детали");
+    if (rows.empty()) throw std::runtime_error("В макете нет ни одной детали");
     const MaketSize size = MaketSizeFromScene();
 
     ModelHeader h = header;
@@ -122,12 +122,15 @@ qint64 StoreMaket(ModelHeader &header, bool asNew)
                {size.Height, size.Width, size.Depth, nr});
     d->execute(QStringLiteral("delete from ObjModelPart where Model = ?"), {nr});
     const QString insert = QStringLiteral(
-        "insert into ObjModelPart (Model, Type, Width, Height, Depth, X, Y, Z, Angle, Radius, rotx, s0, s1, s2, s3, "
-        "a0, a1, a2, a3, r0, r1, r2, r3, ColorAs, insertion, UnsizableByWidth, dhposx, dhposy, dhovert, dhandletype) "
+        "insert into ObjModelPart (Model, Type, Width, Height, Depth, X, Y, Z, Angle, Radius, rotx, s0, s1, "
+        "s2, s3, "
+        "a0, a1, a2, a3, r0, r1, r2, r3, ColorAs, insertion, UnsizableByWidth, dhposx, dhposy, dhovert, "
+        "dhandletype) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const MaketPartRow &p : rows) {
         const bool front = p.Type == QLatin1String("f");
-        QVariantList v{nr, p.Type, p.Width, p.Height, p.Depth, p.X, p.Y, p.Z, p.Angle, p.Radius, flag(p.rotx)};
+        QVariantList v{nr,  p.Type, p.Width, p.Height, p.Depth,     p.X,
+                       p.Y, p.Z,    p.Angle, p.Radius, flag(p.rotx)};
         for (int k = 0; k < 4; ++k)
             v << int(p.s[size_t(k)]);
         for (int k = 0; k < 4; ++k)

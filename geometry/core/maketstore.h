@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
 // One ObjModelPart row as it is written (mm, degrees; r0-r3 in cm as the board maker keeps them).
 struct MaketPartRow {

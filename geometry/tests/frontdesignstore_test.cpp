@@ -23,7 +23,10 @@ class FrontDesignStoreTest : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
 
     static db::Database &d() { return *db::current(); }
-    static qint64 count(const QString &sql, const QVariantList &p = {}) { return app::NzL(d().scalar(sql, p)); }
+    static qint64 count(const QString &sql, const QVariantList &p = {})
+    {
+        return app::NzL(d().scalar(sql, p));
+    }
 
     static FrontDesign design(const QString &name, int points)
     {
@@ -94,7 +97,7 @@ private slots:
         QTest::newRow("quote") << QStringLiteral("Фасад \"Лион\" 1'2") << 4;
         QTest::newRow("statement") << QStringLiteral("x'); delete from hndFront; --") << 5;
         QTest::newRow("wildcard") << QStringLiteral("%_ or 1=1") << 3;
-        QTest::newRow("too long") << QString(60, QLatin1Char('Ж')) << 3;
+        QTest::newRow("too long") << QString(60, QChar(u'Ж')) << 3;
     }
     void roundTrip()
     {

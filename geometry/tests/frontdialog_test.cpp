@@ -47,7 +47,10 @@ class FrontDialogTest : public QObject
 
     static scene::SceneObj &obj(int i) { return scene::SceneObjs[size_t(i)]; }
     static db::Database &d() { return *db::current(); }
-    static qint64 count(const QString &sql, const QVariantList &p = {}) { return app::NzL(d().scalar(sql, p)); }
+    static qint64 count(const QString &sql, const QVariantList &p = {})
+    {
+        return app::NzL(d().scalar(sql, p));
+    }
 
     // Types into a number field as the user does, replacing what it holds; '.' stands for the
     // decimal separator.
@@ -125,7 +128,8 @@ private slots:
         QVERIFY(!dlg.cbInsert->isEnabled());
         QCOMPARE(dlg.cbDHType->count(), 2);
         QCOMPARE(dlg.cbDHType->currentIndex(), 0);
-        QCOMPARE(dlg.fb2PiR->toolTip(), QStringLiteral("Рассчитать ширину фасада по формуле 2*pi*r/4 (четверть окружности)"));
+        QCOMPARE(dlg.fb2PiR->toolTip(),
+                 QStringLiteral("Рассчитать ширину фасада по формуле 2*pi*r/4 (четверть окружности)"));
         QSignalSpy placed(&dlg, &fMakeFront::placeNewFront);
 
         const int f = newFront(dlg);
@@ -218,8 +222,7 @@ private slots:
         QCOMPARE(fr.UnsizableByWidth, unsizable);
         const int h = FindDHand(f, false);
         QCOMPARE(h >= 0, handle);
-        if (!handle)
-            return;
+        if (!handle) return;
         const scene::HandleRec &hr = scene::Handles[size_t(obj(h).SubIndex)];
         QCOMPARE(int(hr.PosX), posH);
         QCOMPARE(int(hr.RawPosX), posH);
@@ -355,8 +358,8 @@ private slots:
         QCOMPARE(dlg.pathModel()->points()[1].Y, 60.0);
         QCOMPARE(dlg.pathModel()->data(dlg.pathModel()->index(3, 0)).toInt(), 4);
         // the preview shows the design
-        QVERIFY(dlg.preview().pixelColor(dlg.preview().width() / 2, 1) != QColor(Qt::white)
-                || dlg.preview().pixelColor(1, dlg.preview().height() / 2) != QColor(Qt::white));
+        QVERIFY(dlg.preview().pixelColor(dlg.preview().width() / 2, 1) != QColor(Qt::white) ||
+                dlg.preview().pixelColor(1, dlg.preview().height() / 2) != QColor(Qt::white));
 
         dlg.tabs->setCurrentIndex(1);
         QVERIFY(dlg.frProp->isVisible());
@@ -408,16 +411,17 @@ private slots:
             << "Значение y координаты первой точки " + q + "пути фрезы" + q + " должно быть равно нулю" << 16;
         QTest::newRow("last off the centre line")
             << QStringLiteral("Д") << QStringLiteral("-1,0;-1,1;-0.5,1")
-            << "Значение x координаты последней точки " + q + "пути фрезы" + q + " должно быть равно нулю" << 16;
+            << "Значение x координаты последней точки " + q + "пути фрезы" + q + " должно быть равно нулю"
+            << 16;
         QTest::newRow("x right of the centre")
             << QStringLiteral("Д") << QStringLiteral("-1,0;0.5,1;0,1")
-            << "Значение x координаты точки № 2" + q + "пути фрезы" + q
-                   + " больше нуля.\nИсправьте, все х-координаты должны быть меньше либо равны нулю"
+            << "Значение x координаты точки № 2" + q + "пути фрезы" + q +
+                   " больше нуля.\nИсправьте, все х-координаты должны быть меньше либо равны нулю"
             << 16;
         QTest::newRow("y below the centre")
             << QStringLiteral("Д") << QStringLiteral("-1,0;-1,-1;0,1")
-            << "Значение y координаты точки № 2" + q + "пути фрезы" + q
-                   + " меньше нуля.\nИсправьте, все y-координаты должны быть больше либо равны нулю"
+            << "Значение y координаты точки № 2" + q + "пути фрезы" + q +
+                   " меньше нуля.\nИсправьте, все y-координаты должны быть больше либо равны нулю"
             << 16;
     }
     void okRefusesABadDesign()

@@ -5,8 +5,8 @@
 #include "boardmaker.h"
 #include "database.h"
 #include "democatalogue.h"
-#include "dhands.h"
 #include "demodata.h"
+#include "dhands.h"
 #include "frontdesignstore.h"
 #include "frontdialog.h"
 #include "maketloader.h"
@@ -30,7 +30,10 @@ class MaketStoreTest : public QObject
     QStringList m_messages;
 
     static db::Database &d() { return *db::current(); }
-    static qint64 count(const QString &sql, const QVariantList &p = {}) { return app::NzL(d().scalar(sql, p)); }
+    static qint64 count(const QString &sql, const QVariantList &p = {})
+    {
+        return app::NzL(d().scalar(sql, p));
+    }
 
     // A board as the constructor's board dialog makes it: built flat, stood up when asked, turned.
     static int board(double hMm, double wMm, double tMm, int x, int y, int z, bool rotx, int angle,
@@ -121,8 +124,8 @@ class MaketStoreTest : public QObject
             QVERIFY2(g.insertion == w.insertion && g.UnsizableByWidth == w.UnsizableByWidth, at);
             QVERIFY2(g.HasHandle == w.HasHandle, at);
             if (g.HasHandle)
-                QVERIFY2(g.dhposx == w.dhposx && g.dhposy == w.dhposy && g.dhovert == w.dhovert
-                             && g.dhandletype == w.dhandletype,
+                QVERIFY2(g.dhposx == w.dhposx && g.dhposy == w.dhposy && g.dhovert == w.dhovert &&
+                             g.dhandletype == w.dhandletype,
                          at);
         }
     }
@@ -179,16 +182,18 @@ private slots:
         QVERIFY(!scene::MaketModified);
         QCOMPARE(count("select count(*) from ObjModelPart where Model = ?", {nr}), 5);
         // boards carry no handle fields: the loader takes both non-Null as "has a handle"
-        QCOMPARE(count("select count(*) from ObjModelPart where Model = ? and dhposx is null and dhposy is null",
-                       {nr}),
-                 4);
+        QCOMPARE(
+            count("select count(*) from ObjModelPart where Model = ? and dhposx is null and dhposy is null",
+                  {nr}),
+            4);
         QCOMPARE(count("select count(*) from ObjModelPart where Model = ? and Type = 'f' and dhposx = 2 and "
                        "dhposy = 1 and dhovert = -1 and dhandletype = 2",
                        {nr}),
                  1);
         // the header's sizes cover the parts
-        auto m = d().query(QStringLiteral("select Width, Height, Depth, Type, PlaceHeight from objmodel where Nr = ?"),
-                           {nr});
+        auto m = d().query(
+            QStringLiteral("select Width, Height, Depth, Type, PlaceHeight from objmodel where Nr = ?"),
+            {nr});
         QVERIFY(!m->eof());
         const MaketSize size = MaketSizeFromScene();
         QVERIFY(size.Width >= 568 && size.Height >= 700 && size.Depth >= 500);
@@ -211,16 +216,15 @@ private slots:
     void storingOverAModelReplacesItsPartsAndMarksItsObjects()
     {
         QVERIFY(!LoadMaket(demo::ModelBase600, 0, 0, 0, 0, 0));
-        const qint64 oldParts = count("select count(*) from ObjModelPart where Model = ?", {demo::ModelBase600});
+        const qint64 oldParts =
+            count("select count(*) from ObjModelPart where Model = ?", {demo::ModelBase600});
         QVERIFY(oldParts > 5);
         // drop a board and a front (with its handle) in the constructor
         int firstBoard = -1, firstFront = -1;
         for (int i = 0; i < scene::SceneCount(); ++i) {
             const auto &o = scene::SceneObjs[size_t(i)];
-            if (firstBoard < 0 && o.Kind == scene::KindBody)
-                firstBoard = i;
-            if (firstFront < 0 && o.Kind == scene::KindFront)
-                firstFront = i;
+            if (firstBoard < 0 && o.Kind == scene::KindBody) firstBoard = i;
+            if (firstFront < 0 && o.Kind == scene::KindFront) firstFront = i;
         }
         scene::DeleteObj(firstBoard);
         scene::DeleteObj(FindDHand(firstFront, false));
@@ -234,7 +238,8 @@ private slots:
         const qint64 models = count("select count(*) from objmodel");
         QCOMPARE(StoreMaket(h), qint64(demo::ModelBase600));
         QCOMPARE(count("select count(*) from objmodel"), models);
-        QCOMPARE(count("select count(*) from ObjModelPart where Model = ?", {demo::ModelBase600}), oldParts - 2);
+        QCOMPARE(count("select count(*) from ObjModelPart where Model = ?", {demo::ModelBase600}),
+                 oldParts - 2);
         // both suites' objects on the model, and only those
         QCOMPARE(count("select count(*) from object where NeedReCalc = -1"),
                  count("select count(*) from object where Model = ?", {demo::ModelBase600}));
@@ -253,7 +258,8 @@ private slots:
         h.Name = QStringLiteral("Копия'); delete from objmodel; --");
         const qint64 nr = StoreMaket(h, true);
         QVERIFY(nr != demo::ModelWall400);
-        QCOMPARE(app::NzS(d().scalar(QStringLiteral("select Name from objmodel where Nr = ?"), {nr})), h.Name);
+        QCOMPARE(app::NzS(d().scalar(QStringLiteral("select Name from objmodel where Nr = ?"), {nr})),
+                 h.Name);
         QCOMPARE(count("select count(*) from ObjModelPart where Model = ?", {nr}),
                  count("select count(*) from ObjModelPart where Model = ?", {demo::ModelWall400}));
     }

@@ -23,7 +23,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // The front the preview shows the design on, mm.
 constexpr double PreviewH = 700, PreviewW = 450;
@@ -54,8 +55,9 @@ fEditFrontHnd::fEditFrontHnd(QWidget *parent) : QDialog(parent)
 
     // ---- the cutter path
     FrPath = new QGroupBox(
-        QStringLiteral(" Точки \"пути фрезы\" в левой верхней четверти поверхности фасада. порядок обхода - по часовой "
-                       "стрелке "),
+        QStringLiteral(
+            " Точки \"пути фрезы\" в левой верхней четверти поверхности фасада. порядок обхода - по часовой "
+            "стрелке "),
         this);
     FrPath->setObjectName(QStringLiteral("FrPath"));
     m_model = new geometry::CutterPathModel(this);
@@ -83,7 +85,8 @@ fEditFrontHnd::fEditFrontHnd(QWidget *parent) : QDialog(parent)
     dFixVerVxsEnd = digit(QStringLiteral("dFixVerVxsEnd"), 0);
     dFixHorVxsStart->setEnabled(false);
     dFixVerVxsEnd->setEnabled(false);
-    auto *ranges = new QGroupBox(QStringLiteral(" Области номеров точек, неподвижных при изменении габаритов... "), FrPath);
+    auto *ranges = new QGroupBox(
+        QStringLiteral(" Области номеров точек, неподвижных при изменении габаритов... "), FrPath);
     auto *hor = new QGroupBox(QStringLiteral(" По горизонтали "), ranges);
     auto *horL = new QHBoxLayout(hor);
     horL->addWidget(dFixHorVxsStart);
@@ -170,7 +173,8 @@ fEditFrontHnd::fEditFrontHnd(QWidget *parent) : QDialog(parent)
     connect(TDB, &QTableView::doubleClicked, this, &fEditFrontHnd::onEdit);
     connect(dDepthFil, &Digit::validate, this, &fEditFrontHnd::onDepthValidate);
     connect(m_model, &geometry::CutterPathModel::pathChanged, this, &fEditFrontHnd::pathChanged);
-    for (Digit *d : {dFixHorVxsEnd, dFixVerVxsStart, dTop, dLeft, dHeightFil, dCenterFil, dHeightCenterFil, dDepthFil})
+    for (Digit *d :
+         {dFixHorVxsEnd, dFixVerVxsStart, dTop, dLeft, dHeightFil, dCenterFil, dHeightCenterFil, dDepthFil})
         connect(d, &Digit::changed, this, &fEditFrontHnd::redrawPreview);
     connect(m_pointDialog, &fEditCutterPathCoord::SetCts, this, &fEditFrontHnd::SetCts);
     connect(cOK, &Button::clicked, this, &fEditFrontHnd::onOK);
@@ -205,7 +209,8 @@ bool fEditFrontHnd::SetEdit(int nr)
     return true;
 }
 
-void fEditFrontHnd::showFields(const geometry::FrontDesignFields &f, const std::vector<geometry::PathPoint> &points)
+void fEditFrontHnd::showFields(const geometry::FrontDesignFields &f,
+                               const std::vector<geometry::PathPoint> &points)
 {
     tName->setText(f.name);
     dFixHorVxsStart->setValue(1);
@@ -270,8 +275,7 @@ void fEditFrontHnd::onNew()
 void fEditFrontHnd::onEdit()
 {
     const int row = currentRow();
-    if (row < 0 || row >= int(m_model->points().size()))
-        return;
+    if (row < 0 || row >= int(m_model->points().size())) return;
     const geometry::PathPoint &p = m_model->points()[size_t(row)];
     m_pointDialog->SetEdit(row, p.X / 10, p.Y / 10);
     m_pointDialog->open();
@@ -280,11 +284,9 @@ void fEditFrontHnd::onEdit()
 void fEditFrontHnd::onDel()
 {
     const int row = currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     if (app::ShowMsg(QStringLiteral("Удалить точку № ") + QString::number(row + 1) + QStringLiteral("?"),
-                     app::IconQuestion, app::ButtonsYesNo, windowTitle())
-        != app::ResultFirst)
+                     app::IconQuestion, app::ButtonsYesNo, windowTitle()) != app::ResultFirst)
         return;
     m_model->removePoint(row);
 }
@@ -292,15 +294,13 @@ void fEditFrontHnd::onDel()
 void fEditFrontHnd::SetCts(int number, double xCm, double yCm, bool edit, int row)
 {
     const int at = m_model->setPoint(number, xCm, yCm, edit, row);
-    if (at >= 0)
-        TDB->setCurrentIndex(m_model->index(at, 0));
+    if (at >= 0) TDB->setCurrentIndex(m_model->index(at, 0));
 }
 
 void fEditFrontHnd::onDepthValidate()
 {
     const QString msg = geometry::DepthFilMessage(geometry::ReadTypedNumber(dDepthFil->text()));
-    if (msg.isEmpty())
-        return;
+    if (msg.isEmpty()) return;
     app::ShowMsg(msg, app::IconCritical, app::ButtonsOk, windowTitle());
     dDepthFil->setValue(geometry::DefaultDepthFilCm);
 }
@@ -313,8 +313,7 @@ void fEditFrontHnd::pathChanged()
 
 void fEditFrontHnd::redrawPreview()
 {
-    if (!Pic)
-        return;
+    if (!Pic) return;
     m_preview = QImage(Pic->size(), QImage::Format_RGB32);
     m_preview.fill(Qt::white);
     geometry::FrontDesign d = geometry::DesignFromFields(fields(), m_model->points(), m_nr);
@@ -337,7 +336,9 @@ void fEditFrontHnd::redrawPreview()
         const double k = (std::min(m_preview.width(), m_preview.height()) - 10) / span;
         QPainter painter(&m_preview);
         painter.setPen(QPen(Qt::black, 1));
-        auto map = [&](const geometry::PathPoint &p) { return QPointF(5 + (p.X - minX) * k, 5 + (maxY - p.Y) * k); };
+        auto map = [&](const geometry::PathPoint &p) {
+            return QPointF(5 + (p.X - minX) * k, 5 + (maxY - p.Y) * k);
+        };
         for (size_t j = 0; j + 1 < pts.size(); ++j)
             painter.drawLine(map(pts[j]), map(pts[j + 1]));
         for (const geometry::PathPoint &p : pts)
@@ -350,7 +351,8 @@ void fEditFrontHnd::onOK()
 {
     const geometry::FrontDesignAccept r = geometry::AcceptFrontDesign(fields(), m_model->points(), m_nr);
     if (!r.ok) {
-        app::ShowMsg(r.message, r.nameFault ? app::IconInformation : app::IconCritical, app::ButtonsOk, windowTitle());
+        app::ShowMsg(r.message, r.nameFault ? app::IconInformation : app::IconCritical, app::ButtonsOk,
+                     windowTitle());
         if (r.nameFault) {
             tName->setFocus();
         } else if (r.depthFault) {

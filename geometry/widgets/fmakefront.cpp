@@ -60,7 +60,8 @@ fMakeFront::fMakeFront(QWidget *parent) : QDialog(parent)
     cInsert = new QCheckBox(QStringLiteral("Вставка"), this);
     cInsert->setObjectName(QStringLiteral("cInsert"));
     cbInsert = combo(QStringLiteral("cbInsert"), geometry::FrontInsertNames());
-    cbUnsizableByWidth = new QCheckBox(QStringLiteral("Ширина меняется на ту же величину, что и у всего шкафа"), this);
+    cbUnsizableByWidth =
+        new QCheckBox(QStringLiteral("Ширина меняется на ту же величину, что и у всего шкафа"), this);
     cbUnsizableByWidth->setObjectName(QStringLiteral("cbUnsizableByWidth"));
 
     cDHand = new QCheckBox(QStringLiteral("Ручка"), this);
@@ -138,7 +139,8 @@ void fMakeFront::showFields(const geometry::FrontDialogFields &f)
     cbInsert->setCurrentIndex(f.insertIndex);
     cbUnsizableByWidth->setChecked(f.unsizableByWidth);
     cDHand->setChecked(f.handle);
-    cbDHType->setCurrentIndex(cbDHType->count() > 0 ? std::clamp(f.handleKindIndex, 0, cbDHType->count() - 1) : -1);
+    cbDHType->setCurrentIndex(cbDHType->count() > 0 ? std::clamp(f.handleKindIndex, 0, cbDHType->count() - 1)
+                                                    : -1);
     cpH->setCurrentIndex(f.posH);
     cpV->setCurrentIndex(f.posV);
     cbO->setCurrentIndex(f.vertical ? 1 : 0);
@@ -149,8 +151,8 @@ void fMakeFront::enableParts()
 {
     frRounded->setEnabled(cbRounded->isChecked());
     cbInsert->setEnabled(cInsert->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(cbDHType), static_cast<QWidget *>(cpH), static_cast<QWidget *>(cpV),
-                       static_cast<QWidget *>(cbO)})
+    for (QWidget *w : {static_cast<QWidget *>(cbDHType), static_cast<QWidget *>(cpH),
+                       static_cast<QWidget *>(cpV), static_cast<QWidget *>(cbO)})
         w->setEnabled(cDHand->isChecked());
 }
 
@@ -194,7 +196,6 @@ void fMakeFront::onOK()
         return;
     }
     emit frontDone(m_result.front, m_result.handle);
-    if (m_result.placeNew)
-        emit placeNewFront(m_result.front);
+    if (m_result.placeNew) emit placeNewFront(m_result.front);
     accept();
 }
