@@ -75,7 +75,7 @@ QVariant ArticleListModel::data(const QModelIndex &index, int role) const
         return index.column() == 0 ? r.art : r.name;
     case Qt::BackgroundRole:
         // every second row on the list's tint (Windows colour 15921386)
-        return index.row() % 2 ? QVariant(QColor(0xEA, 0xF2, 0xF2)) : QVariant();
+        return index.row() % 2 ? QVariant(QColor(0xEA, 0xF0, 0xF2)) : QVariant();
     case ObjectRole:
         return r.nr;
     case ModelRole:
