@@ -41,6 +41,8 @@ void GroupChooser::LoadTree()
             }
             m_model.addNode(m_typesParent, QStringLiteral("t0"), QStringLiteral("неопределенный тип"), TreeImage::ListItem);
             m_typeKeys << QStringLiteral("t0");
+            // The window opens with the types shown: their group is open.
+            m_model.setImage(m_typesParent, TreeImage::OpenBook);
         }
     } catch (const db::DbError &e) {
         app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка LoadTree"));

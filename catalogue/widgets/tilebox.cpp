@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 using namespace catalogue;
@@ -123,6 +125,26 @@ void TileBox::mouseReleaseEvent(QMouseEvent *e)
     const int i = TileIndex(m_tiles->count(), m_scroll, std::min(row, TileListModel::VisibleRows - 1), col);
     if (i >= 0 && rect().contains(pt))
         emit tileClicked(i);
+}
+
+bool TileBox::event(QEvent *e)
+{
+    // Names are cut to the tile's width; the whole name shows as a tip.
+    if (e->type() == QEvent::ToolTip) {
+        auto *he = static_cast<QHelpEvent *>(e);
+        int row = 0, col = 0;
+        const QPoint pt = he->pos();
+        const int i = TileCellAt(pt, width(), m_tiles->count(), m_scroll, row, col)
+                          ? TileIndex(m_tiles->count(), m_scroll, int(pt.y() / (TileCellHeight * double(width()) / TileBoxWidth)),
+                                      int(pt.x() / (TileCellWidth * double(width()) / TileBoxWidth)))
+                          : -1;
+        if (i >= 0)
+            QToolTip::showText(he->globalPos(), m_tiles->tiles()[size_t(i)].name, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void TileBox::leaveEvent(QEvent *)
