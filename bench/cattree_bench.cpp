@@ -22,7 +22,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int Models = 100;
 constexpr int Group = 40;
@@ -31,14 +32,18 @@ void fillSuite(const QString &base)
 {
     db::Database &d = *db::current();
     db::Transaction t(d);
-    d.execute("insert into ObjGroup (Nr, Name, Suite, InGroup, Deleted) values (?, 'Большой гарнитур', 9, 0, 0)", {Group});
+    d.execute(
+        "insert into ObjGroup (Nr, Name, Suite, InGroup, Deleted) values (?, 'Большой гарнитур', 9, 0, 0)",
+        {Group});
     QDir().mkpath(base + QStringLiteral("/pictures/%1").arg(Group));
     for (int i = 0; i < Models; ++i) {
         const int m = 1000 + i;
-        d.execute("insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (?, ?, 1, 600, 820, 560)",
-                  {m, QStringLiteral("Модель %1").arg(m)});
-        d.execute("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values (?, ?, ?, 1, ?, ?, 0)",
-                  {5000 + m, QStringLiteral("A%1").arg(m), QStringLiteral("Объект %1").arg(m), Group, m});
+        d.execute(
+            "insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (?, ?, 1, 600, 820, 560)",
+            {m, QStringLiteral("Модель %1").arg(m)});
+        d.execute(
+            "insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values (?, ?, ?, 1, ?, ?, 0)",
+            {5000 + m, QStringLiteral("A%1").arg(m), QStringLiteral("Объект %1").arg(m), Group, m});
         QImage img(75, 75, QImage::Format_RGB32);
         img.fill(QColor(0xE7, 0xEF, 0xEF));
         QPainter p(&img);
@@ -59,8 +64,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication a(argc, argv);
     app::setMessageHandler([](const QString &text, short, short, const QString &title) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
@@ -73,8 +77,7 @@ int main(int argc, char **argv)
         return 1;
     }
     app::BasePath = dir.path();
-    if (!app::OpenDataBase())
-        return 1;
+    if (!app::OpenDataBase()) return 1;
     fillSuite(dir.path());
 
     const QString node = QStringLiteral("sog%1t1").arg(Group);
@@ -113,8 +116,9 @@ int main(int argc, char **argv)
         shown = w.tiles()->count();
         w.hide();
     }
-    std::printf("catalogue tree on a suite of %d models (%d tiles, pictures cached: %d decodes after warm-up)\n",
-                Models, shown, catalogue::TilePictureCache::instance().decodeCount() - decodes);
+    std::printf(
+        "catalogue tree on a suite of %d models (%d tiles, pictures cached: %d decodes after warm-up)\n",
+        Models, shown, catalogue::TilePictureCache::instance().decodeCount() - decodes);
     std::printf("  build tree        %8.2f ms (median of %zu)\n", median(tree), tree.size());
     std::printf("  build tiles       %8.2f ms\n", median(tiles));
     std::printf("  draw tiles        %8.2f ms\n", median(paint));

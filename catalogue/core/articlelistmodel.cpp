@@ -6,7 +6,8 @@
 
 #include <QColor>
 
-namespace catalogue {
+namespace catalogue
+{
 
 ArticleListModel::ArticleListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -23,8 +24,7 @@ void ArticleListModel::Load(int group, int type)
     m_rows.clear();
     m_group = group;
     try {
-        if (!db::current())
-            throw db::DbError(QStringLiteral("База данных не открыта"));
+        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
         QString sql = QStringLiteral("select Nr, Art, Name, Model from object where Type=?");
         QVariantList params{type};
         if (group > 0) {
@@ -34,8 +34,8 @@ void ArticleListModel::Load(int group, int type)
         sql += QStringLiteral(" and Model>0 and ") + NotDeleted() + QStringLiteral(" order by Name, Nr");
         auto rs = db::current()->query(sql, params);
         for (; !rs->eof(); rs->moveNext())
-            m_rows.push_back({std::int32_t(app::NzL(rs->value(0))), app::NzS(rs->value(1)), app::NzS(rs->value(2)),
-                              int(app::NzL(rs->value(3)))});
+            m_rows.push_back({std::int32_t(app::NzL(rs->value(0))), app::NzS(rs->value(1)),
+                              app::NzS(rs->value(2)), int(app::NzL(rs->value(3)))});
     } catch (const db::DbError &e) {
         m_rows.clear();
         app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка LoadList"));
@@ -55,19 +55,23 @@ int ArticleListModel::modelNr(int row) const
 
 QString ArticleListModel::PicturePath(int row) const
 {
-    if (row < 0 || row >= int(m_rows.size()))
-        return {};
+    if (row < 0 || row >= int(m_rows.size())) return {};
     return ModelPicturePath(m_group, m_rows[size_t(row)].model);
 }
 
-int ArticleListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ArticleListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int ArticleListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 2; }
+int ArticleListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant ArticleListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     const Row &r = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace catalogue {
+namespace catalogue
+{
 
 class ArticleListModel : public QAbstractTableModel
 {

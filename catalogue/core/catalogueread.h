@@ -5,7 +5,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace catalogue {
+namespace catalogue
+{
 
 // A flag field: set when it is a non-zero number (-1 in stored flags); Null reads as not set.
 bool IsSet(const QVariant &value);

@@ -8,7 +8,8 @@
 #include <QPair>
 #include <vector>
 
-namespace catalogue {
+namespace catalogue
+{
 
 CatalogueTree::CatalogueTree(QObject *parent) : QObject(parent) {}
 
@@ -17,11 +18,12 @@ void CatalogueTree::Load()
     m_model.beginBuild();
     m_model.clear();
     m_chosen.clear();
-    m_model.addNode(QString(), QStringLiteral("suiteobj"), QStringLiteral("Объекты гарнитуров"), TreeImage::ClosedBook);
-    m_model.addNode(QString(), QStringLiteral("freeobj"), QStringLiteral("Свободные объекты"), TreeImage::ClosedBook);
+    m_model.addNode(QString(), QStringLiteral("suiteobj"), QStringLiteral("Объекты гарнитуров"),
+                    TreeImage::ClosedBook);
+    m_model.addNode(QString(), QStringLiteral("freeobj"), QStringLiteral("Свободные объекты"),
+                    TreeImage::ClosedBook);
     try {
-        if (!db::current())
-            throw db::DbError(QStringLiteral("База данных не открыта"));
+        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
         db::Database &d = *db::current();
 
         struct Type {
@@ -31,20 +33,23 @@ void CatalogueTree::Load()
         };
         std::vector<Type> types;
         {
-            auto rs = d.query(QStringLiteral("select Nr, Name, Parent, joined2suites, unvisibleinlist from objtype "
-                                             "order by Parent, Ord, Nr"));
+            auto rs =
+                d.query(QStringLiteral("select Nr, Name, Parent, joined2suites, unvisibleinlist from objtype "
+                                       "order by Parent, Ord, Nr"));
             for (; !rs->eof(); rs->moveNext())
-                types.push_back({int(app::NzL(rs->value(0))), int(app::NzL(rs->value(2))), app::NzS(rs->value(1)),
-                                 IsSet(rs->value(3)), IsSet(rs->value(4))});
+                types.push_back({int(app::NzL(rs->value(0))), int(app::NzL(rs->value(2))),
+                                 app::NzS(rs->value(1)), IsSet(rs->value(3)), IsSet(rs->value(4))});
         }
 
         // Objects that can be inserted (they have a model and are not deleted), per group and type.
         QHash<QPair<int, int>, int> counts;
         {
-            auto rs = d.query(QStringLiteral("select Grp, Type, count(*) from object where Model is not null and ") +
-                              NotDeleted() + QStringLiteral(" group by Grp, Type"));
+            auto rs = d.query(
+                QStringLiteral("select Grp, Type, count(*) from object where Model is not null and ") +
+                NotDeleted() + QStringLiteral(" group by Grp, Type"));
             for (; !rs->eof(); rs->moveNext())
-                counts[{int(app::NzL(rs->value(0))), int(app::NzL(rs->value(1)))}] += int(app::NzL(rs->value(2)));
+                counts[{int(app::NzL(rs->value(0))), int(app::NzL(rs->value(1)))}] +=
+                    int(app::NzL(rs->value(2)));
         }
 
         struct Group {
@@ -55,8 +60,9 @@ void CatalogueTree::Load()
         std::vector<Group> tops;
         QHash<int, QList<int>> subgroups;
         {
-            auto rs = d.query(QStringLiteral("select Nr, Name, InGroup, Template, Suite from ObjGroup where ") + NotDeleted() +
-                              QStringLiteral(" order by Name, Nr"));
+            auto rs =
+                d.query(QStringLiteral("select Nr, Name, InGroup, Template, Suite from ObjGroup where ") +
+                        NotDeleted() + QStringLiteral(" order by Name, Nr"));
             for (; !rs->eof(); rs->moveNext()) {
                 const int nr = int(app::NzL(rs->value(0)));
                 const int in = int(app::NzL(rs->value(2)));
@@ -67,8 +73,7 @@ void CatalogueTree::Load()
                 // A suite's own group (or a template suite) is offered; groups outside suites hold
                 // free objects, reached through their types.
                 const bool suiteGroup = IsSet(rs->value(3)) || app::NzL(rs->value(4)) != 0;
-                if (suiteGroup)
-                    tops.push_back({nr, app::NzS(rs->value(1)), true});
+                if (suiteGroup) tops.push_back({nr, app::NzS(rs->value(1)), true});
             }
         }
         // The tiles of a group show the objects of its subgroups too, so they count here as well.
@@ -77,8 +82,7 @@ void CatalogueTree::Load()
             auto add = [&](int grp) {
                 if (t < 0) {
                     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-                        if (it.key().first == grp)
-                            n += it.value();
+                        if (it.key().first == grp) n += it.value();
                 } else {
                     n += counts.value({grp, t});
                 }
@@ -90,20 +94,19 @@ void CatalogueTree::Load()
         };
 
         for (const Group &g : tops) {
-            if (count(g.nr, -1) == 0)
-                continue;
+            if (count(g.nr, -1) == 0) continue;
             const QString gk = QStringLiteral("sog") + QString::number(g.nr);
             m_model.addNode(QStringLiteral("suiteobj"), gk, g.name, TreeImage::ClosedBook);
             for (const Type &t : types)
                 if (t.suites && !t.hidden && count(g.nr, t.nr) != 0)
-                    m_model.addNode(gk, gk + QLatin1Char('t') + QString::number(t.nr), t.name, TreeImage::ClosedFolder);
+                    m_model.addNode(gk, gk + QLatin1Char('t') + QString::number(t.nr), t.name,
+                                    TreeImage::ClosedFolder);
         }
 
         // Free types; a child type hangs under its parent's node, which may come later in order.
         std::vector<const Type *> pending;
         for (const Type &t : types)
-            if (!t.suites && !t.hidden)
-                pending.push_back(&t);
+            if (!t.suites && !t.hidden) pending.push_back(&t);
         auto key = [](int t) { return QStringLiteral("fot") + QString::number(t); };
         bool progress = true;
         while (!pending.empty() && progress) {
@@ -119,8 +122,7 @@ void CatalogueTree::Load()
                     }
                 }
                 m_model.addNode(parent, key(t->nr), t->name, TreeImage::ClosedFolder);
-                if (parent != QLatin1String("freeobj"))
-                    m_model.setImage(parent, TreeImage::ClosedBook);
+                if (parent != QLatin1String("freeobj")) m_model.setImage(parent, TreeImage::ClosedBook);
                 progress = true;
             }
             pending.swap(rest);
@@ -140,21 +142,18 @@ bool CatalogueTree::ParseKey(const QString &key, int &group, int &type)
         const int t = key.indexOf(QLatin1Char('t'), 3);
         bool ok = false;
         const int g = key.mid(3, t < 0 ? -1 : t - 3).toInt(&ok);
-        if (!ok)
-            return false;
+        if (!ok) return false;
         group = g;
         if (t >= 0) {
             const int ty = key.mid(t + 1).toInt(&ok);
-            if (ok)
-                type = ty;
+            if (ok) type = ty;
         }
         return true;
     }
     if (key.startsWith(QLatin1String("fot"))) {
         bool ok = false;
         const int ty = key.mid(3).toInt(&ok);
-        if (!ok)
-            return false;
+        if (!ok) return false;
         group = 0;
         type = ty;
         return true;
@@ -164,14 +163,10 @@ bool CatalogueTree::ParseKey(const QString &key, int &group, int &type)
 
 CatalogueTree::Click CatalogueTree::ChooseNode(const QString &key)
 {
-    if (!m_model.hasKey(key))
-        return Click::Nothing;
-    if (m_model.childCount(key) > 0)
-        return Click::Toggle;
-    if (key == m_chosen)
-        return Click::Nothing;
-    if (m_model.hasKey(m_chosen))
-        m_model.setImage(m_chosen, TreeImage::ClosedFolder);
+    if (!m_model.hasKey(key)) return Click::Nothing;
+    if (m_model.childCount(key) > 0) return Click::Toggle;
+    if (key == m_chosen) return Click::Nothing;
+    if (m_model.hasKey(m_chosen)) m_model.setImage(m_chosen, TreeImage::ClosedFolder);
     m_model.setImage(key, TreeImage::OpenFolder);
     m_chosen = key;
     ParseKey(key, m_group, m_type);
@@ -186,8 +181,7 @@ void CatalogueTree::SetExpanded(const QString &key, bool expanded)
 
 bool CatalogueTree::IsMaketType(int type)
 {
-    if (!db::current())
-        return false;
+    if (!db::current()) return false;
     try {
         auto rs = db::current()->query(QStringLiteral("select Type from objtype where Nr=?"), {type});
         return rs->eof() || app::NzL(rs->value(0)) == 1;
@@ -196,6 +190,9 @@ bool CatalogueTree::IsMaketType(int type)
     }
 }
 
-bool CatalogueTree::ShowsTiles() const { return m_group > 0 && IsMaketType(m_type); }
+bool CatalogueTree::ShowsTiles() const
+{
+    return m_group > 0 && IsMaketType(m_type);
+}
 
 } // namespace catalogue

@@ -8,7 +8,8 @@
 #include <QObject>
 #include <QString>
 
-namespace catalogue {
+namespace catalogue
+{
 
 class CatalogueTree : public QObject
 {

@@ -8,7 +8,8 @@
 #include <QObject>
 #include <cstdint>
 
-namespace catalogue {
+namespace catalogue
+{
 
 class GroupChooser : public QObject
 {

@@ -5,9 +5,11 @@
 #include <QPixmap>
 #include <algorithm>
 
-namespace catalogue {
+namespace catalogue
+{
 
-namespace {
+namespace
+{
 
 QPixmap drawImage(TreeImage image)
 {
@@ -70,15 +72,13 @@ QIcon TreeIcon(TreeImage image)
 {
     static QHash<int, QIcon> icons;
     auto it = icons.find(int(image));
-    if (it == icons.end())
-        it = icons.insert(int(image), QIcon(drawImage(image)));
+    if (it == icons.end()) it = icons.insert(int(image), QIcon(drawImage(image)));
     return *it;
 }
 
 int KeyedTreeModel::Node::row() const
 {
-    if (!parent)
-        return 0;
+    if (!parent) return 0;
     const auto &c = parent->children;
     return int(std::find(c.begin(), c.end(), this) - c.begin());
 }
@@ -89,16 +89,14 @@ KeyedTreeModel::~KeyedTreeModel() = default;
 
 void KeyedTreeModel::beginBuild()
 {
-    if (m_building)
-        return;
+    if (m_building) return;
     m_building = true;
     beginResetModel();
 }
 
 void KeyedTreeModel::endBuild()
 {
-    if (!m_building)
-        return;
+    if (!m_building) return;
     m_building = false;
     endResetModel();
 }
@@ -106,40 +104,35 @@ void KeyedTreeModel::endBuild()
 void KeyedTreeModel::clear()
 {
     const bool own = !m_building;
-    if (own)
-        beginResetModel();
+    if (own) beginResetModel();
     m_root.children.clear();
     m_byKey.clear();
     m_nodes.clear();
-    if (own)
-        endResetModel();
+    if (own) endResetModel();
 }
 
 KeyedTreeModel::Node *KeyedTreeModel::find(const QString &key) const
 {
-    if (key.isEmpty())
-        return const_cast<Node *>(&m_root);
+    if (key.isEmpty()) return const_cast<Node *>(&m_root);
     return m_byKey.value(key, nullptr);
 }
 
-bool KeyedTreeModel::addNode(const QString &parentKey, const QString &key, const QString &text, TreeImage image)
+bool KeyedTreeModel::addNode(const QString &parentKey, const QString &key, const QString &text,
+                             TreeImage image)
 {
     Node *parent = find(parentKey);
-    if (!parent || key.isEmpty() || m_byKey.contains(key))
-        return false;
+    if (!parent || key.isEmpty() || m_byKey.contains(key)) return false;
     auto n = std::make_unique<Node>();
     n->key = key;
     n->text = text;
     n->image = image;
     n->parent = parent;
     const int row = int(parent->children.size());
-    if (!m_building)
-        beginInsertRows(indexOf(parent), row, row);
+    if (!m_building) beginInsertRows(indexOf(parent), row, row);
     parent->children.push_back(n.get());
     m_byKey.insert(key, n.get());
     m_nodes.push_back(std::move(n));
-    if (!m_building)
-        endInsertRows();
+    if (!m_building) endInsertRows();
     return true;
 }
 
@@ -147,41 +140,40 @@ bool KeyedTreeModel::moveNode(const QString &key, const QString &newParentKey)
 {
     Node *n = m_byKey.value(key, nullptr);
     Node *to = find(newParentKey);
-    if (!n || !to)
-        return false;
+    if (!n || !to) return false;
     for (Node *a = to; a; a = a->parent)
-        if (a == n)
-            return false; // not under itself
+        if (a == n) return false; // not under itself
     Node *from = n->parent;
     const int row = n->row();
-    if (from == to && row == int(to->children.size()) - 1)
-        return true;
+    if (from == to && row == int(to->children.size()) - 1) return true;
     const int dest = int(to->children.size());
-    if (!m_building && !beginMoveRows(indexOf(from), row, row, indexOf(to), dest))
-        return false;
+    if (!m_building && !beginMoveRows(indexOf(from), row, row, indexOf(to), dest)) return false;
     from->children.erase(from->children.begin() + row);
     to->children.push_back(n);
     n->parent = to;
-    if (!m_building)
-        endMoveRows();
+    if (!m_building) endMoveRows();
     return true;
 }
 
-bool KeyedTreeModel::hasKey(const QString &key) const { return m_byKey.contains(key); }
+bool KeyedTreeModel::hasKey(const QString &key) const
+{
+    return m_byKey.contains(key);
+}
 
 QModelIndex KeyedTreeModel::indexOf(Node *n) const
 {
-    if (!n || n == &m_root)
-        return {};
+    if (!n || n == &m_root) return {};
     return createIndex(n->row(), 0, n);
 }
 
-QModelIndex KeyedTreeModel::indexOfKey(const QString &key) const { return indexOf(m_byKey.value(key, nullptr)); }
+QModelIndex KeyedTreeModel::indexOfKey(const QString &key) const
+{
+    return indexOf(m_byKey.value(key, nullptr));
+}
 
 KeyedTreeModel::Node *KeyedTreeModel::node(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return const_cast<Node *>(&m_root);
+    if (!index.isValid()) return const_cast<Node *>(&m_root);
     return static_cast<Node *>(index.internalPointer());
 }
 
@@ -226,8 +218,7 @@ TreeImage KeyedTreeModel::image(const QString &key) const
 void KeyedTreeModel::setImage(const QString &key, TreeImage image)
 {
     Node *n = m_byKey.value(key, nullptr);
-    if (!n || n->image == image)
-        return;
+    if (!n || n->image == image) return;
     n->image = image;
     if (!m_building) {
         const QModelIndex i = indexOf(n);
@@ -245,34 +236,32 @@ QString KeyedTreeModel::fullPath(const QString &key) const
 
 QModelIndex KeyedTreeModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (column != 0 || row < 0 || (parent.isValid() && parent.column() != 0))
-        return {};
+    if (column != 0 || row < 0 || (parent.isValid() && parent.column() != 0)) return {};
     const Node *p = node(parent);
-    if (row >= int(p->children.size()))
-        return {};
+    if (row >= int(p->children.size())) return {};
     return createIndex(row, 0, p->children[size_t(row)]);
 }
 
 QModelIndex KeyedTreeModel::parent(const QModelIndex &child) const
 {
-    if (!child.isValid())
-        return {};
+    if (!child.isValid()) return {};
     return indexOf(node(child)->parent);
 }
 
 int KeyedTreeModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() && parent.column() != 0)
-        return 0;
+    if (parent.isValid() && parent.column() != 0) return 0;
     return int(node(parent)->children.size());
 }
 
-int KeyedTreeModel::columnCount(const QModelIndex &) const { return 1; }
+int KeyedTreeModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
 
 QVariant KeyedTreeModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
-        return {};
+    if (!index.isValid()) return {};
     const Node *n = node(index);
     switch (role) {
     case Qt::DisplayRole:
@@ -291,8 +280,7 @@ QVariant KeyedTreeModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags KeyedTreeModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-namespace catalogue {
+namespace catalogue
+{
 
 enum class TreeImage { ClosedFolder, OpenFolder, ClosedBook, OpenBook, ListItem };
 

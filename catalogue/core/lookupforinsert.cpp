@@ -4,9 +4,11 @@
 #include "settings.h"
 #include "utilities.h"
 
-namespace catalogue {
+namespace catalogue
+{
 
-namespace {
+namespace
+{
 
 InsertChoice g_current;
 
@@ -42,13 +44,15 @@ bool LookupForInsert(std::int32_t objectNr, InsertChoice *choice)
             IndexGuard g(obj, QStringLiteral("nr"));
             obj.seek(QStringLiteral("="), objectNr);
             if (obj.noMatch()) {
-                app::ShowMsg(QStringLiteral("Объект не найден"), app::IconCritical, app::ButtonsOk, objectTitle);
+                app::ShowMsg(QStringLiteral("Объект не найден"), app::IconCritical, app::ButtonsOk,
+                             objectTitle);
                 return false;
             }
             model = obj.value(QStringLiteral("Model"));
         }
         if (model.isNull()) {
-            app::ShowMsg(QStringLiteral("Макет не определен"), app::IconCritical, app::ButtonsOk, objectTitle);
+            app::ShowMsg(QStringLiteral("Макет не определен"), app::IconCritical, app::ButtonsOk,
+                         objectTitle);
             return false;
         }
         c.modelNr = int(app::NzL(model));
@@ -73,15 +77,18 @@ bool LookupForInsert(std::int32_t objectNr, InsertChoice *choice)
             }
         }
     } catch (const db::DbError &e) {
-        app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка LookupForInsert"));
+        app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk,
+                     QStringLiteral("Ошибка LookupForInsert"));
         return false;
     }
     g_current = c;
-    if (choice)
-        *choice = c;
+    if (choice) *choice = c;
     return true;
 }
 
-const InsertChoice &CurrentInsert() { return g_current; }
+const InsertChoice &CurrentInsert()
+{
+    return g_current;
+}
 
 } // namespace catalogue

@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
-namespace catalogue {
+namespace catalogue
+{
 
 struct InsertChoice {
     std::int32_t objectNr = 0;
     int modelNr = 0;
-    int modelType = 0;        // objmodel.Type
-    float price = 0;          // price in the current price list, 0 when it has none
+    int modelType = 0; // objmodel.Type
+    float price = 0;   // price in the current price list, 0 when it has none
     int currencyType = 0;
 };
 

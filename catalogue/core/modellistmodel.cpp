@@ -8,7 +8,8 @@
 
 #include <QFile>
 
-namespace catalogue {
+namespace catalogue
+{
 
 ModelListModel::ModelListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -17,8 +18,7 @@ QString ModelListModel::SizeText(const QVariant &width, const QVariant &height, 
     auto cm = [](const QVariant &mm) {
         const double v = double(app::RoundHalfEven(app::NzD(mm))) / 10.0;
         QString s = QString::number(v, 'f', 1);
-        if (s.endsWith(QLatin1String(".0")))
-            s.chop(2);
+        if (s.endsWith(QLatin1String(".0"))) s.chop(2);
         return s.replace(QLatin1Char('.'), app::DecimalSep());
     };
     return cm(width) + QStringLiteral(" * ") + cm(height) + QStringLiteral(" * ") + cm(depth);
@@ -29,10 +29,10 @@ int ModelListModel::LoadTree(int number)
     beginResetModel();
     m_entries.clear();
     try {
-        if (!db::current())
-            throw db::DbError(QStringLiteral("База данных не открыта"));
+        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
         auto rs = db::current()->query(
-            QStringLiteral("select Nr, Name, Width, Height, Depth from objmodel where Type=? order by Name, Nr"),
+            QStringLiteral(
+                "select Nr, Name, Width, Height, Depth from objmodel where Type=? order by Name, Nr"),
             {app::XEditMode ? 2 : 1});
         for (; !rs->eof(); rs->moveNext())
             m_entries.push_back({app::NzS(rs->value(1)), int(app::NzL(rs->value(0))),
@@ -53,8 +53,7 @@ const ModelListModel::Entry *ModelListModel::entry(int row) const
 int ModelListModel::rowOf(int number) const
 {
     for (int i = 0; i < count(); ++i)
-        if (m_entries[size_t(i)].nr == number)
-            return i;
+        if (m_entries[size_t(i)].nr == number) return i;
     return -1;
 }
 
@@ -67,8 +66,7 @@ QString ModelListModel::PicturePath(int row) const
 ModelListModel::DeleteResult ModelListModel::DeleteModel(int row)
 {
     const Entry *e = entry(row);
-    if (!e)
-        return DeleteResult::Cancelled;
+    if (!e) return DeleteResult::Cancelled;
     const QString name = e->name;
     const int nr = e->nr;
     const QString title = QStringLiteral("Удаление макета");
@@ -78,12 +76,14 @@ ModelListModel::DeleteResult ModelListModel::DeleteModel(int row)
     try {
         db::Database &d = *db::current();
         // Deleted objects count too: stored orders still build them from this model.
-        auto users = d.query(QStringLiteral("select Art, Name from object where Model=? order by Art, Nr"), {nr});
+        auto users =
+            d.query(QStringLiteral("select Art, Name from object where Model=? order by Art, Nr"), {nr});
         if (!users->eof()) {
             QString text = QStringLiteral("Удаление невозможно. Следующие объекты используют ") + name +
                            QStringLiteral(" в качестве макета:");
             for (; !users->eof(); users->moveNext())
-                text += QLatin1Char('\n') + app::NzS(users->value(0)) + QLatin1Char(' ') + app::NzS(users->value(1));
+                text += QLatin1Char('\n') + app::NzS(users->value(0)) + QLatin1Char(' ') +
+                        app::NzS(users->value(1));
             app::ShowMsg(text, app::IconCritical, app::ButtonsOkCancel, title);
             return DeleteResult::InUse;
         }
@@ -104,12 +104,14 @@ ModelListModel::DeleteResult ModelListModel::DeleteModel(int row)
     return DeleteResult::Deleted;
 }
 
-int ModelListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
+int ModelListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant ModelListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     const Entry &e = m_entries[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:

@@ -7,7 +7,8 @@
 #include <QString>
 #include <vector>
 
-namespace catalogue {
+namespace catalogue
+{
 
 class ModelListModel : public QAbstractListModel
 {

@@ -8,7 +8,8 @@
 #include <QHash>
 #include <QPair>
 
-namespace catalogue {
+namespace catalogue
+{
 
 TileListModel::TileListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -26,8 +27,7 @@ void TileListModel::Build(int group, int type)
     m_group = group;
     m_type = type;
     try {
-        if (!db::current())
-            throw db::DbError(QStringLiteral("База данных не открыта"));
+        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
         db::Database &d = *db::current();
 
         struct GroupRow {
@@ -35,12 +35,14 @@ void TileListModel::Build(int group, int type)
         };
         std::vector<GroupRow> groups;
         if (group > 0) {
-            auto rs = d.query(QStringLiteral("select Nr, InGroup, Suite from ObjGroup where (InGroup=? or Nr=?) and ") +
-                                  NotDeleted() + QStringLiteral(" order by InGroup, Name, Nr"),
-                              {group, group});
+            auto rs = d.query(
+                QStringLiteral("select Nr, InGroup, Suite from ObjGroup where (InGroup=? or Nr=?) and ") +
+                    NotDeleted() + QStringLiteral(" order by InGroup, Name, Nr"),
+                {group, group});
             for (; !rs->eof(); rs->moveNext()) {
                 const int nr = int(app::NzL(rs->value(0)));
-                groups.push_back({nr, nr == group ? 0 : int(app::NzL(rs->value(1))), int(app::NzL(rs->value(2)))});
+                groups.push_back(
+                    {nr, nr == group ? 0 : int(app::NzL(rs->value(1))), int(app::NzL(rs->value(2)))});
             }
         } else {
             groups.push_back({0, 0, 0});
@@ -49,8 +51,10 @@ void TileListModel::Build(int group, int type)
         // Objects of the type per (group, model); more than one makes a tile with variants.
         QHash<QPair<int, int>, int> objects;
         {
-            QString sql = QStringLiteral("select Grp, Model, count(*) from object where Type=? and Model is not null and ") +
-                          NotDeleted();
+            QString sql =
+                QStringLiteral(
+                    "select Grp, Model, count(*) from object where Type=? and Model is not null and ") +
+                NotDeleted();
             QVariantList params{type};
             if (group > 0) {
                 sql += QStringLiteral(" and Grp in (select Nr from ObjGroup where InGroup=? or Nr=?)");
@@ -61,7 +65,8 @@ void TileListModel::Build(int group, int type)
             sql += QStringLiteral(" group by Grp, Model");
             auto rs = d.query(sql, params);
             for (; !rs->eof(); rs->moveNext())
-                objects[{int(app::NzL(rs->value(0))), int(app::NzL(rs->value(1)))}] = int(app::NzL(rs->value(2)));
+                objects[{int(app::NzL(rs->value(0))), int(app::NzL(rs->value(1)))}] =
+                    int(app::NzL(rs->value(2)));
         }
 
         auto rs = d.query(QStringLiteral("select Nr, Name from objmodel order by Name, Nr"));
@@ -70,8 +75,7 @@ void TileListModel::Build(int group, int type)
             const int m = int(app::NzL(rs->value(0)));
             for (const GroupRow &g : groups) {
                 const int n = objects.value({g.nr, m});
-                if (n == 0)
-                    continue; // the model is not offered in this group
+                if (n == 0) continue; // the model is not offered in this group
                 if (g.parent > 0 && !m_tiles.empty() && m_tiles.back().model == m &&
                     m_tiles.back().groups.contains(g.parent)) {
                     m_tiles.back().variants = true;
@@ -97,8 +101,7 @@ void TileListModel::Build(int group, int type)
 
 int TileListModel::ScrollMax() const
 {
-    if (m_tiles.empty())
-        return 0;
+    if (m_tiles.empty()) return 0;
     const int lastRow = (count() - 1) / Columns;
     return lastRow < VisibleRows ? 0 : lastRow - (VisibleRows - 1);
 }
@@ -106,17 +109,18 @@ int TileListModel::ScrollMax() const
 std::vector<CatalogueEntry> TileListModel::TileObjects(int index) const
 {
     std::vector<CatalogueEntry> list;
-    if (index < 0 || index >= count() || !db::current())
-        return list;
+    if (index < 0 || index >= count() || !db::current()) return list;
     const Tile &t = m_tiles[size_t(index)];
     try {
         for (int g : t.groups) {
             auto rs = db::current()->query(
-                QStringLiteral("select Nr, Art, Name from object where Model=? and coalesce(Grp,0)=? and Type=? and ") +
+                QStringLiteral(
+                    "select Nr, Art, Name from object where Model=? and coalesce(Grp,0)=? and Type=? and ") +
                     NotDeleted() + QStringLiteral(" order by Name, Nr"),
                 {t.model, g, m_type});
             for (; !rs->eof(); rs->moveNext())
-                list.push_back({std::int32_t(app::NzL(rs->value(0))), app::NzS(rs->value(1)), app::NzS(rs->value(2))});
+                list.push_back(
+                    {std::int32_t(app::NzL(rs->value(0))), app::NzS(rs->value(1)), app::NzS(rs->value(2))});
         }
     } catch (const db::DbError &e) {
         app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка LoadPictures"));
@@ -127,8 +131,7 @@ std::vector<CatalogueEntry> TileListModel::TileObjects(int index) const
 
 void TileListModel::ReloadPicture(int index)
 {
-    if (index < 0 || index >= count())
-        return;
+    if (index < 0 || index >= count()) return;
     Tile &t = m_tiles[size_t(index)];
     TilePictureCache::instance().reload(t.picturePath);
     // The line renderer may have written the picture under the suite's folder.
@@ -139,12 +142,25 @@ void TileListModel::ReloadPicture(int index)
     emit dataChanged(i, i, {Qt::DecorationRole, PicturePathRole});
 }
 
-int TileListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
+void TileListModel::RefreshPictures()
+{
+    if (m_tiles.empty()) return;
+    TilePictureCache &cache = TilePictureCache::instance();
+    for (Tile &t : m_tiles) {
+        if (t.picture.isNull()) t.picturePath = ModelPicturePath(t.groups.value(0), t.model);
+        t.picture = cache.picture(t.picturePath);
+    }
+    emit dataChanged(index(0), index(count() - 1), {Qt::DecorationRole, PicturePathRole});
+}
+
+int TileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
 
 QVariant TileListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     const Tile &t = m_tiles[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:

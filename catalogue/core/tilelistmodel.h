@@ -10,15 +10,16 @@
 #include <cstdint>
 #include <vector>
 
-namespace catalogue {
+namespace catalogue
+{
 
 struct Tile {
-    QImage picture;       // null when the file is missing
-    QString picturePath;  // where the picture is looked for
-    QString name;         // objmodel.Name
-    int model = 0;        // objmodel.Nr
+    QImage picture;      // null when the file is missing
+    QString picturePath; // where the picture is looked for
+    QString name;        // objmodel.Name
+    int model = 0;       // objmodel.Nr
     bool variants = false;
-    QList<int> groups;    // product groups the model is offered in
+    QList<int> groups; // product groups the model is offered in
 };
 
 struct CatalogueEntry {
@@ -58,6 +59,8 @@ public:
 
     // Reads the tile's picture from disk again (the line renderer has just drawn it).
     void ReloadPicture(int index);
+    // Takes up pictures drawn or changed since the tiles were built (unchanged files are not read).
+    void RefreshPictures();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

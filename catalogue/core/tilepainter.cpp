@@ -5,14 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
-namespace catalogue {
+namespace catalogue
+{
 
-namespace {
+namespace
+{
 
 // Stored colours are Windows values: red in the low byte.
-QColor win(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+QColor win(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
-int px(double v) { return int(std::lround(v)); }
+int px(double v)
+{
+    return int(std::lround(v));
+}
 
 void edge(QPainter &p, const QRect &r, bool sunken)
 {
@@ -83,7 +91,8 @@ void PaintMissingPicture(QPainter &p, const QRect &area)
     p.restore();
 }
 
-void PaintTiles(QPainter &p, const QSize &box, const std::vector<Tile> &tiles, int scroll, const TileCursor &cursor)
+void PaintTiles(QPainter &p, const QSize &box, const std::vector<Tile> &tiles, int scroll,
+                const TileCursor &cursor)
 {
     p.fillRect(QRect(QPoint(0, 0), box), Qt::white);
     const double s = double(box.width()) / TileBoxWidth;
@@ -95,8 +104,7 @@ void PaintTiles(QPainter &p, const QSize &box, const std::vector<Tile> &tiles, i
     for (int j = scroll; j <= scroll + TileListModel::VisibleRows - 1; ++j) {
         for (int k = 0; k < cols; ++k) {
             const int i = j * cols + k;
-            if (i >= count)
-                break;
+            if (i >= count) break;
             const Tile &t = tiles[size_t(i)];
             const int x = px(3 + TileCellWidth * k * s);
             const int y = px(3 + TileCellHeight * (j - scroll) * s);
@@ -106,15 +114,19 @@ void PaintTiles(QPainter &p, const QSize &box, const std::vector<Tile> &tiles, i
             } else if (t.picture.width() <= px((TileCellWidth - 2) * s) && t.picture.height() <= px(74 * s)) {
                 p.drawImage(QPoint(x, y), t.picture);
             } else {
-                const QImage scaled = t.picture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-                p.drawImage(QPoint(x + (area.width() - scaled.width()) / 2, y + (area.height() - scaled.height()) / 2), scaled);
+                const QImage scaled =
+                    t.picture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                p.drawImage(QPoint(x + (area.width() - scaled.width()) / 2,
+                                   y + (area.height() - scaled.height()) / 2),
+                            scaled);
             }
             const int strip = px(y + 74 * s);
             p.fillRect(QRect(x, strip, TileNameWidth, 12), win(15990012));
             if (t.variants) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(win(255));
-                p.drawPolygon(QPolygon({QPoint(x + 73, y + 67), QPoint(x + 73, y + 73), QPoint(x + 67, y + 73)}));
+                p.drawPolygon(
+                    QPolygon({QPoint(x + 73, y + 67), QPoint(x + 73, y + 73), QPoint(x + 67, y + 73)}));
                 p.setBrush(Qt::NoBrush);
             }
             const QString name = FitTileName(t.name, fm);
@@ -124,36 +136,32 @@ void PaintTiles(QPainter &p, const QSize &box, const std::vector<Tile> &tiles, i
         }
     }
     if (cursor.valid() && TileIndex(count, scroll, cursor.row, cursor.col) >= 0) {
-        const QRect r(QPoint(px(TileCellWidth * cursor.col * s), px(TileCellHeight * cursor.row * s)),
-                      QPoint(px((TileCellWidth * cursor.col + 79) * s), px((TileCellHeight * cursor.row + 92) * s)));
+        const QRect r(
+            QPoint(px(TileCellWidth * cursor.col * s), px(TileCellHeight * cursor.row * s)),
+            QPoint(px((TileCellWidth * cursor.col + 79) * s), px((TileCellHeight * cursor.row + 92) * s)));
         edge(p, r.adjusted(0, 0, -1, -1), cursor.sunken);
     }
 }
 
 int TileIndex(int count, int scroll, int row, int col)
 {
-    if (row < 0 || col < 0 || col >= TileListModel::Columns)
-        return -1;
+    if (row < 0 || col < 0 || col >= TileListModel::Columns) return -1;
     const int i = (scroll + row) * TileListModel::Columns + col;
     return i < count ? i : -1;
 }
 
 void ClampTileCell(int count, int scroll, int &row, int &col)
 {
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     const int last = count - 1;
     const int lastRow = last / TileListModel::Columns - scroll;
-    if (row > lastRow)
-        row = std::max(0, lastRow);
-    if ((scroll + row) * TileListModel::Columns + col > last)
-        col = last % TileListModel::Columns;
+    if (row > lastRow) row = std::max(0, lastRow);
+    if ((scroll + row) * TileListModel::Columns + col > last) col = last % TileListModel::Columns;
 }
 
 bool TileCellAt(const QPoint &pt, int boxWidth, int count, int scroll, int &row, int &col)
 {
-    if (count <= 0)
-        return false;
+    if (count <= 0) return false;
     const double s = double(boxWidth) / TileBoxWidth;
     col = std::clamp(int(std::floor(pt.x() / (TileCellWidth * s))), 0, TileListModel::Columns - 1);
     row = std::clamp(int(std::floor(pt.y() / (TileCellHeight * s))), 0, TileListModel::VisibleRows - 1);
@@ -163,8 +171,7 @@ bool TileCellAt(const QPoint &pt, int boxWidth, int count, int scroll, int &row,
 
 bool MoveTileCursor(int count, int scrollMax, int dRow, int dCol, int &row, int &col, int &scroll)
 {
-    if (count <= 0)
-        return false;
+    if (count <= 0) return false;
     const int oldRow = row, oldCol = col, oldScroll = scroll;
     if (row < 0 || col < 0) {
         row = 0;

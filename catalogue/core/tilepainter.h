@@ -12,7 +12,8 @@
 
 class QPainter;
 
-namespace catalogue {
+namespace catalogue
+{
 
 // The tile box is laid out for this width; other widths scale the tiles.
 constexpr int TileBoxWidth = 556;
@@ -35,7 +36,8 @@ QString FitTileName(const QString &name, const QFontMetrics &metrics, int maxWid
 int TileBoxHeight(int width);
 
 // Clears the box and draws the visible tiles from row `scroll` on, and the cursor.
-void PaintTiles(QPainter &p, const QSize &box, const std::vector<Tile> &tiles, int scroll, const TileCursor &cursor);
+void PaintTiles(QPainter &p, const QSize &box, const std::vector<Tile> &tiles, int scroll,
+                const TileCursor &cursor);
 // The placeholder drawn where a tile has no picture.
 void PaintMissingPicture(QPainter &p, const QRect &area);
 

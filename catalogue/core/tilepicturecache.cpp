@@ -2,7 +2,8 @@
 
 #include <QFileInfo>
 
-namespace catalogue {
+namespace catalogue
+{
 
 TilePictureCache &TilePictureCache::instance()
 {
@@ -18,8 +19,7 @@ QImage TilePictureCache::picture(const QString &path)
         return {};
     }
     auto it = m_entries.find(path);
-    if (it != m_entries.end() && it->modified == fi.lastModified() && it->size == fi.size())
-        return it->image;
+    if (it != m_entries.end() && it->modified == fi.lastModified() && it->size == fi.size()) return it->image;
     Entry e;
     e.image = QImage(path);
     e.modified = fi.lastModified();
@@ -29,8 +29,14 @@ QImage TilePictureCache::picture(const QString &path)
     return e.image;
 }
 
-void TilePictureCache::reload(const QString &path) { m_entries.remove(path); }
+void TilePictureCache::reload(const QString &path)
+{
+    m_entries.remove(path);
+}
 
-void TilePictureCache::clear() { m_entries.clear(); }
+void TilePictureCache::clear()
+{
+    m_entries.clear();
+}
 
 } // namespace catalogue

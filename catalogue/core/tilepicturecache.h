@@ -7,7 +7,8 @@
 #include <QImage>
 #include <QString>
 
-namespace catalogue {
+namespace catalogue
+{
 
 class TilePictureCache
 {

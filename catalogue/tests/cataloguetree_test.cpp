@@ -32,14 +32,17 @@ class CatalogueTreeTest : public QObject
     // Adds a suite group with `models` new makets, each offered by one object of type 1.
     static void addSuiteGroup(int group, int models, int firstModel = 1000)
     {
-        DemoBaseFixture::exec("insert into ObjGroup (Nr, Name, Suite, InGroup, Deleted) values (?, ?, 9, 0, 0)",
-                              {group, QStringLiteral("Тестовый %1").arg(group)});
+        DemoBaseFixture::exec(
+            "insert into ObjGroup (Nr, Name, Suite, InGroup, Deleted) values (?, ?, 9, 0, 0)",
+            {group, QStringLiteral("Тестовый %1").arg(group)});
         for (int i = 0; i < models; ++i) {
             const int m = firstModel + i;
-            DemoBaseFixture::exec("insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (?, ?, 1, 600, 820, 560)",
-                                  {m, QStringLiteral("М%1").arg(m)});
-            DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values (?, ?, ?, 1, ?, ?, 0)",
-                                  {5000 + m, QStringLiteral("A%1").arg(m), QStringLiteral("Объект %1").arg(m), group, m});
+            DemoBaseFixture::exec(
+                "insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (?, ?, 1, 600, 820, 560)",
+                {m, QStringLiteral("М%1").arg(m)});
+            DemoBaseFixture::exec(
+                "insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values (?, ?, ?, 1, ?, ?, 0)",
+                {5000 + m, QStringLiteral("A%1").arg(m), QStringLiteral("Объект %1").arg(m), group, m});
         }
     }
 
@@ -78,12 +81,25 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("gone");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("deleted objects do not count") << "update object set Deleted=-1 where Grp=12" << "sog10t2" << "sog10t1";
-        QTest::newRow("objects without model do not count") << "update object set Model=null where Grp=13" << "sog10t3" << "sog20t3";
-        QTest::newRow("deleted suite group") << "update ObjGroup set Deleted=-1 where Nr=20" << "sog20" << "sog10";
-        QTest::newRow("suite without any model object") << "update object set Model=null where Grp in (21,22,23)" << "sog20" << "sog10";
-        QTest::newRow("type hidden in lists") << "update objtype set unvisibleinlist=-1 where Nr=2" << "sog10t2" << "sog10t3";
-        QTest::newRow("free type hidden in lists") << "update objtype set unvisibleinlist=-1 where Nr=6" << "fot6" << "fot20";
+        QTest::newRow("deleted objects do not count") << "update object set Deleted=-1 where Grp=12"
+                                                      << "sog10t2"
+                                                      << "sog10t1";
+        QTest::newRow("objects without model do not count") << "update object set Model=null where Grp=13"
+                                                            << "sog10t3"
+                                                            << "sog20t3";
+        QTest::newRow("deleted suite group") << "update ObjGroup set Deleted=-1 where Nr=20"
+                                             << "sog20"
+                                             << "sog10";
+        QTest::newRow("suite without any model object")
+            << "update object set Model=null where Grp in (21,22,23)"
+            << "sog20"
+            << "sog10";
+        QTest::newRow("type hidden in lists") << "update objtype set unvisibleinlist=-1 where Nr=2"
+                                              << "sog10t2"
+                                              << "sog10t3";
+        QTest::newRow("free type hidden in lists") << "update objtype set unvisibleinlist=-1 where Nr=6"
+                                                   << "fot6"
+                                                   << "fot20";
     }
     void treeFilters()
     {
@@ -100,8 +116,9 @@ private slots:
     void childTypesHangUnderTheirParent()
     {
         // A child that comes before its parent in order still finds it; the parent becomes a book.
-        DemoBaseFixture::exec("insert into objtype (Nr, Name, Parent, Ord, Type, joined2suites, unvisibleinlist) "
-                              "values (40, 'Мойки', 6, 0, 40, 0, 0)");
+        DemoBaseFixture::exec(
+            "insert into objtype (Nr, Name, Parent, Ord, Type, joined2suites, unvisibleinlist) "
+            "values (40, 'Мойки', 6, 0, 40, 0, 0)");
         DemoBaseFixture::exec("update objtype set Parent=null, Ord=9 where Nr=6");
         CatalogueTree tree;
         QAbstractItemModelTester tester(tree.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -190,8 +207,7 @@ private slots:
         QCOMPARE(tiles.count(), 8); // still one tile per model
         int index = -1;
         for (int i = 0; i < tiles.count(); ++i)
-            if (tiles.tiles()[size_t(i)].model == model)
-                index = i;
+            if (tiles.tiles()[size_t(i)].model == model) index = i;
         QVERIFY(index >= 0);
         const Tile &t = tiles.tiles()[size_t(index)];
         QVERIFY(t.variants);
@@ -205,7 +221,8 @@ private slots:
     void subgroupWithoutTheModelMakesNoVariant()
     {
         // The suite group offers the model; a subgroup that does not must not mark it.
-        DemoBaseFixture::exec("update object set Grp=10 where Nr=?", {demo::object(demo::SuiteProvence, demo::Base600)});
+        DemoBaseFixture::exec("update object set Grp=10 where Nr=?",
+                              {demo::object(demo::SuiteProvence, demo::Base600)});
         TileListModel tiles;
         tiles.Build(10, 1);
         for (const Tile &t : tiles.tiles())
@@ -217,7 +234,8 @@ private slots:
 
     void deletedObjectsLeaveNoTile()
     {
-        DemoBaseFixture::exec("update object set Deleted=-1 where Nr=?", {demo::object(demo::SuiteProvence, demo::Sink600)});
+        DemoBaseFixture::exec("update object set Deleted=-1 where Nr=?",
+                              {demo::object(demo::SuiteProvence, demo::Sink600)});
         TileListModel tiles;
         tiles.Build(10, 1);
         QCOMPARE(tiles.count(), 7);
@@ -366,10 +384,13 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        QTest::newRow("missing object") << 9999 << QString() << false << "Объект не найден" << "Загрузка объекта";
-        QTest::newRow("no model") << 301 << QString() << false << "Макет не определен" << "Загрузка объекта";
-        QTest::newRow("model missing") << 101 << "update object set Model=777 where Nr=101" << false << "Макет не найден"
-                                       << "Загрузка макета";
+        QTest::newRow("missing object") << 9999 << QString() << false << "Объект не найден"
+                                        << "Загрузка объекта";
+        QTest::newRow("no model") << 301 << QString() << false << "Макет не определен"
+                                  << "Загрузка объекта";
+        QTest::newRow("model missing")
+            << 101 << "update object set Model=777 where Nr=101" << false << "Макет не найден"
+            << "Загрузка макета";
         QTest::newRow("cabinet") << 103 << QString() << true << QString() << QString();
     }
     void lookupForInsert()
@@ -379,8 +400,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QString, message);
         QFETCH(QString, title);
-        if (!prepare.isEmpty())
-            DemoBaseFixture::exec(prepare);
+        if (!prepare.isEmpty()) DemoBaseFixture::exec(prepare);
         db::Tb("object").setIndex("gname");
         InsertChoice c;
         QCOMPARE(LookupForInsert(object, &c), accepted);
@@ -439,11 +459,13 @@ private slots:
         QCOMPARE(m_base.messages.size(), 2);
         QCOMPARE(m_base.messages[0].text, QStringLiteral("Удалить макет Н600 две двери ?"));
         QCOMPARE(m_base.messages[0].buttons, short(app::ButtonsYesNoCancel));
-        QVERIFY(m_base.messages[1].text.startsWith(
-            QStringLiteral("Удаление невозможно. Следующие объекты используют Н600 две двери в качестве макета:\n")));
+        QVERIFY(m_base.messages[1].text.startsWith(QStringLiteral(
+            "Удаление невозможно. Следующие объекты используют Н600 две двери в качестве макета:\n")));
         QVERIFY(m_base.messages[1].text.contains(QStringLiteral("\nPR-N60-2 Шкаф нижний 600, две двери")));
         QCOMPARE(m_base.messages[1].title, QStringLiteral("Удаление макета"));
-        QCOMPARE(DemoBaseFixture::scalar("select count(*) from objmodel where Nr=?", {demo::ModelBase600}).toInt(), 1);
+        QCOMPARE(
+            DemoBaseFixture::scalar("select count(*) from objmodel where Nr=?", {demo::ModelBase600}).toInt(),
+            1);
     }
 
     void deletingAnUnusedModel_data()
@@ -458,7 +480,8 @@ private slots:
     {
         QFETCH(short, answer);
         QFETCH(bool, deleted);
-        DemoBaseFixture::exec("insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (500, 'Пробный', 1, 1, 1, 1)");
+        DemoBaseFixture::exec("insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (500, "
+                              "'Пробный', 1, 1, 1, 1)");
         DemoBaseFixture::exec("insert into ObjModelPart (Model, Type, X) values (500, '', 0)");
         const QString picture = m_base.path() + "/pictures/models/500.bmp";
         QImage(10, 10, QImage::Format_RGB32).save(picture);
@@ -467,12 +490,15 @@ private slots:
         const int row = list.LoadTree(500);
         const int before = list.count();
         QCOMPARE(list.DeleteModel(row) == ModelListModel::DeleteResult::Deleted, deleted);
-        QCOMPARE(DemoBaseFixture::scalar("select count(*) from objmodel where Nr=500").toInt(), deleted ? 0 : 1);
-        QCOMPARE(DemoBaseFixture::scalar("select count(*) from ObjModelPart where Model=500").toInt(), deleted ? 0 : 1);
+        QCOMPARE(DemoBaseFixture::scalar("select count(*) from objmodel where Nr=500").toInt(),
+                 deleted ? 0 : 1);
+        QCOMPARE(DemoBaseFixture::scalar("select count(*) from ObjModelPart where Model=500").toInt(),
+                 deleted ? 0 : 1);
         QCOMPARE(QFile::exists(picture), !deleted);
-        const int logged = DemoBaseFixture::scalar(
-                               "select count(*) from deletes where Nr=500 and TableNr=(select Nr from DeletesTable where Name='objmodel')")
-                               .toInt();
+        const int logged =
+            DemoBaseFixture::scalar("select count(*) from deletes where Nr=500 and TableNr=(select Nr from "
+                                    "DeletesTable where Name='objmodel')")
+                .toInt();
         QCOMPARE(logged, deleted ? 1 : 0);
         QCOMPARE(list.count(), deleted ? before - 1 : before);
     }
@@ -480,7 +506,8 @@ private slots:
     void groupChooser()
     {
         GroupChooser chooser;
-        QAbstractItemModelTester tester(chooser.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(chooser.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         chooser.LoadTree();
         const KeyedTreeModel &m = *chooser.model();
         const QStringList groups = m.childKeys(QString());

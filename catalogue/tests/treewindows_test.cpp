@@ -121,13 +121,11 @@ private slots:
         w.ChooseNode("sog10t1");
         int index = -1;
         for (int i = 0; i < w.tiles()->count(); ++i)
-            if (w.tiles()->tiles()[size_t(i)].model == demo::ModelBase600)
-                index = i;
+            if (w.tiles()->tiles()[size_t(i)].model == demo::ModelBase600) index = i;
         w.ClickTile(index);
         QCOMPARE(offered, 2);
         QCOMPARE(spy.size(), chosen ? 1 : 0);
-        if (chosen)
-            QCOMPARE(spy[0][0].toInt(), chosen);
+        if (chosen) QCOMPARE(spy[0][0].toInt(), chosen);
     }
 
     void articleListChoosesTheRow()
@@ -169,6 +167,12 @@ private slots:
         QVERIFY(geometry::LoadMaket(nr, 0, 0, 0, 0, 0));
         w.SetCurrentPic();
         QVERIFY(!w.tiles()->tiles()[0].picture.isNull());
+        // Pictures drawn while the tree was hidden appear when it is shown again.
+        w.hide();
+        QVERIFY(w.tiles()->tiles()[1].picture.isNull());
+        QVERIFY(geometry::LoadMaket(w.tiles()->TileObjects(1)[0].nr, 0, 0, 0, 0, 0));
+        w.ShowForInsert();
+        QVERIFY(!w.tiles()->tiles()[1].picture.isNull());
     }
 
     void windowsHide_data()
@@ -264,8 +268,7 @@ private slots:
     {
         // A picture of the window for a look by eye: ZOLVIK_SHOT_DIR=/some/dir.
         const QString dir = qEnvironmentVariable("ZOLVIK_SHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ZOLVIK_SHOT_DIR not set");
+        if (dir.isEmpty()) QSKIP("ZOLVIK_SHOT_DIR not set");
         for (int offset : {demo::Base300, demo::Base600, demo::Drawers600, demo::CornerBase, demo::CurvedEnd})
             QVERIFY(geometry::LoadMaket(demo::object(demo::SuiteProvence, offset), 0, 0, 0, 0, 0));
         scene::ClearScene();

@@ -4,7 +4,8 @@
 #include "fsetupcgroup.h"
 #include "ftree.h"
 
-namespace catalogue {
+namespace catalogue
+{
 
 std::vector<std::pair<QString, std::function<QWidget *()>>> CatalogueTreeForms()
 {

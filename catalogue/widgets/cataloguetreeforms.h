@@ -9,7 +9,8 @@
 
 class QWidget;
 
-namespace catalogue {
+namespace catalogue
+{
 
 std::vector<std::pair<QString, std::function<QWidget *()>>> CatalogueTreeForms();
 

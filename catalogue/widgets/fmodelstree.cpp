@@ -94,8 +94,7 @@ void fModelsTree::showCurrent()
     }
     const QString path = m_models.PicturePath(row);
     QPixmap pm;
-    if (QFileInfo::exists(path))
-        pm.load(path);
+    if (QFileInfo::exists(path)) pm.load(path);
     if (pm.isNull())
         Pic->clear();
     else
@@ -108,8 +107,7 @@ void fModelsTree::showCurrent()
 void fModelsTree::OpenCurrent()
 {
     const int nr = currentModel();
-    if (nr == 0)
-        return;
+    if (nr == 0) return;
     m_keepOpen = true;
     hide();
     QApplication::processEvents();
@@ -120,8 +118,7 @@ void fModelsTree::OpenCurrent()
 void fModelsTree::DeleteCurrent()
 {
     const int row = Lst->currentIndex().row();
-    if (!m_models.entry(row))
-        return;
+    if (!m_models.entry(row)) return;
     m_keepOpen = true;
     app::setMsgBoxActive(true);
     m_models.DeleteModel(row);
@@ -132,8 +129,7 @@ void fModelsTree::DeleteCurrent()
 
 void fModelsTree::onCancel()
 {
-    if (!app::MsgBoxActive())
-        hide();
+    if (!app::MsgBoxActive()) hide();
 }
 
 bool fModelsTree::event(QEvent *e)
@@ -144,8 +140,7 @@ bool fModelsTree::event(QEvent *e)
         showCurrent();
         break;
     case QEvent::WindowDeactivate:
-        if (isVisible() && !m_keepOpen && !app::MsgBoxActive())
-            hide();
+        if (isVisible() && !m_keepOpen && !app::MsgBoxActive()) hide();
         break;
     default:
         break;

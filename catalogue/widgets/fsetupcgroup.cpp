@@ -36,10 +36,10 @@ fSetupCGroup::fSetupCGroup(QWidget *parent) : QWidget(parent, Qt::Window)
     top->addLayout(buttons);
     resize(340, 420);
 
-    connect(Tv, &QTreeView::clicked, this, [this](const QModelIndex &i) { ClickNode(m_chooser.model()->keyOf(i)); });
+    connect(Tv, &QTreeView::clicked, this,
+            [this](const QModelIndex &i) { ClickNode(m_chooser.model()->keyOf(i)); });
     connect(Tv, &QTreeView::doubleClicked, this, [this](const QModelIndex &i) {
-        if (m_chooser.model()->keyOf(i).startsWith(QLatin1Char('t')) && cOK->isEnabled())
-            Accept();
+        if (m_chooser.model()->keyOf(i).startsWith(QLatin1Char('t')) && cOK->isEnabled()) Accept();
     });
     connect(cOK, &Button::clicked, this, &fSetupCGroup::Accept);
     connect(cCancel, &Button::clicked, this, &QWidget::hide);
@@ -58,8 +58,7 @@ void fSetupCGroup::LoadTree()
 void fSetupCGroup::ShowFor(std::int32_t objectNr)
 {
     m_objectNr = objectNr;
-    if (!m_loaded)
-        LoadTree();
+    if (!m_loaded) LoadTree();
     show();
     raise();
     activateWindow();
@@ -78,31 +77,30 @@ void fSetupCGroup::ClickNode(const QString &key)
     default:
         break;
     }
-    if (i.isValid())
-        Tv->setCurrentIndex(i);
+    if (i.isValid()) Tv->setCurrentIndex(i);
     cOK->setEnabled(m_chooser.okEnabled());
 }
 
 void fSetupCGroup::Accept()
 {
     int group = 0, type = 0;
-    if (!m_chooser.okEnabled() || !m_chooser.Selection(m_chooser.model()->keyOf(Tv->currentIndex()), group, type))
+    if (!m_chooser.okEnabled() ||
+        !m_chooser.Selection(m_chooser.model()->keyOf(Tv->currentIndex()), group, type))
         return;
     bool moved = false;
     try {
         moved = catalogue::GroupChooser::MoveObjectToGroup(m_objectNr, group, type);
     } catch (const db::DbError &e) {
-        app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка UpdateTable object"));
+        app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk,
+                     QStringLiteral("Ошибка UpdateTable object"));
     }
     hide();
-    if (moved)
-        emit objectMoved(int(m_objectNr), group, type);
+    if (moved) emit objectMoved(int(m_objectNr), group, type);
 }
 
 bool fSetupCGroup::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowDeactivate && isVisible() && !app::MsgBoxActive())
-        hide();
+    if (e->type() == QEvent::WindowDeactivate && isVisible() && !app::MsgBoxActive()) hide();
     return QWidget::event(e);
 }
 

@@ -97,8 +97,10 @@ fTree::fTree(QWidget *parent) : QWidget(parent, Qt::Window)
 
     connect(Tv, &QTreeView::clicked, this, &fTree::onTreeClicked);
     connect(Tv, &QTreeView::activated, this, &fTree::onTreeClicked);
-    connect(Tv, &QTreeView::expanded, this, [this](const QModelIndex &i) { m_tree.SetExpanded(m_tree.model()->keyOf(i), true); });
-    connect(Tv, &QTreeView::collapsed, this, [this](const QModelIndex &i) { m_tree.SetExpanded(m_tree.model()->keyOf(i), false); });
+    connect(Tv, &QTreeView::expanded, this,
+            [this](const QModelIndex &i) { m_tree.SetExpanded(m_tree.model()->keyOf(i), true); });
+    connect(Tv, &QTreeView::collapsed, this,
+            [this](const QModelIndex &i) { m_tree.SetExpanded(m_tree.model()->keyOf(i), false); });
     connect(Pic, &TileBox::tileClicked, this, &fTree::ClickTile);
     connect(Pic, &TileBox::scrolled, VScroll, &QScrollBar::setValue);
     connect(VScroll, &QScrollBar::valueChanged, Pic, &TileBox::setScroll);
@@ -126,13 +128,18 @@ void fTree::LoadTree()
     setWindowTitle(QStringLiteral("Каталог"));
 }
 
-void fTree::ShowForInsert() { ShowForReplace(-1); }
+void fTree::ShowForInsert()
+{
+    ShowForReplace(-1);
+}
 
 void fTree::ShowForReplace(int replaceIndex)
 {
     m_replaceIndex = replaceIndex;
     if (!m_loaded)
         LoadTree();
+    else if (tilesShown())
+        m_tiles.RefreshPictures(); // the line renderer may have drawn previews meanwhile
     show();
     raise();
     activateWindow();
@@ -140,12 +147,14 @@ void fTree::ShowForReplace(int replaceIndex)
 
 void fTree::showEvent(QShowEvent *e)
 {
-    if (!m_loaded)
-        LoadTree();
+    if (!m_loaded) LoadTree();
     QWidget::showEvent(e);
 }
 
-bool fTree::tilesShown() const { return m_right->currentWidget() == m_tilePage; }
+bool fTree::tilesShown() const
+{
+    return m_right->currentWidget() == m_tilePage;
+}
 
 void fTree::showTiles()
 {
@@ -156,7 +165,10 @@ void fTree::showTiles()
     VScroll->setValue(0);
 }
 
-void fTree::showArticles() { m_right->setCurrentWidget(m_listPage); }
+void fTree::showArticles()
+{
+    m_right->setCurrentWidget(m_listPage);
+}
 
 void fTree::ChooseNode(const QString &key)
 {
@@ -182,13 +194,15 @@ void fTree::ChooseNode(const QString &key)
         m_articles.Load(m_tree.group(), m_tree.type());
         showArticles();
         PicArt->hide();
-        if (m_articles.rowCount() > 0)
-            TDB->setCurrentIndex(m_articles.index(0, 0));
+        if (m_articles.rowCount() > 0) TDB->setCurrentIndex(m_articles.index(0, 0));
         TDB->setFocus();
     }
 }
 
-void fTree::onTreeClicked(const QModelIndex &index) { ChooseNode(m_tree.model()->keyOf(index)); }
+void fTree::onTreeClicked(const QModelIndex &index)
+{
+    ChooseNode(m_tree.model()->keyOf(index));
+}
 
 void fTree::onArticleRow()
 {
@@ -199,9 +213,10 @@ void fTree::onArticleRow()
     if (img.isNull()) {
         PicArt->hide();
     } else {
-        PicArt->setPixmap(QPixmap::fromImage(img.width() > PicArt->width() || img.height() > PicArt->height()
-                                                 ? img.scaled(PicArt->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                                 : img));
+        PicArt->setPixmap(
+            QPixmap::fromImage(img.width() > PicArt->width() || img.height() > PicArt->height()
+                                   ? img.scaled(PicArt->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                   : img));
         PicArt->show();
     }
 }
@@ -209,14 +224,12 @@ void fTree::onArticleRow()
 void fTree::SetCurrentPic()
 {
     const int i = Pic->currentTile();
-    if (i >= 0)
-        m_tiles.ReloadPicture(i);
+    if (i >= 0) m_tiles.ReloadPicture(i);
 }
 
 int fTree::pickVariant(const std::vector<CatalogueEntry> &objects)
 {
-    if (m_picker)
-        return m_picker(objects);
+    if (m_picker) return m_picker(objects);
     QMenu menu(this);
     for (size_t k = 0; k < objects.size(); ++k)
         menu.addAction(objects[k].name)->setData(int(k));
@@ -226,19 +239,16 @@ int fTree::pickVariant(const std::vector<CatalogueEntry> &objects)
 
 void fTree::ClickTile(int index)
 {
-    if (index < 0 || index >= m_tiles.count())
-        return;
+    if (index < 0 || index >= m_tiles.count()) return;
     const std::vector<CatalogueEntry> objects = m_tiles.TileObjects(index);
-    if (objects.empty())
-        return;
+    if (objects.empty()) return;
     int k = 0;
     if (objects.size() > 1) {
         m_busy = true;
         k = pickVariant(objects);
         m_busy = false;
     }
-    if (k < 0 || k >= int(objects.size()))
-        return;
+    if (k < 0 || k >= int(objects.size())) return;
     ChooseObject(objects[size_t(k)].nr);
 }
 
@@ -249,8 +259,7 @@ void fTree::onOK()
         return;
     }
     const int row = TDB->currentIndex().row();
-    if (row >= 0)
-        ChooseObject(m_articles.objectNr(row));
+    if (row >= 0) ChooseObject(m_articles.objectNr(row));
 }
 
 void fTree::ChooseObject(std::int32_t objectNr)
@@ -261,8 +270,7 @@ void fTree::ChooseObject(std::int32_t objectNr)
     QApplication::processEvents();
     const bool accepted = LookupForInsert(objectNr);
     m_busy = false;
-    if (accepted)
-        emit objectChosen(int(objectNr), m_replaceIndex);
+    if (accepted) emit objectChosen(int(objectNr), m_replaceIndex);
 }
 
 bool fTree::event(QEvent *e)

@@ -1,8 +1,8 @@
 #include "tilebox.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -20,7 +20,10 @@ TileBox::TileBox(TileListModel *tiles, QWidget *parent) : QWidget(parent), m_til
     connect(tiles, &QAbstractItemModel::dataChanged, this, [this] { update(); });
 }
 
-QSize TileBox::sizeHint() const { return {TileBoxWidth, TileBoxHeight(TileBoxWidth)}; }
+QSize TileBox::sizeHint() const
+{
+    return {TileBoxWidth, TileBoxHeight(TileBoxWidth)};
+}
 
 void TileBox::onReset()
 {
@@ -33,11 +36,9 @@ void TileBox::onReset()
 void TileBox::setScroll(int row)
 {
     row = std::clamp(row, 0, m_tiles->ScrollMax());
-    if (row == m_scroll)
-        return;
+    if (row == m_scroll) return;
     m_scroll = row;
-    if (m_cursor.valid())
-        ClampTileCell(m_tiles->count(), m_scroll, m_cursor.row, m_cursor.col);
+    if (m_cursor.valid()) ClampTileCell(m_tiles->count(), m_scroll, m_cursor.row, m_cursor.col);
     update();
     emit scrolled(row);
 }
@@ -49,8 +50,7 @@ int TileBox::currentTile() const
 
 void TileBox::setCurrentTile(int index)
 {
-    if (index < 0 || index >= m_tiles->count())
-        return;
+    if (index < 0 || index >= m_tiles->count()) return;
     const int row = index / TileListModel::Columns;
     if (row < m_scroll)
         setScroll(row);
@@ -65,8 +65,7 @@ void TileBox::setCurrentTile(int index)
 void TileBox::clickCurrent()
 {
     const int i = currentTile();
-    if (i < 0)
-        return;
+    if (i < 0) return;
     m_cursor.sunken = true;
     repaint();
     emit tileClicked(i);
@@ -91,8 +90,7 @@ void TileBox::paintEvent(QPaintEvent *)
 void TileBox::mouseMoveEvent(QMouseEvent *e)
 {
     int row = 0, col = 0;
-    if (!TileCellAt(e->position().toPoint(), width(), m_tiles->count(), m_scroll, row, col))
-        return;
+    if (!TileCellAt(e->position().toPoint(), width(), m_tiles->count(), m_scroll, row, col)) return;
     const bool sunken = e->buttons() != Qt::NoButton;
     if (row != m_cursor.row || col != m_cursor.col || sunken != m_cursor.sunken) {
         m_cursor = {row, col, sunken};
@@ -104,7 +102,8 @@ void TileBox::mousePressEvent(QMouseEvent *e)
 {
     setFocus(Qt::MouseFocusReason);
     int row = 0, col = 0;
-    if (e->button() != Qt::LeftButton || !TileCellAt(e->position().toPoint(), width(), m_tiles->count(), m_scroll, row, col))
+    if (e->button() != Qt::LeftButton ||
+        !TileCellAt(e->position().toPoint(), width(), m_tiles->count(), m_scroll, row, col))
         return;
     m_pressed = true;
     m_cursor = {row, col, true};
@@ -113,8 +112,7 @@ void TileBox::mousePressEvent(QMouseEvent *e)
 
 void TileBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() != Qt::LeftButton || !m_pressed)
-        return;
+    if (e->button() != Qt::LeftButton || !m_pressed) return;
     m_pressed = false;
     m_cursor.sunken = false;
     update();
@@ -123,8 +121,7 @@ void TileBox::mouseReleaseEvent(QMouseEvent *e)
     const int col = int(pt.x() / (TileCellWidth * double(width()) / TileBoxWidth));
     const int row = int(pt.y() / (TileCellHeight * double(width()) / TileBoxWidth));
     const int i = TileIndex(m_tiles->count(), m_scroll, std::min(row, TileListModel::VisibleRows - 1), col);
-    if (i >= 0 && rect().contains(pt))
-        emit tileClicked(i);
+    if (i >= 0 && rect().contains(pt)) emit tileClicked(i);
 }
 
 bool TileBox::event(QEvent *e)
@@ -135,7 +132,8 @@ bool TileBox::event(QEvent *e)
         int row = 0, col = 0;
         const QPoint pt = he->pos();
         const int i = TileCellAt(pt, width(), m_tiles->count(), m_scroll, row, col)
-                          ? TileIndex(m_tiles->count(), m_scroll, int(pt.y() / (TileCellHeight * double(width()) / TileBoxWidth)),
+                          ? TileIndex(m_tiles->count(), m_scroll,
+                                      int(pt.y() / (TileCellHeight * double(width()) / TileBoxWidth)),
                                       int(pt.x() / (TileCellWidth * double(width()) / TileBoxWidth)))
                           : -1;
         if (i >= 0)
@@ -159,10 +157,18 @@ void TileBox::keyPressEvent(QKeyEvent *e)
 {
     int dRow = 0, dCol = 0;
     switch (e->key()) {
-    case Qt::Key_Left: dCol = -1; break;
-    case Qt::Key_Right: dCol = 1; break;
-    case Qt::Key_Up: dRow = -1; break;
-    case Qt::Key_Down: dRow = 1; break;
+    case Qt::Key_Left:
+        dCol = -1;
+        break;
+    case Qt::Key_Right:
+        dCol = 1;
+        break;
+    case Qt::Key_Up:
+        dRow = -1;
+        break;
+    case Qt::Key_Down:
+        dRow = 1;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         clickCurrent();
@@ -177,14 +183,12 @@ void TileBox::keyPressEvent(QKeyEvent *e)
         m_scroll = scroll;
         m_cursor = {row, col, false};
         update();
-        if (scrolledNow)
-            emit scrolled(m_scroll);
+        if (scrolledNow) emit scrolled(m_scroll);
     }
 }
 
 void TileBox::wheelEvent(QWheelEvent *e)
 {
     const int steps = e->angleDelta().y() / 120;
-    if (steps != 0)
-        setScroll(m_scroll - steps);
+    if (steps != 0) setScroll(m_scroll - steps);
 }

@@ -36,8 +36,7 @@ public:
             return answer;
         });
         m_dir = std::make_unique<QTemporaryDir>();
-        if (!app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, error))
-            return false;
+        if (!app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, error)) return false;
         app::BasePath = m_dir->path();
         if (!app::OpenDataBase()) {
             *error = QStringLiteral("OpenDataBase failed");
@@ -53,8 +52,14 @@ public:
         m_dir.reset();
     }
     QString path() const { return m_dir ? m_dir->path() : QString(); }
-    static void exec(const QString &sql, const QVariantList &params = {}) { db::current()->execute(sql, params); }
-    static QVariant scalar(const QString &sql, const QVariantList &params = {}) { return db::current()->scalar(sql, params); }
+    static void exec(const QString &sql, const QVariantList &params = {})
+    {
+        db::current()->execute(sql, params);
+    }
+    static QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        return db::current()->scalar(sql, params);
+    }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
