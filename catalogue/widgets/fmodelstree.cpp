@@ -1,6 +1,7 @@
 #include "fmodelstree.h"
 
 #include "button.h"
+#include "tilepainter.h"
 #include "utilities.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -95,9 +97,14 @@ void fModelsTree::showCurrent()
     const QString path = m_models.PicturePath(row);
     QPixmap pm;
     if (QFileInfo::exists(path)) pm.load(path);
-    if (pm.isNull())
-        Pic->clear();
-    else
+    if (pm.isNull()) {
+        QPixmap none(Pic->size() - QSize(8, 8));
+        none.fill(Qt::white);
+        QPainter p(&none);
+        catalogue::PaintMissingPicture(p, none.rect());
+        p.end();
+        Pic->setPixmap(none);
+    } else
         Pic->setPixmap(pm.width() > Pic->width() || pm.height() > Pic->height()
                            ? pm.scaled(Pic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
                            : pm);
