@@ -1,11 +1,13 @@
 #include "startupextras.h"
 
+#include "cataloguetreeforms.h"
 #include "democatalogue.h"
 #include "demoroom.h"
 #include "camera3d.h"
 #include "scene3d.h"
 #include "scenepicture.h"
 #include "snapshot3d.h"
+#include "start.h"
 #include "startup.h"
 #include "viewpicture.h"
 #include "viewtransform.h"
@@ -85,6 +87,8 @@ void InstallWindows()
 {
     installMessageBox();
     installWaitWindow();
+    for (auto &[name, factory] : catalogue::CatalogueTreeForms())
+        RegisterForm(name, factory);
 }
 
 QWidget *CreateSplash()
