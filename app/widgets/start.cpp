@@ -1,6 +1,7 @@
 #include "start.h"
 
 #include "demodata.h"
+#include "demoroom.h"
 #include "fpreface.h"
 #include "scene.h"
 #include "sectionplaceholder.h"
@@ -74,6 +75,11 @@ int runCommandLineTask(const CommandLine &cl)
         if (!CreateDemoBase(BasePath, DemoFillers(), &error)) {
             print(QStringLiteral("Демонстрационная база не создана: ") + error, true);
             return 1;
+        }
+        // Sketches and catalogue pictures are prepared once, so the catalogue shows pictures at once.
+        if (OpenDataBase()) {
+            geometry::PrepareCatalogueSketches();
+            CloseDataBase();
         }
         print(QStringLiteral("Демонстрационная база создана: ") + DatabasePath(), false);
         return 0;

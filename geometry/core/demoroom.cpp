@@ -1,5 +1,6 @@
 #include "demoroom.h"
 
+#include "database.h"
 #include "democatalogue.h"
 #include "maketloader.h"
 #include "room.h"
@@ -60,6 +61,28 @@ bool BuildDemoRoom(QString *error)
         return false;
     }
     return true;
+}
+
+int PrepareCatalogueSketches()
+{
+    std::vector<std::int32_t> objects;
+    {
+        auto rs = db::current()->query(QStringLiteral(
+            "select Nr from object where Model in (select Nr from objmodel where Type=1) "
+            "and (Deleted=0 or Deleted is null) order by Nr"));
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            objects.push_back(std::int32_t(app::NzL(rs->value(0))));
+    }
+    int prepared = 0;
+    app::BeginErrorCollection();
+    for (std::int32_t nr : objects) {
+        scene::ClearScene();
+        if (LoadMaket(nr, 0, 0, 0, 0, 0))
+            ++prepared;
+    }
+    app::EndErrorCollection();
+    scene::ClearScene();
+    return prepared;
 }
 
 } // namespace geometry

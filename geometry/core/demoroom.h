@@ -11,4 +11,9 @@ namespace geometry {
 // Returns false with the reason when nothing could be built.
 bool BuildDemoRoom(QString *error);
 
+// Builds every board-made catalogue cabinet once, so that its sketches and its tile picture are
+// stored (a new demo base then shows pictures in the catalogue at once). Needs the open
+// database; returns the number of cabinets prepared.
+int PrepareCatalogueSketches();
+
 } // namespace geometry
