@@ -1,6 +1,7 @@
 #include "startupextras.h"
 
 #include "democatalogue.h"
+#include "designwindow.h"
 #include "fmsgbox.h"
 #include "fsplash.h"
 #include "fwait.h"
@@ -26,6 +27,7 @@ void InstallWindows()
 {
     installMessageBox();
     installWaitWindow();
+    InstallDesignWindow();
 }
 
 QWidget *CreateSplash()
