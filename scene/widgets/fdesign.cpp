@@ -78,6 +78,7 @@ public:
         auto *t = new QLabel(QStringLiteral("Трёхмерный вид\n(в этой версии окна ещё не подключён)"), this);
         t->setAlignment(Qt::AlignCenter);
         t->setWordWrap(true);
+        t->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(t);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -118,8 +119,11 @@ fDesign::fDesign(QWidget *parent) : QWidget(parent)
     PicLeft->setObjectName(QStringLiteral("PicLeft"));
     Pic3D = new Pic3DStandIn(this);
     for (QWidget *w : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
-                       static_cast<QWidget *>(PicLeft), Pic3D})
+                       static_cast<QWidget *>(PicLeft), Pic3D}) {
         w->installEventFilter(this);
+        // A newly inserted object follows the pointer with no button held.
+        w->setMouseTracking(true);
+    }
 
     buildMenus();
     buildToolbar();
