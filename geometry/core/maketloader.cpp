@@ -164,8 +164,9 @@ bool readSketch(std::int32_t object, scene::SceneObj &head)
             side = s;
             head.Views[size_t(s)].clearLines();
         }
-        head.Views[size_t(s)].addLine(float(app::NzD(rs->value(1))), -float(app::NzD(rs->value(2))),
-                                      float(app::NzD(rs->value(3))), -float(app::NzD(rs->value(4))));
+        // ObjLine keeps y upwards on the drawing, as the sketches of the records do.
+        head.Views[size_t(s)].addLine(float(app::NzD(rs->value(1))), float(app::NzD(rs->value(2))),
+                                      float(app::NzD(rs->value(3))), float(app::NzD(rs->value(4))));
     }
     return any;
 }
