@@ -2,6 +2,7 @@
 
 #include "cataloguetreeforms.h"
 #include "democatalogue.h"
+#include "designwindow.h"
 #include "demoroom.h"
 #include "camera3d.h"
 #include "scene3d.h"
@@ -89,6 +90,7 @@ void InstallWindows()
     installWaitWindow();
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
         RegisterForm(name, factory);
+    InstallDesignWindow();
 }
 
 QWidget *CreateSplash()

@@ -1,0 +1,527 @@
+#include "designcommands.h"
+
+#include "boardshape.h"
+#include "handlerec.h"
+#include "scene.h"
+#include "turn.h"
+#include "utilities.h"
+
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace scene {
+
+namespace {
+
+SceneObj &obj(int i) { return SceneObjs[size_t(i)]; }
+
+QString cm1(double mm)
+{
+    return app::FromDotDecimal(QString::number(mm / 10.0, 'f', 1));
+}
+
+bool isTop(const SceneObj &o) { return !o.IsPart || o.Parent < 0; }
+
+// Pieces of these kinds do not count as long-length pieces for the status bar.
+bool ignoredPieceKind(int kind)
+{
+    return kind == 46 || kind == 48 || kind == 49 || kind == 51 || kind == 52 || kind == 81;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- layout
+
+DesignLayout ComputeDesignLayout(int W, int H, int t, int s, bool xMode)
+{
+    DesignLayout l;
+    const double rows = double(H - s - t - 60) / 45.0;
+    l.rowHeight = 15 * int(app::RoundHalfEven(rows));
+    l.colWidth = (W - 30) / 4;
+    const int c = l.colWidth, h = l.rowHeight;
+    if (c < 300 || 3 * h + 30 < 300)
+        return l;
+    l.valid = true;
+    if (xMode) {
+        const int side = 3 * h + 30;
+        l.main = QRect(15, t, side, side);
+    } else {
+        l.main = QRect(15, t, 3 * c, 3 * h + 30);
+        for (int k = 0; k < 3; ++k)
+            l.small.push_back(QRect(3 * c + 30, t + k * (h + 15), c, h));
+    }
+    return l;
+}
+
+// ---------------------------------------------------------------- status bar
+
+QString PartKindText(int kind)
+{
+    switch (kind) {
+    case KindBody: return QStringLiteral("часть корпуса");
+    case KindFront: return QStringLiteral("фасад");
+    case KindBack: return QStringLiteral("задняя стенка");
+    default: return QString();
+    }
+}
+
+QString SizeText(const SceneObj &o)
+{
+    return cm1(o.Width) + QStringLiteral(" * ") + cm1(o.Height) + QStringLiteral(" * ") + cm1(o.Depth);
+}
+
+QString NameText(const SceneObj &o, bool ctrMode)
+{
+    if (ctrMode)
+        return PartKindText(o.Kind) + QStringLiteral(" ") + QString::number(o.SubIndex + 1);
+    QString s;
+    if (!o.GroupName.isEmpty())
+        s = o.GroupName + QStringLiteral(" / ");
+    s += o.TypeName + QStringLiteral(" / ") + o.Name;
+    if (o.Source == 1) {
+        if (o.Orientation == 1)
+            s += QStringLiteral(" левый");
+        else if (o.Orientation == 2)
+            s += QStringLiteral(" правый");
+    }
+    return s;
+}
+
+StatusTexts StatusForSelection(bool ctrMode)
+{
+    StatusTexts st;
+    std::vector<int> sel;
+    int count = 0;
+    for (int i = 0; i < SceneCount(); ++i) {
+        const SceneObj &o = obj(i);
+        if (!o.Selected || o.Deleted)
+            continue;
+        sel.push_back(i);
+        if (ctrMode ? (o.IsPart && o.Kind != KindHandle) : (isTop(o) || o.LlGroup != 0))
+            ++count;
+    }
+    if (sel.empty())
+        return st;
+
+    // Long-length pieces: every selected record is a piece of a group.
+    bool allPieces = !ctrMode;
+    std::set<int> groups;
+    int firstPiece = -1;
+    for (int i : sel) {
+        const SceneObj &o = obj(i);
+        if (o.LlGroup == 0) {
+            allPieces = false;
+            break;
+        }
+        if (ignoredPieceKind(o.Kind))
+            continue;
+        groups.insert(o.LlGroup);
+        if (firstPiece < 0)
+            firstPiece = i;
+    }
+    if (allPieces && !groups.empty() && (count > 1 || groups.size() > 1)) {
+        if (groups.size() > 1) {
+            st.name = QStringLiteral("Выделено групп длинномеров: ") + QString::number(groups.size());
+            return st;
+        }
+        st.name = QStringLiteral("Группа длинномеров: ") + NameText(obj(firstPiece), false);
+        double total = 0;
+        QMap<int, int> lengths; // length -> count, in order of first appearance kept below
+        std::vector<int> order;
+        for (int i : sel) {
+            const SceneObj &o = obj(i);
+            if (ignoredPieceKind(o.Kind))
+                continue;
+            const int len = o.Width;
+            total += len;
+            if (!lengths.contains(len))
+                order.push_back(len);
+            lengths[len] += 1;
+        }
+        st.size = cm1(total) + QStringLiteral(" см");
+        QStringList parts;
+        for (int len : order) {
+            const QString t = app::FromDotDecimal(QString::number(len / 10.0, 'g', 10));
+            parts << (lengths[len] > 1 ? QString::number(lengths[len]) + QStringLiteral("*") + t : t);
+        }
+        st.sizeTip = parts.join(QStringLiteral("+"));
+        return st;
+    }
+
+    if (count == 1 || sel.size() == 1) {
+        int one = sel.front();
+        for (int i : sel)
+            if (ctrMode ? obj(i).Kind != KindHandle : isTop(obj(i))) {
+                one = i;
+                break;
+            }
+        st.name = NameText(obj(one), ctrMode);
+        st.size = SizeText(obj(one));
+        return st;
+    }
+    st.name = QStringLiteral("Выделено объектов: ") + QString::number(count);
+    return st;
+}
+
+QString ModelSizeText()
+{
+    double minX = std::numeric_limits<double>::max(), minY = minX, minZ = minX;
+    double maxX = -minX, maxY = -minX, maxZ = -minX;
+    bool any = false;
+    for (const SceneObj &o : SceneObjs) {
+        if (o.Deleted || o.Kind == KindHandle)
+            continue;
+        for (const ObjFace &f : o.Faces)
+            for (const Vec3f &v : f.V) {
+                any = true;
+                minX = std::min(minX, double(o.X + v.x));
+                maxX = std::max(maxX, double(o.X + v.x));
+                minY = std::min(minY, double(o.Y + v.y));
+                maxY = std::max(maxY, double(o.Y + v.y));
+                minZ = std::min(minZ, double(o.Z + v.z));
+                maxZ = std::max(maxZ, double(o.Z + v.z));
+            }
+    }
+    if (!any)
+        return QString();
+    return cm1(maxX - minX) + QStringLiteral(" * ") + cm1(maxY - minY) + QStringLiteral(" * ") + cm1(maxZ - minZ);
+}
+
+// ---------------------------------------------------------------- selection states
+
+int TopOf(int index)
+{
+    if (index < 0 || index >= SceneCount())
+        return -1;
+    const SceneObj &o = obj(index);
+    return (o.IsPart && o.Parent >= 0) ? o.Parent : index;
+}
+
+SelectionStates ComputeSelectionStates()
+{
+    SelectionStates s;
+    bool onlyCat = true, onlyModels = true;
+    for (const SceneObj &o : SceneObjs) {
+        if (!o.Selected || o.Deleted || !isTop(o))
+            continue;
+        ++s.count;
+        if (o.Source != 1)
+            onlyCat = false;
+        if (o.Source != 1 && o.Source != 2)
+            onlyModels = false;
+    }
+    s.onlyCatalogue = s.count > 0 && onlyCat;
+    s.onlyModels = s.count > 0 && onlyModels;
+    s.replaceMenu = s.count == 1 && s.onlyModels;
+    s.mirror = s.onlyCatalogue;
+    s.otherObject = s.onlyModels;
+    return s;
+}
+
+int FirstReplaceable()
+{
+    for (int i = 0; i < SceneCount(); ++i) {
+        const SceneObj &o = obj(i);
+        if (o.Selected && !o.Deleted && isTop(o) && (o.Source == 1 || o.Source == 2))
+            return i;
+    }
+    return -1;
+}
+
+int FirstSelectedTop()
+{
+    for (int i = 0; i < SceneCount(); ++i) {
+        const SceneObj &o = obj(i);
+        if (o.Selected && !o.Deleted && isTop(o))
+            return i;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- questions
+
+QString DuplicateQuestion(int count)
+{
+    return QStringLiteral("Создать дубликат выделенн") +
+           (count == 1 ? QStringLiteral("ого объекта?") : QStringLiteral("ых объектов ?"));
+}
+
+QString DeleteQuestion(int count)
+{
+    QString s = QStringLiteral("Удалить выделенны") + (count == 1 ? QStringLiteral("й") : QStringLiteral("е")) +
+                QStringLiteral(" объект");
+    if (count == 1)
+        return s + QStringLiteral("?");
+    return s + QStringLiteral("ы (") + QString::number(count) + QStringLiteral(")?");
+}
+
+QString MirrorRefusal()
+{
+    return QStringLiteral("Ориентация объекта не меняется. Замена левый <-> правый прервана.");
+}
+
+QString TypeMismatchText()
+{
+    return QStringLiteral("Несовпадение типов объектов.\nЗамена невозможна");
+}
+
+QString SceneFullText()
+{
+    return QStringLiteral("В сцене нет места для новых объектов: достигнуто наибольшее число записей (%1).")
+        .arg(MaxSceneObjs);
+}
+
+bool SceneHasRoom(int needed)
+{
+    return SceneCount() + needed <= MaxSceneObjs;
+}
+
+// ---------------------------------------------------------------- scene work
+
+void PlaceObjectAt(int head, int x, int y, int z)
+{
+    if (head < 0 || head >= SceneCount())
+        return;
+    const int dx = x - obj(head).X, dy = y - obj(head).Y, dz = z - obj(head).Z;
+    if (dx == 0 && dy == 0 && dz == 0)
+        return;
+    const int end = PartsEnd(head);
+    for (int i = head; i < end; ++i) {
+        SceneObj &o = obj(i);
+        o.X += dx;
+        o.Y += dy;
+        o.Z += dz;
+        NotifyMoved(i);
+    }
+}
+
+std::vector<int> SelectedIndexes()
+{
+    std::vector<int> v;
+    for (int i = 0; i < SceneCount(); ++i)
+        if (obj(i).Selected)
+            v.push_back(i);
+    return v;
+}
+
+void DeselectAll()
+{
+    for (SceneObj &o : SceneObjs)
+        o.Selected = false;
+    SelFrame.PartCount = 0;
+}
+
+void TurnObject(int head, int degrees)
+{
+    if (degrees == 0 || head < 0 || head >= SceneCount())
+        return;
+    const std::vector<int> before = SelectedIndexes();
+    const int hx = obj(head).X, hy = obj(head).Y, hz = obj(head).Z;
+    DeselectAll();
+    SelectRange(head, PartsEnd(head) - 1);
+    RedefinePlanSelFrame();
+    TurnSelection(degrees);
+    // The selection turns about its frame's centre; the object keeps its own place.
+    PlaceObjectAt(head, hx, hy, hz);
+    DeselectAll();
+    for (int i : before)
+        obj(i).Selected = true;
+    RedefinePlanSelFrame();
+}
+
+void DeleteObject(int head)
+{
+    if (head < 0 || head >= SceneCount())
+        return;
+    const int end = PartsEnd(head);
+    for (int i = head; i < end; ++i) {
+        obj(i).Selected = false;
+        DeleteObj(i);
+    }
+}
+
+int CountDeletable(bool ctrMode)
+{
+    int n = 0;
+    for (const SceneObj &o : SceneObjs) {
+        if (!o.Selected || o.Deleted || o.Kind == KindHandle)
+            continue;
+        if (ctrMode ? !o.IsHead : (isTop(o) || (o.LlGroup != 0 && o.Kind != 49)))
+            ++n;
+    }
+    return n;
+}
+
+int DeleteSelection(bool ctrMode)
+{
+    int n = 0;
+    for (int i = 0; i < SceneCount(); ++i) {
+        SceneObj &o = obj(i);
+        if (!o.Selected || o.Deleted)
+            continue;
+        if (!ctrMode && isTop(o)) {
+            DeleteObject(i);
+            ++n;
+        } else {
+            o.Selected = false;
+            DeleteObj(i);
+            if (o.Kind != KindHandle)
+                ++n;
+        }
+    }
+    OrderChanged = true;
+    if (ctrMode)
+        MaketModified = true;
+    SelFrame = SelFrameRec{};
+    return n;
+}
+
+int DuplicateSelection()
+{
+    std::vector<int> src;
+    for (int i = 0; i < SceneCount(); ++i) {
+        const SceneObj &o = obj(i);
+        if (o.Selected && !o.Deleted && o.Kind != KindHandle)
+            src.push_back(i);
+    }
+    if (src.empty())
+        return 0;
+    if (!SceneHasRoom(int(src.size())))
+        return -1;
+    DeselectAll();
+    for (int i : src) {
+        const int n = AppendObj();
+        SceneObj copy = obj(i);
+        copy.Selected = true;
+        // A copy keeps its board's corner shapes in a table entry of its own.
+        if (copy.SubIndex >= 0 && (copy.Kind == KindBody || copy.Kind == KindBack) &&
+            copy.SubIndex < int(BoardShapes.size())) {
+            BoardShape shape = BoardShapes[size_t(copy.SubIndex)];
+            shape.Obj = n;
+            BoardShapes.push_back(shape);
+            copy.SubIndex = int(BoardShapes.size()) - 1;
+        }
+        obj(n) = std::move(copy);
+        NotifyAppended(n);
+    }
+    MaketModified = true;
+    RedefinePlanSelFrame();
+    return int(src.size());
+}
+
+// ---------------------------------------------------------------- mirroring
+
+namespace {
+
+// Mirrors a record's geometry in X about its own reference point (the caller mirrors its position).
+void mirrorRecordGeometry(SceneObj &o)
+{
+    for (ObjFace &f : o.Faces) {
+        for (Vec3f &v : f.V)
+            v.x = -v.x;
+        // A mirror turns the winding; the faces keep facing outwards.
+        std::reverse(f.V.begin(), f.V.end());
+        std::reverse(f.W.begin(), f.W.end());
+        for (Vec3f &v : f.LineSt)
+            v.x = -v.x;
+        for (Vec3f &v : f.LineEn)
+            v.x = -v.x;
+    }
+    for (Vec3f &v : o.EdgeStart)
+        v.x = -v.x;
+    for (Vec3f &v : o.EdgeEnd)
+        v.x = -v.x;
+    // Sketches whose horizontal axis is X: plan, front, back and the turned front.
+    for (int v : {0, 1, 3, 5}) {
+        ObjView &w = o.Views[size_t(v)];
+        for (int k = 0; k < w.lineCount(); ++k) {
+            w.StX[size_t(k)] = -w.StX[size_t(k)];
+            w.EnX[size_t(k)] = -w.EnX[size_t(k)];
+        }
+        const float h0 = -w.Outline[1].h, h1 = -w.Outline[0].h;
+        w.Outline[0].h = w.Outline[3].h = h0;
+        w.Outline[1].h = w.Outline[2].h = h1;
+    }
+    // What was seen from the left is now seen from the right.
+    std::swap(o.Views[2].StX, o.Views[4].StX);
+    std::swap(o.Views[2].StY, o.Views[4].StY);
+    std::swap(o.Views[2].EnX, o.Views[4].EnX);
+    std::swap(o.Views[2].EnY, o.Views[4].EnY);
+    // Footprint: the back edge keeps running from left to right.
+    auto fp = o.Footprint;
+    for (auto &c : fp)
+        c[0] = -c[0];
+    o.Footprint = {fp[1], fp[0], fp[3], fp[2]};
+}
+
+} // namespace
+
+bool MirrorLeftRight(int head, bool loading)
+{
+    if (head < 0 || head >= SceneCount() || obj(head).Deleted)
+        return false;
+    if (!loading && obj(head).Orientation == 0)
+        return false;
+    const std::vector<int> before = SelectedIndexes();
+    const int end = PartsEnd(head);
+    const int turn = obj(head).turnDegrees() % 360;
+    const int hx = obj(head).X, hy = obj(head).Y, hz = obj(head).Z;
+
+    if (turn != 0)
+        TurnObject(head, -turn);
+    const int mx = obj(head).X;
+    for (int i = head; i < end; ++i) {
+        SceneObj &o = obj(i);
+        mirrorRecordGeometry(o);
+        o.X = 2 * mx - o.X;
+        if (i != head) {
+            // A part at an angle turns the other way.
+            const int t = o.turnDegrees() % 360;
+            if (t != 0) {
+                NormaliseTurn(-t, o.Quarter, o.AngleRest);
+                o.AngleTotal = o.Quarter * 90 + o.AngleRest;
+            }
+            if ((o.Kind == KindBody || o.Kind == KindBack) && o.SubIndex >= 0 &&
+                o.SubIndex < int(BoardShapes.size())) {
+                // Keep the board's data in step with its mirrored mesh, so a rebuild agrees.
+                BoardShape &b = BoardShapes[size_t(o.SubIndex)];
+                auto swapCorners = [&b](int p, int q) {
+                    std::swap(b.s[size_t(p)], b.s[size_t(q)]);
+                    std::swap(b.a[size_t(p)], b.a[size_t(q)]);
+                    std::swap(b.r[size_t(p)], b.r[size_t(q)]);
+                };
+                swapCorners(0, 1);
+                swapCorners(2, 3);
+            }
+            if (o.Kind == KindHandle && o.SubIndex >= 0 && o.SubIndex < int(Handles.size())) {
+                HandleRec &h = Handles[size_t(o.SubIndex)];
+                if (h.PosX == 1 || h.PosX == 2)
+                    h.PosX = std::uint8_t(3 - h.PosX);
+                h.LocalX = -h.LocalX;
+            }
+        }
+        NotifyMeshChanged(i);
+        NotifyMoved(i);
+    }
+    SceneObj &h = obj(head);
+    h.ChangedLR = !h.ChangedLR;
+    if (h.Orientation == 1)
+        h.Orientation = 2;
+    else if (h.Orientation == 2)
+        h.Orientation = 1;
+    if (turn != 0)
+        TurnObject(head, turn);
+    PlaceObjectAt(head, hx, hy, hz);
+
+    DeselectAll();
+    for (int i : before)
+        obj(i).Selected = true;
+    RedefinePlanSelFrame();
+    OrderChanged = true;
+    return true;
+}
+
+} // namespace scene

@@ -1,0 +1,588 @@
+// The design window driven like a user: layout and the main-view swap, the commands that depend on
+// the selection, inserting, replacing and mirroring cabinets, the status bar, the grid step, the
+// mouse wheel, and the room dialog's sizes. The modules above the scene are replaced by small
+// fakes that append box-shaped cabinets.
+
+#include "button.h"
+#include "designcommands.h"
+#include "digit.h"
+#include "fdesign.h"
+#include "fmakeroom.h"
+#include "room.h"
+#include "scene.h"
+#include "settings.h"
+#include "turn.h"
+#include "utilities.h"
+#include "view3d.h"
+#include "viewtestscene.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+using namespace scene;
+
+namespace {
+
+struct Shown {
+    QString text, title;
+    short icon = 0;
+};
+
+SceneObj &obj(int i) { return SceneObjs[size_t(i)]; }
+
+void click(Button *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+
+// A catalogue cabinet of the fakes: a box with a name, type and orientation.
+int cabinet(int x, int z, int w = 600, const QString &name = QStringLiteral("Стол 600"), int orientation = 1)
+{
+    const int i = viewtest::addBox(x, z, w, 850, 560, name);
+    SceneObj &o = obj(i);
+    o.Name = name;
+    o.TypeName = QStringLiteral("Напольные");
+    o.GroupName = QStringLiteral("Прованс");
+    o.Orientation = std::uint8_t(orientation);
+    o.Object = 100 + w / 100;
+    return i;
+}
+
+} // namespace
+
+class DesignTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<fDesign> m_w;
+    QList<Shown> m_msgs;
+    int m_treeOpened = 0;
+    QMap<int, int> m_types; // object -> model type
+
+    void makeWindow(bool ctr = false)
+    {
+        app::CtrMode = ctr;
+        app::XMode = false;
+        m_w = std::make_unique<fDesign>();
+        m_w->resize(1200, 800);
+        m_w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+        m_w->Relayout(true);
+    }
+
+private slots:
+    void init()
+    {
+        app::ResetSettings();
+        ClearScene();
+        m_msgs.clear();
+        m_treeOpened = 0;
+        m_types = {{101, 1}, {102, 1}, {106, 1}, {108, 1}, {300, 3}, {702, 2}};
+        app::setMessageHandler([this](const QString &text, short icon, short, const QString &title) {
+            m_msgs << Shown{text, title, icon};
+            return short(6);
+        });
+        DesignServices s;
+        s.openCatalogueTree = [this](fDesign *) { ++m_treeOpened; };
+        s.lookupForInsert = [this](int nr, int &type) {
+            type = m_types.value(nr, 0);
+            return m_types.contains(nr);
+        };
+        s.loadObject = [](int nr, int, int x, int y, int z, float placeHeight, int turn) {
+            const int w = (nr % 100) * 100;
+            const int head = cabinet(0, 0, w, QStringLiteral("Шкаф %1").arg(w));
+            obj(head).PlaceHeight = 0; // the model's own mounting height
+            PlaceObjectAt(head, x, y, z);
+            (void)placeHeight;
+            if (turn)
+                TurnObject(head, turn);
+            obj(head).Selected = true;
+            return head;
+        };
+        setDesignServices(s);
+    }
+    void cleanup()
+    {
+        m_w.reset();
+        ClearScene();
+        setDesignServices({});
+        app::setMessageHandler({});
+        app::CtrMode = false;
+    }
+
+    // ---------------------------------------------------------------- layout
+
+    void layoutRule_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<int>("rowH");
+        // 18000 x 12000 twips, top 600, status 330: h = 15 * round((12000-330-600-60)/45) = 15*245
+        QTest::newRow("ordinary") << 18000 << 12000 << true << 4492 << 3675;
+        QTest::newRow("just wide enough") << 1230 << 12000 << true << 300 << 3675;
+        QTest::newRow("too narrow") << 1229 << 12000 << false << 299 << 3675;
+        QTest::newRow("too low") << 18000 << 1000 << false << 4492 << 0;
+    }
+    void layoutRule()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(bool, valid);
+        QFETCH(int, c);
+        QFETCH(int, rowH);
+        const DesignLayout l = ComputeDesignLayout(w, h, 600, 330);
+        QCOMPARE(l.valid, valid);
+        QCOMPARE(l.colWidth, c);
+        QCOMPARE(l.rowHeight, rowH);
+        if (!valid)
+            return;
+        QCOMPARE(l.main, QRect(15, 600, 3 * c, 3 * rowH + 30));
+        QCOMPARE(int(l.small.size()), 3);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(l.small[size_t(k)], QRect(3 * c + 30, 600 + k * (rowH + 15), c, rowH));
+    }
+
+    void narrowWindowKeepsLayout()
+    {
+        makeWindow();
+        const QRect main = m_w->PicTop->geometry(), small = m_w->PicFront->geometry();
+        QVERIFY(main.width() > small.width());
+        m_w->resize(75, 800); // 1125 twips: the usable width is below 1200
+        QCoreApplication::processEvents();
+        QCOMPARE(m_w->PicTop->geometry(), main);
+        QCOMPARE(m_w->PicFront->geometry(), small);
+        m_w->resize(1000, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(m_w->PicTop->geometry() != main);
+        // The status bar sits under the main picture, as wide as it.
+        QCOMPARE(m_w->frStatus->geometry().left(), m_w->PicTop->geometry().left());
+        QCOMPARE(m_w->frStatus->width(), m_w->PicTop->width());
+        QVERIFY(m_w->frStatus->geometry().top() > m_w->PicTop->geometry().bottom());
+    }
+
+    void clicking3dMakesItMain()
+    {
+        makeWindow();
+        QCOMPARE(m_w->mainPicture(), m_w->PicTop);
+        const QRect bigRect = m_w->PicTop->geometry();
+        QTest::mouseClick(m_w->Pic3D, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(m_w->mainPicture(), m_w->Pic3D);
+        QCOMPARE(m_w->Pic3D->geometry(), bigRect);
+        QVERIFY(m_w->frMRDobj->isHidden());
+        for (Button *b : {m_w->fbSnap2Grid, m_w->fbShowGrid, m_w->fbGridProp, m_w->fbDiscreetRotating,
+                          m_w->fbShowDims})
+            QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
+        QVERIFY(!m_w->fb3dInLines->isHidden());
+        QCOMPARE(m_w->state(), int(ToolPan));
+        QVERIFY(m_w->fbMoveCamera->isChecked());
+        QVERIFY(!m_w->mObjects->isEnabled());
+        // Back to the plan: the move tool and the frames return.
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_w->mainPicture(), m_w->PicTop);
+        QVERIFY(!m_w->frMRDobj->isHidden());
+        QCOMPARE(m_w->state(), int(ToolMove));
+        QVERIFY(m_w->PicTop->IsMain());
+        QVERIFY(!m_w->Pic3D->geometry().contains(bigRect.center()));
+    }
+
+    void constructorModeLooks()
+    {
+        makeWindow(true);
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("Конструирование макетов"));
+        QCOMPARE(m_w->mainPicture(), m_w->PicFront);
+        QVERIFY(m_w->frMain->isHidden());
+        QVERIFY(!m_w->frConstructor->isHidden());
+        QCOMPARE(m_w->mProject->title(), QStringLiteral("Макет"));
+        QVERIFY(!m_w->mRoom->menuAction()->isVisible());
+        QVERIFY(m_w->mbCreateParts->isVisible());
+        QVERIFY(!m_w->mbInsert->isVisible());
+        QCOMPARE(GridStep, 10.0f);
+        QVERIFY(!FixPlaceHeight && !FixByWalls && !ShowDims);
+        // Fronts and back panels only with the front view as main.
+        QVERIFY(m_w->fbMakeFront->isEnabled());
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!m_w->fbMakeFront->isEnabled());
+        QVERIFY(!m_w->mbBack->isEnabled());
+    }
+
+    // ---------------------------------------------------------------- selection
+
+    void replaceDisabledWithTwoSelected()
+    {
+        makeWindow();
+        const int a = cabinet(-600, 0), b = cabinet(600, 0);
+        obj(a).Selected = obj(b).Selected = true;
+        m_w->SelectionChanged();
+        QVERIFY(!m_w->mbReplace->isEnabled());
+        QVERIFY(!m_w->fbInsertObjectDd->isEnabled());
+        QVERIFY(m_w->mbMirror->isEnabled());
+        obj(b).Selected = false;
+        m_w->SelectionChanged();
+        QVERIFY(m_w->mbReplace->isEnabled());
+        QVERIFY(m_w->fbInsertObjectDd->isEnabled());
+        // A countertop in the selection: no mirroring, no other object.
+        const int t = cabinet(0, 1000);
+        obj(t).Source = 3;
+        obj(t).Selected = true;
+        m_w->SelectionChanged();
+        QVERIFY(!m_w->mbMirror->isEnabled());
+        QVERIFY(!m_w->mbOtherObject->isEnabled());
+    }
+
+    void statusTexts()
+    {
+        makeWindow();
+        const int a = cabinet(-600, 0, 600, QStringLiteral("Стол 600"), 2);
+        const int b = cabinet(600, 0, 400, QStringLiteral("Стол 400"), 0);
+        m_w->SelectionChanged();
+        QCOMPARE(m_w->sbName->text(), QString());
+        QCOMPARE(m_w->sbSize->text(), QString());
+        obj(a).Selected = true;
+        m_w->SelectionChanged();
+        QCOMPARE(m_w->sbName->text(), QStringLiteral("Прованс / Напольные / Стол 600 правый"));
+        QCOMPARE(m_w->sbSize->text(), app::FromDotDecimal(QStringLiteral("60.0 * 85.0 * 56.0")));
+        obj(b).Selected = true;
+        m_w->SelectionChanged();
+        QCOMPARE(m_w->sbName->text(), QStringLiteral("Выделено объектов: 2"));
+        QCOMPARE(m_w->sbSize->text(), QString());
+        obj(a).Selected = obj(b).Selected = false;
+        m_w->SelectionChanged();
+        QCOMPARE(m_w->sbName->text(), QString());
+    }
+
+    void longLengthGroupStatus()
+    {
+        for (int len : {1200, 600, 600}) {
+            const int i = viewtest::addBox(0, 0, len, 100, 20);
+            obj(i).LlGroup = 1;
+            obj(i).Kind = 20;
+            obj(i).Selected = true;
+        }
+        StatusTexts st = StatusForSelection(false);
+        QCOMPARE(st.size, app::FromDotDecimal(QStringLiteral("240.0")) + QStringLiteral(" см"));
+        QCOMPARE(st.sizeTip, QStringLiteral("120+2*60"));
+        QVERIFY(st.name.startsWith(QStringLiteral("Группа длинномеров: ")));
+        obj(2).LlGroup = 2;
+        st = StatusForSelection(false);
+        QCOMPARE(st.name, QStringLiteral("Выделено групп длинномеров: 2"));
+    }
+
+    void constructorPartName()
+    {
+        const int i = viewtest::addBox(0, 0, 500, 16, 560);
+        obj(i).IsHead = false;
+        obj(i).Kind = KindBack;
+        obj(i).SubIndex = 2;
+        QCOMPARE(NameText(obj(i), true), QStringLiteral("задняя стенка 3"));
+    }
+
+    // ---------------------------------------------------------------- mirroring
+
+    void mirrorRefusedForOrientationZero()
+    {
+        makeWindow();
+        const int a = cabinet(300, 200, 600, QStringLiteral("Стол"), 0);
+        obj(a).Selected = true;
+        m_w->SelectionChanged();
+        const SceneObj before = obj(a);
+        m_w->mbMirror->trigger();
+        QCOMPARE(m_msgs.size(), 1);
+        QCOMPARE(m_msgs[0].text,
+                 QStringLiteral("Ориентация объекта не меняется. Замена левый <-> правый прервана."));
+        QCOMPARE(m_msgs[0].icon, short(app::IconInformation));
+        QCOMPARE(obj(a).Orientation, before.Orientation);
+        QCOMPARE(obj(a).ChangedLR, false);
+        QCOMPARE(obj(a).Views[0].StX, before.Views[0].StX);
+    }
+
+    void mirrorKeepsPlaceAndTurn()
+    {
+        makeWindow();
+        const int a = cabinet(1000, 500, 600, QStringLiteral("Стол"), 1);
+        // An asymmetric part: a board at the cabinet's left.
+        const int p = AppendObj();
+        obj(p) = obj(a);
+        obj(p).IsHead = false;
+        obj(p).IsPart = true;
+        obj(p).Parent = a;
+        obj(p).Kind = KindBody;
+        obj(p).X = 1000 - 292;
+        obj(p).Faces = {ObjFace{{{-8, 0, 0}, {8, 0, 0}, {8, -850, 0}}, {}, {}, {}, 0, -1, 0}};
+        TurnObject(a, 45);
+        const int x = obj(a).X, z = obj(a).Z;
+        const int partXBefore = obj(p).X;
+        obj(a).Selected = true;
+        m_w->SelectionChanged();
+        m_w->mbMirror->trigger();
+        QVERIFY(m_msgs.isEmpty());
+        QCOMPARE(obj(a).Orientation, std::uint8_t(2));
+        QVERIFY(obj(a).ChangedLR);
+        QCOMPARE(obj(a).X, x);
+        QCOMPARE(obj(a).Z, z);
+        QCOMPARE(obj(a).turnDegrees(), 45);
+        QVERIFY(obj(p).X != partXBefore); // the board went to the other side
+        QVERIFY(obj(a).Selected);
+        QCOMPARE(m_w->sbName->text(), QStringLiteral("Прованс / Напольные / Стол правый"));
+        // Mirroring twice gives the cabinet back.
+        m_w->mbMirror->trigger();
+        QCOMPARE(obj(a).Orientation, std::uint8_t(1));
+        QVERIFY(!obj(a).ChangedLR);
+        QVERIFY(std::abs(obj(p).X - partXBefore) <= 1);
+    }
+
+    // ---------------------------------------------------------------- inserting and replacing
+
+    void replaceByCountertopKeepsCabinet()
+    {
+        makeWindow();
+        const int a = cabinet(1000, 500);
+        obj(a).Selected = true;
+        m_w->SelectionChanged();
+        m_w->mbOtherObject->trigger();
+        QCOMPARE(m_treeOpened, 1);
+        QCOMPARE(m_w->ReplaceIndex, a);
+        m_w->ObjectChosen(300);
+        QCOMPARE(m_msgs.size(), 1);
+        QCOMPARE(m_msgs[0].text, QStringLiteral("Несовпадение типов объектов.\nЗамена невозможна"));
+        QCOMPARE(m_msgs[0].title, QStringLiteral("Заменить на другой"));
+        QCOMPARE(m_msgs[0].icon, short(app::IconCritical));
+        QVERIFY(!obj(a).Deleted);
+        QCOMPARE(SceneCount(), 1);
+        QCOMPARE(m_w->ReplaceIndex, -1);
+    }
+
+    void replaceKeepsPositionAndTurn()
+    {
+        makeWindow();
+        const int a = cabinet(1000, 500);
+        obj(a).Y = -850;
+        obj(a).PlaceHeight = 850;
+        TurnObject(a, 45);
+        const int x = obj(a).X, y = obj(a).Y, z = obj(a).Z;
+        obj(a).Selected = true;
+        m_w->SelectionChanged();
+        m_w->cmdReplaceObject();
+        m_w->ObjectChosen(108);
+        QVERIFY(obj(a).Deleted);
+        const int n = SceneCount() - 1;
+        QCOMPARE(obj(n).Width, 800);
+        QCOMPARE(obj(n).X, x);
+        QCOMPARE(obj(n).Y, y);
+        QCOMPARE(obj(n).Z, z);
+        QCOMPARE(obj(n).PlaceHeight, 850.0f);
+        QCOMPARE(obj(n).turnDegrees(), 45);
+        QVERIFY(!m_w->following());
+        QVERIFY(obj(n).Selected);
+    }
+
+    void insertionFollowsMouseUntilClick()
+    {
+        makeWindow();
+        viewtest::rectRoom(-2000, -1500, 2000, 1500);
+        m_w->OptimalFit(true);
+        click(m_w->fbInsertObject);
+        QCOMPARE(m_treeOpened, 1);
+        m_w->ObjectChosen(106);
+        QVERIFY(m_w->following());
+        const int head = SceneCount() - 1;
+        QCOMPARE(obj(head).turnDegrees(), 0);
+        const ViewTransform &t = m_w->PicTop->transform();
+        const QPoint px = t.toPixel(1000, 400).toPoint();
+        QTest::mouseMove(m_w->PicTop, px);
+        QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->PicTop->mapToGlobal(QPointF(px)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_w->PicTop, &move);
+        RedefinePlanSelFrame();
+        QVERIFY2(std::abs(SelFrame.Center.h - 1000) <= 20, qPrintable(QString::number(SelFrame.Center.h)));
+        QVERIFY2(std::abs(SelFrame.Center.v - 400) <= 20, qPrintable(QString::number(SelFrame.Center.v)));
+        // The grid step holds while following.
+        QCOMPARE(int(SelFrame.Center.h) % 20, 0);
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
+        QVERIFY(!m_w->following());
+        QCOMPARE(m_treeOpened, 2); // the tree opens for the next one
+        m_w->ObjectChosen(102);
+        QVERIFY(m_w->following());
+        QTest::mouseClick(m_w->PicTop, Qt::RightButton, {}, px);
+        QVERIFY(!m_w->following());
+        QVERIFY(!m_w->inserting());
+        QCOMPARE(m_treeOpened, 2);
+    }
+
+    void fullSceneRefusesInsertion()
+    {
+        makeWindow();
+        SceneObjs.resize(size_t(MaxSceneObjs));
+        for (SceneObj &o : SceneObjs)
+            o.Deleted = true;
+        m_w->cmdInsertObject();
+        QCOMPARE(m_treeOpened, 0);
+        QCOMPARE(m_msgs.size(), 1);
+        QVERIFY(m_msgs[0].text.contains(QString::number(MaxSceneObjs)));
+        SceneObjs.clear();
+    }
+
+    void deleteAsksAndDeletesWithParts()
+    {
+        makeWindow();
+        const int a = cabinet(0, 0);
+        const int p = AppendObj();
+        obj(p).IsPart = true;
+        obj(p).Parent = a;
+        obj(p).Kind = KindBody;
+        const int b = cabinet(800, 0);
+        obj(a).Selected = obj(p).Selected = obj(b).Selected = true;
+        m_w->SelectionChanged();
+        QTest::keyClick(m_w->PicTop, Qt::Key_Delete);
+        QCOMPARE(m_msgs.size(), 1);
+        QCOMPARE(m_msgs[0].text, QStringLiteral("Удалить выделенные объекты (2)?"));
+        QCOMPARE(m_msgs[0].title, QStringLiteral("Удаление объектов"));
+        QVERIFY(obj(a).Deleted && obj(p).Deleted && obj(b).Deleted);
+        QCOMPARE(m_w->sbName->text(), QString());
+        QCOMPARE(DeleteQuestion(1), QStringLiteral("Удалить выделенный объект?"));
+    }
+
+    void duplicateInConstructorMode()
+    {
+        makeWindow(true);
+        const int i = viewtest::addBox(0, 0, 500, 16, 560);
+        obj(i).IsHead = false;
+        obj(i).Kind = KindBody;
+        obj(i).Selected = true;
+        m_w->SelectionChanged();
+        click(m_w->fbClone);
+        QCOMPARE(m_msgs.size(), 1);
+        QCOMPARE(m_msgs[0].text, QStringLiteral("Создать дубликат выделенного объекта?"));
+        QCOMPARE(m_msgs[0].title, m_w->windowTitle());
+        QCOMPARE(SceneCount(), 2);
+        QVERIFY(!obj(0).Selected && obj(1).Selected);
+        QCOMPARE(DuplicateQuestion(3), QStringLiteral("Создать дубликат выделенных объектов ?"));
+    }
+
+    // ---------------------------------------------------------------- switches, wheel, room
+
+    void gridStepSubmenu_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("step");
+        QTest::newRow("1") << 0 << 10;
+        QTest::newRow("2.5") << 2 << 25;
+        QTest::newRow("10") << 4 << 100;
+    }
+    void gridStepSubmenu()
+    {
+        QFETCH(int, item);
+        QFETCH(int, step);
+        makeWindow();
+        click(m_w->fbSnap2Grid); // off
+        QVERIFY(!Snap2Grid);
+        m_w->mbGridSteps[item]->trigger();
+        QCOMPARE(GridStep, float(step));
+        QVERIFY(Snap2Grid);
+        QVERIFY(m_w->fbSnap2Grid->isChecked());
+        QVERIFY(m_w->mbSnap2Grid->isChecked());
+        for (int k = 0; k < m_w->mbGridSteps.size(); ++k)
+            QCOMPARE(m_w->mbGridSteps[k]->isChecked(), k == item);
+    }
+
+    void switchesStayInStep()
+    {
+        makeWindow();
+        QVERIFY(ShowGrid && m_w->fbShowGrid->isChecked() && m_w->mbShowGrid->isChecked());
+        m_w->mbShowGrid->trigger();
+        QVERIFY(!ShowGrid);
+        QVERIFY(!m_w->fbShowGrid->isChecked());
+        click(m_w->fbShowGrid);
+        QVERIFY(ShowGrid && m_w->mbShowGrid->isChecked());
+    }
+
+    void wheelZoomsByFifteenPercent()
+    {
+        makeWindow();
+        QCOMPARE(m_w->wheelZoomPercent(-240), -15);
+        QCOMPARE(m_w->wheelZoomPercent(37), -15); // an odd delta keeps the last direction
+        QCOMPARE(m_w->wheelZoomPercent(120), 15);
+        const float scale = m_w->PicTop->GetMeasure();
+        QWheelEvent we(QPointF(50, 50), m_w->PicTop->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_w->PicTop, &we);
+        QVERIFY(std::abs(m_w->PicTop->GetMeasure() - scale * 1.15f) < scale * 0.001f);
+        // While drawing parts the wheel does not zoom.
+        m_w->DoChecks(m_w->fbMakeBoard, true);
+        QCOMPARE(m_w->wheelZoomPercent(120), 0);
+    }
+
+    void roomSizesOutOfRange_data()
+    {
+        QTest::addColumn<double>("lenCm");
+        QTest::addColumn<double>("widCm");
+        QTest::addColumn<double>("heiCm");
+        QTest::addColumn<int>("len");
+        QTest::addColumn<int>("wid");
+        QTest::addColumn<float>("hei");
+        QTest::newRow("in range") << 360.0 << 240.0 << 270.0 << 3600 << 2400 << 2700.0f;
+        QTest::newRow("too short") << 50.0 << 240.0 << 270.0 << 4000 << 2400 << 2700.0f;
+        QTest::newRow("too wide") << 360.0 << 2000.0 << 270.0 << 3600 << 3000 << 2700.0f;
+        QTest::newRow("too high") << 360.0 << 240.0 << 600.0 << 3600 << 2400 << 2500.0f;
+    }
+    void roomSizesOutOfRange()
+    {
+        QFETCH(double, lenCm);
+        QFETCH(double, widCm);
+        QFETCH(double, heiCm);
+        QFETCH(int, len);
+        QFETCH(int, wid);
+        QFETCH(float, hei);
+        fMakeRoom dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Создание комнаты"));
+        dlg.dLen->setValue(lenCm);
+        dlg.dWid->setValue(widCm);
+        dlg.dHei->setValue(heiCm);
+        click(dlg.cOK);
+        QCOMPARE(WallCount(), 4);
+        QCOMPARE(RoomMaxX - RoomMinX, len);
+        QCOMPARE(RoomMaxZ - RoomMinZ, wid);
+        QCOMPARE(RoomHeight, hei);
+    }
+
+    void roomButtonFollowsRoom()
+    {
+        makeWindow();
+        QVERIFY(m_w->mMakeRoomRect->isEnabled());
+        QVERIFY(!m_w->mDelWallsAndFloor->isEnabled());
+        MakeRectRoom(3600, 2400);
+        QVERIFY(!m_w->mMakeRoomRect->isEnabled());
+        QVERIFY(m_w->mDelWallsAndFloor->isEnabled());
+        QCOMPARE(m_w->fbMakeWalls->toolTip(), QStringLiteral("Изменение цветов стен, пола"));
+        m_w->mDelWallsAndFloor->trigger();
+        QCOMPARE(WallCount(), 0);
+        QVERIFY(m_w->mMakeRoomRect->isEnabled());
+        QCOMPARE(m_w->fbMakeWalls->toolTip(), QStringLiteral("Создание комнаты прямоугольной формы"));
+    }
+
+    void exactCaptionsAndTips()
+    {
+        makeWindow();
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("Моделирование сцены"));
+        QCOMPARE(m_w->fbInsertObject->toolTip(), QStringLiteral("Создание объекта"));
+        QCOMPARE(m_w->fbInsertObjectDd->toolTip(), QStringLiteral("Замена объекта"));
+        QCOMPARE(m_w->fbProperties->toolTip(), QStringLiteral("Свойства объекта"));
+        QCOMPARE(m_w->fbDiscreetRotating->toolTip(), QStringLiteral("Поворот с шагом 15°"));
+        QCOMPARE(m_w->fbGridProp->toolTip(), QStringLiteral("Шаг перемещения объектов"));
+        QCOMPARE(m_w->fbMoveCamera->toolTip(), QStringLiteral("Перемещение изображения"));
+        QCOMPARE(m_w->fbExit->toolTip(), QStringLiteral("Закрыть"));
+        QCOMPARE(m_w->mGridStep->title(), QStringLiteral("Шаг перемещение объектов"));
+        QCOMPARE(m_w->fbInsertObject->joinedControl(), m_w->fbInsertObjectDd);
+        QCOMPARE(m_w->fbSave2Data->joinedControl(), m_w->fbSave2DataDd);
+        QVERIFY(m_w->fbCleaAll->isHidden());
+        QVERIFY(!m_w->fbSave2Data->isHidden());
+        QCOMPARE(m_w->fbMoveObject->style(), int(Button::Toggle));
+    }
+};
+
+QTEST_MAIN(DesignTest)
+#include "design_test.moc"

@@ -1,0 +1,158 @@
+#include "fmakeroom.h"
+
+#include "button.h"
+#include "digit.h"
+#include "room.h"
+#include "roomdefaults.h"
+#include "scene.h"
+#include "utilities.h"
+#include "wincolor.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace scene {
+
+namespace {
+ColorPicker &picker()
+{
+    static ColorPicker p;
+    return p;
+}
+} // namespace
+
+void setColorPicker(ColorPicker p) { picker() = std::move(p); }
+
+QColor PickColor(const QColor &initial, QWidget *parent)
+{
+    if (picker())
+        return picker()(initial, parent);
+    return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
+}
+
+fMakeRoom::fMakeRoom(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fMakeRoom"));
+    setWindowTitle(QStringLiteral("Создание комнаты"));
+    setModal(true);
+    auto digit = [this](const char *name) {
+        auto *d = new Digit(this);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setDecimalPart(1);
+        d->setCantMinus(true);
+        d->setMinimumWidth(90);
+        return d;
+    };
+    dLen = digit("dLen");
+    dWid = digit("dWid");
+    dHei = digit("dHei");
+    auto *sizes = new QGroupBox(QStringLiteral(" Габариты, см "), this);
+    auto *g = new QGridLayout(sizes);
+    g->addWidget(new QLabel(QStringLiteral("Длина"), sizes), 0, 0);
+    g->addWidget(dLen, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Ширина"), sizes), 1, 0);
+    g->addWidget(dWid, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Высота"), sizes), 2, 0);
+    g->addWidget(dHei, 2, 1);
+
+    auto *colors = new QGroupBox(QStringLiteral(" Цвета "), this);
+    fbWallColor = new Button(QStringLiteral("Стены"), colors);
+    fbWallColor->setObjectName(QStringLiteral("fbWallColor"));
+    fbWallColor->setToolTip(QStringLiteral("Выбор цвета стен"));
+    fbFloorColor = new Button(QStringLiteral("Пол"), colors);
+    fbFloorColor->setObjectName(QStringLiteral("fbFloorColor"));
+    fbFloorColor->setToolTip(QStringLiteral("Выбор цвета пола, подиумов"));
+    fbDefaRoomColor = new Button(QStringLiteral("*"), colors);
+    fbDefaRoomColor->setObjectName(QStringLiteral("fbDefaRoomColor"));
+    fbDefaRoomColor->setToolTip(QStringLiteral("Сделать цветами по умолчанию"));
+    fbDefaRoomColor->setFixedSize(22, 22);
+    fbDefaRoomColor->hide();
+    for (Button *b : {fbWallColor, fbFloorColor})
+        b->setMinimumSize(80, 28);
+    auto *cl = new QHBoxLayout(colors);
+    cl->addWidget(fbWallColor);
+    cl->addWidget(fbFloorColor);
+    cl->addWidget(fbDefaRoomColor);
+
+    cOK = new Button(QStringLiteral(" OK"), this);
+    cOK->setObjectName(QStringLiteral("cOK"));
+    cCancel = new Button(QStringLiteral("Отмена"), this);
+    cCancel->setObjectName(QStringLiteral("cCancel"));
+    for (Button *b : {cOK, cCancel})
+        b->setMinimumSize(90, 28);
+    auto *bl = new QHBoxLayout;
+    bl->addStretch();
+    bl->addWidget(cOK);
+    bl->addWidget(cCancel);
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(sizes);
+    top->addWidget(colors);
+    top->addLayout(bl);
+
+    const RoomDefaults d = ReadRoomDefaults();
+    dLen->setValue(d.length / 10.0);
+    dWid->setValue(d.width / 10.0);
+    dHei->setValue(d.height / 10.0);
+    m_wall = WallColor;
+    m_floor = FloorColor;
+    showColors();
+
+    connect(fbWallColor, &Button::clicked, this, [this] { pick(true); });
+    connect(fbFloorColor, &Button::clicked, this, [this] { pick(false); });
+    connect(fbDefaRoomColor, &Button::clicked, this, [this] {
+        if (StoreRoomColorDefaults(m_wall, m_floor))
+            fbDefaRoomColor->hide();
+    });
+    connect(cOK, &Button::clicked, this, &fMakeRoom::onOK);
+    connect(cCancel, &Button::clicked, this, &QDialog::reject);
+}
+
+void fMakeRoom::showColors()
+{
+    fbWallColor->setBackColor(fromWinColor(m_wall));
+    fbFloorColor->setBackColor(fromWinColor(m_floor));
+}
+
+void fMakeRoom::pick(bool wall)
+{
+    m_picking = true;
+    const QColor c = PickColor(fromWinColor(wall ? m_wall : m_floor), this);
+    m_picking = false;
+    if (!c.isValid())
+        return;
+    (wall ? m_wall : m_floor) = toWinColor(c);
+    (wall ? WallColor : FloorColor) = toWinColor(c);
+    showColors();
+    fbDefaRoomColor->show();
+}
+
+void fMakeRoom::onOK()
+{
+    WallColor = m_wall;
+    FloorColor = m_floor;
+    const RoomSizes s = ValidRoomSizes(int(std::lround(dLen->value() * 10)), int(std::lround(dWid->value() * 10)),
+                                       float(dHei->value() * 10), RoomHeight);
+    RoomHeight = s.height;
+    MakeRectRoom(s.length, s.width);
+    OrderChanged = true;
+    emit roomMade();
+    accept();
+}
+
+void fMakeRoom::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    // Losing the focus closes the dialog without change, but not while the colour dialog or a
+    // message box is up.
+    if (e->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() && !m_picking &&
+        !app::MsgBoxActive() && QApplication::activeWindow() != nullptr)
+        reject();
+}
+
+} // namespace scene

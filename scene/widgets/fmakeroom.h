@@ -1,0 +1,55 @@
+#pragma once
+// fMakeRoom: the dialog "Создание комнаты" that builds a rectangular room from its length, width
+// and height (cm) and sets the colours of walls and floor, which may be kept as the defaults.
+
+#include "sceneobj.h"
+
+#include <QDialog>
+#include <functional>
+
+class Button;
+class Digit;
+
+namespace scene {
+
+// The system colour dialog, replaceable so that tests can answer it. Returns an invalid colour
+// when the user cancels.
+using ColorPicker = std::function<QColor(const QColor &initial, QWidget *parent)>;
+void setColorPicker(ColorPicker picker); // empty restores the system dialog
+QColor PickColor(const QColor &initial, QWidget *parent);
+
+class fMakeRoom : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit fMakeRoom(QWidget *parent = nullptr);
+
+    Digit *dLen = nullptr;
+    Digit *dWid = nullptr;
+    Digit *dHei = nullptr;
+    Button *fbWallColor = nullptr;
+    Button *fbFloorColor = nullptr;
+    Button *fbDefaRoomColor = nullptr;
+    Button *cOK = nullptr;
+    Button *cCancel = nullptr;
+
+    RgbLong wallColor() const { return m_wall; }
+    RgbLong floorColor() const { return m_floor; }
+
+signals:
+    // The room stands in the scene; the window fits and redraws its views.
+    void roomMade();
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    void pick(bool wall);
+    void onOK();
+    void showColors();
+
+    RgbLong m_wall = 0, m_floor = 0;
+    bool m_picking = false;
+};
+
+} // namespace scene
