@@ -30,6 +30,7 @@ constexpr double VerticalSlope = 9999999;
 constexpr int LegKind = 51;
 
 InteractionHost &host() { return *interactionHost(); }
+const SceneObj &rec(int i) { return SceneObjs[size_t(i)]; }
 
 bool movingLegs() { return Tool == ToolMove && ToolKind == LegKind; }
 
@@ -503,6 +504,9 @@ void Interaction::rotateMouseDown(const QPointF &mm)
     m_rotDownMm = mm;
     m_rotStart = m_rotLast = 0;
     m_rotateDrag = SelCount() > 0;
+    m_rotOutlines.clear();
+    for (int i = 0; i < SceneCount(); ++i)
+        if (rec(i).Selected && !rec(i).Deleted) m_rotOutlines.emplace_back(i, rec(i).Views[0].Outline);
     host().setStatusName(QStringLiteral("Вращение"));
     host().setStatusSize(QString());
 }
@@ -515,15 +519,20 @@ void Interaction::rotateMouseMove(const QPointF &mm)
     if (a == m_rotLast) return;
     // Every step turns about the same pivot: the frame is redefined between the steps, and its
     // boxed centre would wander a little with every step.
-    const SelFrameRec keep = SelFrame;
-    Rotate(a - m_rotLast, true, false);
-    const Pt2f pivot = keep.Center0;
+    const Pt2f pivot = SelFrame.Center0;
+    Rotate(a - m_rotLast, true, false, true);
+    // Boxing the already boxed outline at every step would let it grow with each mouse move: the
+    // outline is the box round the outline at mouse-down turned by the whole angle.
+    for (const auto &[i, outline] : m_rotOutlines)
+        SetTurnedPlanOutline(SceneObjs[size_t(i)], outline, a);
+    ReDefineSelRect(false);
     SelFrame.Center0 = pivot;
     for (SceneObj &o : SceneObjs)
         if (o.Selected && !o.Deleted) {
             o.SelDX0 = int(std::lround(pivot.h - o.X));
             o.SelDY0 = int(std::lround(pivot.v - o.Z));
         }
+    m_surface->redrawSelection();
     m_rotLast = a;
     host().setStatusName(QStringLiteral("вращение ") + QString::number(normalise360(a - m_rotStart)) +
                          QStringLiteral("°"));
@@ -553,6 +562,7 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
     m_anchorPx = m_currentPx = px;
     m_moved = false;
     m_buttonDown = true;
+    m_swallowUp = false;
     const QPointF mm = toMm(px);
     const bool left = button == Qt::LeftButton;
     const bool plan = dimension() == ViewPlan;
@@ -579,6 +589,7 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
         } else if (m_podium.drawing()) {
             closePodium(px);
         }
+        m_swallowUp = true;
         break;
     case ToolItem:
         if (plan) host().itemMouseDown(button, SnapToStep(float(mm.x())), SnapToStep(float(mm.y())));
@@ -598,6 +609,7 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
             m_partFirst = false;
             clearOverlay();
             switchToMove();
+            m_swallowUp = true;
         }
         break;
     case ToolMove:
@@ -606,10 +618,12 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
         if (!host().insertingObject() && !host().objectFollowsMouse()) SelectObjects(mm);
         break;
     case ToolRotate:
-        if (left)
+        if (left) {
             rotateMouseDown(mm);
-        else
+        } else {
             switchToMove();
+            m_swallowUp = true;
+        }
         break;
     case ToolSelect:
         SelectObjects(mm);
@@ -746,6 +760,8 @@ bool Interaction::mouseUp(int button, const QPointF &px, int modifiers)
         break;
     }
     m_moved = false;
+    if (m_swallowUp) menu = false;
+    m_swallowUp = false;
     return menu;
 }
 

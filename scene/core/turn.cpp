@@ -92,6 +92,35 @@ void RedefinePlanSelFrame()
 
 namespace {
 
+void setTurnedOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, const Rot &r)
+{
+    float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
+    for (Pt2f p : outline) {
+        r.apply(p.h, p.v);
+        minX = std::min(minX, p.h);
+        maxX = std::max(maxX, p.h);
+        minZ = std::min(minZ, p.v);
+        maxZ = std::max(maxZ, p.v);
+    }
+    o.Views[0].Outline = {Pt2f{minX, minZ}, Pt2f{maxX, minZ}, Pt2f{maxX, maxZ}, Pt2f{minX, maxZ}};
+    // The turned front and side outlines (5, 6) follow the same extents as the front and side.
+    for (int v : {1, 3, 5}) {
+        std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
+        ol[0].h = ol[3].h = minX;
+        ol[1].h = ol[2].h = maxX;
+    }
+    for (int v : {2, 4, 6}) {
+        std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
+        ol[0].h = ol[3].h = minZ;
+        ol[1].h = ol[2].h = maxZ;
+    }
+    // Their heights are those of the front and the side.
+    for (int k = 0; k < 4; ++k) {
+        o.Views[5].Outline[size_t(k)].v = o.Views[1].Outline[size_t(k)].v;
+        o.Views[6].Outline[size_t(k)].v = o.Views[2].Outline[size_t(k)].v;
+    }
+}
+
 // Turns one record's geometry about its own origin: mesh, edges, plan sketch, plan outline (boxed),
 // the horizontal extents of the side outlines, and the footprint.
 void turnGeometry(SceneObj &o, const Rot &r)
@@ -117,32 +146,7 @@ void turnGeometry(SceneObj &o, const Rot &r)
         plan.StY[size_t(k)] = -sz;
         plan.EnY[size_t(k)] = -ez;
     }
-    float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
-    for (Pt2f &p : plan.Outline) {
-        float x = p.h, z = p.v;
-        r.apply(x, z);
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minZ = std::min(minZ, z);
-        maxZ = std::max(maxZ, z);
-    }
-    plan.Outline = {Pt2f{minX, minZ}, Pt2f{maxX, minZ}, Pt2f{maxX, maxZ}, Pt2f{minX, maxZ}};
-    // The turned front and side outlines (5, 6) follow the same extents as the front and side.
-    for (int v : {1, 3, 5}) {
-        std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
-        ol[0].h = ol[3].h = minX;
-        ol[1].h = ol[2].h = maxX;
-    }
-    for (int v : {2, 4, 6}) {
-        std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
-        ol[0].h = ol[3].h = minZ;
-        ol[1].h = ol[2].h = maxZ;
-    }
-    // Their heights are those of the front and the side.
-    for (int k = 0; k < 4; ++k) {
-        o.Views[5].Outline[size_t(k)].v = o.Views[1].Outline[size_t(k)].v;
-        o.Views[6].Outline[size_t(k)].v = o.Views[2].Outline[size_t(k)].v;
-    }
+    setTurnedOutline(o, plan.Outline, r);
     for (auto &fp : o.Footprint)
         r.apply(fp[0], fp[1]);
 }
@@ -159,6 +163,11 @@ void turnPosition(SceneObj &o, const Rot &r, double cx, double cz)
 }
 
 } // namespace
+
+void SetTurnedPlanOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, int degrees)
+{
+    setTurnedOutline(o, outline, Rot(degrees));
+}
 
 void TurnSelection(int degrees)
 {

@@ -2,6 +2,9 @@
 // Turning records about the vertical axis without a view: the selection frame in the plan and the
 // turn of the selected records about its centre, as the loaders need it while building objects.
 
+#include "sceneobj.h"
+
+#include <array>
 #include <vector>
 
 namespace scene {
@@ -22,6 +25,10 @@ void RedefinePlanSelFrame();
 // frame: position, mesh, plan sketch, plan outline and footprint. Positive turns go from +X
 // towards +Z in the plan. Fixes the turn (AngleTotal) at once and tells the scene listeners.
 void TurnSelection(int degrees);
+
+// Sets the plan outline to the box round the given outline turned by `degrees`, and the horizontal
+// extents of the side outlines (1, 3, 5 along X; 2, 4, 6 along Z) from it.
+void SetTurnedPlanOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, int degrees);
 
 struct RotateResult {
     int turned = 0;                // selected records touched
