@@ -732,7 +732,10 @@ bool Interaction::mouseUp(int button, const QPointF &px, int modifiers)
             host().redrawViews(true);
             host().update3D();
         } else if (m_overlay.kind == OverlayKind::RubberBand) {
-            evaluateRubberBand();
+            if (m_escape)
+                clearOverlay();
+            else
+                evaluateRubberBand();
             menu = false;
         }
         if (host().insertingObject()) {
@@ -853,8 +856,10 @@ bool Interaction::keyDown(int key, int modifiers)
         return true;
     case Qt::Key_Escape:
         if (Tool == ToolPodium && m_podium.drawing()) closePodium(QPointF(0, 0));
-        // As a right-button release at (0, 0), without the context menu.
+        // As a right-button release at (0, 0), without the context menu; a rubber band is dropped.
+        m_escape = true;
         mouseUp(Qt::RightButton, m_view.toPixel(0, 0), -1);
+        m_escape = false;
         return true;
     case Qt::Key_Left:
         pan(step, 0), panned = true;

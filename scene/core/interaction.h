@@ -137,6 +137,7 @@ private:
     QPointF m_partA;            // its point, mm
     QPointF m_partAnchorPx;
     bool m_buttonDown = false;
+    bool m_escape = false;      // Esc is releasing the tools
     bool m_swallowUp = false;   // the tool used the button's press: its release opens no menu
     std::vector<std::pair<int, std::array<Pt2f, 4>>> m_rotOutlines; // plan outlines at mouse-down
 };

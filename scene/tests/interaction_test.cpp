@@ -570,6 +570,7 @@ private slots:
         ia.mouseMove(L, v.toPixel(400, 400));
         ia.keyDown(Qt::Key_Escape, 0);
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::None));
+        QVERIFY(!rec(i).Selected);
         // Ctrl+A takes every live record.
         QVERIFY(ia.keyDown(Qt::Key_A, Qt::ControlModifier));
         QVERIFY(rec(i).Selected);
