@@ -200,6 +200,10 @@ int Main(int argc, char **argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // The database goes before the application object that its driver depends on.
+    struct CloseAtExit {
+        ~CloseAtExit() { CloseDataBase(); }
+    } closeAtExit;
     QApplication::setApplicationName(QStringLiteral("zolvik"));
     QApplication::setApplicationDisplayName(appTitle());
 

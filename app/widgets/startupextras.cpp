@@ -1,12 +1,25 @@
 #include "startupextras.h"
 
+#include "cataloguetreeforms.h"
 #include "democatalogue.h"
+#include "demoroom.h"
+#include "camera3d.h"
+#include "scene3d.h"
+#include "scenepicture.h"
+#include "snapshot3d.h"
+#include "start.h"
+#include "startup.h"
+#include "viewpicture.h"
+#include "viewtransform.h"
 #include "fmsgbox.h"
 #include "fsplash.h"
 #include "fwait.h"
 #include "progress.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QtMath>
+#include <memory>
 #include <QTextStream>
 
 namespace app {
@@ -18,14 +31,64 @@ std::vector<DemoFiller> DemoFillers()
 
 int RunDemoPictures(const QString &outDir)
 {
-    QTextStream(stderr) << "Демонстрационные рисунки пока недоступны: " << outDir << Qt::endl;
-    return 1;
+    QTextStream err(stderr);
+    if (!QDir().mkpath(outDir)) {
+        err << "Не удалось создать папку " << outDir << Qt::endl;
+        return 1;
+    }
+    if (!OpenDataBase())
+        return 1;
+    QString error;
+    if (!geometry::BuildDemoRoom(&error)) {
+        err << "Демонстрационная комната не построена: " << error << Qt::endl;
+        return 1;
+    }
+    int status = 0;
+    for (int dimension : {0, 1, 2}) {
+        const scene::ViewTransform view(dimension);
+        if (!scene::ViewPicture::MakePic(view, outDir, &error)) {
+            err << error << Qt::endl;
+            status = 1;
+        }
+    }
+    // The line picture looks at the room as the 3D view's start camera does.
+    const scene::Camera3d camera;
+    if (!scene::CalcScene(outDir, qRadiansToDegrees(camera.CamAzimuth), qRadiansToDegrees(camera.CamElevation))) {
+        err << "Рисунок 3D.bmp не создан" << Qt::endl;
+        status = 1;
+    }
+    if (!WriteColorSnapshot(outDir, &error)) {
+        err << error << Qt::endl;
+        status = 1;
+    }
+    if (status == 0)
+        QTextStream(stdout) << "Рисунки записаны в " << QDir(outDir).absolutePath() << Qt::endl;
+    return status;
+}
+
+bool WriteColorSnapshot(const QString &outDir, QString *error)
+{
+    scene::Scene3d *scene3d = scene::Scene3d::current();
+    std::unique_ptr<scene::Scene3d> own;
+    if (!scene3d) {
+        own = std::make_unique<scene::Scene3d>();
+        own->syncAll();
+        scene3d = own.get();
+    }
+    if (scene::Snapshot3d::saveColorPicture(*scene3d, outDir))
+        return true;
+    if (error)
+        *error = QStringLiteral("Рисунок %1 не создан: нет OpenGL (запустите под X-сервером, например xvfb-run)")
+                     .arg(QLatin1String(scene::Snapshot3d::ColorFileName));
+    return false;
 }
 
 void InstallWindows()
 {
     installMessageBox();
     installWaitWindow();
+    for (auto &[name, factory] : catalogue::CatalogueTreeForms())
+        RegisterForm(name, factory);
 }
 
 QWidget *CreateSplash()

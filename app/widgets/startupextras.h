@@ -17,6 +17,9 @@ std::vector<DemoFiller> DemoFillers();
 // Writes the demo room's pictures into outDir; returns the exit status.
 int RunDemoPictures(const QString &outDir);
 
+// Writes the coloured 3D snapshot 3Dcolor.bmp of the scene; needs an OpenGL context.
+bool WriteColorSnapshot(const QString &outDir, QString *error);
+
 // Installs the real message box and wait window.
 void InstallWindows();
 

@@ -544,7 +544,8 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
     using namespace demo;
     const QVariant now = db::now();
 
-    // Types: number = the kind code the type's objects carry.
+    // Types: number = the kind code the type's objects carry. The suite cabinet types are built
+    // from board makets, whose maket kind is 1 (the catalogue tree shows them as model tiles).
     struct Type {
         int nr;
         const char *name;
@@ -562,7 +563,7 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
     };
     for (const Type &t : types)
         InsertRow(d, "objtype", {{"Nr", t.nr}, {"Name", t.name}, {"Parent", t.parent ? QVariant(t.parent) : QVariant()},
-                                 {"Ord", t.ord}, {"Type", t.nr}, {"Part", t.part}, {"Color", t.color},
+                                 {"Ord", t.ord}, {"Type", t.suites ? 1 : t.nr}, {"Part", t.part}, {"Color", t.color},
                                  {"joined2suites", t.suites ? -1 : 0}, {"HaveNotPrices", t.noPrices ? -1 : 0},
                                  {"unvisibleinlist", 0}, {"visibleinsetup", 0}, {"editobjectcolor", t.nr == 7 ? -1 : 0},
                                  {"UnitOnly1", 0}, {"dtchange", now}});

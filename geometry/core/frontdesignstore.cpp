@@ -118,7 +118,7 @@ HandleCatalogEntry FrontDesignStore::handleEntry(int objectNr, bool noPrice, int
         e.XFile = app::NzS(d->scalar(QStringLiteral("select xfile from objmodel where nr = ?"), {model}));
     if (!noPrice)
         e.Price = float(app::NzD(
-            d->scalar(QStringLiteral("select Price from price where PriceList = ? and Object = ?"), {priceList, objectNr})));
+            d->scalar(QStringLiteral("select Price from price where pricegroup = ? and object = ?"), {priceList, objectNr})));
     return e;
 }
 

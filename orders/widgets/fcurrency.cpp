@@ -35,9 +35,13 @@ fCurrency::fCurrency(QWidget *parent) : QDialog(parent)
     m_cOK = new Button(this);
     m_cOK->setObjectName(QStringLiteral("cOK"));
     m_cOK->setCaption(QStringLiteral(" OK"));
+    m_cOK->setStyle(3);
+    m_cOK->setMinimumSize(90, 26);
     m_cCancel = new Button(this);
     m_cCancel->setObjectName(QStringLiteral("cCancel"));
     m_cCancel->setCaption(QStringLiteral("Отмена"));
+    m_cCancel->setStyle(3);
+    m_cCancel->setMinimumSize(90, 26);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cOK);

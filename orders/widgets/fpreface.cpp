@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -26,6 +27,8 @@ Button *makeButton(QWidget *parent, const char *name, const QString &caption)
     auto *b = new Button(parent);
     b->setObjectName(QLatin1String(name));
     b->setCaption(caption);
+    b->setStyle(3); // gradient: reads as a button on the plain dialog face
+    b->setMinimumSize(90, 26);
     return b;
 }
 } // namespace
@@ -142,6 +145,14 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
     m_cbImpExp->setCurrentIndex(2);
     actionChanged(2);
     resize(430, 380);
+}
+
+void fPreFace::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The start screen stands in the middle of the screen.
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void fPreFace::SetCurrency() { m_fbCurr->setCaption(CurrencyCaption()); }

@@ -42,9 +42,9 @@ void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments)
     }
     auto write = [&](const LineSeg &g) {
         c.setValue(QStringLiteral("StX"), float(g.x1));
-        c.setValue(QStringLiteral("StY"), float(-g.y1));
+        c.setValue(QStringLiteral("StY"), float(g.y1));
         c.setValue(QStringLiteral("enx"), float(g.x2));
-        c.setValue(QStringLiteral("eny"), float(-g.y2));
+        c.setValue(QStringLiteral("eny"), float(g.y2));
         c.update();
     };
     size_t i = 0;

@@ -95,11 +95,12 @@ void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
             if (r.side == side) mine.push_back(r);
         QCOMPARE(int(mine.size()), v.lineCount());
         for (int k = 0; k < v.lineCount(); ++k) {
-            // y upwards, as the record's sketches hold them
+            // Rows keep the picture's y (downwards); the loader negates it into the record's
+            // upward sketch y, so a stored sketch reads back as the live one.
             QCOMPARE(mine[size_t(k)].stx, v.StX[size_t(k)]);
-            QCOMPARE(mine[size_t(k)].sty, v.StY[size_t(k)]);
+            QCOMPARE(-mine[size_t(k)].sty, v.StY[size_t(k)]);
             QCOMPARE(mine[size_t(k)].enx, v.EnX[size_t(k)]);
-            QCOMPARE(mine[size_t(k)].eny, v.EnY[size_t(k)]);
+            QCOMPARE(-mine[size_t(k)].eny, v.EnY[size_t(k)]);
         }
     }
     for (const Row &r : rows)

@@ -1,0 +1,132 @@
+// Frame times of the 3D view with 2,000 boxes at 1280 x 720 under software OpenGL.
+// Run under a display (xvfb-run -a bench/view3d_gl_bench [--picture file.png]).
+#include "../scene/tests/support/boxfaces.h"
+#include "glrenderer.h"
+#include "scene.h"
+#include "scene3d.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <cstdio>
+
+using namespace scene;
+
+namespace
+{
+
+void fillScene(int boxes)
+{
+    ClearScene();
+    // A 50 x 40 field of cabinets, 400 x 720 x 500 mm, 600 mm apart along X and 700 mm along Z,
+    // some hung on the wall height, in a room around them.
+    const int perRow = 50;
+    for (int i = 0; i < boxes; ++i) {
+        const int col = i % perRow, row = i / perRow;
+        const int idx = AppendObj();
+        SceneObj &o = SceneObjs[size_t(idx)];
+        o.X = -15000 + col * 600;
+        o.Z = -14000 + row * 700;
+        o.Y = (i % 3 == 0) ? -1300 : 0;
+        o.Color = RgbLong(0x203040 + (i % 7) * 0x101010);
+        o.Faces = testing::BoxFaces(400, 720, 500);
+        o.FaceCount = 6;
+        NotifyAppended(idx);
+    }
+    Walls = {{-16000, -15000, 16000, -15000},
+             {16000, -15000, 16000, 15000},
+             {16000, 15000, -16000, 15000},
+             {-16000, 15000, -16000, -15000}};
+    RoomWallCount = 4;
+    RoomHeight = 2700;
+    RoomMinX = -16000, RoomMinZ = -15000, RoomMaxX = 16000, RoomMaxZ = 15000;
+    NotifyRoomChanged();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QSize size(1280, 720);
+    const int boxes = 2000;
+
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        std::printf("no OpenGL context: run under a display (xvfb-run)\n");
+        return 1;
+    }
+    QOpenGLFunctions *f = context.functions();
+    std::printf("OpenGL: %s / %s\n", reinterpret_cast<const char *>(f->glGetString(GL_RENDERER)),
+                reinterpret_cast<const char *>(f->glGetString(GL_VERSION)));
+
+    QOpenGLFramebufferObject fbo(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+    fbo.bind();
+
+    QElapsedTimer t;
+    t.start();
+    Scene3d scene;
+    fillScene(boxes);
+    const double buildMs = t.nsecsElapsed() / 1e6;
+
+    GlRenderer renderer;
+    if (!renderer.initialize()) {
+        std::printf("shaders failed: %s\n", qPrintable(renderer.errorText()));
+        return 1;
+    }
+
+    auto frame = [&] {
+        t.restart();
+        renderer.render(scene, size);
+        f->glFinish();
+        return t.nsecsElapsed() / 1e6;
+    };
+    auto mean = [&](int n, auto &&before) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            before();
+            sum += frame();
+        }
+        return sum / n;
+    };
+
+    const double firstMs = frame();
+    const int uploadsFirst = renderer.uploadCount();
+    const double steadyMs = mean(10, [] {});
+    const double orbitMs = mean(10, [&] {
+        scene.Camera.CamAzimuth += 0.05;
+        scene.SetCameraPosition();
+    });
+    scene.Camera.CamDistance = 40; // the whole field in view
+    scene.Camera.CamElevation = 0.6;
+    scene.SetCameraPosition();
+    const double wholeMs = mean(10, [] {});
+    scene.setQuality(Scene3d::Quality::Wireframe);
+    const double wireMs = mean(10, [] {});
+    scene.setQuality(Scene3d::Quality::Shaded);
+    const int uploadsAfter = renderer.uploadCount();
+
+    if (argc > 2 && QByteArray(argv[1]) == "--picture") {
+        renderer.render(scene, size);
+        fbo.toImage().save(QString::fromLocal8Bit(argv[2]));
+    }
+
+    std::printf("boxes: %d, meshes uploaded on the first frame: %d, uploads on the 40 frames after: %d\n",
+                boxes, uploadsFirst, uploadsAfter - uploadsFirst);
+    std::printf("scene build (frames + meshes):     %8.1f ms\n", buildMs);
+    std::printf("first frame (with uploads):        %8.1f ms\n", firstMs);
+    std::printf("frame, start view (mean of 10):    %8.1f ms\n", steadyMs);
+    std::printf("frame, orbiting (mean of 10):      %8.1f ms\n", orbitMs);
+    std::printf("frame, whole field (mean of 10):   %8.1f ms\n", wholeMs);
+    std::printf("frame, lines mode (mean of 10):    %8.1f ms\n", wireMs);
+    renderer.releaseResources();
+    fbo.release();
+    context.doneCurrent();
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "catalogueread.h"
+
+#include "database.h"
+#include "settings.h"
+#include "utilities.h"
+
+#include <QFileInfo>
+
+namespace catalogue
+{
+
+bool IsSet(const QVariant &value)
+{
+    return !value.isNull() && app::NzD(value) != 0;
+}
+
+QString NotDeleted()
+{
+    return QStringLiteral("coalesce(Deleted,0)=0");
+}
+
+QString ModelPicturePath(int group, int model, int suite)
+{
+    const QString first = app::BasePath + QStringLiteral("/pictures/") + QString::number(group) +
+                          QLatin1Char('/') + QString::number(model) + QStringLiteral(".bmp");
+    if (QFileInfo::exists(first)) return first;
+    if (suite < 0) {
+        suite = 0;
+        if (db::current() && group > 0) {
+            try {
+                suite = int(app::NzL(
+                    db::current()->scalar(QStringLiteral("select Suite from ObjGroup where Nr=?"), {group})));
+            } catch (const db::DbError &) {
+                suite = 0;
+            }
+        }
+    }
+    if (suite != group) {
+        const QString bySuite = app::BasePath + QStringLiteral("/pictures/") + QString::number(suite) +
+                                QLatin1Char('/') + QString::number(model) + QStringLiteral(".bmp");
+        if (QFileInfo::exists(bySuite)) return bySuite;
+    }
+    return first;
+}
+
+QString ModelListPicturePath(int model)
+{
+    return app::BasePath + QStringLiteral("/pictures/models/") + QString::number(model) +
+           QStringLiteral(".bmp");
+}
+
+} // namespace catalogue

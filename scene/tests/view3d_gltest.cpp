@@ -1,0 +1,256 @@
+// The OpenGL side of the 3D view under a real (software) context: what reaches the pixels, that
+// unchanged meshes are not uploaded again, lines mode, the picture file and the view widget.
+#include "boxfaces.h"
+#include "glrenderer.h"
+#include "render3d.h"
+#include "scene.h"
+#include "scene3d.h"
+#include "snapshot3d.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace scene;
+
+namespace
+{
+
+constexpr RgbLong Red = 0x0000FF; // red in the low byte
+constexpr RgbLong Green = 0x00FF00;
+
+// A 600 mm cube centred on the camera target (0, 0.95 m, 0).
+int appendCentredCube(RgbLong color)
+{
+    return testing::AppendBox(-300, -650, -300, 600, 600, 600, color);
+}
+
+bool isWhite(QRgb p)
+{
+    return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255;
+}
+bool isReddish(QRgb p)
+{
+    return qRed(p) > 150 && qRed(p) > qGreen(p) + 80 && qRed(p) > qBlue(p) + 80;
+}
+bool isGreenish(QRgb p)
+{
+    return qGreen(p) > 150 && qGreen(p) > qRed(p) + 80 && qGreen(p) > qBlue(p) + 80;
+}
+QString rgb(QRgb p)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
+}
+
+// An offscreen context with a framebuffer that stays current for the whole test.
+struct GlTarget {
+    QOffscreenSurface surface;
+    QOpenGLContext context;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    bool ok = false;
+    explicit GlTarget(QSize size)
+    {
+        surface.create();
+        if (!context.create() || !context.makeCurrent(&surface)) return;
+        fbo =
+            std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+        ok = fbo->isValid() && fbo->bind();
+    }
+    ~GlTarget()
+    {
+        if (ok) context.makeCurrent(&surface);
+        fbo.reset();
+        context.doneCurrent();
+    }
+};
+
+} // namespace
+
+class View3dGlTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(GlRenderer::contextAvailable(), "no OpenGL context under this display"); }
+
+    void init()
+    {
+        CtrMode = false;
+        XMode = false;
+        LinesWhileMoving = false;
+        ClearScene();
+    }
+
+    void redBoxOnWhite()
+    {
+        Scene3d s;
+        appendCentredCube(Red);
+        // A green box to the right of it (scene +X): the picture must not come out mirrored.
+        testing::AppendBox(700, -800, -150, 300, 300, 300, Green);
+        const QImage img = Snapshot3d::render(s, QSize(320, 240), true);
+        QVERIFY(!img.isNull());
+        QCOMPARE(img.size(), QSize(320, 240));
+        QVERIFY2(isReddish(img.pixel(160, 120)), qPrintable(rgb(img.pixel(160, 120))));
+        QVERIFY(isWhite(img.pixel(2, 2)));
+        QVERIFY(isWhite(img.pixel(317, 237)));
+        int greenRight = 0, greenLeft = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (isGreenish(img.pixel(x, y))) (x > 160 ? greenRight : greenLeft)++;
+        QVERIFY2(greenRight > 50 && greenLeft == 0,
+                 qPrintable(QString("%1 / %2").arg(greenLeft).arg(greenRight)));
+    }
+
+    void sceneBackgroundUnlessWhiteIsAsked()
+    {
+        Scene3d s;
+        s.setBackground(Color3d::fromRgbLong(0x000080)); // dark red
+        const QImage img = Snapshot3d::render(s, QSize(64, 48), false);
+        QVERIFY(!img.isNull());
+        const QRgb p = img.pixel(10, 10);
+        QVERIFY2(qAbs(qRed(p) - 128) <= 1 && qGreen(p) == 0 && qBlue(p) == 0, qPrintable(rgb(p)));
+    }
+
+    void boxSeenFromBehindAndFromAboveStaysSolid_data()
+    {
+        QTest::addColumn<double>("azimuth");
+        QTest::addColumn<double>("elevation");
+        QTest::newRow("from behind") << 0.0 << 0.2;
+        QTest::newRow("from the left") << -1.57 << 0.2;
+        QTest::newRow("from above") << 3.14159 << 1.4;
+        QTest::newRow("from below") << 3.14159 << -1.4;
+    }
+    void boxSeenFromBehindAndFromAboveStaysSolid()
+    {
+        // One-sided faces: a winding error would leave the box see-through from some side. The
+        // top may shine white under the lights, so count what differs from a black background.
+        QFETCH(double, azimuth);
+        QFETCH(double, elevation);
+        Scene3d s;
+        s.setBackground(Color3d{0, 0, 0, 1});
+        appendCentredCube(Red);
+        s.Camera.CamAzimuth = azimuth;
+        s.Camera.CamElevation = elevation;
+        s.Camera.CamDistance = 3;
+        s.SetCameraPosition();
+        const QImage img = Snapshot3d::render(s, QSize(200, 200), false);
+        int covered = 0;
+        for (int y = 90; y < 110; ++y)
+            for (int x = 90; x < 110; ++x)
+                covered += (img.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+        QCOMPARE(covered, 400);
+    }
+
+    void unchangedMeshesAreNotUploadedAgain()
+    {
+        GlTarget t(QSize(160, 120));
+        QVERIFY(t.ok);
+        Scene3d s;
+        const int a = appendCentredCube(Red);
+        const int b = testing::AppendBox(700, 0, 0, 300, 300, 300, Green);
+        Walls = {{-2000, -2000, 2000, -2000},
+                 {2000, -2000, 2000, 1000},
+                 {2000, 1000, -2000, 1000},
+                 {-2000, 1000, -2000, -2000}};
+        RoomWallCount = 4;
+        NotifyRoomChanged();
+        GlRenderer r;
+        QVERIFY(r.initialize());
+        r.render(s, QSize(160, 120));
+        const int first = r.uploadCount();
+        QCOMPARE(first, 4); // two boxes, walls, floor with ceiling (no podiums: nothing to upload)
+
+        r.render(s, QSize(160, 120));
+        QCOMPARE(r.uploadCount(), first);
+
+        SceneObjs[size_t(a)].X += 100; // moving and turning touch the frame only
+        SceneObjs[size_t(a)].Quarter = 1;
+        NotifyMoved(a);
+        s.Camera.CamAzimuth += 0.3;
+        s.SetCameraPosition();
+        s.setQuality(Scene3d::Quality::Wireframe);
+        r.render(s, QSize(160, 120));
+        s.setQuality(Scene3d::Quality::Shaded);
+        r.render(s, QSize(160, 120));
+        QCOMPARE(r.uploadCount(), first);
+
+        SceneObjs[size_t(b)].Color = Red;
+        NotifyMeshChanged(b);
+        r.render(s, QSize(160, 120));
+        QCOMPARE(r.uploadCount(), first + 1);
+
+        DeleteObj(b);
+        r.render(s, QSize(160, 120));
+        QCOMPARE(r.cachedMeshCount(), 3); // the deleted record's buffers are given back
+        QCOMPARE(r.uploadCount(), first + 1);
+        r.releaseResources();
+    }
+
+    void linesModeDrawsEdgesOnly()
+    {
+        Scene3d s;
+        appendCentredCube(Red);
+        s.setQuality(Scene3d::Quality::Wireframe);
+        const QImage img = Snapshot3d::render(s, QSize(320, 240), true);
+        QVERIFY(isWhite(img.pixel(160, 120))); // the inside of the front face is empty
+        int coloured = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                coloured += isWhite(img.pixel(x, y)) ? 0 : 1;
+        QVERIFY2(coloured > 200 && coloured < 320 * 240 / 10, qPrintable(QString::number(coloured)));
+    }
+
+    void colourPictureFile()
+    {
+        Scene3d s;
+        s.setBackground(Color3d::fromRgbLong(0x404040)); // the file is on white whatever the view shows
+        appendCentredCube(Red);
+        QTemporaryDir dir;
+        QVERIFY(Snapshot3d::saveColorPicture(s, dir.path(), QSize(300, 200)));
+        QImage img(dir.filePath("3Dcolor.bmp"));
+        QVERIFY(!img.isNull());
+        QCOMPARE(img.size(), QSize(300, 200));
+        QVERIFY(isWhite(img.pixel(1, 1)));
+        QVERIFY(isReddish(img.pixel(150, 100)));
+        QVERIFY(!Snapshot3d::save(s, dir.filePath("no/such/folder/x.bmp"), QSize(10, 10)));
+    }
+
+    void viewWidgetRendersAndKeepsBuffers()
+    {
+        Scene3d s;
+        appendCentredCube(Red);
+        Render3d view(&s);
+        view.resize(320, 240);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.hasOpenGL());
+        auto *gl = view.findChild<QOpenGLWidget *>();
+        QVERIFY(gl);
+        QImage img = gl->grabFramebuffer();
+        QVERIFY(!img.isNull());
+        const QPoint centre(img.width() / 2, img.height() / 2);
+        QVERIFY2(isReddish(img.pixel(centre)), qPrintable(rgb(img.pixel(centre))));
+        const int uploads = view.uploadCount();
+        QVERIFY(uploads >= 1);
+        view.Zoom(30);
+        img = gl->grabFramebuffer();
+        img = gl->grabFramebuffer();
+        QCOMPARE(view.uploadCount(), uploads);
+
+        // Orbiting half a turn with the keys shows the box from behind, still red.
+        for (int i = 0; i < 31; ++i)
+            view.keyDown(Qt::Key_Right, Qt::NoModifier);
+        img = gl->grabFramebuffer();
+        QVERIFY(isReddish(img.pixel(centre)));
+
+        const QImage print = view.snapshot(QSize(200, 100));
+        QCOMPARE(print.size(), QSize(200, 100));
+        QVERIFY(isWhite(print.pixel(1, 1)));
+    }
+};
+
+QTEST_MAIN(View3dGlTest)
+#include "view3d_gltest.moc"
