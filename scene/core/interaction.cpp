@@ -172,7 +172,7 @@ bool Interaction::SelectObjects(const QPointF &mm)
             ClearSelection();
             SceneObjs[size_t(hits.back())].Selected = true;
         }
-        host().redrawViews(false);
+        redrawViews(false);
     }
     ReDefineSelRect(true);
     SetMousePtSelRect(mm);
@@ -463,7 +463,7 @@ void Interaction::Rotate(int degrees, bool preRotate, bool fixRotating, bool not
             if (preRotate) {
                 m_surface->redrawSelection();
             } else {
-                host().redrawViews(false);
+                redrawViews(false);
                 host().update3D();
             }
         }
@@ -475,7 +475,7 @@ void Interaction::DeselectAll(bool silent)
 {
     const bool any = ClearSelection();
     if (silent) return;
-    if (any) host().redrawViews(false);
+    if (any) redrawViews(false);
     host().setStatusSize(QString());
 }
 
@@ -487,7 +487,7 @@ bool Interaction::DeleteSelection()
         app::ResultFirst)
         return false;
     DeleteSelectedRecords();
-    host().redrawViews(false);
+    redrawViews(false);
     host().update3D();
     host().focus3D();
     if (CtrMode) host().refreshSizeLabel();
@@ -576,7 +576,7 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
             endWallDrawing();
             break;
         } else {
-            host().redrawViews(false);
+            redrawViews(false);
         }
         setOverlay({OverlayKind::WallSegment, QPointF(m_walls.anchorX(), m_walls.anchorZ()),
                     QPointF(m_walls.anchorX(), m_walls.anchorZ()), {}, false});
@@ -729,7 +729,7 @@ bool Interaction::mouseUp(int button, const QPointF &px, int modifiers)
     case ToolMove: {
         if (host().objectFollowsMouse()) host().stopFollowing();
         if (m_moved) {
-            host().redrawViews(true);
+            redrawViews(true);
             host().update3D();
         } else if (m_overlay.kind == OverlayKind::RubberBand) {
             if (m_escape)
@@ -776,7 +776,7 @@ void Interaction::evaluateRubberBand()
     if (!movingLegs()) PropagateSelection();
     if (CtrMode) host().updateHandles();
     ReDefineSelRect(true);
-    host().redrawViews(false);
+    redrawViews(false);
 }
 
 void Interaction::endWallDrawing(bool byRightClick)
@@ -785,7 +785,7 @@ void Interaction::endWallDrawing(bool byRightClick)
     clearOverlay();
     m_surface->showTip(QString());
     switchToMove();
-    host().redrawViews(false);
+    redrawViews(false);
     host().update3D();
 }
 
@@ -816,7 +816,7 @@ void Interaction::closePodium(const QPointF &px)
         switchToMove();
     }
     clearOverlay();
-    host().redrawViews(false);
+    redrawViews(false);
     host().update3D();
 }
 
@@ -828,6 +828,16 @@ void Interaction::finishPart(const QPointF &second)
     const int kind = ToolKind;
     switchToMove();
     host().makePart(r, dimension(), kind, 0xFEFEFE);
+}
+
+void Interaction::redrawViews(bool onlySelected)
+{
+    // Without a design window the view keeps itself up to date.
+    if (host().redrawViews(onlySelected)) return;
+    if (onlySelected)
+        m_surface->redrawSelection();
+    else
+        m_surface->redrawView();
 }
 
 void Interaction::switchToMove()
@@ -880,7 +890,7 @@ bool Interaction::keyDown(int key, int modifiers)
         if (!ctrl) return false;
         SelectAllRecords();
         ReDefineSelRect(true);
-        host().redrawViews(false);
+        redrawViews(false);
         return true;
     case Qt::Key_Insert:
         host().openCatalogue();

@@ -118,6 +118,7 @@ private:
     void closePodium(const QPointF &px);
     void finishPart(const QPointF &second);
     void switchToMove();
+    void redrawViews(bool onlySelected);
 
     ViewTransform &m_view;
     ViewSurface *m_surface;

@@ -27,8 +27,13 @@ public:
     }
 
     // ---- redrawing
-    // The three 2D views: both passes, or only the selection over the back buffers.
-    virtual void redrawViews(bool onlySelected) { (void)onlySelected; }
+    // The three 2D views: both passes, or only the selection over the back buffers. Returns true when
+    // the window redrew them; otherwise the view that asked redraws itself.
+    virtual bool redrawViews(bool onlySelected)
+    {
+        (void)onlySelected;
+        return false;
+    }
     virtual void update3D() {}
     virtual void focus3D() {}
     // Shows the side view from the left (2) or the right (4); refits without redraw and redraws it

@@ -31,7 +31,11 @@ struct MenuHost : InteractionHost {
     int redraws = 0;
     int updates3D = 0;
     void contextMenu(const QPoint &) override { ++menus; }
-    void redrawViews(bool) override { ++redraws; }
+    bool redrawViews(bool) override
+    {
+        ++redraws;
+        return false;
+    }
     void update3D() override { ++updates3D; }
 };
 
@@ -85,8 +89,11 @@ private slots:
         const int i = viewtest::addBox(0, 0, 600, 850, 560);
         viewtest::addBox(-1500, 0, 600, 850, 560);
         m_view->redraw();
+        QVERIFY(hasColourNear(m_view->backBuffer(), px(-300, 0), 1, qRgb(128, 128, 128)));
         QTest::mousePress(m_view, Qt::LeftButton, {}, px(0, 0));
         QVERIFY(SceneObjs[size_t(i)].Selected);
+        // Selecting redrew the view: the selection left the back buffer, so a drag leaves no trace.
+        QVERIFY(!hasColourNear(m_view->backBuffer(), px(-300, 0), 1, qRgb(128, 128, 128)));
         const int redrawsBefore = m_host.redraws;
         QTest::mouseMove(m_view, px(500, 200));
         QTest::mouseMove(m_view, px(1000, 400));

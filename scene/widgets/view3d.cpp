@@ -269,12 +269,15 @@ bool View3d::event(QEvent *event)
     // Arrow keys pan the view instead of moving the focus to the next control.
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Up ||
-            k->key() == Qt::Key_Down || k->key() == Qt::Key_Tab) {
-            if (k->key() != Qt::Key_Tab) {
-                keyPressEvent(k);
-                return true;
-            }
+        switch (k->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            keyPressEvent(k);
+            return true;
+        default:
+            break;
         }
     }
     return QWidget::event(event);
