@@ -2,12 +2,19 @@
 
 #include "boardmaker.h"
 #include "button.h"
+#include "cataloguetreeforms.h"
 #include "database.h"
 #include "designcommands.h"
+#include "digit.h"
 #include "fdesign.h"
 #include "feditmodelparams.h"
+#include "fmakefront.h"
+#include "fmodelstree.h"
 #include "fsplash.h"
+#include "ftree.h"
+#include "lookupforinsert.h"
 #include "maketloader.h"
+#include "maketstore.h"
 #include "modelheader.h"
 #include "scene.h"
 #include "settings.h"
@@ -16,13 +23,9 @@
 #include "viewtransform.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <cmath>
+#include <stdexcept>
 
 namespace app {
 
@@ -64,92 +67,42 @@ public:
         if (g_window)
             g_window->OptimalFit(true);
     }
+    void update3D() override
+    {
+        if (g_window)
+            g_window->update3D();
+    }
 };
 
-// The catalogue's object list as a plain list, standing in for the catalogue tree with its tiles.
-class ObjectList : public QDialog
-{
-public:
-    explicit ObjectList(QWidget *parent) : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("fTree"));
-        setWindowTitle(QStringLiteral("Выбор объекта"));
-        m_list = new QListWidget(this);
-        auto *ok = new Button(QStringLiteral(" OK"), this);
-        auto *cancel = new Button(QStringLiteral("Отмена"), this);
-        for (Button *b : {ok, cancel})
-            b->setMinimumSize(90, 28);
-        auto *bl = new QHBoxLayout;
-        bl->addStretch();
-        bl->addWidget(ok);
-        bl->addWidget(cancel);
-        auto *v = new QVBoxLayout(this);
-        v->addWidget(m_list);
-        v->addLayout(bl);
-        resize(520, 480);
-        connect(ok, &Button::clicked, this, &QDialog::accept);
-        connect(cancel, &Button::clicked, this, &QDialog::reject);
-        connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-        if (!db::current())
-            return;
-        try {
-            auto rs = db::current()->query(QStringLiteral(
-                "select o.nr, o.art, o.name, g.name as gname, t.name as tname from object o "
-                "left join ObjGroup g on g.nr = o.grp left join objtype t on t.nr = o.type "
-                "where o.model > 0 order by g.name, t.name, o.name"));
-            for (; !rs->eof(); rs->moveNext()) {
-                QString text = NzS(rs->value(QStringLiteral("gname")));
-                if (!text.isEmpty())
-                    text += QStringLiteral(" / ");
-                text += NzS(rs->value(QStringLiteral("tname"))) + QStringLiteral(" / ") +
-                        NzS(rs->value(QStringLiteral("art"))) + QStringLiteral("  ") +
-                        NzS(rs->value(QStringLiteral("name")));
-                auto *item = new QListWidgetItem(text, m_list);
-                item->setData(Qt::UserRole, rs->value(QStringLiteral("nr")));
-            }
-        } catch (const db::DbError &e) {
-            ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Выбор объекта"));
-        }
-        if (m_list->count() > 0)
-            m_list->setCurrentRow(0);
-    }
-    int chosen() const
-    {
-        const QListWidgetItem *i = m_list->currentItem();
-        return i ? int(NzL(i->data(Qt::UserRole))) : 0;
-    }
-
-private:
-    QListWidget *m_list = nullptr;
-};
-
-// The checks of a chosen object before it is inserted.
+// The catalogue's check of a chosen object; its messages are its own.
 bool lookupForInsert(int objectNr, int &modelType)
 {
-    if (!db::current())
+    if (!catalogue::LookupForInsert(objectNr))
         return false;
-    try {
-        auto rs = db::current()->query(QStringLiteral("select model from object where nr = ?"), {objectNr});
-        if (rs->eof()) {
-            ShowMsg(QStringLiteral("Объект не найден"), IconCritical, ButtonsOk, QStringLiteral("Загрузка объекта"));
-            return false;
-        }
-        const QVariant model = rs->value(QStringLiteral("model"));
-        if (model.isNull()) {
-            ShowMsg(QStringLiteral("Макет не определен"), IconCritical, ButtonsOk, QStringLiteral("Загрузка объекта"));
-            return false;
-        }
-        auto m = db::current()->query(QStringLiteral("select type from objmodel where nr = ?"), {model});
-        if (m->eof()) {
-            ShowMsg(QStringLiteral("Макет не найден"), IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
-            return false;
-        }
-        modelType = int(NzL(m->value(QStringLiteral("type"))));
-        return true;
-    } catch (const db::DbError &e) {
-        ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Загрузка объекта"));
+    modelType = catalogue::CurrentInsert().modelType;
+    return true;
+}
+
+// The catalogue tree, joined to the design window once: its checked choice is inserted, or
+// replaces the head the tree was opened for.
+void openCatalogueTree(scene::fDesign *w)
+{
+    auto *tree = qobject_cast<fTree *>(Form(QStringLiteral("fTree")));
+    if (!tree) {
+        ShowMsg(QStringLiteral("Каталог объектов недоступен."), IconExclamation, ButtonsOk, w->windowTitle());
+        return;
     }
-    return false;
+    if (!tree->property("joinedToDesign").toBool()) {
+        tree->setProperty("joinedToDesign", true);
+        QObject::connect(tree, &fTree::objectChosen, w, [w](int objectNr, int replaceIndex) {
+            w->ReplaceIndex = replaceIndex;
+            w->ObjectAccepted(objectNr, catalogue::CurrentInsert().modelType);
+        });
+    }
+    if (w->ReplaceIndex >= 0)
+        tree->ShowForReplace(w->ReplaceIndex);
+    else
+        tree->ShowForInsert();
 }
 
 int loadObject(int objectNr, int modelType, int x, int y, int z, float placeHeight, int turn)
@@ -168,17 +121,34 @@ int loadObject(int objectNr, int modelType, int x, int y, int z, float placeHeig
     return ok && head < scene::SceneCount() ? head : -1;
 }
 
+// The front dialog for a rectangle dragged in a view (heights above the floor): the rectangle's
+// upper-left corner is the front's, its sizes are offered in the dialog.
+void openFrontDialog(scene::fDesign *w, const QRectF &r, int dimension)
+{
+    auto *dlg = new fMakeFront(w);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    const double left = dimension == scene::ViewLeft ? 0 : r.left();
+    dlg->SetNew(left, -r.bottom());
+    dlg->dWidth->setValue(r.width() / 10.0);
+    dlg->dHeight->setValue(r.height() / 10.0);
+    QObject::connect(dlg, &fMakeFront::frontDone, w, [w](int, int) {
+        w->ShowModelSize();
+        w->SelectionChanged();
+        w->update3D();
+    });
+    dlg->open();
+}
+
 // A body part or back panel from a rectangle drawn in a view. The part dialog comes later; the
 // board takes the default thickness of its kind.
 void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
 {
-    if (kind == scene::KindFront) {
-        ShowMsg(QStringLiteral("Диалог \"Фасад\" появится в следующей версии."), IconInformation, ButtonsOk,
-                w->windowTitle());
+    if (!scene::SceneHasRoom(kind == scene::KindFront ? 2 : 1)) {
+        ShowMsg(scene::SceneFullText(), IconExclamation, ButtonsOk, w->windowTitle());
         return;
     }
-    if (!scene::SceneHasRoom()) {
-        ShowMsg(scene::SceneFullText(), IconExclamation, ButtonsOk, w->windowTitle());
+    if (kind == scene::KindFront) {
+        openFrontDialog(w, r, dimension);
         return;
     }
     const double thickness = kind == scene::KindBack ? 0.4 : 1.6; // cm
@@ -232,21 +202,111 @@ void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
     w->ReShowPics();
 }
 
+// Writes the maket on screen under g_header (header and parts in one transaction). A header row
+// the dialog has just added for it is taken back when the parts cannot be written, so that no
+// model without parts is left in the catalogue.
+bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
+{
+    const QString title = QStringLiteral("Сохранение макета");
+    try {
+        const qint64 nr = geometry::StoreMaket(g_header);
+        w->setConstructorCaption(geometry::ConstructorCaption(g_header));
+        if (auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree"), false)))
+            models->LoadTree(int(nr));
+        return true;
+    } catch (const db::DbError &e) {
+        ShowMsg(QStringLiteral("Макет не сохранён: ") + e.message(), IconCritical, ButtonsOk, title);
+    } catch (const std::exception &e) {
+        ShowMsg(QStringLiteral("Макет не сохранён: ") + QString::fromUtf8(e.what()), IconCritical, ButtonsOk, title);
+    }
+    if (addedNr > 0 && db::current()) {
+        try {
+            db::current()->execute(QStringLiteral("delete from objmodel where Nr = ?"), {addedNr});
+        } catch (const db::DbError &) {
+        }
+        g_header.Nr = 0;
+    }
+    return false;
+}
+
+// A maket without parts is not stored: say so before its parameters are asked for.
+bool maketHasParts()
+{
+    if (!geometry::MaketPartsFromScene().empty())
+        return true;
+    ShowMsg(QStringLiteral("В макете нет ни одной детали. Сохранять нечего."), IconExclamation, ButtonsOk,
+            QStringLiteral("Сохранение макета"));
+    return false;
+}
+
+// " Параметры макета": for saving, its OK has written the header row; the parts follow.
 void editHeader(scene::fDesign *w, geometry::HeaderPurpose purpose)
 {
-    fEditModelParams dlg(w);
-    dlg.SetEdit(g_header, purpose);
-    QObject::connect(&dlg, &fEditModelParams::DoneOfEditModelParams, w,
-                     [w, purpose](const geometry::ModelHeader &h, geometry::HeaderPurpose) {
+    auto *dlg = new fEditModelParams(w);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->SetEdit(g_header, purpose);
+    const qint64 before = g_header.Nr;
+    QObject::connect(dlg, &fEditModelParams::DoneOfEditModelParams, w,
+                     [w, purpose, before](const geometry::ModelHeader &h, geometry::HeaderPurpose) {
                          g_header = h;
                          w->setConstructorCaption(geometry::ConstructorCaption(h));
-                         if (purpose != geometry::HeaderPurpose::EditProperties)
-                             ShowMsg(QStringLiteral("Параметры макета \"") + h.Name +
-                                         QStringLiteral("\" сохранены. Сохранение деталей макета появится в "
-                                                        "следующей версии."),
-                                     IconInformation, ButtonsOk, w->windowTitle());
+                         if (purpose == geometry::HeaderPurpose::EditProperties)
+                             return;
+                         const bool added = h.Nr > 0 && (purpose == geometry::HeaderPurpose::SaveAsNew ||
+                                                         before <= 0);
+                         storeMaket(w, added && h.Nr != before ? h.Nr : 0);
                      });
-    dlg.exec();
+    dlg->open();
+}
+
+// "Открыть": the model chosen in the models list is built as free parts for construction.
+void openMaketForConstruction(scene::fDesign *w, int modelNr)
+{
+    if (scene::MaketModified) {
+        const short r = ShowMsg(QStringLiteral("Сохранить изменения?"), IconQuestion, ButtonsYesNoCancel,
+                                w->windowTitle());
+        if (r == ResultCancel)
+            return;
+        if (r == ResultFirst && !(g_header.Nr > 0 && maketHasParts() && storeMaket(w)))
+            return;
+    }
+    scene::ClearScene();
+    g_header = {};
+    try {
+        if (db::current())
+            geometry::LoadModelHeader(*db::current(), modelNr, g_header);
+    } catch (const db::DbError &e) {
+        ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
+        return;
+    }
+    BeginErrorCollection();
+    geometry::LoadMaket(modelNr, 0, 0, 0, 0, 0);
+    const QString errors = EndErrorCollection();
+    if (!errors.isEmpty())
+        ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
+    scene::MaketModified = false;
+    w->setConstructorCaption(geometry::ConstructorCaption(g_header));
+    w->OptimalFit(true);
+    w->SelectionChanged();
+    w->update3D();
+}
+
+void openModelsTree(scene::fDesign *w)
+{
+    auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree")));
+    if (!models) {
+        ShowMsg(QStringLiteral("Список макетов недоступен."), IconExclamation, ButtonsOk, w->windowTitle());
+        return;
+    }
+    if (!models->property("joinedToDesign").toBool()) {
+        models->setProperty("joinedToDesign", true);
+        QObject::connect(models, &fModelsTree::modelChosen, w,
+                         [w](int modelNr) { openMaketForConstruction(w, modelNr); });
+    }
+    models->LoadTree(int(g_header.Nr));
+    models->show();
+    models->raise();
+    models->activateWindow();
 }
 
 scene::fDesign *createWindow()
@@ -260,25 +320,32 @@ scene::fDesign *createWindow()
 
 void InstallDesignWindow()
 {
+    // The catalogue trees the window opens (registering them again keeps a loaded one).
+    for (auto &[name, factory] : catalogue::CatalogueTreeForms())
+        if (!Form(name, false))
+            RegisterForm(name, factory);
     static DesignMaketHost host;
     geometry::SetMaketHost(&host);
     scene::DesignServices s;
-    s.openCatalogueTree = [](scene::fDesign *w) {
-        ObjectList list(w);
-        if (list.exec() == QDialog::Accepted && list.chosen() > 0)
-            w->ObjectChosen(list.chosen());
-        else
-            w->EndInsertion();
-    };
+    s.openCatalogueTree = openCatalogueTree;
     s.lookupForInsert = lookupForInsert;
     s.loadObject = loadObject;
     s.makePart = makePart;
+    s.recomposeArt = [](int index) { geometry::ComposeArt(index); };
     s.saveMaket = [](scene::fDesign *w) {
-        editHeader(w, g_header.Nr > 0 && !g_header.Name.isEmpty() ? geometry::HeaderPurpose::EditProperties
-                                                                   : geometry::HeaderPurpose::Save);
+        if (!maketHasParts())
+            return;
+        if (g_header.Nr > 0 && !g_header.Name.isEmpty())
+            storeMaket(w);
+        else
+            editHeader(w, geometry::HeaderPurpose::Save);
     };
     s.newMaket = [](scene::fDesign *) { g_header = {}; };
-    s.saveMaketAs = [](scene::fDesign *w) { editHeader(w, geometry::HeaderPurpose::SaveAsNew); };
+    s.openMaket = openModelsTree;
+    s.saveMaketAs = [](scene::fDesign *w) {
+        if (maketHasParts())
+            editHeader(w, geometry::HeaderPurpose::SaveAsNew);
+    };
     s.maketParams = [](scene::fDesign *w) { editHeader(w, geometry::HeaderPurpose::EditProperties); };
     s.showAbout = [] {
         auto *splash = new fSplash;

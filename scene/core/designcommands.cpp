@@ -249,15 +249,6 @@ QString DuplicateQuestion(int count)
            (count == 1 ? QStringLiteral("ого объекта?") : QStringLiteral("ых объектов ?"));
 }
 
-QString DeleteQuestion(int count)
-{
-    QString s = QStringLiteral("Удалить выделенны") + (count == 1 ? QStringLiteral("й") : QStringLiteral("е")) +
-                QStringLiteral(" объект");
-    if (count == 1)
-        return s + QStringLiteral("?");
-    return s + QStringLiteral("ы (") + QString::number(count) + QStringLiteral(")?");
-}
-
 QString MirrorRefusal()
 {
     return QStringLiteral("Ориентация объекта не меняется. Замена левый <-> правый прервана.");
@@ -341,42 +332,6 @@ void DeleteObject(int head)
         obj(i).Selected = false;
         DeleteObj(i);
     }
-}
-
-int CountDeletable(bool ctrMode)
-{
-    int n = 0;
-    for (const SceneObj &o : SceneObjs) {
-        if (!o.Selected || o.Deleted || o.Kind == KindHandle)
-            continue;
-        if (ctrMode ? !o.IsHead : (isTop(o) || (o.LlGroup != 0 && o.Kind != 49)))
-            ++n;
-    }
-    return n;
-}
-
-int DeleteSelection(bool ctrMode)
-{
-    int n = 0;
-    for (int i = 0; i < SceneCount(); ++i) {
-        SceneObj &o = obj(i);
-        if (!o.Selected || o.Deleted)
-            continue;
-        if (!ctrMode && isTop(o)) {
-            DeleteObject(i);
-            ++n;
-        } else {
-            o.Selected = false;
-            DeleteObj(i);
-            if (o.Kind != KindHandle)
-                ++n;
-        }
-    }
-    OrderChanged = true;
-    if (ctrMode)
-        MaketModified = true;
-    SelFrame = SelFrameRec{};
-    return n;
 }
 
 int DuplicateSelection()

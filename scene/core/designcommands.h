@@ -67,8 +67,6 @@ int TopOf(int index);
 // ---- questions
 // "Создать дубликат выделенного объекта?" / "...ых объектов ?"
 QString DuplicateQuestion(int count);
-// "Удалить выделенный объект?" / "Удалить выделенные объекты (n)?"
-QString DeleteQuestion(int count);
 QString MirrorRefusal();     // orientation 0
 QString TypeMismatchText();  // replacing by a type that is not a model
 QString SceneFullText();     // no room for another record
@@ -80,10 +78,6 @@ void PlaceObjectAt(int head, int x, int y, int z);
 void TurnObject(int head, int degrees);
 // Deletes a head and all its parts.
 void DeleteObject(int head);
-// Number of selected candidates other than door handles (what "Удаление" would delete).
-int CountDeletable(bool ctrMode);
-// Deletes the selection (heads with their parts); returns how many top-level records went.
-int DeleteSelection(bool ctrMode);
 // Appends a copy of every selected record other than door handles; the copies become the selection.
 // Returns the number of copies, or -1 when the scene has no room for all of them (nothing copied).
 int DuplicateSelection();

@@ -4,10 +4,14 @@
 #include "designcommands.h"
 #include "designicons.h"
 #include "digit.h"
+#include "fedithheight.h"
 #include "fmakeroom.h"
 #include "fwallfloorcolor.h"
+#include "render3d.h"
 #include "room.h"
 #include "scene.h"
+#include "scene3d.h"
+#include "selection.h"
 #include "settings.h"
 #include "turn.h"
 #include "utilities.h"
@@ -29,7 +33,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QRubberBand>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
@@ -60,29 +63,6 @@ QFrame *makeFrame(QWidget *parent, const char *name)
     l->setSpacing(1);
     return f;
 }
-
-// The 3D view's place until the OpenGL view is part of the window.
-class Pic3DStandIn : public QFrame
-{
-public:
-    explicit Pic3DStandIn(QWidget *parent) : QFrame(parent)
-    {
-        setObjectName(QStringLiteral("Pic3D"));
-        setFrameShape(QFrame::Box);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(128, 128, 128));
-        p.setColor(QPalette::WindowText, Qt::white);
-        setPalette(p);
-        auto *l = new QVBoxLayout(this);
-        auto *t = new QLabel(QStringLiteral("Трёхмерный вид\n(в этой версии окна ещё не подключён)"), this);
-        t->setAlignment(Qt::AlignCenter);
-        t->setWordWrap(true);
-        t->setAttribute(Qt::WA_TransparentForMouseEvents);
-        l->addWidget(t);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-};
 
 } // namespace
 
@@ -117,13 +97,19 @@ fDesign::fDesign(QWidget *parent) : QWidget(parent)
     PicFront->setObjectName(QStringLiteral("PicFront"));
     PicLeft = new View3d(this, ViewLeft);
     PicLeft->setObjectName(QStringLiteral("PicLeft"));
-    Pic3D = new Pic3DStandIn(this);
+    // One 3D scene per window; a scene loaded before the window opened is built into it at once.
+    m_scene3d = std::make_unique<Scene3d>();
+    if (SceneCount() > 0 || WallCount() > 0)
+        m_scene3d->syncAll();
+    Pic3D = new Render3d(m_scene3d.get(), this);
+    Pic3D->setObjectName(QStringLiteral("Pic3D"));
     for (QWidget *w : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
-                       static_cast<QWidget *>(PicLeft), Pic3D}) {
+                       static_cast<QWidget *>(PicLeft), static_cast<QWidget *>(Pic3D)}) {
         w->installEventFilter(this);
-        // A newly inserted object follows the pointer with no button held.
-        w->setMouseTracking(true);
+        for (QWidget *c : w->findChildren<QWidget *>())
+            c->installEventFilter(this);
     }
+    setInteractionHost(this);
 
     buildMenus();
     buildToolbar();
@@ -162,6 +148,11 @@ fDesign::~fDesign()
 {
     if (roomHost() == this)
         setRoomHost(nullptr);
+    if (interactionHost() == this)
+        setInteractionHost(nullptr);
+    // The picture lets go of the 3D scene before the scene goes.
+    delete Pic3D;
+    Pic3D = nullptr;
 }
 
 void fDesign::joinSplit(Button *main, Button *dd)
@@ -569,7 +560,7 @@ void fDesign::Relayout(bool force)
     } else {
         int k = 0;
         for (QWidget *pic : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
-                             static_cast<QWidget *>(PicLeft), Pic3D}) {
+                             static_cast<QWidget *>(PicLeft), static_cast<QWidget *>(Pic3D)}) {
             if (pic == m_main)
                 continue;
             pic->setGeometry(px(l.small[size_t(k++)]));
@@ -617,6 +608,12 @@ View3d *fDesign::currentView() const
     return qobject_cast<View3d *>(m_main);
 }
 
+View3d *fDesign::commandView() const
+{
+    View3d *v = currentView();
+    return v ? v : PicTop;
+}
+
 void fDesign::MakeMain(QWidget *pic)
 {
     if (!pic || pic == m_main || m_x)
@@ -636,11 +633,13 @@ void fDesign::MakeMain(QWidget *pic)
     Relayout(true);
     if (View3d *v = currentView()) {
         // The frame follows the view last used.
-        RedefinePlanSelFrame();
+        v->ReDefineSelRect(false);
         v->setFocus();
     } else {
         Pic3D->setFocus();
+        Pic3D->ShowPic();
     }
+    CtrlDown = false;
 }
 
 void fDesign::MovePic2Center(QWidget *pic)
@@ -719,15 +718,19 @@ void fDesign::DoChecks(Button *ac, bool doNotEnterFocus)
         m_state = ToolRotate;
         mbRotate->setChecked(true);
     } else if (ac == fbMakeBoard || ac == fbMakeBack || ac == fbMakeFront) {
-        m_state = ToolMakePart;
+        m_state = ToolPart;
         m_toolKind = ac == fbMakeBoard ? KindBody : ac == fbMakeBack ? KindBack : KindFront;
         (ac == fbMakeBoard ? mbBoard : ac == fbMakeBack ? mbBack : mbFront)->setChecked(true);
-        DeselectAll();
-        SelectionChanged();
     }
-    if (m_state != ToolMakePart)
-        m_partDrawing = false;
-    // The views' own tools come with the view interaction; until then the window keeps the tool.
+    ToolKind = m_toolKind;
+    if (View3d *v = currentView()) {
+        v->ToDoIt(m_state);
+        if (m_state == ToolPart)
+            SelectionChanged();
+    } else if (Pic3D) {
+        Tool = m_state;
+        Pic3D->ToDoIt(m_state);
+    }
     if (!doNotEnterFocus && m_main)
         m_main->setFocus();
 }
@@ -810,7 +813,11 @@ void fDesign::ShowModelSize()
 
 void fDesign::SelectionChanged(bool redraw)
 {
-    RedefinePlanSelFrame();
+    // A head chosen by a command takes its parts along, as a click on it does, so that moving or
+    // deleting it never leaves parts behind.
+    if (!m_ctr)
+        PropagateSelection();
+    commandView()->ReDefineSelRect(false);
     SayZize();
     const SelectionStates s = ComputeSelectionStates();
     SetSelStates(s.onlyCatalogue, s.onlyModels);
@@ -861,21 +868,19 @@ QString fDesign::notAvailable(const QString &what)
 
 void fDesign::cmdInsertObject()
 {
-    if (!interiorMode()) {
+    if (!interiorMode())
         return;
-    }
     if (!SceneHasRoom()) {
         app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk, QStringLiteral("Создание объекта"));
         return;
     }
+    // An object still following the mouse stays where it is.
+    EndInsertion();
     ReplaceIndex = -1;
-    m_inserting = true;
     if (services().openCatalogueTree)
         services().openCatalogueTree(this);
-    else {
-        m_inserting = false;
+    else
         notAvailable(QStringLiteral("Каталог объектов"));
-    }
 }
 
 void fDesign::ObjectChosen(int objectNr)
@@ -883,9 +888,14 @@ void fDesign::ObjectChosen(int objectNr)
     int type = 0;
     if (services().lookupForInsert && !services().lookupForInsert(objectNr, type)) {
         ReplaceIndex = -1;
-        m_inserting = false;
+        EndInsertion();
         return;
     }
+    ObjectAccepted(objectNr, type);
+}
+
+void fDesign::ObjectAccepted(int objectNr, int type)
+{
     if (ReplaceIndex >= 0)
         ReplaceWith(objectNr, type);
     else
@@ -894,70 +904,52 @@ void fDesign::ObjectChosen(int objectNr)
 
 void fDesign::InsertChosen(int objectNr, int type)
 {
+    EndInsertion();
+    ReplaceIndex = -1;
     if (!SceneHasRoom()) {
         app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk, QStringLiteral("Создание объекта"));
-        m_inserting = false;
         return;
     }
     if (type == 1 || type == 2) {
-        DeselectAll();
         if (!services().loadObject) {
-            m_inserting = false;
             notAvailable(QStringLiteral("Загрузка объекта"));
             return;
         }
+        DeselectAll();
         // The object follows the mouse from the start, so the loader keeps its mounting height.
         m_following = !m_ctr;
         const int head = services().loadObject(objectNr, type, 0, 0, 0, 0, 0);
         if (head < 0) {
-            m_following = false;
-            m_inserting = false;
+            EndInsertion();
             SelectionChanged();
             return;
         }
+        SceneObj &h = SceneObjs[size_t(head)];
         if (FixPlaceHeight)
-            PlaceObjectAt(head, SceneObjs[size_t(head)].X, -int(std::lround(SceneObjs[size_t(head)].PlaceHeight)),
-                          SceneObjs[size_t(head)].Z);
-        if (m_main != PicTop && m_following)
+            PlaceObjectAt(head, h.X, -int(std::lround(h.PlaceHeight)), h.Z);
+        if (m_following && m_main != PicTop)
             MakeMain(PicTop);
         DoChecks(fbMoveObject, true);
         SelectionChanged(false);
-        ReShowPics(true);
-        ReShowPics(false, true);
-        if (m_following) {
-            // A mouse move follows at once, so the object jumps under the pointer.
-            PicTop->setFocus();
-            QCursor::setPos(QCursor::pos());
-            const QPoint local = PicTop->mapFromGlobal(QCursor::pos());
-            if (PicTop->rect().contains(local))
-                followMouse(PicTop, local);
-        } else {
-            m_inserting = false;
-        }
-        ReplaceIndex = -1;
+        m_inserting = m_following;
+        if (m_following)
+            startFollowing(head);
+        ReShowPics();
+        update3D();
         return;
     }
-    m_inserting = false;
     if (type == 3 || type == 7 || type == 8 || type == 70 || type >= 16) {
         if (m_main != PicTop)
             MakeMain(PicTop);
         DeselectAll();
         SelectionChanged();
-        m_toolKind = type;
-        m_state = type == 70 ? ToolMakePart : ToolDrawItem;
-        if (type == 70)
-            sbName->setText(QStringLiteral("Создание стеновой панели: мышью задайте положение и размер объекта"));
-        else if (type < 16)
-            sbName->setText(QStringLiteral("Создание ") +
-                            (type == 8 ? QStringLiteral("полицы") : QStringLiteral("столешницы")) +
-                            QStringLiteral(": мышью задайте положение и размер объекта"));
-        // Drawing countertops, wall panels and long-length items comes with their own tools.
-        notAvailable(type >= 16 ? QStringLiteral("Рисование длинномеров")
-                                : type == 70 ? QStringLiteral("Рисование стеновых панелей")
-                                             : QStringLiteral("Рисование столешниц и полиц"));
+        // Drawing countertops, shelves, wall panels and long-length items comes with their own tools.
+        notAvailable(type >= 16   ? QStringLiteral("Рисование длинномеров")
+                     : type == 70 ? QStringLiteral("Создание стеновых панелей")
+                     : type == 8  ? QStringLiteral("Создание полиц")
+                                  : QStringLiteral("Создание столешниц"));
         DoChecks(fbMoveObject, true);
     }
-    ReplaceIndex = -1;
 }
 
 void fDesign::cmdReplaceObject()
@@ -991,7 +983,7 @@ void fDesign::ReplaceWith(int objectNr, int type)
     }
     const SceneObj o = SceneObjs[size_t(old)];
     const int turn = o.turnDegrees() % 360;
-    m_following = false;
+    EndInsertion();
     DeselectAll();
     // The new object is built first: when it cannot be loaded the old one stays.
     const int head = services().loadObject(objectNr, type, o.X, o.Y, o.Z, o.PlaceHeight, 0);
@@ -1009,6 +1001,7 @@ void fDesign::ReplaceWith(int objectNr, int type)
     SelectRange(head, PartsEnd(head) - 1);
     OrderChanged = true;
     SelectionChanged();
+    update3D();
 }
 
 void fDesign::cmdMirror()
@@ -1053,18 +1046,9 @@ void fDesign::cmdProperties()
 
 void fDesign::cmdDelete()
 {
-    const int n = CountDeletable(m_ctr);
-    if (n == 0)
-        return;
-    if (app::ShowMsg(DeleteQuestion(n), app::IconQuestion, app::ButtonsYesNo, QStringLiteral("Удаление объектов")) !=
-        app::ResultFirst)
-        return;
-    DeleteSelection(m_ctr);
-    sbName->clear();
-    sbSize->clear();
-    SelectionChanged();
-    if (m_ctr)
-        ShowModelSize();
+    // The same deletion as the Delete key in a view: one question, one rule.
+    if (commandView()->interaction().DeleteSelection())
+        SelectionChanged();
 }
 
 void fDesign::cmdClone()
@@ -1089,6 +1073,8 @@ void fDesign::cmdZoom(int percent)
 {
     if (View3d *v = currentView())
         v->Zoom(float(percent));
+    else if (m_main == Pic3D)
+        Pic3D->Zoom(percent);
 }
 
 void fDesign::cmdOptimal()
@@ -1194,6 +1180,9 @@ void fDesign::cmdSavePictures()
         if (!v->MakePic(folder, &err))
             failed << err;
     }
+    // The coloured 3D picture goes with them when there is OpenGL to draw it.
+    if (Pic3D->hasOpenGL() && !Pic3D->saveColorPicture(folder))
+        failed << QStringLiteral("Рисунок 3D-вида не сохранён");
     SelectionChanged();
     if (failed.isEmpty())
         app::ShowMsg(QStringLiteral("Рисунки видов сохранены в папке ") + folder +
@@ -1411,237 +1400,36 @@ void fDesign::EndInsertion()
     m_inserting = false;
 }
 
-void fDesign::followMouse(View3d *view, const QPoint &px)
+void fDesign::startFollowing(int head)
 {
-    if (!m_following || view != PicTop)
-        return;
-    int head = -1;
-    for (int i = SceneCount() - 1; i >= 0; --i)
-        if (SceneObjs[size_t(i)].Selected && !SceneObjs[size_t(i)].Deleted) {
-            head = TopOf(i);
-            break;
-        }
-    if (head < 0)
-        return;
-    const ViewTransform &t = view->transform();
-    const float step = Snap2Grid && GridStep > 0 ? GridStep : 1.0f;
-    const float x = std::round(t.pixelToH(px.x()) / step) * step;
-    const float z = std::round(t.pixelToV(px.y()) / step) * step;
-    // The centre of the object's plan frame goes under the pointer.
-    RedefinePlanSelFrame();
-    const int dx = int(std::lround(x - SelFrame.Center.h));
-    const int dz = int(std::lround(z - SelFrame.Center.v));
-    if (dx == 0 && dz == 0)
-        return;
-    const SceneObj &h = SceneObjs[size_t(head)];
-    const int y = FixPlaceHeight ? -int(std::lround(h.PlaceHeight)) : h.Y;
-    PlaceObjectAt(head, h.X + dx, y, h.Z + dz);
-    // Only the selection is drawn again over the background layer.
-    view->ShowPic(false, true);
-    SayZize();
+    // The object's centre goes under the pointer at once, before the first mouse move.
+    View3d *plan = PicTop;
+    plan->setFocus();
+    plan->ReDefineSelRect(false);
+    plan->SetMousePtSelRectToCentre();
+    const QPoint local = plan->mapFromGlobal(QCursor::pos());
+    if (plan->rect().contains(local))
+        plan->MoveSelectedObjects(local);
+    (void)head;
 }
 
-void fDesign::pickAt(View3d *view, const QPoint &px, bool add)
+bool fDesign::isPicture(QObject *o, QWidget **pic) const
 {
-    // Point selection of the window: the object under the pointer in the main view.
-    const ViewTransform &t = view->transform();
-    const float h = t.pixelToH(px.x()), v = t.pixelToV(px.y());
-    const int dim = t.Dimension();
-    int hit = -1;
-    for (int i = SceneCount() - 1; i >= 0 && hit < 0; --i) {
-        const SceneObj &o = SceneObjs[size_t(i)];
-        if (o.Deleted)
+    for (QWidget *w : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
+                       static_cast<QWidget *>(PicLeft), static_cast<QWidget *>(Pic3D)}) {
+        if (!w)
             continue;
-        if (m_ctr ? (o.IsHead || o.Kind == KindHandle) : (o.IsPart && o.LlGroup == 0))
-            continue;
-        const int si = SketchIndex(dim, o.Quarter, o.AngleRest);
-        const auto &ol = o.Views[size_t(si)].Outline;
-        const float rh = h - t.hOf(float(o.X), float(o.Z));
-        const float rv = dim == ViewPlan ? v - float(o.Z) : -(v - float(o.Y));
-        if (rh >= ol[0].h && rh <= ol[1].h && rv >= ol[0].v && rv <= ol[2].v)
-            hit = i;
-    }
-    if (!add)
-        DeselectAll();
-    if (hit >= 0) {
-        const bool on = !(add && SceneObjs[size_t(hit)].Selected);
-        const int top = m_ctr ? hit : TopOf(hit);
-        const int end = m_ctr ? hit + 1 : PartsEnd(top);
-        for (int i = top; i < end; ++i)
-            SceneObjs[size_t(i)].Selected = on;
-    }
-    SelectionChanged();
-}
-
-void fDesign::finishPartRect(View3d *view, QPoint a, QPoint b)
-{
-    const ViewTransform &t = view->transform();
-    const float h0 = t.pixelToH(std::min(a.x(), b.x())), h1 = t.pixelToH(std::max(a.x(), b.x()));
-    float v0 = t.pixelToV(std::min(a.y(), b.y())), v1 = t.pixelToV(std::max(a.y(), b.y()));
-    const float step = Snap2Grid && GridStep > 0 ? GridStep : 1.0f;
-    auto snap = [step](float mm) { return std::round(mm / step) * step; };
-    QRectF r;
-    if (t.Dimension() == ViewPlan)
-        r = QRectF(QPointF(snap(h0), snap(v0)), QPointF(snap(h1), snap(v1)));
-    else // elevations: v is scene Y (down); the part takes heights above the floor
-        r = QRectF(QPointF(snap(h0), snap(-v1)), QPointF(snap(h1), snap(-v0)));
-    const int kind = m_toolKind;
-    DoChecks(fbMoveObject, true);
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    if (services().makePart)
-        services().makePart(this, kind, r, t.Dimension());
-    else
-        notAvailable(QStringLiteral("Создание деталей"));
-    ShowModelSize();
-    SelectionChanged();
-}
-
-void fDesign::mainViewMouse(View3d *view, QEvent *e)
-{
-    auto *me = static_cast<QMouseEvent *>(e);
-    const QPoint p = me->position().toPoint();
-    static QPointer<QRubberBand> band;
-    auto showBand = [this, view, p] {
-        if (!band || band->parentWidget() != view) {
-            delete band;
-            band = new QRubberBand(QRubberBand::Rectangle, view);
-        }
-        band->setGeometry(QRect(m_partAnchor, p).normalized());
-        band->show();
-        const ViewTransform &t = view->transform();
-        const double w = std::abs(p.x() - m_partAnchor.x()) / t.ViewScale();
-        const double hgt = std::abs(p.y() - m_partAnchor.y()) / t.ViewScale();
-        sbSize->setText(app::FromDotDecimal(QString::number(w, 'f', 1)) + QStringLiteral(" x ") +
-                        app::FromDotDecimal(QString::number(hgt, 'f', 1)));
-    };
-    auto hideBand = [] {
-        if (band)
-            band->hide();
-    };
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-        view->setFocus();
-        if (me->button() == Qt::LeftButton) {
-            if (m_following) {
-                // The object stays where it is; the tree opens for the next one.
-                m_following = false;
-                ReShowPics();
-                if (m_inserting && services().openCatalogueTree)
-                    services().openCatalogueTree(this);
-                else
-                    m_inserting = false;
-                return;
-            }
-            if (m_state == ToolMakePart) {
-                if (!m_partDrawing) {
-                    m_partDrawing = true;
-                    m_partAnchor = p;
-                    showBand();
-                } else {
-                    m_partDrawing = false;
-                    hideBand();
-                    finishPartRect(view, m_partAnchor, p);
-                }
-                return;
-            }
-            if (m_state == ToolMove || m_state == ToolSelect || m_state == ToolRotate)
-                pickAt(view, p, me->modifiers() & Qt::ShiftModifier);
-        } else if (me->button() == Qt::RightButton) {
-            if (m_following || m_inserting) {
-                EndInsertion();
-                ReShowPics();
-                return;
-            }
-            if (m_state == ToolMakePart || m_state == ToolRotate) {
-                m_partDrawing = false;
-                hideBand();
-                DoChecks(fbMoveObject);
-                return;
-            }
-            ActivatePopup(p.x(), p.y());
-        }
-        return;
-    case QEvent::MouseMove:
-        if (m_following)
-            followMouse(view, p);
-        else if (m_state == ToolMakePart && m_partDrawing)
-            showBand();
-        return;
-    case QEvent::MouseButtonRelease:
-        if (m_state == ToolMakePart && m_partDrawing && me->button() == Qt::LeftButton &&
-            std::abs(p.x() - m_partAnchor.x()) > 5 && std::abs(p.y() - m_partAnchor.y()) > 5) {
-            m_partDrawing = false;
-            hideBand();
-            finishPartRect(view, m_partAnchor, p);
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-bool fDesign::viewKey(QKeyEvent *ke)
-{
-    const bool ctrl = ke->modifiers() & Qt::ControlModifier;
-    switch (ke->key()) {
-    case Qt::Key_Delete:
-        cmdDelete();
-        return true;
-    case Qt::Key_Insert:
-        cmdInsertObject();
-        return true;
-    case Qt::Key_N:
-        if (!ctrl)
-            return false;
-        cmdInsertObject();
-        return true;
-    case Qt::Key_S:
-        if (!ctrl)
-            return false;
-        cmdSave();
-        return true;
-    case Qt::Key_F4:
-        if (ke->modifiers() & Qt::AltModifier)
-            return false;
-        cmdProperties();
-        return true;
-    case Qt::Key_Escape:
-        if (m_following || m_inserting) {
-            EndInsertion();
-            ReShowPics();
+        auto *ow = qobject_cast<QWidget *>(o);
+        if (ow && (ow == w || w->isAncestorOf(ow))) {
+            *pic = w;
             return true;
         }
-        if (m_partDrawing) {
-            m_partDrawing = false;
-            DoChecks(fbMoveObject);
-            return true;
-        }
-        return false;
-    case Qt::Key_Asterisk:
-        cmdOptimal();
-        return true;
-    case Qt::Key_Plus:
-        cmdZoom(30);
-        return true;
-    case Qt::Key_Minus:
-        cmdZoom(-30);
-        return true;
-    case Qt::Key_A:
-        if (!ctrl)
-            return false;
-        for (SceneObj &o : SceneObjs)
-            o.Selected = !o.Deleted;
-        SelectionChanged();
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 bool fDesign::eventFilter(QObject *watched, QEvent *e)
 {
-    auto *pic = qobject_cast<QWidget *>(watched);
     if (watched == sbName || watched == sbSize) {
         auto *label = static_cast<QLabel *>(watched);
         if (e->type() == QEvent::MouseButtonPress && !label->toolTip().isEmpty())
@@ -1649,10 +1437,18 @@ bool fDesign::eventFilter(QObject *watched, QEvent *e)
                          app::ButtonsOk, QStringLiteral("Длины отрезков длинномера"));
         return false;
     }
-    if (!pic || (pic != PicTop && pic != PicFront && pic != PicLeft && pic != Pic3D))
+    QWidget *pic = nullptr;
+    if (!isPicture(watched, &pic))
         return QWidget::eventFilter(watched, e);
+    // A child of the 3D picture (its OpenGL surface) created after the filter was installed.
+    if (e->type() == QEvent::ChildAdded && pic == Pic3D) {
+        if (auto *ce = static_cast<QChildEvent *>(e); ce->child()->isWidgetType())
+            ce->child()->installEventFilter(this);
+        return false;
+    }
     switch (e->type()) {
     case QEvent::Wheel: {
+        // The window zooms the current view itself; the pictures never scroll.
         auto *we = static_cast<QWheelEvent *>(e);
         const int p = wheelZoomPercent(we->angleDelta().y());
         if (p != 0)
@@ -1660,26 +1456,144 @@ bool fDesign::eventFilter(QObject *watched, QEvent *e)
         return true;
     }
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
         if (pic != m_main) {
-            // Clicking a small picture makes it the main one.
-            MakeMain(pic);
+            // Clicking a small picture makes it the main one; the click does nothing else.
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+                MakeMain(pic);
             return true;
         }
-        [[fallthrough]];
+        return false;
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        if (pic == m_main && pic != Pic3D) {
-            mainViewMouse(static_cast<View3d *>(pic), e);
-            return true;
-        }
-        return false;
+        // Small pictures neither orbit nor select.
+        return pic != m_main;
     case QEvent::KeyPress:
-        if (pic == m_main)
-            return viewKey(static_cast<QKeyEvent *>(e));
-        return false;
+        // The camera keys only for the main 3D view.
+        return pic == Pic3D && pic != m_main;
     default:
         return false;
     }
+}
+
+// ====================================================================== interaction host
+
+void fDesign::setStatusName(const QString &text)
+{
+    sbName->setText(text);
+}
+
+void fDesign::setStatusSize(const QString &text)
+{
+    sbSize->setText(text);
+    if (text.isEmpty())
+        sbSize->setToolTip(QString());
+}
+
+void fDesign::refreshStatus()
+{
+    SayZize();
+}
+
+void fDesign::setSelStates(bool constructorObjects, bool onlyConstructorOrXFilesObjects)
+{
+    SetSelStates(constructorObjects, onlyConstructorOrXFilesObjects);
+}
+
+bool fDesign::redrawViews(bool onlySelected)
+{
+    if (onlySelected)
+        ReShowPics(false, true);
+    else
+        ReShowPics();
+    return true;
+}
+
+void fDesign::update3D()
+{
+    if (Pic3D)
+        Pic3D->UpdateScreen();
+}
+
+void fDesign::focus3D()
+{
+    if (m_main)
+        m_main->setFocus();
+}
+
+void fDesign::setSideView(int dimension)
+{
+    if (PicLeft->Dimension() == dimension)
+        return;
+    PicLeft->SetDimension(dimension);
+    PicLeft->OptFit(-1, -1, true);
+    if (PicLeft->isVisible())
+        PicLeft->redraw();
+}
+
+void fDesign::insertNext()
+{
+    // The object stays where it was clicked down; the tree opens for the next one.
+    m_following = false;
+    m_inserting = false;
+    ReShowPics();
+    update3D();
+    if (services().openCatalogueTree) {
+        ReplaceIndex = -1;
+        services().openCatalogueTree(this);
+    }
+}
+
+void fDesign::setMoveTool()
+{
+    DoChecks(fbMoveObject, true);
+}
+
+void fDesign::contextMenu(const QPoint &globalPos)
+{
+    if (!m_main)
+        return;
+    const QPoint local = m_main->mapFromGlobal(globalPos);
+    ActivatePopup(local.x(), local.y());
+}
+
+void fDesign::askPodiumHeight(int podium, const QPoint &globalPos)
+{
+    auto *dlg = new fEditHeight(this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setPodium(podium);
+    dlg->move(globalPos);
+    connect(dlg, &fEditHeight::heightDone, this, [this](int, bool) {
+        setHaveRoom(HaveRoom());
+        DoChecks(fbMoveObject, true);
+        redrawAll();
+        update3D();
+    });
+    dlg->open();
+}
+
+void fDesign::recomposeArt(int index)
+{
+    if (services().recomposeArt)
+        services().recomposeArt(index);
+}
+
+void fDesign::makePart(const QRectF &rectMm, int dimension, int kind, int color)
+{
+    (void)color;
+    // The views give elevations with v = scene Y (down); the makers take heights above the floor.
+    QRectF r = rectMm.normalized();
+    if (dimension != ViewPlan)
+        r = QRectF(QPointF(r.left(), -r.bottom()), QPointF(r.right(), -r.top()));
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    if (services().makePart)
+        services().makePart(this, kind, r, dimension);
+    else
+        notAvailable(QStringLiteral("Создание деталей"));
+    ShowModelSize();
+    SelectionChanged();
+    update3D();
 }
 
 } // namespace scene

@@ -6,12 +6,15 @@
 // loader, the catalogue tree, the part and maket dialogs, the splash, the title sheet) is reached
 // through DesignServices, which the program fills in at start.
 
+#include "interaction.h"
+#include "interactionhost.h"
 #include "room.h"
 
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class Button;
 class Digit;
@@ -25,19 +28,16 @@ class QMenuBar;
 
 namespace scene {
 
+class Render3d;
+class Scene3d;
 class View3d;
 class fDesign;
-
-// Tools of the views (as the design window requests them)
-enum DesignTool : int {
-    ToolNone = 0, ToolWalls = 1, ToolPodium = 2, ToolDrawItem = 3, ToolMakePart = 5, ToolMove = 20,
-    ToolRotate = 21, ToolSelect = 23, ToolPan = 37
-};
 
 // What the design window asks of the modules above it. Every member may be empty: the window then
 // says plainly that the function is not available in this version.
 struct DesignServices {
-    // Shows the catalogue tree; a choice comes back through fDesign::ObjectChosen.
+    // Shows the catalogue tree (for replacing when window->ReplaceIndex >= 0); a checked choice comes
+    // back through fDesign::ObjectAccepted, a bare object number through fDesign::ObjectChosen.
     std::function<void(fDesign *window)> openCatalogueTree;
     // Checks a chosen catalogue object (shows its own messages) and gives its model type.
     std::function<bool(int objectNr, int &modelType)> lookupForInsert;
@@ -45,8 +45,11 @@ struct DesignServices {
     // returns the index of its head, or -1.
     std::function<int(int objectNr, int modelType, int x, int y, int z, float placeHeight, int turn)> loadObject;
     // Constructor mode: a part drawn as a rectangle (view mm: h along the picture, v height above the
-    // floor, or Z in the plan) in the given view; kind 1 body part, 2 front, 3 back panel.
+    // floor, or Z in the plan) in the given view; kind 1 body part, 2 front (the front dialog), 3 back
+    // panel.
     std::function<void(fDesign *window, int kind, const QRectF &rectMm, int dimension)> makePart;
+    // The record's article depends on its height and colours: compose it again.
+    std::function<void(int index)> recomposeArt;
     // Constructor mode: "Создать новый" (after the window cleared the scene), "Открыть", "Сохранить", "Сохранить как ...", "Параметры".
     std::function<void(fDesign *window)> newMaket;
     std::function<void(fDesign *window)> openMaket;
@@ -66,7 +69,7 @@ struct DesignServices {
 void setDesignServices(const DesignServices &services);
 DesignServices &designServices();
 
-class fDesign : public QWidget, public RoomHost
+class fDesign : public QWidget, public RoomHost, public InteractionHost
 {
     Q_OBJECT
 public:
@@ -92,8 +95,10 @@ public:
     void ActivatePopup(int x, int y);
     // Selection changed: frame, status bar, command states and views.
     void SelectionChanged(bool redraw = true);
-    // The catalogue tree's choice: inserts, or replaces while ReplaceIndex is set.
+    // The catalogue tree's choice: checked through the lookup service, then as ObjectAccepted.
     void ObjectChosen(int objectNr);
+    // A checked choice of the given model type: inserts, or replaces while ReplaceIndex is set.
+    void ObjectAccepted(int objectNr, int modelType);
     // Inserts (or replaces with) an object whose model type is already known.
     void InsertChosen(int objectNr, int modelType);
     void ReplaceWith(int objectNr, int modelType);
@@ -128,6 +133,30 @@ public:
     void setRoomButtonTip(const QString &tip) override;
     void refitViews(bool plan, bool front, bool side) override;
 
+    // ---- InteractionHost
+    void setStatusName(const QString &text) override;
+    void setStatusSize(const QString &text) override;
+    void refreshStatus() override;
+    void setSelStates(bool constructorObjects, bool onlyConstructorOrXFilesObjects) override;
+    bool redrawViews(bool onlySelected) override;
+    void update3D() override;
+    void focus3D() override;
+    void setSideView(int dimension) override;
+    bool insertingObject() const override { return m_inserting; }
+    bool objectFollowsMouse() const override { return m_following; }
+    void stopFollowing() override { m_following = false; }
+    void insertNext() override;
+    void endInsertion() override { EndInsertion(); }
+    void openCatalogue() override { cmdInsertObject(); }
+    void setMoveTool() override;
+    void contextMenu(const QPoint &globalPos) override;
+    void storeScene() override { cmdSave(); }
+    void openProperties() override { cmdProperties(); }
+    void askPodiumHeight(int podium, const QPoint &globalPos) override;
+    void recomposeArt(int index) override;
+    void refreshSizeLabel() override { ShowModelSize(); }
+    void makePart(const QRectF &rectMm, int dimension, int kind, int color) override;
+
     // ---- state for the views and tests
     int state() const { return m_state; }
     int toolKind() const { return m_toolKind; }
@@ -137,6 +166,9 @@ public:
     QWidget *mainPicture() const { return m_main; }
     // The current 2D view, or null when the 3D view is main.
     View3d *currentView() const;
+    // The 2D view whose interaction serves the commands: the current one, else the plan.
+    View3d *commandView() const;
+    Scene3d *scene3d() const { return m_scene3d.get(); }
     void MakeMain(QWidget *pic);
     void Relayout(bool force = false);
     int picturesTop() const { return m_picturesTop; }
@@ -148,7 +180,7 @@ public:
     View3d *PicTop = nullptr;
     View3d *PicFront = nullptr;
     View3d *PicLeft = nullptr;
-    QWidget *Pic3D = nullptr;
+    Render3d *Pic3D = nullptr;
     QFrame *frMain = nullptr, *frMRDobj = nullptr, *frConstructor = nullptr, *frView = nullptr,
            *frSaveLoad = nullptr, *frMaketProps = nullptr, *frXProp = nullptr, *frStatus = nullptr;
     Button *fbMakeWalls = nullptr, *fbMakeWallsDd = nullptr, *fbInsertObject = nullptr,
@@ -206,11 +238,9 @@ private:
     void setSwitch(bool &flag, bool on, Button *b, QAction *a);
     void joinSplit(Button *main, Button *dd);
     void fillXFiles();
-    void mainViewMouse(View3d *view, QEvent *e);
-    bool viewKey(QKeyEvent *ke);
-    void followMouse(View3d *view, const QPoint &px);
-    void pickAt(View3d *view, const QPoint &px, bool add);
-    void finishPartRect(View3d *view, QPoint a, QPoint b);
+    bool isPicture(QObject *o, QWidget **pic) const;
+    void pic3dMouse(QEvent *e);
+    void startFollowing(int head);
     void redrawAll();
     QString notAvailable(const QString &what);
 
@@ -225,8 +255,7 @@ private:
     bool m_following = false;
     bool m_inserting = false;
     int m_wheelDir = 1;
-    bool m_partDrawing = false;
-    QPoint m_partAnchor, m_partCurrent;
+    std::unique_ptr<Scene3d> m_scene3d;
     bool m_xNameFromFile = true;
     bool m_settingXName = false;
 };
