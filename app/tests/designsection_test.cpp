@@ -10,6 +10,15 @@
 #include "designcommands.h"
 #include "designwindow.h"
 #include "fdesign.h"
+#include "feditmodelparams.h"
+#include "fmakefront.h"
+#include "fmodelstree.h"
+#include "ftree.h"
+#include "digit.h"
+#include "render3d.h"
+#include "scene3d.h"
+#include "selection.h"
+#include "interaction.h"
 #include "room.h"
 #include "scene.h"
 #include "settings.h"
@@ -22,6 +31,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,7 +69,37 @@ class DesignSectionTest : public QObject
         QCoreApplication::sendEvent(m_w->PicTop, &move);
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
         m_w->EndInsertion();
+        if (QWidget *tree = app::Form(QStringLiteral("fTree"), false))
+            tree->hide();
         return before;
+    }
+
+    // A mouse move with no button held, as the pointer crossing the plan.
+    void hover(View3d *view, const QPoint &px)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(px), view->mapToGlobal(QPointF(px)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    }
+    static int lastHead()
+    {
+        for (int i = SceneCount() - 1; i >= 0; --i)
+            if (SceneObjs[size_t(i)].IsHead && !SceneObjs[size_t(i)].Deleted)
+                return i;
+        return -1;
+    }
+    static int liveParts(int kind = -1)
+    {
+        int n = 0;
+        for (const SceneObj &o : SceneObjs)
+            n += !o.Deleted && !o.IsHead && (kind < 0 || o.Kind == kind);
+        return n;
+    }
+    static int storedParts(qint64 model)
+    {
+        auto rs = db::current()->query(QStringLiteral("select count(*) as n from ObjModelPart where Model = ?"),
+                                       {model});
+        return rs->eof() ? 0 : int(rs->value(QStringLiteral("n")).toLongLong());
     }
 
 private slots:
@@ -80,8 +120,6 @@ private slots:
             return short(6);
         });
         app::InstallDesignWindow();
-        // The catalogue list is a modal window; here the choices are made by the test.
-        designServices().openCatalogueTree = [](fDesign *) {};
         // The design section opens the design window directly on an empty scene.
         QWidget *title = app::Form(QStringLiteral("fTitle"));
         m_w = qobject_cast<fDesign *>(title);
@@ -150,8 +188,10 @@ private slots:
         QVERIFY(!m_w->sbSize->text().isEmpty());
         shot(QStringLiteral("selected"));
 
-        // A free-standing base cabinet turned by 45 degrees.
-        const int turned = place(demo::object(demo::SuiteProvence, demo::Base400), 600, 300);
+        // A free-standing base cabinet in the middle of the room turned by 45 degrees.
+        const int turned = place(demo::object(demo::SuiteProvence, demo::Base400), (RoomMinX + RoomMaxX) / 2,
+                                 (RoomMinZ + RoomMaxZ) / 2);
+        QCOMPARE(SceneObjs[size_t(turned)].turnDegrees(), 0);
         TurnObject(turned, 45);
         QCOMPARE(SceneObjs[size_t(turned)].turnDegrees(), 45);
 
@@ -208,6 +248,257 @@ private slots:
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
         m_w->resize(900, 640);
         shot(QStringLiteral("smaller"));
+    }
+
+    // The catalogue tree's checked choice lands in the scene and follows the pointer until a click;
+    // the click reopens the tree for the next object.
+    void insertThroughCatalogueTree()
+    {
+        DeselectAll();
+        m_w->SelectionChanged();
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
+        m_w->activateWindow();
+        m_w->cmdInsertObject();
+        auto *tree = qobject_cast<fTree *>(app::Form(QStringLiteral("fTree"), false));
+        QVERIFY(tree);
+        QVERIFY(tree->isVisible());
+        QCOMPARE(tree->replaceIndex(), -1);
+        const int before = SceneCount();
+        m_msgs.clear();
+        tree->ChooseObject(demo::object(demo::SuiteModern, demo::Base600));
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        QVERIFY(!tree->isVisible());
+        QVERIFY(SceneCount() > before);
+        const int head = lastHead();
+        QCOMPARE(head, before);
+        QVERIFY(m_w->following());
+        QVERIFY(m_w->inserting());
+        QCOMPARE(m_w->mainPicture(), m_w->PicTop);
+        QVERIFY(SceneObjs[size_t(head)].Selected);
+        // The design window takes the pointer back from the tree.
+        QTRY_VERIFY(m_w->PicTop->hasFocus());
+        // The cabinet follows the pointer over the plan, on the grid.
+        const QPoint px = m_w->PicTop->transform().toPixel(float(RoomMinX + 2000), float(RoomMaxZ - 700)).toPoint();
+        hover(m_w->PicTop, px);
+        const int x1 = SceneObjs[size_t(head)].X, z1 = SceneObjs[size_t(head)].Z;
+        const QPoint px2 = px + QPoint(40, -20);
+        hover(m_w->PicTop, px2);
+        QVERIFY(SceneObjs[size_t(head)].X != x1 || SceneObjs[size_t(head)].Z != z1);
+        RedefinePlanSelFrame();
+        const QPointF want(m_w->PicTop->transform().pixelToH(float(px2.x())),
+                           m_w->PicTop->transform().pixelToV(float(px2.y())));
+        QVERIFY2(std::abs(SelFrame.Center.h - want.x()) <= GridStep + 1 &&
+                     std::abs(SelFrame.Center.v - want.y()) <= GridStep + 1,
+                 qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(SelFrame.Center.h).arg(SelFrame.Center.v)
+                                .arg(want.x()).arg(want.y())));
+        // The click places it: it moves no more, and the tree is there for the next one.
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px2);
+        QVERIFY(!m_w->following());
+        QVERIFY(tree->isVisible());
+        const int x2 = SceneObjs[size_t(head)].X, z2 = SceneObjs[size_t(head)].Z;
+        hover(m_w->PicTop, px2 + QPoint(60, 30));
+        QCOMPARE(SceneObjs[size_t(head)].X, x2);
+        QCOMPARE(SceneObjs[size_t(head)].Z, z2);
+        tree->hide();
+        // The 3D scene has a frame for the new cabinet's parts.
+        Scene3d *s3 = m_w->scene3d();
+        QVERIFY(s3);
+        bool framed = false;
+        for (int i = head; i < PartsEnd(head); ++i)
+            framed = framed || (size_t(i) < s3->ObjFrames.size() && s3->ObjFrames[size_t(i)]);
+        QVERIFY(framed);
+        shot(QStringLiteral("inserted-through-tree"));
+    }
+
+    // "Другой объект" through the tree: the new cabinet takes the old one's place, height and turn.
+    void replaceThroughCatalogueTree()
+    {
+        const int old = lastHead();
+        QVERIFY(old >= 0);
+        DeselectAll();
+        SelectOnly(old);
+        m_w->SelectionChanged();
+        TurnObject(old, 90);
+        const SceneObj o = SceneObjs[size_t(old)];
+        m_w->mbOtherObject->trigger();
+        auto *tree = qobject_cast<fTree *>(app::Form(QStringLiteral("fTree"), false));
+        QVERIFY(tree->isVisible());
+        QCOMPARE(tree->replaceIndex(), old);
+        m_msgs.clear();
+        tree->ChooseObject(demo::object(demo::SuiteModern, demo::Base400));
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        QVERIFY(SceneObjs[size_t(old)].Deleted);
+        for (int i = old; i < PartsEnd(old); ++i)
+            QVERIFY(SceneObjs[size_t(i)].Deleted);
+        const int repl = lastHead();
+        QVERIFY(repl > old);
+        QCOMPARE(SceneObjs[size_t(repl)].X, o.X);
+        QCOMPARE(SceneObjs[size_t(repl)].Y, o.Y);
+        QCOMPARE(SceneObjs[size_t(repl)].Z, o.Z);
+        QCOMPARE(SceneObjs[size_t(repl)].turnDegrees(), 90);
+        QVERIFY(SceneObjs[size_t(repl)].Width < o.Width);
+        QVERIFY(!m_w->following());
+        QCOMPARE(m_w->ReplaceIndex, -1);
+    }
+
+    // The 3D picture: a click makes it main, the wheel zooms its camera, the plan takes over again.
+    void threeDimensionalView()
+    {
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(m_w->mainPicture() == m_w->PicTop);
+        QWidget *target = m_w->Pic3D->childAt(10, 10) ? m_w->Pic3D->childAt(10, 10) : m_w->Pic3D;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(m_w->mainPicture(), static_cast<QWidget *>(m_w->Pic3D));
+        QVERIFY(m_w->Pic3D->Is3dMain());
+        QVERIFY(m_w->frMRDobj->isHidden());
+        QVERIFY(m_w->fbShowGrid->isHidden());
+        QCOMPARE(m_w->state(), int(ToolPan));
+        QCOMPARE(m_w->Pic3D->tool(), int(ToolPan));
+        const double dist = m_w->scene3d()->Camera.CamDistance;
+        QWheelEvent we(QPointF(20, 20), target->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &we);
+        QVERIFY(m_w->scene3d()->Camera.CamDistance < dist);
+        shot(QStringLiteral("3d-main-after-insert"));
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_w->mainPicture(), m_w->PicTop);
+        QVERIFY(!m_w->Pic3D->Is3dMain());
+        QCOMPARE(Tool, int(ToolMove));
+    }
+
+    // Constructor mode: a front dragged in the front view through the front dialog, the maket
+    // stored with its parts and opened again from the models list.
+    void constructorFrontAndStore()
+    {
+        delete m_w;
+        m_w = nullptr;
+        ClearScene();
+        MaketModified = false;
+        app::CtrMode = true;
+        app::LoadSuiteParams(0);
+        auto *w = new fDesign;
+        m_w = w;
+        w->resize(1280, 860);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->mainPicture(), w->PicFront);
+
+        // Open a catalogue maket for construction.
+        designServices().openMaket(w);
+        auto *models = qobject_cast<fModelsTree *>(app::Form(QStringLiteral("fModelsTree"), false));
+        QVERIFY(models);
+        models->LoadTree(demo::ModelBase600);
+        QCOMPARE(models->currentModel(), demo::ModelBase600);
+        m_msgs.clear();
+        models->OpenCurrent();
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        const int loadedParts = liveParts();
+        QVERIFY(loadedParts > 3);
+        QCOMPARE(storedParts(demo::ModelBase600) , loadedParts - liveParts(KindHandle));
+        QVERIFY(w->windowTitle().contains(QStringLiteral("Конструирование макетов")));
+        shot(QStringLiteral("ctr-opened"));
+
+        // A new maket: one front dragged in the front view.
+        w->cmdNew();
+        QCOMPARE(SceneCount(), 0);
+        w->OptimalFit(true);
+        QVERIFY(w->fbMakeFront->isEnabled());
+        w->DoChecks(w->fbMakeFront, true);
+        QCOMPARE(Tool, int(ToolPart));
+        QCOMPARE(ToolKind, int(KindFront));
+        const ViewTransform &t = w->PicFront->transform();
+        // 400 mm wide and 700 mm high, its lower edge 100 mm above the floor.
+        const QPoint a = t.toPixel(0, -800).toPoint(), b = t.toPixel(400, -100).toPoint();
+        QTest::mousePress(w->PicFront, Qt::LeftButton, {}, a);
+        QTest::mouseMove(w->PicFront, b);
+        QTest::mouseRelease(w->PicFront, Qt::LeftButton, {}, b);
+        auto *dlg = w->findChild<fMakeFront *>();
+        QVERIFY(dlg);
+        QVERIFY(dlg->isVisible());
+        QVERIFY2(std::abs(dlg->dWidth->value() - 40) < 2, qPrintable(dlg->dWidth->text()));
+        QVERIFY2(std::abs(dlg->dHeight->value() - 70) < 2, qPrintable(dlg->dHeight->text()));
+        dlg->dWidth->setValue(40);
+        dlg->dHeight->setValue(70);
+        m_msgs.clear();
+        QTest::mouseClick(dlg->cOK, Qt::LeftButton, {}, dlg->cOK->rect().center());
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        int front = -1;
+        for (int i = 0; i < SceneCount(); ++i)
+            if (!SceneObjs[size_t(i)].Deleted && SceneObjs[size_t(i)].Kind == KindFront)
+                front = i;
+        QVERIFY(front >= 0);
+        QCOMPARE(SceneObjs[size_t(front)].Width, 400);
+        QCOMPARE(SceneObjs[size_t(front)].Height, 700);
+        QVERIFY(std::abs(SceneObjs[size_t(front)].Y + 100) <= 10);
+        QVERIFY(!w->lSizeObj->text().isEmpty());
+        // A body board beside it, drawn with the board tool.
+        w->DoChecks(w->fbMakeBoard, true);
+        const QPoint c = t.toPixel(420, -800).toPoint(), d = t.toPixel(520, -100).toPoint();
+        QTest::mousePress(w->PicFront, Qt::LeftButton, {}, c);
+        QTest::mouseRelease(w->PicFront, Qt::LeftButton, {}, d);
+        QVERIFY(liveParts(KindBody) == 1);
+        shot(QStringLiteral("ctr-front"));
+
+        // Saving asks for the parameters first, then writes the header and the parts.
+        w->cmdSave();
+        auto *params = w->findChild<fEditModelParams *>();
+        QVERIFY(params);
+        params->tName->setText(QStringLiteral("Проверочный макет"));
+        m_msgs.clear();
+        QTest::mouseClick(params->cOK, Qt::LeftButton, {}, params->cOK->rect().center());
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        auto rs = db::current()->query(QStringLiteral("select Nr, Width, Height from objmodel where Name = ?"),
+                                       {QStringLiteral("Проверочный макет")});
+        QVERIFY(!rs->eof());
+        const qint64 nr = rs->value(QStringLiteral("Nr")).toLongLong();
+        const int saved = liveParts() - liveParts(KindHandle);
+        QCOMPARE(storedParts(nr), saved);
+        QVERIFY(!MaketModified);
+        QVERIFY(w->windowTitle().contains(QStringLiteral("Проверочный макет")));
+
+        // Round trip: the stored maket opens with the same parts in the same places.
+        std::vector<std::tuple<int, int, int, int, int>> before;
+        for (const SceneObj &o : SceneObjs)
+            if (!o.Deleted && o.Kind != KindHandle)
+                before.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
+        w->cmdNew();
+        QCOMPARE(liveParts(), 0);
+        designServices().openMaket(w);
+        models->LoadTree(int(nr));
+        QCOMPARE(models->currentModel(), int(nr));
+        models->OpenCurrent();
+        std::vector<std::tuple<int, int, int, int, int>> after;
+        for (const SceneObj &o : SceneObjs)
+            if (!o.Deleted && o.Kind != KindHandle)
+                after.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        QCOMPARE(after.size(), before.size());
+        for (size_t k = 0; k < after.size(); ++k) {
+            const auto &[k0, x0, y0, w0, h0] = before[k];
+            const auto &[k1, x1, y1, w1, h1] = after[k];
+            QCOMPARE(k1, k0);
+            QVERIFY2(std::abs(x1 - x0) <= 1 && std::abs(y1 - y0) <= 1 && w1 == w0 && h1 == h0,
+                     qPrintable(QStringLiteral("%1 %2 %3 %4 / %5 %6 %7 %8").arg(x0).arg(y0).arg(w0).arg(h0)
+                                    .arg(x1).arg(y1).arg(w1).arg(h1)));
+        }
+        app::CtrMode = false;
+    }
+
+    // Saving a maket without parts says so and stores nothing.
+    void emptyMaketIsNotStored()
+    {
+        QVERIFY(m_w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app::CtrMode = true;
+        m_w->cmdNew();
+        m_msgs.clear();
+        m_w->cmdSave();
+        QCOMPARE(m_msgs.size(), 1);
+        QVERIFY(m_msgs[0].contains(QStringLiteral("нет ни одной детали")));
+        for (fEditModelParams *p : m_w->findChildren<fEditModelParams *>())
+            QVERIFY(!p->isVisible());
+        app::CtrMode = false;
     }
 };
 

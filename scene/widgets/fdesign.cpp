@@ -932,8 +932,11 @@ void fDesign::InsertChosen(int objectNr, int type)
         DoChecks(fbMoveObject, true);
         SelectionChanged(false);
         m_inserting = m_following;
-        if (m_following)
+        if (m_following) {
+            // The tree has gone: the pointer works in this window again.
+            activateWindow();
             startFollowing(head);
+        }
         ReShowPics();
         update3D();
         return;
@@ -1151,6 +1154,7 @@ void fDesign::cmdNew()
             cmdSave();
     }
     ClearScene();
+    MaketModified = false;
     lSizeObj->clear();
     sbName->clear();
     sbSize->clear();
