@@ -63,6 +63,8 @@ class DesignSectionTest : public QObject
         m_w->InsertChosen(objectNr, 1);
         if (SceneCount() == before)
             return -1;
+        // The pointer works in the window once it is active again (the tree had the focus).
+        QTest::qWaitFor([this] { return m_w->PicTop->hasFocus(); }, 2000);
         const QPoint px = m_w->PicTop->transform().toPixel(float(x), float(z)).toPoint();
         QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->PicTop->mapToGlobal(QPointF(px)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);

@@ -601,9 +601,12 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             o.Z += dz;
             o.Selected = true;
         }
-        scene::NotifyAppended(head);
+        // The parts were built in batch, unannounced: the 3D scene learns of each of them here
+        // (a part stood upright on its own was announced already; appending again rebuilds it).
         for (int i = first; i <= last; ++i)
-            scene::NotifyMoved(i);
+            if (i != head)
+                scene::NotifyAppended(i);
+        scene::NotifyAppended(head);
         scene::OrderChanged = true;
         if (fromOrder)
             return true;

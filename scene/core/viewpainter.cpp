@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace scene
@@ -325,6 +326,16 @@ void ViewPainter::drawLabel(const SceneObj &o, int sketch, const QPointF &origin
     const QFontMetricsF fm(m_labelFont);
     const double tw = fm.horizontalAdvance(o.ModelName);
 
+    // A record's reference point is not its middle (a catalogue head stands at its left back
+    // corner): the label is centred on the middle of the outline the view draws.
+    auto middle = [](const std::array<Pt2f, 4> &ol) {
+        float h0 = ol[0].h, h1 = ol[0].h, v0 = ol[0].v, v1 = ol[0].v;
+        for (const Pt2f &c : ol) {
+            h0 = std::min(h0, c.h), h1 = std::max(h1, c.h);
+            v0 = std::min(v0, c.v), v1 = std::max(v1, c.v);
+        }
+        return QPointF((h0 + h1) / 2.0, (v0 + v1) / 2.0);
+    };
     QPointF org = origin;
     double x = -tw / 2, y = 0;
     if (!plan) {
@@ -335,10 +346,13 @@ void ViewPainter::drawLabel(const SceneObj &o, int sketch, const QPointF &origin
             bottom = std::min(bottom, c.v);
         }
         if (top - bottom < 50) return;
+        x += middle(ol).x() * s;
         y = -top * s + 45 * s;
     } else if (r == &o) {
-        const auto &ol = o.Views[0].Outline;
-        y = std::hypot(ol[3].h - ol[0].h, ol[3].v - ol[0].v) * s / 2 - 96 * s;
+        // The plan outline is the box round the turned footprint; its middle is the footprint's.
+        const QPointF m = middle(o.Views[0].Outline);
+        org = m_view.toPixel(float(o.X + m.x()), float(o.Z + m.y()));
+        y = -96 * s;
     } else {
         org = m_view.projectObj(*r);
         const Pt2f c0 = r->Views[0].Outline[0];
