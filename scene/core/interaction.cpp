@@ -454,8 +454,12 @@ void Interaction::Rotate(int degrees, bool preRotate, bool fixRotating, bool not
 {
     if (m_rotating) return;
     m_rotating = true;
+    // Turns go about the centre of the plan frame, whichever view asks for them.
+    const bool plan = dimension() == ViewPlan;
+    if (!plan) RedefinePlanSelFrame();
     const bool interior = !CtrMode && !XMode;
     const RotateResult r = RotateSelection(degrees, preRotate, fixRotating, interior);
+    if (!plan && (notRefresh || r.turned == 0)) ReDefineSelRect(false);
     if (fixRotating) {
         if (forceRecalc) {
             for (int i = 0; i < SceneCount(); ++i) {

@@ -270,6 +270,22 @@ private slots:
         QCOMPARE(rec(i).turnDegrees(), 5);
     }
 
+    void frontViewTurnsAboutThePlanCentre()
+    {
+        const int a = cabinet(0, 0);
+        const int b = cabinet(1000, 0, 1300);
+        SelectRange(a, b);
+        ViewTransform v = unitView(ViewFront);
+        Interaction ia(v);
+        ia.ReDefineSelRect(false);
+        ia.Rotate(180, true, true);
+        // The pair swaps places about their common plan centre (500, 0).
+        QCOMPARE(QPoint(rec(a).X, rec(a).Z), QPoint(1000, 0));
+        QCOMPARE(QPoint(rec(b).X, rec(b).Z), QPoint(0, 0));
+        QCOMPARE(rec(b).Y, -1300);
+        QCOMPARE(rec(a).Quarter, 2);
+    }
+
     void dragAngle_data()
     {
         QTest::addColumn<QPointF>("current");
