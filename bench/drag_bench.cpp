@@ -64,7 +64,8 @@ int main(int argc, char **argv)
     FixByWalls = true;
     FixPlaceHeight = true;
 
-    const int models[] = {demo::Base800, demo::Base600, demo::Drawers600, demo::Wall600, demo::Wall800, demo::Tall600};
+    const int models[] = {demo::Base800, demo::Base600, demo::Drawers600,
+                          demo::Wall600, demo::Wall800, demo::Tall600};
     int firstHead = -1;
     for (int k = 0; k < 60; ++k) {
         const int before = SceneCount();
@@ -147,8 +148,8 @@ int main(int argc, char **argv)
     ia.mouseUp(Qt::LeftButton, path.back(), 0);
     const double release = timer.nsecsElapsed() / 1e6;
 
-    std::printf("mouse moves: %zu, turns at walls: %d, final position (%d, %d) turn %d\n", path.size(), turnsSeen,
-                h.X, h.Z, h.turnDegrees());
+    std::printf("mouse moves: %zu, turns at walls: %d, final position (%d, %d) turn %d\n", path.size(),
+                turnsSeen, h.X, h.Z, h.turnDegrees());
     std::printf("move + snap + walls + plan selection redraw: median %.3f ms, 95%% %.3f ms, max %.3f ms\n",
                 percentile(plain, 0.5), percentile(plain, 0.95), percentile(plain, 1.0));
     std::printf("... + selection redraw in all three views:   median %.3f ms, 95%% %.3f ms, max %.3f ms   "

@@ -29,10 +29,19 @@ ViewSurface g_nullSurface;
 constexpr double VerticalSlope = 9999999;
 constexpr int LegKind = 51;
 
-InteractionHost &host() { return *interactionHost(); }
-const SceneObj &rec(int i) { return SceneObjs[size_t(i)]; }
+InteractionHost &host()
+{
+    return *interactionHost();
+}
+const SceneObj &rec(int i)
+{
+    return SceneObjs[size_t(i)];
+}
 
-bool movingLegs() { return Tool == ToolMove && ToolKind == LegKind; }
+bool movingLegs()
+{
+    return Tool == ToolMove && ToolKind == LegKind;
+}
 
 // dz/dx of a segment; vertical segments get +-9999999 by their direction in Z.
 double slopeOf(const QPointF &a, const QPointF &b)
@@ -79,8 +88,14 @@ int normalise360(int a)
     return a < 0 ? a + 360 : a;
 }
 
-QPointF wallStart(const Wall &w) { return {double(w.StX), double(w.StZ)}; }
-QPointF wallEnd(const Wall &w) { return {double(w.EnX), double(w.EnZ)}; }
+QPointF wallStart(const Wall &w)
+{
+    return {double(w.StX), double(w.StZ)};
+}
+QPointF wallEnd(const Wall &w)
+{
+    return {double(w.EnX), double(w.EnZ)};
+}
 
 } // namespace
 
@@ -256,7 +271,8 @@ bool Interaction::reactToWalls(const SceneObj &o, int &x, int &z)
                 QPointF p;
                 if (!intersectLines(e0, e1, ws0, ws1, p)) continue;
                 if (!inBox(p, e0, e1, 0.01) || !inBox(p, ws0, ws1, 0.01)) continue;
-                int turn = int(std::lround(qRadiansToDegrees(std::atan(slopeOf(ws0, ws1))))) - o.turnDegrees();
+                int turn =
+                    int(std::lround(qRadiansToDegrees(std::atan(slopeOf(ws0, ws1))))) - o.turnDegrees();
                 if (wall.EnX < wall.StX) turn += 180;
                 turn = normalise360(turn);
                 if (turn != 0) {
@@ -438,8 +454,12 @@ void Interaction::Rotate(int degrees, bool preRotate, bool fixRotating, bool not
 {
     if (m_rotating) return;
     m_rotating = true;
+    // Turns go about the centre of the plan frame, whichever view asks for them.
+    const bool plan = dimension() == ViewPlan;
+    if (!plan) RedefinePlanSelFrame();
     const bool interior = !CtrMode && !XMode;
     const RotateResult r = RotateSelection(degrees, preRotate, fixRotating, interior);
+    if (!plan && (notRefresh || r.turned == 0)) ReDefineSelRect(false);
     if (fixRotating) {
         if (forceRecalc) {
             for (int i = 0; i < SceneCount(); ++i) {
@@ -483,8 +503,8 @@ bool Interaction::DeleteSelection()
 {
     const int n = DeletableCount();
     if (n == 0) return false;
-    if (app::ShowMsg(DeleteQuestion(n), app::IconQuestion, app::ButtonsYesNo, QStringLiteral("Удаление объектов")) !=
-        app::ResultFirst)
+    if (app::ShowMsg(DeleteQuestion(n), app::IconQuestion, app::ButtonsYesNo,
+                     QStringLiteral("Удаление объектов")) != app::ResultFirst)
         return false;
     DeleteSelectedRecords();
     redrawViews(false);
@@ -578,8 +598,11 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
         } else {
             redrawViews(false);
         }
-        setOverlay({OverlayKind::WallSegment, QPointF(m_walls.anchorX(), m_walls.anchorZ()),
-                    QPointF(m_walls.anchorX(), m_walls.anchorZ()), {}, false});
+        setOverlay({OverlayKind::WallSegment,
+                    QPointF(m_walls.anchorX(), m_walls.anchorZ()),
+                    QPointF(m_walls.anchorX(), m_walls.anchorZ()),
+                    {},
+                    false});
         break;
     case ToolPodium:
         if (!plan) break;
@@ -650,7 +673,10 @@ void Interaction::mouseMove(int buttons, const QPointF &px, int modifiers)
         if (m_walls.drawing()) {
             float x, z;
             m_walls.track(float(mm.x()), float(mm.y()), x, z);
-            setOverlay({OverlayKind::WallSegment, QPointF(m_walls.anchorX(), m_walls.anchorZ()), QPointF(x, z), {},
+            setOverlay({OverlayKind::WallSegment,
+                        QPointF(m_walls.anchorX(), m_walls.anchorZ()),
+                        QPointF(x, z),
+                        {},
                         false});
             m_surface->showTip(m_walls.tip(float(mm.x()), float(mm.y())));
         }
@@ -665,7 +691,8 @@ void Interaction::mouseMove(int buttons, const QPointF &px, int modifiers)
         if (m_partFirst) {
             const QPointF s(SnapToStep(float(mm.x())), SnapToStep(float(mm.y())));
             setOverlay({OverlayKind::PartRect, m_partA, s, {}, false});
-            host().setStatusSize(QString::number(std::fabs(s.x() - m_partA.x()), 'f', 1) + QStringLiteral(" x ") +
+            host().setStatusSize(QString::number(std::fabs(s.x() - m_partA.x()), 'f', 1) +
+                                 QStringLiteral(" x ") +
                                  QString::number(std::fabs(s.y() - m_partA.y()), 'f', 1));
         }
         break;

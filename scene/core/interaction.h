@@ -36,7 +36,7 @@ enum ToolCode : int {
 enum AxisCode : int { AxisNone = 0, AxisX = 1, AxisY = 2, AxisZ = 3 };
 
 extern int Tool;
-extern int ToolKind;  // tool 5: part kind; tool 3: item kind; tool 20: kind filter (51 legs)
+extern int ToolKind; // tool 5: part kind; tool 3: item kind; tool 20: kind filter (51 legs)
 extern bool CtrlDown;
 extern bool AltDown;
 extern bool ShiftDown;
@@ -55,8 +55,8 @@ public:
     // What the picture draws over itself, in the view's mm.
     struct Overlay {
         OverlayKind kind = OverlayKind::None;
-        QPointF a, b;      // rubber band / part rectangle corners, or the segment being drawn
-        QPolygonF podium;  // corners of the podium being drawn, with the closing edge back to [0]
+        QPointF a, b;     // rubber band / part rectangle corners, or the segment being drawn
+        QPolygonF podium; // corners of the podium being drawn, with the closing edge back to [0]
         bool closed = false;
     };
 
@@ -81,7 +81,8 @@ public:
     // Moves the selection so that its snap corner follows the mouse point (mm); true when moved.
     bool MoveSelectedObjects(const QPointF &mm, bool notShow = false);
     // Turns the selection; see RotateSelection (turn.h) for the record side.
-    void Rotate(int degrees, bool preRotate, bool fixRotating, bool notRefresh = false, bool forceRecalc = false);
+    void Rotate(int degrees, bool preRotate, bool fixRotating, bool notRefresh = false,
+                bool forceRecalc = false);
     // Asks "Удаление объектов" and deletes; true when deleted.
     bool DeleteSelection();
     // Clears the selection; unless silent, redraws when anything was selected and clears the size panel.
@@ -127,19 +128,19 @@ private:
     PodiumDrawer m_podium;
 
     QPointF m_anchorPx, m_currentPx;
-    bool m_moved = false;       // the selection moved since mouse-down
-    bool m_selecting = false;   // a selection is being computed
-    bool m_moving = false;      // a move is in progress
-    bool m_rotating = false;    // a rotation is in progress
-    bool m_rotateDrag = false;  // tool 21 drag running
+    bool m_moved = false;      // the selection moved since mouse-down
+    bool m_selecting = false;  // a selection is being computed
+    bool m_moving = false;     // a move is in progress
+    bool m_rotating = false;   // a rotation is in progress
+    bool m_rotateDrag = false; // tool 21 drag running
     int m_rotStart = 0, m_rotLast = 0;
     QPointF m_rotDownMm;
-    bool m_partFirst = false;   // tool 5: first corner given
-    QPointF m_partA;            // its point, mm
+    bool m_partFirst = false; // tool 5: first corner given
+    QPointF m_partA;          // its point, mm
     QPointF m_partAnchorPx;
     bool m_buttonDown = false;
-    bool m_escape = false;      // Esc is releasing the tools
-    bool m_swallowUp = false;   // the tool used the button's press: its release opens no menu
+    bool m_escape = false;    // Esc is releasing the tools
+    bool m_swallowUp = false; // the tool used the button's press: its release opens no menu
     std::vector<std::pair<int, std::array<Pt2f, 4>>> m_rotOutlines; // plan outlines at mouse-down
 };
 

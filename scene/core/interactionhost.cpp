@@ -20,7 +20,13 @@ void InteractionHost::askPodiumHeight(int podium, const QPoint &globalPos)
     setMoveTool();
 }
 
-void setInteractionHost(InteractionHost *host) { g_host = host ? host : &g_defaultHost; }
-InteractionHost *interactionHost() { return g_host; }
+void setInteractionHost(InteractionHost *host)
+{
+    g_host = host ? host : &g_defaultHost;
+}
+InteractionHost *interactionHost()
+{
+    return g_host;
+}
 
 } // namespace scene

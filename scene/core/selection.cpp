@@ -1,7 +1,7 @@
 #include "selection.h"
 
-#include "scene.h"
 #include "interaction.h"
+#include "scene.h"
 #include "viewtransform.h"
 
 #include <algorithm>
@@ -14,7 +14,10 @@ namespace scene
 
 Pt2f GrabOffset;
 
-int SelCount() { return SelFrame.PartCount; }
+int SelCount()
+{
+    return SelFrame.PartCount;
+}
 
 bool IsCandidate(int index)
 {
@@ -237,7 +240,8 @@ QString DeleteQuestion(int count)
     QString q = QStringLiteral("Удалить выделенны");
     q += count == 1 ? QStringLiteral("й") : QStringLiteral("е");
     q += QStringLiteral(" объект");
-    q += count == 1 ? QStringLiteral("?") : QStringLiteral("ы (") + QString::number(count) + QStringLiteral(")?");
+    q += count == 1 ? QStringLiteral("?")
+                    : QStringLiteral("ы (") + QString::number(count) + QStringLiteral(")?");
     return q;
 }
 

@@ -25,7 +25,10 @@ int cabinet(int x, int z, float placeHeight = 0)
     return viewtest::addBox(x, z, 600, 850, 560, QStringLiteral("Шкаф"), placeHeight);
 }
 
-const SceneObj &rec(int i) { return SceneObjs[size_t(i)]; }
+const SceneObj &rec(int i)
+{
+    return SceneObjs[size_t(i)];
+}
 
 void drag(Interaction &ia, QPointF from, const QList<QPointF> &path, int modifiers = 0)
 {
@@ -93,8 +96,10 @@ private slots:
         QTest::newRow("one step") << QList<QPointF>{{33, 7}} << QPointF(-260, -280);
         QTest::newRow("fast move") << QList<QPointF>{{1013, -493}} << QPointF(720, -780);
         QTest::newRow("slow path to the same point")
-            << QList<QPointF>{{100, 0}, {300, -100}, {500, -200}, {800, -400}, {1013, -493}} << QPointF(720, -780);
-        QTest::newRow("back and forth") << QList<QPointF>{{500, 500}, {-400, 20}, {13, 7}} << QPointF(-280, -280);
+            << QList<QPointF>{{100, 0}, {300, -100}, {500, -200}, {800, -400}, {1013, -493}}
+            << QPointF(720, -780);
+        QTest::newRow("back and forth")
+            << QList<QPointF>{{500, 500}, {-400, 20}, {13, 7}} << QPointF(-280, -280);
     }
     void snapCornerMovesInGridSteps()
     {
@@ -125,7 +130,8 @@ private slots:
         QTest::newRow("overshooting the back wall pulls it flat")
             << true << QPointF(0, 0) << QList<QPointF>{{0, -1300}} << QPoint(0, -1220) << 0;
         QTest::newRow("cannot slide past the wall's end")
-            << true << QPointF(0, -1220) << QList<QPointF>{{1000, -1220}, {1900, -1220}} << QPoint(1700, -1220) << 0;
+            << true << QPointF(0, -1220) << QList<QPointF>{{1000, -1220}, {1900, -1220}}
+            << QPoint(1700, -1220) << 0;
         QTest::newRow("switched off, it passes through")
             << false << QPointF(0, 0) << QList<QPointF>{{1900, 0}, {2400, 20}} << QPoint(2400, 20) << 0;
     }
@@ -152,7 +158,10 @@ private slots:
             const bool onWall = (std::abs(f0.x()) == 2000 && f0.x() == f1.x()) ||
                                 (std::abs(f0.y()) == 1500 && f0.y() == f1.y());
             QVERIFY2(onWall, qPrintable(QStringLiteral("back edge at (%1,%2)-(%3,%4)")
-                                            .arg(f0.x()).arg(f0.y()).arg(f1.x()).arg(f1.y())));
+                                            .arg(f0.x())
+                                            .arg(f0.y())
+                                            .arg(f1.x())
+                                            .arg(f1.y())));
         }
     }
 
@@ -167,7 +176,8 @@ private slots:
         QTest::newRow("floor cabinet onto the podium") << true << 0.0f << QPointF(-500, -500) << -150;
         QTest::newRow("one corner on the podium is enough") << true << 0.0f << QPointF(200, 200) << -150;
         QTest::newRow("beside the podium") << true << 1300.0f << QPointF(1500, 500) << -1300;
-        QTest::newRow("height not kept: the plan drag keeps Y") << false << 1300.0f << QPointF(-500, -500) << -1300;
+        QTest::newRow("height not kept: the plan drag keeps Y")
+            << false << 1300.0f << QPointF(-500, -500) << -1300;
     }
     void podiumAndMountingHeight()
     {
@@ -260,6 +270,22 @@ private slots:
         QCOMPARE(rec(i).turnDegrees(), 5);
     }
 
+    void frontViewTurnsAboutThePlanCentre()
+    {
+        const int a = cabinet(0, 0);
+        const int b = cabinet(1000, 0, 1300);
+        SelectRange(a, b);
+        ViewTransform v = unitView(ViewFront);
+        Interaction ia(v);
+        ia.ReDefineSelRect(false);
+        ia.Rotate(180, true, true);
+        // The pair swaps places about their common plan centre (500, 0).
+        QCOMPARE(QPoint(rec(a).X, rec(a).Z), QPoint(1000, 0));
+        QCOMPARE(QPoint(rec(b).X, rec(b).Z), QPoint(0, 0));
+        QCOMPARE(rec(b).Y, -1300);
+        QCOMPARE(rec(a).Quarter, 2);
+    }
+
     void dragAngle_data()
     {
         QTest::addColumn<QPointF>("current");
@@ -312,12 +338,12 @@ private slots:
         QTest::addColumn<QList<QPointF>>("path");
         QTest::addColumn<QPoint>("delta"); // change of (X, Z) in the plan or (X, Y) in the front view
         QTest::addColumn<int>("lock");
-        QTest::newRow("plan, mostly along X") << int(ViewPlan) << QList<QPointF>{{100, 30}, {400, 300}}
-                                              << QPoint(400, 0) << int(AxisZ);
-        QTest::newRow("plan, mostly along Z") << int(ViewPlan) << QList<QPointF>{{20, -200}, {300, -400}}
-                                              << QPoint(0, -400) << int(AxisX);
-        QTest::newRow("front, mostly upwards") << int(ViewFront) << QList<QPointF>{{20, -200}, {300, -400}}
-                                               << QPoint(0, -400) << int(AxisX);
+        QTest::newRow("plan, mostly along X")
+            << int(ViewPlan) << QList<QPointF>{{100, 30}, {400, 300}} << QPoint(400, 0) << int(AxisZ);
+        QTest::newRow("plan, mostly along Z")
+            << int(ViewPlan) << QList<QPointF>{{20, -200}, {300, -400}} << QPoint(0, -400) << int(AxisX);
+        QTest::newRow("front, mostly upwards")
+            << int(ViewFront) << QList<QPointF>{{20, -200}, {300, -400}} << QPoint(0, -400) << int(AxisX);
     }
     void ctrlDragLocksAnAxis()
     {
@@ -336,7 +362,8 @@ private slots:
         const int x0 = rec(i).X, y0 = rec(i).Y, z0 = rec(i).Z;
         drag(ia, grab, p, Qt::ControlModifier);
         QCOMPARE(AxisLock, lock);
-        const QPoint d = dimension == ViewPlan ? QPoint(rec(i).X - x0, rec(i).Z - z0) : QPoint(rec(i).X - x0, rec(i).Y - y0);
+        const QPoint d = dimension == ViewPlan ? QPoint(rec(i).X - x0, rec(i).Z - z0)
+                                               : QPoint(rec(i).X - x0, rec(i).Y - y0);
         QCOMPARE(d, delta);
         ia.keyUp(Qt::Key_Control, 0);
         QCOMPARE(AxisLock, int(AxisNone));
@@ -423,6 +450,42 @@ private slots:
         QVERIFY(rec(a).Selected);
         QVERIFY(!rec(b).Selected);
         QCOMPARE(SelCount(), 1);
+    }
+
+    void candidates_data()
+    {
+        QTest::addColumn<bool>("ctrMode");
+        QTest::addColumn<int>("kindFilter");
+        QTest::addColumn<QList<bool>>(
+            "expected"); // head, body part, handle, long-length piece, kind-49 piece, leg
+        QTest::newRow("interior design") << false << 0 << QList<bool>{true, false, false, true, false, false};
+        QTest::newRow("moving legs") << false << 51 << QList<bool>{false, false, false, false, false, true};
+        QTest::newRow("constructor mode") << true << 0 << QList<bool>{false, true, false, true, true, true};
+    }
+    void candidates()
+    {
+        QFETCH(bool, ctrMode);
+        QFETCH(int, kindFilter);
+        QFETCH(QList<bool>, expected);
+        const int head = cabinet(0, 0);
+        auto part = [&](int kind, int group) {
+            const int i = AppendObj();
+            SceneObjs[size_t(i)].IsPart = true;
+            SceneObjs[size_t(i)].Parent = head;
+            SceneObjs[size_t(i)].Kind = std::uint8_t(kind);
+            SceneObjs[size_t(i)].LlGroup = group;
+            return i;
+        };
+        const QList<int> recs{head,        part(KindBody, 0), part(KindHandle, 0),
+                              part(20, 1), part(49, 1),       part(51, 0)};
+        CtrMode = ctrMode;
+        ToolKind = kindFilter;
+        QList<bool> got;
+        for (int i : recs)
+            got << IsCandidate(i);
+        QCOMPARE(got, expected);
+        DeleteObj(recs.last());
+        QVERIFY(!IsCandidate(recs.last()));
     }
 
     void deletedRecordsAreNeverCandidates()
@@ -526,7 +589,8 @@ private slots:
         ViewTransform v = unitView(ViewPlan);
         Interaction ia(v);
         ia.ToDoIt(ToolWalls);
-        for (QPointF p : {QPointF(-1000, -1000), QPointF(1000, -1000), QPointF(1000, 1000), QPointF(-1000, 1000)}) {
+        for (QPointF p :
+             {QPointF(-1000, -1000), QPointF(1000, -1000), QPointF(1000, 1000), QPointF(-1000, 1000)}) {
             ia.mouseDown(L, p);
             ia.mouseUp(L, p);
         }
@@ -535,7 +599,7 @@ private slots:
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::WallSegment));
         ia.mouseDown(R, {0, 0});
         QVERIFY(!ia.mouseUp(R, {0, 0})); // finishes, no context menu
-        QCOMPARE(WallCount(), 4);       // the first room closes itself
+        QCOMPARE(WallCount(), 4);        // the first room closes itself
         QCOMPARE(Tool, int(ToolMove));
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::None));
 
