@@ -81,6 +81,10 @@ public:
     explicit PodiumDrawer(float mmPerPixel = 1) : m_mmPerPixel(mmPerPixel) {}
     void setMmPerPixel(float v) { m_mmPerPixel = v; }
     bool drawing() const { return m_drawing; }
+    float anchorX() const { return m_ax; }
+    float anchorZ() const { return m_az; }
+    // Index of the podium being drawn, -1 before its first edge.
+    int current() const { return m_podium; }
     void track(float x, float z, float &outX, float &outZ) const;
     void click(float x, float z);
     // Another button closes the polygon; returns the podium's index, or -1 when none was started.

@@ -90,6 +90,85 @@ void RedefinePlanSelFrame()
     }
 }
 
+namespace {
+
+void setTurnedOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, const Rot &r)
+{
+    float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
+    for (Pt2f p : outline) {
+        r.apply(p.h, p.v);
+        minX = std::min(minX, p.h);
+        maxX = std::max(maxX, p.h);
+        minZ = std::min(minZ, p.v);
+        maxZ = std::max(maxZ, p.v);
+    }
+    o.Views[0].Outline = {Pt2f{minX, minZ}, Pt2f{maxX, minZ}, Pt2f{maxX, maxZ}, Pt2f{minX, maxZ}};
+    // The turned front and side outlines (5, 6) follow the same extents as the front and side.
+    for (int v : {1, 3, 5}) {
+        std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
+        ol[0].h = ol[3].h = minX;
+        ol[1].h = ol[2].h = maxX;
+    }
+    for (int v : {2, 4, 6}) {
+        std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
+        ol[0].h = ol[3].h = minZ;
+        ol[1].h = ol[2].h = maxZ;
+    }
+    // Their heights are those of the front and the side.
+    for (int k = 0; k < 4; ++k) {
+        o.Views[5].Outline[size_t(k)].v = o.Views[1].Outline[size_t(k)].v;
+        o.Views[6].Outline[size_t(k)].v = o.Views[2].Outline[size_t(k)].v;
+    }
+}
+
+// Turns one record's geometry about its own origin: mesh, edges, plan sketch, plan outline (boxed),
+// the horizontal extents of the side outlines, and the footprint.
+void turnGeometry(SceneObj &o, const Rot &r)
+{
+    for (ObjFace &f : o.Faces) {
+        for (Vec3f &v : f.V)
+            r.apply(v.x, v.z);
+        for (Vec3f &v : f.LineSt)
+            r.apply(v.x, v.z);
+        for (Vec3f &v : f.LineEn)
+            r.apply(v.x, v.z);
+    }
+    for (size_t k = 0; k < o.EdgeStart.size(); ++k)
+        r.apply(o.EdgeStart[k].x, o.EdgeStart[k].z);
+    for (size_t k = 0; k < o.EdgeEnd.size(); ++k)
+        r.apply(o.EdgeEnd[k].x, o.EdgeEnd[k].z);
+    // Plan sketch lines keep the view's own sign: their vertical value is -Z.
+    ObjView &plan = o.Views[0];
+    for (int k = 0; k < plan.lineCount(); ++k) {
+        float sz = -plan.StY[size_t(k)], ez = -plan.EnY[size_t(k)];
+        r.apply(plan.StX[size_t(k)], sz);
+        r.apply(plan.EnX[size_t(k)], ez);
+        plan.StY[size_t(k)] = -sz;
+        plan.EnY[size_t(k)] = -ez;
+    }
+    setTurnedOutline(o, plan.Outline, r);
+    for (auto &fp : o.Footprint)
+        r.apply(fp[0], fp[1]);
+}
+
+// The record's position turns about the saved frame centre through its saved offset.
+void turnPosition(SceneObj &o, const Rot &r, double cx, double cz)
+{
+    float dx = float(-o.SelDX0), dz = float(-o.SelDY0);
+    r.apply(dx, dz);
+    o.X = int(std::lround(cx + dx));
+    o.Z = int(std::lround(cz + dz));
+    o.SelDX0 = o.SelDX = int(std::lround(-dx));
+    o.SelDY0 = o.SelDY = int(std::lround(-dz));
+}
+
+} // namespace
+
+void SetTurnedPlanOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, int degrees)
+{
+    setTurnedOutline(o, outline, Rot(degrees));
+}
+
 void TurnSelection(int degrees)
 {
     if (degrees == 0)
@@ -102,60 +181,44 @@ void TurnSelection(int degrees)
             continue;
         NormaliseTurn(o.Quarter * 90 + o.AngleRest + degrees, o.Quarter, o.AngleRest);
         o.AngleTotal = o.AngleRest + o.Quarter * 90;
-        for (ObjFace &f : o.Faces) {
-            for (Vec3f &v : f.V)
-                r.apply(v.x, v.z);
-            for (Vec3f &v : f.LineSt)
-                r.apply(v.x, v.z);
-            for (Vec3f &v : f.LineEn)
-                r.apply(v.x, v.z);
-        }
-        for (size_t k = 0; k < o.EdgeStart.size(); ++k)
-            r.apply(o.EdgeStart[k].x, o.EdgeStart[k].z);
-        for (size_t k = 0; k < o.EdgeEnd.size(); ++k)
-            r.apply(o.EdgeEnd[k].x, o.EdgeEnd[k].z);
-        // Plan sketch lines keep the view's own sign: their vertical value is -Z.
-        ObjView &plan = o.Views[0];
-        for (int k = 0; k < plan.lineCount(); ++k) {
-            float sz = -plan.StY[size_t(k)], ez = -plan.EnY[size_t(k)];
-            r.apply(plan.StX[size_t(k)], sz);
-            r.apply(plan.EnX[size_t(k)], ez);
-            plan.StY[size_t(k)] = -sz;
-            plan.EnY[size_t(k)] = -ez;
-        }
-        float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
-        for (Pt2f &p : plan.Outline) {
-            float x = p.h, z = p.v;
-            r.apply(x, z);
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minZ = std::min(minZ, z);
-            maxZ = std::max(maxZ, z);
-        }
-        plan.Outline = {Pt2f{minX, minZ}, Pt2f{maxX, minZ}, Pt2f{maxX, maxZ}, Pt2f{minX, maxZ}};
-        for (int v : {1, 3}) {
-            std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
-            ol[0].h = ol[3].h = minX;
-            ol[1].h = ol[2].h = maxX;
-        }
-        for (int v : {2, 4}) {
-            std::array<Pt2f, 4> &ol = o.Views[size_t(v)].Outline;
-            ol[0].h = ol[3].h = minZ;
-            ol[1].h = ol[2].h = maxZ;
-        }
-        for (auto &fp : o.Footprint)
-            r.apply(fp[0], fp[1]);
-        // The record's position turns about the frame centre through its saved offset.
-        float dx = float(-o.SelDX0), dz = float(-o.SelDY0);
-        r.apply(dx, dz);
-        o.X = int(std::lround(cx + dx));
-        o.Z = int(std::lround(cz + dz));
-        o.SelDX0 = o.SelDX = int(std::lround(-dx));
-        o.SelDY0 = o.SelDY = int(std::lround(-dz));
+        turnGeometry(o, r);
+        turnPosition(o, r, cx, cz);
         MaketModified = true;
         NotifyMeshChanged(i);
         NotifyMoved(i);
     }
+}
+
+RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool interiorDesign)
+{
+    RotateResult res;
+    const Rot r(degrees);
+    const double cx = SelFrame.Center0.h, cz = SelFrame.Center0.v;
+    for (int i = 0; i < SceneCount(); ++i) {
+        SceneObj &o = SceneObjs[size_t(i)];
+        if (!o.Selected || o.Deleted)
+            continue;
+        ++res.turned;
+        NormaliseTurn(o.Quarter * 90 + o.AngleRest + degrees, o.Quarter, o.AngleRest);
+        if (preRotate && degrees != 0) {
+            turnGeometry(o, r);
+            turnPosition(o, r, cx, cz);
+            NotifyMeshChanged(i);
+            NotifyMoved(i);
+        }
+        if (fixRotating) {
+            if (interiorDesign && o.IsHead && o.Source == 1 && o.LlGroup == 0) {
+                if (o.Quarter == 1)
+                    ++res.facingLeft;
+                else if (o.Quarter == 3)
+                    ++res.facingRight;
+            }
+            o.AngleTotal = o.AngleRest + o.Quarter * 90;
+            if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart))
+                res.needSketches.push_back(i);
+        }
+    }
+    return res;
 }
 
 } // namespace scene

@@ -2,6 +2,11 @@
 // Turning records about the vertical axis without a view: the selection frame in the plan and the
 // turn of the selected records about its centre, as the loaders need it while building objects.
 
+#include "sceneobj.h"
+
+#include <array>
+#include <vector>
+
 namespace scene {
 
 // Brings a total turn into Quarter (0..4, 4 only for exactly 360) and AngleRest (0..89).
@@ -20,5 +25,21 @@ void RedefinePlanSelFrame();
 // frame: position, mesh, plan sketch, plan outline and footprint. Positive turns go from +X
 // towards +Z in the plan. Fixes the turn (AngleTotal) at once and tells the scene listeners.
 void TurnSelection(int degrees);
+
+// Sets the plan outline to the box round the given outline turned by `degrees`, and the horizontal
+// extents of the side outlines (1, 3, 5 along X; 2, 4, 6 along Z) from it.
+void SetTurnedPlanOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, int degrees);
+
+struct RotateResult {
+    int turned = 0;                // selected records touched
+    int facingLeft = 0;            // catalogue heads at Quarter 1 (counted when fixing in interior design)
+    int facingRight = 0;           // ... at Quarter 3
+    std::vector<int> needSketches; // fixed records turned off the quarters: their Views(5), (6) are stale
+};
+// The turn of the selection as a drag does it: the total turn of every selected record is
+// normalised (Quarter, AngleRest); with preRotate its geometry and position turn by `degrees` about
+// the saved frame centre; with fixRotating the turn is fixed (AngleTotal) and the records whose
+// turned sketches must be recomputed are listed.
+RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool interiorDesign);
 
 } // namespace scene

@@ -4,8 +4,14 @@
 #include "viewpainter.h"
 #include "viewpicture.h"
 
+#include "interactionhost.h"
+#include "utilities.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cstring>
 
 namespace scene
@@ -15,6 +21,8 @@ View3d::View3d(QWidget *parent, int dimension) : QWidget(parent), m_view(dimensi
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    // An inserted object follows the mouse with no button held, and the wall tool draws its rubber band.
+    setMouseTracking(true);
     // The size is taken from the first resize: the layout has not placed the widget yet, and scaling
     // the view from a provisional size would distort it.
     m_view.setPicSize(0, 0);
@@ -137,6 +145,142 @@ void View3d::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.drawImage(event->rect(), m_picture, event->rect());
+    paintOverlay(p);
+}
+
+void View3d::paintOverlay(QPainter &p)
+{
+    using K = Interaction::OverlayKind;
+    const Interaction::Overlay &o = m_interaction.overlay();
+    if (o.kind == K::None) return;
+    auto px = [this](const QPointF &mm) { return m_view.toPixel(float(mm.x()), float(mm.y())); };
+    const QColor red(255, 0, 0);
+    switch (o.kind) {
+    case K::RubberBand: {
+        QPen pen(red, 1, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(px(o.a), px(o.b)).normalized());
+        break;
+    }
+    case K::PartRect:
+        p.setPen(QPen(red, 1));
+        p.drawRect(QRectF(px(o.a), px(o.b)).normalized());
+        break;
+    case K::WallSegment: {
+        p.setPen(QPen(red, 1));
+        p.drawLine(px(o.a), px(o.b));
+        // The wall's other face, 100 mm to the left seen from start to end, and the stroke joining it.
+        const QPointF d = o.b - o.a;
+        const double len = std::hypot(d.x(), d.y());
+        if (len > 0) {
+            const QPointF n(d.y() / len * 100, -d.x() / len * 100);
+            p.drawLine(px(o.a + n), px(o.b + n));
+            p.drawLine(px(o.a), px(o.a + n));
+        }
+        break;
+    }
+    case K::PodiumSegment: {
+        p.setPen(QPen(red, 1));
+        for (int k = 1; k < o.podium.size(); ++k)
+            p.drawLine(px(o.podium[k - 1]), px(o.podium[k]));
+        p.drawLine(px(o.a), px(o.b));
+        const QPointF first = o.podium.isEmpty() ? o.a : o.podium.first();
+        p.drawLine(px(o.b), px(first));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void View3d::SetMousePtSelRect(const QPoint &pixel)
+{
+    m_interaction.SetMousePtSelRect(QPointF(m_view.pixelToH(float(pixel.x())), m_view.pixelToV(float(pixel.y()))));
+}
+
+bool View3d::SelectObjects(const QPoint &pixel)
+{
+    return m_interaction.SelectObjects(QPointF(m_view.pixelToH(float(pixel.x())), m_view.pixelToV(float(pixel.y()))));
+}
+
+bool View3d::MoveSelectedObjects(const QPoint &pixel, bool notShow)
+{
+    return m_interaction.MoveSelectedObjects(
+        QPointF(m_view.pixelToH(float(pixel.x())), m_view.pixelToV(float(pixel.y()))), notShow);
+}
+
+void View3d::setCursorShape(int shape)
+{
+    setCursor(QCursor(Qt::CursorShape(shape)));
+}
+
+void View3d::showTip(const QString &text)
+{
+    setToolTip(text);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else if (isVisible())
+        QToolTip::showText(QCursor::pos(), text, this);
+}
+
+QPoint View3d::toGlobal(const QPointF &pixel) const
+{
+    return mapToGlobal(pixel.toPoint());
+}
+
+void View3d::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    m_interaction.mouseDown(int(event->button()), event->position(), int(event->modifiers()));
+}
+
+void View3d::mouseMoveEvent(QMouseEvent *event)
+{
+    // Only the focused picture follows the mouse, and never while a scene is loading.
+    if (!hasFocus() || app::LoadingScene()) return;
+    m_interaction.mouseMove(int(event->buttons()), event->position(), int(event->modifiers()));
+}
+
+void View3d::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_interaction.mouseUp(int(event->button()), event->position(), int(event->modifiers())))
+        interactionHost()->contextMenu(mapToGlobal(event->position().toPoint()));
+}
+
+void View3d::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_interaction.keyDown(event->key(), int(event->modifiers()))) QWidget::keyPressEvent(event);
+}
+
+void View3d::keyReleaseEvent(QKeyEvent *event)
+{
+    m_interaction.keyUp(event->key(), int(event->modifiers()));
+}
+
+void View3d::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_interaction.focusIn();
+}
+
+bool View3d::event(QEvent *event)
+{
+    // Arrow keys pan the view instead of moving the focus to the next control.
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        switch (k->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            keyPressEvent(k);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void View3d::resizeEvent(QResizeEvent *event)

@@ -1,7 +1,10 @@
 #pragma once
 // One plan or elevation view of the design window: shows the scene drawing with a back buffer so that
-// moving the selection redraws only the selection, and keeps the view's zoom and fit.
+// moving the selection redraws only the selection, keeps the view's zoom and fit, and turns its mouse
+// and key events into the view interaction (selection, drag, rotation, wall and podium drawing).
 
+#include "interaction.h"
+#include "viewsurface.h"
 #include "viewtransform.h"
 
 #include <QImage>
@@ -10,7 +13,7 @@
 namespace scene
 {
 
-class View3d : public QWidget
+class View3d : public QWidget, public ViewSurface
 {
     Q_OBJECT
 public:
@@ -45,6 +48,30 @@ public:
     const QImage &picture() const { return m_picture; }
     const QImage &backBuffer() const { return m_back; }
 
+    // ---- interaction (the window calls these on the main view)
+    Interaction &interaction() { return m_interaction; }
+    void ToDoIt(int what) { m_interaction.ToDoIt(what); }
+    void ReDefineSelRect(bool withShowing) { m_interaction.ReDefineSelRect(withShowing); }
+    void SetMousePtSelRect(const QPoint &pixel);
+    void SetMousePtSelRectToCentre() { m_interaction.SetMousePtSelRectToCentre(); }
+    void Rotate(int degrees, bool preRotate, bool fixRotating, bool notRefresh = false, bool forceRecalc = false)
+    {
+        m_interaction.Rotate(degrees, preRotate, fixRotating, notRefresh, forceRecalc);
+    }
+    bool SelectObjects(const QPoint &pixel);
+    bool MoveSelectedObjects(const QPoint &pixel, bool notShow = false);
+
+    // ViewSurface
+    bool isMain() const override { return m_isMain; }
+    void redrawView() override { redraw(); }
+    void redrawSelection() override { ShowPic(false, true); }
+    void overlayChanged() override { update(); }
+    void setCursorShape(int shape) override;
+    void showTip(const QString &text) override;
+    QPoint toGlobal(const QPointF &pixel) const override;
+    void optFit() override { OptFit(); }
+    void zoom(float percent) override { Zoom(percent); }
+
 signals:
     // The scale changed by a zoom; the window drops drawing tools on it.
     void zoomed();
@@ -53,16 +80,25 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void updateIsMain();
     void ensureBuffers();
+    void paintOverlay(QPainter &p);
 
     ViewTransform m_view;
     QImage m_picture;
     QImage m_back;
     bool m_isMain = true;
     bool m_pictureIsBack = true; // the picture holds exactly the background layer
+    Interaction m_interaction{m_view, this};
 };
 
 } // namespace scene

@@ -1,0 +1,147 @@
+#pragma once
+// The mouse and keyboard behaviour of one 2D view: selecting by point and rectangle, dragging the
+// selection with grid snapping, the reaction to walls, podium and mounting heights, rotating with
+// the 15-degree step, deleting, keys, and the wall and podium drawing tools. Works in the view's
+// millimetres through its ViewTransform, so tests drive it without a window; the widget converts
+// its events and paints the overlay.
+
+#include "room.h"
+#include "viewsurface.h"
+#include "viewtransform.h"
+
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace scene
+{
+
+// Tools of the views
+enum ToolCode : int {
+    ToolNone = 0,
+    ToolWalls = 1,
+    ToolPodium = 2,
+    ToolItem = 3,
+    ToolPart = 5,
+    ToolMove = 20,
+    ToolRotate = 21,
+    ToolSelect = 23,
+    ToolPan = 37
+};
+// Axes a drag can freeze
+enum AxisCode : int { AxisNone = 0, AxisX = 1, AxisY = 2, AxisZ = 3 };
+
+extern int Tool;
+extern int ToolKind; // tool 5: part kind; tool 3: item kind; tool 20: kind filter (51 legs)
+extern bool CtrlDown;
+extern bool AltDown;
+extern bool ShiftDown;
+extern int AxisLock;
+
+// Rotation angle of a drag about centre from the mouse-down point to the current point, whole
+// degrees in -359..0 (a positive turn carries +X towards +Z); multiples of 15 when discrete.
+int DragAngle(const QPointF &centre, const QPointF &down, const QPointF &current, bool discrete);
+// Highest podium under the plan point or, failing that, under one of the corners; 0 when none.
+float PodiumHeightAt(float x, float z, const QPointF *corners = nullptr, int n = 0);
+
+class Interaction
+{
+public:
+    enum class OverlayKind { None, RubberBand, WallSegment, PodiumSegment, PartRect };
+    // What the picture draws over itself, in the view's mm.
+    struct Overlay {
+        OverlayKind kind = OverlayKind::None;
+        QPointF a, b;     // rubber band / part rectangle corners, or the segment being drawn
+        QPolygonF podium; // corners of the podium being drawn, with the closing edge back to [0]
+        bool closed = false;
+    };
+
+    explicit Interaction(ViewTransform &view, ViewSurface *surface = nullptr);
+
+    int dimension() const { return m_view.Dimension(); }
+    const Overlay &overlay() const { return m_overlay; }
+    bool drawing() const { return m_walls.drawing() || m_podium.drawing(); }
+    bool moved() const { return m_moved; }
+
+    // ---- operations called by the design window
+    // Sets Tool; finishes a pending item drawing; tools 3 and 5 deselect everything.
+    void ToDoIt(int what);
+    // Point selection at a point in the view's mm; true when the selection changed.
+    bool SelectObjects(const QPointF &mm);
+    // Recomputes SelFrame from the selection; with status, the window's panels and commands follow.
+    void ReDefineSelRect(bool withShowing);
+    // GrabOffset from a point in mm, or (centre variant) the SnapOffset, so that the selection's
+    // centre follows the mouse (an inserted object).
+    void SetMousePtSelRect(const QPointF &mm);
+    void SetMousePtSelRectToCentre();
+    // Moves the selection so that its snap corner follows the mouse point (mm); true when moved.
+    bool MoveSelectedObjects(const QPointF &mm, bool notShow = false);
+    // Turns the selection; see RotateSelection (turn.h) for the record side.
+    void Rotate(int degrees, bool preRotate, bool fixRotating, bool notRefresh = false,
+                bool forceRecalc = false);
+    // Asks "Удаление объектов" and deletes; true when deleted.
+    bool DeleteSelection();
+    // Clears the selection; unless silent, redraws when anything was selected and clears the size panel.
+    void DeselectAll(bool silent = false);
+
+    // ---- events, points in pixels of the picture; buttons and keys as Qt values
+    void mouseDown(int button, const QPointF &px, int modifiers = 0);
+    void mouseMove(int buttons, const QPointF &px, int modifiers = 0);
+    // True when the window's context menu should open at the point.
+    bool mouseUp(int button, const QPointF &px, int modifiers = 0);
+    // True when the key was handled.
+    bool keyDown(int key, int modifiers);
+    void keyUp(int key, int modifiers);
+    void focusIn();
+
+    WallDrawer &wallDrawer() { return m_walls; }
+    PodiumDrawer &podiumDrawer() { return m_podium; }
+
+private:
+    QPointF toMm(const QPointF &px) const;
+    void setOverlay(const Overlay &o);
+    void clearOverlay();
+    void syncModifiers(int modifiers);
+    bool wallReactionActive() const;
+    // Wall reaction of one record at its new position; true when the selection was turned instead.
+    bool reactToWalls(const SceneObj &o, int &x, int &z);
+    void rotateMouseDown(const QPointF &mm);
+    void rotateMouseMove(const QPointF &mm);
+    void rotateMouseUp();
+    void pan(float dx, float dy);
+    void evaluateRubberBand();
+    void endWallDrawing(bool byRightClick = false);
+    void podiumOverlay(const QPointF &mm);
+    void closePodium(const QPointF &px);
+    void finishPart(const QPointF &second);
+    void switchToMove();
+    void redrawViews(bool onlySelected);
+
+    ViewTransform &m_view;
+    ViewSurface *m_surface;
+    Overlay m_overlay;
+    WallDrawer m_walls;
+    PodiumDrawer m_podium;
+
+    QPointF m_anchorPx, m_currentPx;
+    bool m_moved = false;      // the selection moved since mouse-down
+    bool m_selecting = false;  // a selection is being computed
+    bool m_moving = false;     // a move is in progress
+    bool m_rotating = false;   // a rotation is in progress
+    bool m_rotateDrag = false; // tool 21 drag running
+    int m_rotStart = 0, m_rotLast = 0;
+    QPointF m_rotDownMm;
+    bool m_partFirst = false; // tool 5: first corner given
+    QPointF m_partA;          // its point, mm
+    QPointF m_partAnchorPx;
+    bool m_buttonDown = false;
+    bool m_escape = false;    // Esc is releasing the tools
+    bool m_swallowUp = false; // the tool used the button's press: its release opens no menu
+    std::vector<std::pair<int, std::array<Pt2f, 4>>> m_rotOutlines; // plan outlines at mouse-down
+};
+
+} // namespace scene

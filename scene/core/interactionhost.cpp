@@ -1,0 +1,32 @@
+#include "interactionhost.h"
+
+#include "interaction.h"
+#include "room.h"
+
+namespace scene
+{
+
+namespace
+{
+InteractionHost g_defaultHost;
+InteractionHost *g_host = &g_defaultHost;
+} // namespace
+
+void InteractionHost::askPodiumHeight(int podium, const QPoint &globalPos)
+{
+    (void)globalPos;
+    PodiumDrawer::EndMakePodium(podium, 30);
+    Tool = ToolMove;
+    setMoveTool();
+}
+
+void setInteractionHost(InteractionHost *host)
+{
+    g_host = host ? host : &g_defaultHost;
+}
+InteractionHost *interactionHost()
+{
+    return g_host;
+}
+
+} // namespace scene
