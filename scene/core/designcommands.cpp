@@ -249,15 +249,6 @@ QString DuplicateQuestion(int count)
            (count == 1 ? QStringLiteral("ого объекта?") : QStringLiteral("ых объектов ?"));
 }
 
-QString DeleteQuestion(int count)
-{
-    QString s = QStringLiteral("Удалить выделенны") + (count == 1 ? QStringLiteral("й") : QStringLiteral("е")) +
-                QStringLiteral(" объект");
-    if (count == 1)
-        return s + QStringLiteral("?");
-    return s + QStringLiteral("ы (") + QString::number(count) + QStringLiteral(")?");
-}
-
 QString MirrorRefusal()
 {
     return QStringLiteral("Ориентация объекта не меняется. Замена левый <-> правый прервана.");

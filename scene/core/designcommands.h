@@ -3,6 +3,7 @@
 // bar texts of a selection, which commands a selection allows, the questions of duplicating and
 // deleting, and the scene work behind inserting, replacing, mirroring, duplicating and deleting.
 
+#include "selection.h" // DeleteQuestion
 #include "sceneobj.h"
 
 #include <QRect>
@@ -67,8 +68,6 @@ int TopOf(int index);
 // ---- questions
 // "Создать дубликат выделенного объекта?" / "...ых объектов ?"
 QString DuplicateQuestion(int count);
-// "Удалить выделенный объект?" / "Удалить выделенные объекты (n)?"
-QString DeleteQuestion(int count);
 QString MirrorRefusal();     // orientation 0
 QString TypeMismatchText();  // replacing by a type that is not a model
 QString SceneFullText();     // no room for another record

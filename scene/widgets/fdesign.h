@@ -6,6 +6,7 @@
 // loader, the catalogue tree, the part and maket dialogs, the splash, the title sheet) is reached
 // through DesignServices, which the program fills in at start.
 
+#include "interaction.h"
 #include "room.h"
 
 #include <QPointer>
@@ -28,11 +29,9 @@ namespace scene {
 class View3d;
 class fDesign;
 
-// Tools of the views (as the design window requests them)
-enum DesignTool : int {
-    ToolNone = 0, ToolWalls = 1, ToolPodium = 2, ToolDrawItem = 3, ToolMakePart = 5, ToolMove = 20,
-    ToolRotate = 21, ToolSelect = 23, ToolPan = 37
-};
+// The window's names of the view tools (the codes themselves are the views', interaction.h)
+constexpr int ToolDrawItem = ToolItem;
+constexpr int ToolMakePart = ToolPart;
 
 // What the design window asks of the modules above it. Every member may be empty: the window then
 // says plainly that the function is not available in this version.
