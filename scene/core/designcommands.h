@@ -3,6 +3,7 @@
 // bar texts of a selection, which commands a selection allows, the questions of duplicating and
 // deleting, and the scene work behind inserting, replacing, mirroring, duplicating and deleting.
 
+#include "selection.h" // DeleteQuestion
 #include "sceneobj.h"
 
 #include <QRect>
