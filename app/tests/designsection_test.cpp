@@ -206,10 +206,27 @@ private slots:
             DeselectAll();
             SelectRange(mirrorable, PartsEnd(mirrorable) - 1);
             m_w->SelectionChanged();
-            const int x = SceneObjs[size_t(mirrorable)].X;
+            // The cabinet stays where it stood: its plan outline keeps its place.
+            auto planBox = [&] {
+                const SceneObj &o = SceneObjs[size_t(mirrorable)];
+                const auto &ol = o.Views[0].Outline;
+                return QRectF(QPointF(o.X + ol[0].h, o.Z + ol[0].v), QPointF(o.X + ol[2].h, o.Z + ol[2].v));
+            };
+            const QRectF box = planBox();
             m_w->mbMirror->trigger();
-            QCOMPARE(SceneObjs[size_t(mirrorable)].X, x);
             QVERIFY(SceneObjs[size_t(mirrorable)].ChangedLR);
+            const QRectF after = planBox();
+            QVERIFY2(std::abs(after.left() - box.left()) <= 1 && std::abs(after.right() - box.right()) <= 1,
+                     qPrintable(QStringLiteral("%1..%2 became %3..%4")
+                                    .arg(box.left()).arg(box.right()).arg(after.left()).arg(after.right())));
+            // Its parts went with it.
+            for (int i = mirrorable + 1; i < PartsEnd(mirrorable); ++i) {
+                const SceneObj &p = SceneObjs[size_t(i)];
+                if (p.Kind == KindHandle)
+                    continue;
+                QVERIFY(p.X + p.Views[0].Outline[0].h >= box.left() - 2);
+                QVERIFY(p.X + p.Views[0].Outline[2].h <= box.right() + 2);
+            }
         }
 
         // Replacing the turned one by a wider cabinet keeps its place and turn.

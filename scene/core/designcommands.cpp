@@ -423,7 +423,16 @@ bool MirrorLeftRight(int head, bool loading)
     const std::vector<int> before = SelectedIndexes();
     const int end = PartsEnd(head);
     const int turn = obj(head).turnDegrees() % 360;
-    const int hx = obj(head).X, hy = obj(head).Y, hz = obj(head).Z;
+    // The cabinet's reference point is a corner of it, so mirroring about it would move the
+    // cabinet by its width: afterwards it is put back where its plan outline stood.
+    auto planCentre = [head](float &cx, float &cz) {
+        const SceneObj &h = obj(head);
+        const auto &o = h.Views[0].Outline;
+        cx = float(h.X) + (o[0].h + o[1].h) / 2;
+        cz = float(h.Z) + (o[0].v + o[2].v) / 2;
+    };
+    float cx0, cz0;
+    planCentre(cx0, cz0);
 
     if (turn != 0)
         TurnObject(head, -turn);
@@ -469,7 +478,10 @@ bool MirrorLeftRight(int head, bool loading)
         h.Orientation = 1;
     if (turn != 0)
         TurnObject(head, turn);
-    PlaceObjectAt(head, hx, hy, hz);
+    float cx1, cz1;
+    planCentre(cx1, cz1);
+    PlaceObjectAt(head, obj(head).X + int(std::lround(cx0 - cx1)), obj(head).Y,
+                  obj(head).Z + int(std::lround(cz0 - cz1)));
 
     DeselectAll();
     for (int i : before)
