@@ -11,7 +11,7 @@ namespace scene
 namespace
 {
 // Multiplies every light's intensity (see the lights loop in render()).
-constexpr float LightExposure = 0.5f;
+constexpr float LightExposure = 0.42f;
 }
 
 namespace
