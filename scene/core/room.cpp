@@ -85,8 +85,10 @@ void MakeRectRoom(int length, int width)
     Walls.push_back({x0 + length, z0, x0 + length, z0 + width});
     Walls.push_back({x0 + length, z0 + width, x0, z0 + width});
     Walls.push_back({x0, z0 + width, x0, z0});
-    FinishRoom(true);
+    // The four walls are the finished room before it is finished, so that the floor and ceiling
+    // built on the room's change cover them.
     RoomWallCount = WallCount();
+    FinishRoom(true);
 }
 
 void ComputeRoomBox()
@@ -250,6 +252,7 @@ void WallDrawer::finish()
         // Only the first room closes itself; later walls stay as drawn.
         if (!closed && m_firstRoom)
             Walls.push_back({last.EnX, last.EnZ, first.StX, first.StZ});
+        RoomWallCount = WallCount();
         if (m_firstRoom)
             FinishRoom(true);
         g_host->setHaveRoom(true);

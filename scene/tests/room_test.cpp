@@ -1,6 +1,7 @@
 // Room construction: rectangular rooms, normalisation, free walls and podiums drawn in mm.
 
 #include "room.h"
+#include "scene3d.h"
 
 #include <QtTest>
 
@@ -60,6 +61,30 @@ private slots:
         QCOMPARE(Walls[0].EnX, 2000);
         QCOMPARE(Walls[0].StZ, -2000);
         QVERIFY(HaveRoom());
+    }
+
+    void floorFollowsANewRoom_data()
+    {
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("rectangular room") << false;
+        QTest::newRow("walls drawn with the mouse") << true;
+    }
+    void floorFollowsANewRoom()
+    {
+        QFETCH(bool, drawn);
+        Scene3d view3d; // listens from before the room exists, as the design window's does
+        if (drawn) {
+            WallDrawer d(10);
+            d.click(0, 0);
+            d.click(3000, 0);
+            d.click(3000, 2000);
+            d.click(0, 2000);
+            d.finish();
+        } else {
+            MakeRectRoom(3600, 2400);
+        }
+        QVERIFY(view3d.floorFrame()->mesh());
+        QVERIFY(view3d.floorFrame()->mesh()->faceCount() >= 2);
     }
 
     void normaliseMovesObjectsAndPodiums()
