@@ -68,6 +68,15 @@ void registerDefaultForms()
         });
 }
 
+// A section's main window takes the whole screen; a stand-in notice stays small.
+void showSectionWindow(QWidget *w)
+{
+    if (qobject_cast<SectionPlaceholder *>(w))
+        w->show();
+    else
+        w->showMaximized();
+}
+
 int runCommandLineTask(const CommandLine &cl)
 {
     if (cl.createDemo) {
@@ -185,9 +194,9 @@ void EnterSection()
         if (CtrMode)
             LoadSuiteParams(0);
         if (QWidget *w = Form(QStringLiteral("fDesign")))
-            w->show();
+            showSectionWindow(w);
     } else if (QWidget *w = Form(QStringLiteral("fTitle"))) {
-        w->show();
+        showSectionWindow(w);
     }
 }
 
