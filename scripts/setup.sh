@@ -16,5 +16,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 jobs=$(nproc)
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$jobs"
+# ZOLVIK_BUILD names another build folder; ZOLVIK_SANITIZE=ON builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer (use a separate folder for it, e.g. ZOLVIK_BUILD=build-asan).
+build="${ZOLVIK_BUILD:-$root/build}"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+      -DZOLVIK_SANITIZE="${ZOLVIK_SANITIZE:-OFF}" >/dev/null
+cmake --build "$build" -j"$jobs"

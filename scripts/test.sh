@@ -3,5 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-cd "$root/build"
+cd "${ZOLVIK_BUILD:-$root/build}"
 ctest --output-on-failure -j2 "$@"
