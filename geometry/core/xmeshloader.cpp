@@ -39,8 +39,8 @@ quint16 rdU16(const QByteArray &d, qint64 pos)
 
 // A token of either form of the file, as far as the checks below need it.
 struct Tok {
-    enum Kind { Name, Int, Open, Close, Comma, Other } kind;
-    quint64 value = 0; // Int
+    enum Kind { Name, Int, Reals, Open, Close, Comma, Semicolon, Other } kind;
+    quint64 value = 0; // Int: the number; Reals: how many numbers the token holds
     QByteArray text;   // Name
 };
 
@@ -57,7 +57,11 @@ QString tokenizeText(const QByteArray &d, std::vector<Tok> &out, qint64 cap)
     qint64 i = 16;
     while (i < n) {
         const char c = p[i];
-        if (std::isspace(static_cast<unsigned char>(c)) || c == ';') {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == ';') {
+            // Kept: after a list the parser takes one semicolon, and a comma there is a child
+            out.push_back({Tok::Semicolon, 0, {}});
             ++i;
         } else if (c == ',') {
             out.push_back({Tok::Comma, 0, {}});
@@ -103,7 +107,7 @@ QString tokenizeText(const QByteArray &d, std::vector<Tok> &out, qint64 cap)
                 return QStringLiteral("Файл .x повреждён: отрицательное целое число (%1)")
                     .arg(QString::fromLatin1(word));
             } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '+') {
-                out.push_back({Tok::Other, 0, {}}); // a real number, or a negative one
+                out.push_back({Tok::Reals, 1, {}}); // a real number, or a negative one
             } else {
                 out.push_back({Tok::Name, 0, word});
             }
@@ -174,7 +178,7 @@ QString tokenizeBinary(const QByteArray &d, std::vector<Tok> &out, qint64 cap, i
             if (count * floatSize > n - pos)
                 return broken;
             pos += count * floatSize;
-            out.push_back({Tok::Other, 0, {}});
+            out.push_back({Tok::Reals, quint64(count), {}});
             break;
         }
         case 0x0a:
@@ -187,7 +191,8 @@ QString tokenizeBinary(const QByteArray &d, std::vector<Tok> &out, qint64 cap, i
             out.push_back({Tok::Comma, 0, {}});
             break;
         case 0x14:
-            break; // a semicolon, which the parser passes over
+            out.push_back({Tok::Semicolon, 0, {}});
+            break;
         default:
             if (tok < 0x0a || tok > 0x34)
                 return QStringLiteral("Файл .x повреждён: неизвестный элемент данных");
@@ -200,7 +205,7 @@ QString tokenizeBinary(const QByteArray &d, std::vector<Tok> &out, qint64 cap, i
 
 // The parser trusts a mesh's face material numbers and looks the materials up by them without
 // a bounds check; a list that names fewer materials than its faces use crashes it.
-QString checkMaterialLists(const std::vector<Tok> &t)
+QString checkMaterialLists(const std::vector<Tok> &t, bool binary)
 {
     const QString bad = QStringLiteral("Файл .x повреждён: грани ссылаются на отсутствующий материал");
     auto skipBlock = [&](size_t i) { // i at an Open; returns the index after its Close
@@ -222,28 +227,54 @@ QString checkMaterialLists(const std::vector<Tok> &t)
         if (k >= t.size() || t[k].kind != Tok::Open)
             continue;
         ++k;
-        if (k + 1 >= t.size() || t[k].kind != Tok::Int || t[k + 1].kind != Tok::Int)
+        // The text form takes one separator after every number and one more semicolon after the
+        // index list; whatever is left of the punctuation is read as a child. The binary form
+        // reads numbers from packed lists without separators.
+        auto separators = [&](bool afterNumber) {
+            if (binary) {
+                while (k < t.size() && (t[k].kind == Tok::Comma || t[k].kind == Tok::Semicolon))
+                    ++k;
+                return true;
+            }
+            if (afterNumber) {
+                if (k >= t.size() || (t[k].kind != Tok::Comma && t[k].kind != Tok::Semicolon))
+                    return false; // the parser refuses a number without one
+                ++k;
+            }
+            return true;
+        };
+        auto readInt = [&](quint64 &v) {
+            separators(false);
+            if (k >= t.size() || t[k].kind != Tok::Int)
+                return false;
+            v = t[k++].value;
+            return separators(true);
+        };
+        quint64 nMaterials = 0, nIdx = 0;
+        if (!readInt(nMaterials) || !readInt(nIdx))
             continue; // the parser refuses it itself
-        const quint64 nIdx = t[k + 1].value;
-        k += 2;
         quint64 maxIdx = 0;
-        bool any = false;
-        for (quint64 c = 0; c < nIdx && k < t.size(); ++k) {
-            if (t[k].kind == Tok::Comma)
-                continue;
-            if (t[k].kind != Tok::Int)
+        bool any = false, complete = true;
+        for (quint64 c = 0; c < nIdx; ++c) {
+            quint64 v = 0;
+            if (!readInt(v)) {
+                complete = false;
                 break;
-            maxIdx = std::max(maxIdx, t[k].value);
+            }
+            maxIdx = std::max(maxIdx, v);
             any = true;
-            ++c;
         }
-        if (k < t.size() && t[k].kind == Tok::Comma)
-            ++k; // the separator after the last number
+        if (!complete)
+            continue;
+        if (!binary && k < t.size() && t[k].kind == Tok::Semicolon)
+            ++k;
         // Children as the parser takes them: a material, a reference in braces, or anything
         // else, which it skips together with the next block in braces.
         quint64 materials = 0;
         while (k < t.size() && t[k].kind != Tok::Close) {
-            if (t[k].kind == Tok::Open) {
+            if (t[k].kind == Tok::Semicolon) {
+                ++k; // passed over
+            } else if (t[k].kind == Tok::Open) {
                 ++materials;
                 k = skipBlock(k);
             } else if (t[k].kind == Tok::Name && t[k].text == "Material") {
@@ -261,6 +292,75 @@ QString checkMaterialLists(const std::vector<Tok> &t)
         }
         if (any && maxIdx >= materials)
             return bad;
+    }
+    return {};
+}
+
+// The parser copies each face's vertices by the face's indices without checking them against
+// the list (an index equal to the count reads past its end), and the normals likewise. Every
+// "Mesh" and "MeshNormals" block is walked as the parser reads it: a count, that many vectors of
+// three numbers, a face count, and faces of an index count followed by the indices.
+QString checkFaceIndices(const std::vector<Tok> &t, const QByteArray &block)
+{
+    const QString outside = QStringLiteral("Файл .x повреждён: номер вершины вне списка");
+    const QString broken = QStringLiteral("Файл .x повреждён: список граней нарушен");
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Tok::Name || t[i].text != block) continue;
+        size_t k = i + 1;
+        if (k < t.size() && (t[k].kind == Tok::Name || t[k].kind == Tok::Int) && k + 1 < t.size() &&
+            t[k + 1].kind == Tok::Open)
+            ++k; // the block's own name, which may be all digits
+        if (k >= t.size() || t[k].kind != Tok::Open) continue;
+        ++k;
+        quint64 pendingReals = 0; // numbers left in a binary list the vertices did not use up
+        // 1: a whole number read; 0: the data ends (the parser refuses that itself); -1: something
+        // else stands where the parser expects a whole number.
+        auto nextInt = [&](quint64 &v) {
+            while (k < t.size() && (t[k].kind == Tok::Comma || t[k].kind == Tok::Semicolon))
+                ++k;
+            if (pendingReals > 0) return -1;
+            if (k >= t.size()) return 0;
+            if (t[k].kind != Tok::Int) return -1;
+            v = t[k++].value;
+            return 1;
+        };
+        quint64 count = 0;
+        if (nextInt(count) != 1) continue; // a template declaration, or a block the parser refuses on its own
+        // Skip the vectors: whole numbers and real numbers alike.
+        quint64 numbers = count * 3;
+        while (numbers > 0 && k < t.size()) {
+            if (t[k].kind == Tok::Comma || t[k].kind == Tok::Semicolon) {
+                ++k;
+            } else if (t[k].kind == Tok::Int) {
+                --numbers;
+                ++k;
+            } else if (t[k].kind == Tok::Reals) {
+                const quint64 used = std::min(numbers, t[k].value);
+                numbers -= used;
+                pendingReals = t[k].value - used;
+                ++k;
+            } else {
+                return broken;
+            }
+        }
+        quint64 faces = 0;
+        int r = nextInt(faces);
+        if (r == 0) continue;
+        if (r < 0) return broken;
+        for (quint64 f = 0; f < faces; ++f) {
+            quint64 n = 0;
+            r = nextInt(n);
+            if (r == 0) break;
+            if (r < 0) return broken;
+            for (quint64 c = 0; c < n; ++c) {
+                quint64 idx = 0;
+                r = nextInt(idx);
+                if (r == 0) break;
+                if (r < 0) return broken;
+                if (idx >= count) return outside;
+            }
+            if (r == 0) break;
+        }
     }
     return {};
 }
@@ -299,8 +399,10 @@ QString XMeshLoader::precheck(const QByteArray &data, const XLoadLimits &limits)
         return QStringLiteral("Сжатые файлы .x не поддерживаются; сохраните файл в текстовом или двоичном виде");
     else
         return QStringLiteral("Файл .x повреждён: неизвестный формат данных");
+    if (error.isEmpty()) error = checkFaceIndices(tokens, "Mesh");
+    if (error.isEmpty()) error = checkFaceIndices(tokens, "MeshNormals");
     if (error.isEmpty())
-        error = checkMaterialLists(tokens);
+        error = checkMaterialLists(tokens, format == "bin ");
     return error;
 }
 

@@ -57,6 +57,10 @@ private slots:
         QTest::newRow("binary huge count") << bin2 << "слишком большое число";
         QTest::newRow("negative count") << QByteArray("xof 0302txt 0032\nMesh N {\n -3;\n 0.0;0.0;0.0;;\n}\n")
                                         << "отрицательное";
+        QByteArray commaAfterIndices = file("knob.x");
+        // the comma is read as an unknown child, which takes the material block with it
+        commaAfterIndices.replace("0,0,0,0,0,0,0,0,0,0;;", "0,0,0,0,0,0,0,0,0,0;,");
+        QTest::newRow("comma after the material indices") << commaAfterIndices << "отсутствующий материал";
         QTest::newRow("no faces") << QByteArray("xof 0302txt 0032\nMesh E {\n 0;;\n 0;;\n}\n") << "";
     }
     void badFilesAreRefused()
@@ -69,6 +73,47 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.contains(expected), qPrintable(error));
         QVERIFY(m.Faces.empty());
+    }
+
+    // The parser copies vertices by face index unchecked, so the check before it must refuse
+    // every index at or past the list's end (one equal to the count read past the buffer).
+    void faceIndexPastTheVertexList_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("expected"); // part of the message, empty when the file is fine
+        QFile f(dataPath("knob.x"));           // 16 vertices, first face "8;7,6,5,4,3,2,1,0;,"
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray knob = f.readAll();
+        const QString outside = QStringLiteral("номер вершины вне списка");
+        auto knobWith = [&](const char *from, const char *to) {
+            QByteArray d = knob;
+            d.replace(from, to);
+            return d;
+        };
+        QTest::newRow("sound") << knob << QString();
+        QTest::newRow("index equal to the count") << knobWith(" 8;7,6,", " 8;16,6,") << outside;
+        QTest::newRow("index past the count") << knobWith(" 8;7,6,", " 8;900,6,") << outside;
+        QTest::newRow("last index of the last face") << knobWith("4;7,0,8,15;;", "4;7,0,8,16;;") << outside;
+        QTest::newRow("mesh named by digits")
+            << knobWith("Mesh Knob {", "Mesh 42 {").replace(" 8;7,6,", " 8;16,6,") << outside;
+        QTest::newRow("no vertices") << QByteArray("xof 0302txt 0032\nMesh E {\n 0;;\n 1;\n 3;0,0,0;;\n}\n")
+                                     << outside;
+        QTest::newRow("normal index equal to the normal count")
+            << QByteArray(
+                   "xof 0302txt 0032\nMesh T {\n 3;\n 0.0;0.0;0.0;, 1.0;0.0;0.0;, 0.0;1.0;0.0;;\n"
+                   " 1;\n 3;0,1,2;;\n MeshNormals {\n  1;\n  0.0;0.0;1.0;;\n  1;\n  3;0,0,1;;\n }\n}\n")
+            << outside;
+        QTest::newRow("a word among the indices") << knobWith(" 8;7,6,", " 8;7,six,") << "список граней";
+    }
+    void faceIndexPastTheVertexList()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, expected);
+        const QString error = XMeshLoader::precheck(data, XLoadLimits{});
+        if (expected.isEmpty())
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        else
+            QVERIFY2(error.contains(expected), qPrintable(error));
     }
 
     void missingAndOversizedFiles()
