@@ -140,9 +140,18 @@ void BM_OpenLargeDatabase(benchmark::State &state)
         auto d = db::Database::open(path);
         d->openStartupCursors();
     }
-    state.SetLabel("200,000 price rows: the structure check reads the whole file");
+    state.SetLabel("200,000 price rows: header and schema only, independent of the file size");
 }
 BENCHMARK(BM_OpenLargeDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_VerifyLargeDatabase(benchmark::State &state)
+{
+    const QString path = bigDatabase().path();
+    for (auto _ : state)
+        db::Database::verify(path);
+    state.SetLabel("200,000 price rows: the full check of --check and compaction reads the whole file");
+}
+BENCHMARK(BM_VerifyLargeDatabase)->Unit(benchmark::kMillisecond);
 
 void BM_AddNewInTransaction(benchmark::State &state)
 {

@@ -85,17 +85,17 @@ QStringList queryColumn(QSqlDatabase &c, const QString &sql, const QString &path
     return out;
 }
 
-// Reads the whole file structure through a read-only connection.
-void checkContents(QSqlDatabase &c, const QString &path, bool checkSchema)
+// Reads what opening needs of the file: the table list and every table's columns. It costs the
+// same for any size of file, unlike a walk over every page (see fullCheck).
+void checkSchemaOf(QSqlDatabase &c, const QString &path, bool checkSchema)
 {
-    const QStringList check = queryColumn(c, QStringLiteral("PRAGMA quick_check"), path);
-    if (check.isEmpty() || check.first() != QLatin1String("ok"))
-        throw DbError(damaged(path, check.mid(0, 5).join(QLatin1Char('\n'))));
-    if (!checkSchema) return;
+    // Reading the table list fails on a damaged first page or table list even when the schema
+    // itself is not compared.
     QSet<QString> present;
     for (const QString &t :
          queryColumn(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), path))
         present.insert(t.toLower());
+    if (!checkSchema) return;
     QStringList missingTables, missingFields;
     for (const TableDef &t : schema()) {
         if (!present.contains(t.name.toLower())) {
@@ -115,6 +115,14 @@ void checkContents(QSqlDatabase &c, const QString &path, bool checkSchema)
     if (!missingFields.isEmpty())
         throw DbError(QStringLiteral("В базе данных %1 нет полей: %2")
                           .arg(QDir::toNativeSeparators(path), missingFields.join(QStringLiteral(", "))));
+}
+
+// Walks every page, row and index of the file; its time grows with the file.
+void fullCheck(QSqlDatabase &c, const QString &path)
+{
+    const QStringList check = queryColumn(c, QStringLiteral("PRAGMA integrity_check(20)"), path);
+    if (check.isEmpty() || check.first() != QLatin1String("ok"))
+        throw DbError(damaged(path, check.mid(0, 5).join(QLatin1Char('\n'))));
 }
 
 QSqlDatabase openConnection(const QString &name, const QString &path, bool readOnly)
@@ -178,7 +186,7 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, boo
     const QString probeName = uniqueConnectionName();
     QSqlDatabase probe = openConnection(probeName, absolute, true);
     try {
-        checkContents(probe, absolute, checkSchema);
+        checkSchemaOf(probe, absolute, checkSchema);
     } catch (...) {
         dropConnection(probe, probeName);
         throw;
@@ -200,6 +208,22 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, boo
     execSimple(*result->d->state, QStringLiteral("PRAGMA synchronous=NORMAL"));
     tuneConnection(*result->d->state);
     return result;
+}
+
+void Database::verify(const QString &path, bool checkSchema)
+{
+    checkHeader(path);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString name = uniqueConnectionName();
+    QSqlDatabase probe = openConnection(name, absolute, true);
+    try {
+        checkSchemaOf(probe, absolute, checkSchema);
+        fullCheck(probe, absolute);
+    } catch (...) {
+        dropConnection(probe, name);
+        throw;
+    }
+    dropConnection(probe, name);
 }
 
 std::unique_ptr<Database> Database::create(const QString &path, bool withSchema)

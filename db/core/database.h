@@ -125,11 +125,17 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing file. Throws when it is missing, is not a database, is damaged, or lacks
-    // a table or field of the schema; never writes to such a file. checkSchema false opens any
-    // sound SQLite file (exchange files hold only some of the tables).
+    // Opens an existing file. Throws when it is missing, is not a database, is cut short, has a
+    // damaged table list, or lacks a table or field of the schema; never writes to such a file.
+    // checkSchema false opens any SQLite file (exchange files hold only some of the tables).
+    // Opening costs the same for any size of file: damage inside the data pages is found by
+    // verify(), or by the statement that reads the damaged page.
     static std::unique_ptr<Database> open(const QString &path, OpenMode mode = OpenMode::ReadWrite,
                                           bool checkSchema = true);
+    // The checks of open() and then a walk over every page, row and index of a closed file
+    // (SQLite's integrity check, whose time grows with the file); throws DbError describing the
+    // first faults. Never writes to the file.
+    static void verify(const QString &path, bool checkSchema = true);
     // Creates a new file with the whole schema in one transaction (fails when the file exists);
     // withSchema false creates an empty database.
     static std::unique_ptr<Database> create(const QString &path, bool withSchema = true);

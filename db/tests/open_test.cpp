@@ -35,25 +35,29 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("onlyFullCheck"); // opening does not walk the data pages
         QTest::newRow("missing file") << "missing"
-                                      << "База данных не найдена";
+                                      << "База данных не найдена" << false;
         QTest::newRow("text file") << "text"
-                                   << "не является базой данных";
+                                   << "не является базой данных" << false;
         QTest::newRow("empty file") << "empty"
-                                    << "не является базой данных";
+                                    << "не является базой данных" << false;
         QTest::newRow("truncated") << "truncate"
-                                   << "повреждена";
-        QTest::newRow("overwritten pages") << "garbage"
-                                           << "повреждена";
+                                   << "повреждена" << false;
+        QTest::newRow("overwritten table list") << "garbage-first-page"
+                                                << "повреждена" << false;
+        QTest::newRow("overwritten data pages") << "garbage"
+                                                << "повреждена" << true;
         QTest::newRow("missing table") << "droptable"
-                                       << "price";
+                                       << "price" << false;
         QTest::newRow("missing field") << "dropfield"
-                                       << "setup.filialname";
+                                       << "setup.filialname" << false;
     }
     void refusedFiles()
     {
         QFETCH(QString, damage);
         QFETCH(QString, message);
+        QFETCH(bool, onlyFullCheck);
         QString path = m_dir.filePath("refused.db");
         QFile::remove(path);
         if (damage == "text") {
@@ -76,11 +80,18 @@ private slots:
             else if (damage == "garbage")
                 for (int i = 8192; i < 8192 + 8192; ++i)
                     bytes[i] = char(0xA5);
+            else if (damage == "garbage-first-page") // the table list begins there
+                for (int i = 1024; i < 4096; ++i)
+                    bytes[i] = char(0xA5);
             dbtest::writeBytes(path, bytes);
         }
         const QByteArray before = dbtest::fileBytes(path);
         const QStringList connectionsBefore = QSqlDatabase::connectionNames();
-        EXPECT_DB_ERROR(Database::open(path), message);
+        if (onlyFullCheck)
+            QVERIFY(Database::open(path, OpenMode::ReadOnly)->isOpen());
+        else
+            EXPECT_DB_ERROR(Database::open(path), message);
+        EXPECT_DB_ERROR(Database::verify(path), message);
         QCOMPARE(dbtest::fileBytes(path), before);
         QCOMPARE(QFileInfo::exists(path), damage != "missing");
         QVERIFY(!QFileInfo::exists(path + "-journal"));
