@@ -43,6 +43,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             cl.createDemo = true;
         } else if (a == QLatin1String("--compact")) {
             cl.compact = true;
+        } else if (a == QLatin1String("--check")) {
+            cl.check = true;
         } else {
             cl.rest << a;
         }
@@ -92,8 +94,14 @@ bool OpenDataBase()
     const QString path = DatabasePath();
     const QString title = QStringLiteral("Открытие базы данных");
     if (!QFileInfo(path).isFile()) {
-        ShowMsg(QStringLiteral("База данных не найдена: ") + path, IconCritical, ButtonsOk, title);
-        return false;
+        const QString from = RecoverDataBase(QStringLiteral("Data"));
+        if (from.isEmpty()) {
+            ShowMsg(QStringLiteral("База данных не найдена: ") + path, IconCritical, ButtonsOk, title);
+            return false;
+        }
+        ShowMsg(QStringLiteral("Файл базы данных %1 не найден; база данных восстановлена из файла %2")
+                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(from)),
+                IconExclamation, ButtonsOk, title);
     }
     try {
         std::unique_ptr<db::Database> database = db::Database::open(path);
@@ -196,6 +204,21 @@ void LoadSuiteParams(short nr)
 bool CompactFileOps::exists(const QString &path) { return QFileInfo::exists(path); }
 bool CompactFileOps::remove(const QString &path) { return QFile::remove(path); }
 bool CompactFileOps::rename(const QString &from, const QString &to) { return QFile::rename(from, to); }
+bool CompactFileOps::copy(const QString &from, const QString &to)
+{
+    return QFile::copy(from, to);
+}
+
+bool CompactFileOps::check(const QString &path, QString *error)
+{
+    try {
+        db::Database::verify(path);
+        return true;
+    } catch (const db::DbError &e) {
+        if (error) *error = e.message();
+        return false;
+    }
+}
 
 bool CompactFileOps::compactInto(const QString &src, const QString &dst, QString *error)
 {
@@ -243,11 +266,13 @@ bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops, QStri
 
     if (!ops->exists(db))
         return fail(QStringLiteral("База данных не найдена: ") + db);
+    QString why;
+    // A damaged file would be copied as it is and then retire the sound backup.
+    if (!ops->check(db, &why)) return fail(why);
     if (ops->exists(db2) && !ops->remove(db2))
         return fail(QStringLiteral("Не удалось удалить ") + db2);
     wait.setProc(0.05);
-    QString why;
-    if (!ops->compactInto(db, db2, &why)) {
+    if (!ops->compactInto(db, db2, &why) || !ops->check(db2, &why)) {
         // A half-written copy is of no use to anyone.
         if (ops->exists(db2))
             ops->remove(db2);
@@ -265,6 +290,48 @@ bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops, QStri
     }
     restoreCursor();
     return true;
+}
+
+QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error)
+{
+    CompactFileOps defaultOps;
+    if (!ops) ops = &defaultOps;
+    const QString folder = DataFolder() + QLatin1Char('/');
+    const QString db = folder + name + QStringLiteral(".db");
+    const QString db2 = folder + name + QStringLiteral("2.db");
+    const QString bak = folder + name + QStringLiteral(".bak");
+    auto fail = [&](const QString &why) {
+        if (error) *error = why;
+        return QString();
+    };
+    if (ops->exists(db)) return fail(QStringLiteral("База данных на месте: ") + db);
+
+    // A copy cut short by a kill during compaction exists too, but does not pass the check.
+    QString why;
+    const bool copySound = ops->exists(db2) && ops->check(db2, &why);
+    const bool bakSound = ops->exists(bak) && ops->check(bak, &why);
+    if (!copySound && !bakSound) return fail(QStringLiteral("Нет исправной копии базы данных в ") + folder);
+    const bool useBak =
+        bakSound && (!copySound || QFileInfo(bak).lastModified() > QFileInfo(db2).lastModified());
+    if (useBak) {
+        // The backup stays: it is copied under the compacted copy's name and renamed from there,
+        // so that a kill during the copy never leaves a partial file as the database.
+        if (ops->exists(db2) && !ops->remove(db2)) return fail(QStringLiteral("Не удалось удалить ") + db2);
+        if (!ops->copy(bak, db2)) return fail(QStringLiteral("Не удалось скопировать ") + bak);
+    }
+    if (!ops->rename(db2, db)) return fail(QStringLiteral("Не удалось переименовать ") + db2);
+    return useBak ? bak : db2;
+}
+
+bool CheckDataBase(const QString &name, QString *report)
+{
+    const QString path = DatabasePath(name);
+    QString why;
+    CompactFileOps ops;
+    const bool sound = ops.check(path, &why);
+    if (report)
+        *report = sound ? QStringLiteral("База данных исправна: ") + QDir::toNativeSeparators(path) : why;
+    return sound;
 }
 
 } // namespace app

@@ -13,6 +13,7 @@ struct CommandLine {
     QString base;             // --base DIR
     bool createDemo = false;  // --create-demo
     bool compact = false;     // --compact
+    bool check = false;       // --check
     QString demoPictures;     // --demo-pictures OUTDIR
     QStringList rest;         // everything else, as given
     QString error;            // a malformed option, when not empty
@@ -28,7 +29,9 @@ QString ResolveBasePath(const QString &baseOption, const QString &currentDir, co
 QString NetpathFirstItem(const QString &text);
 
 // Opens BasePath/data/Data.db and every start-up cursor with its resting index, then loads the
-// currency rates. On failure shows the message (title "Открытие базы данных") and returns false
+// currency rates. The file's header and schema are checked, not every page (see CheckDataBase).
+// A missing Data.db is restored from a sound Data2.db or Data.bak (RecoverDataBase), and the
+// user is told so. On failure shows the message (title "Открытие базы данных") and returns false
 // with no database open.
 bool OpenDataBase();
 void CloseDataBase();
@@ -44,13 +47,29 @@ public:
     virtual bool exists(const QString &path);
     virtual bool remove(const QString &path);
     virtual bool rename(const QString &from, const QString &to);
+    virtual bool copy(const QString &from, const QString &to);
     // Writes a compacted copy of the database file src into dst.
     virtual bool compactInto(const QString &src, const QString &dst, QString *error);
+    // The full check of a database file (header, schema, every page); false with the reason.
+    virtual bool check(const QString &path, QString *error);
 };
 
-// Compacts BasePath/data/<name>.db: <name>2.db is written, the old file becomes <name>.bak and the
-// new one takes its place. Returns false when a step failed; the database is then still there,
-// as <name>.db or (only when the last rename failed and could not be undone) <name>.bak.
+// Compacts BasePath/data/<name>.db: the file must pass the full check first, <name>2.db is
+// written and checked, the old file becomes <name>.bak and the new one takes its place. Returns
+// false when a step failed; the database is then still there, as <name>.db or (only when the
+// last rename failed and could not be undone) as <name>2.db and <name>.bak, which
+// RecoverDataBase puts back.
 bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops = nullptr, QString *error = nullptr);
+
+// Puts BasePath/data/<name>.db back when it is missing: a compaction stopped between its two
+// renames leaves the compacted <name>2.db and the retired <name>.bak, both whole. Of the two
+// files that pass the full check the newer is used (<name>2.db on a tie); <name>2.db is renamed,
+// <name>.bak is copied so that the backup stays. Returns the file restored from, or an empty
+// string (with the reason in error) when there is none.
+QString RecoverDataBase(const QString &name, CompactFileOps *ops = nullptr, QString *error = nullptr);
+
+// The full check of BasePath/data/<name>.db (header, schema, every page, row and index), without
+// opening it for the program. Returns true when it is sound; report says what was found.
+bool CheckDataBase(const QString &name, QString *report);
 
 } // namespace app

@@ -59,12 +59,15 @@ short presetResult(short buttons)
 
 short ShowMsg(const QString &text, short icon, short buttons, const QString &title)
 {
+    // Every message is written to standard error as well, so that it survives the box (a log
+    // of a run, a box on a screen nobody watches, a run without any screen).
+    {
+        QTextStream err(stderr);
+        err << "[" << (title.isEmpty() ? appTitle() : title) << "] " << text << Qt::endl;
+    }
     if (const MessageHandler &handler = handlerSlot())
         return handler(text, icon, buttons, title);
-    // Without a window the message still has to reach someone, and the caller gets the answer
-    // the box would give when closed without a choice.
-    QTextStream err(stderr);
-    err << "[" << (title.isEmpty() ? appTitle() : title) << "] " << text << Qt::endl;
+    // Without a window the caller gets the answer the box would give when closed without a choice.
     return presetResult(buttons);
 }
 

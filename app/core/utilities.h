@@ -2,9 +2,9 @@
 // Shared routines every module calls: the message box, the error report collected during a scene
 // load, Null-safe reads, decimal-separator conversions, price-list switching, unit names.
 //
-// The core never shows a window itself: ShowMsg hands the message to a handler that the program
-// installs at start (the real message box window). Without a handler (tests, command-line runs)
-// the message is written to stderr and the box's preset result is returned.
+// The core never shows a window itself: ShowMsg writes every message to stderr and hands it to a
+// handler that the program installs at start (the real message box window). Without a handler
+// (tests, command-line runs, no screen) the box's preset result is returned.
 
 #include <QString>
 #include <QVariant>

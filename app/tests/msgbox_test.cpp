@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 class MsgboxTest : public QObject
 {
@@ -63,6 +66,27 @@ private slots:
         QCOMPARE(app::ShowMsg("Сохранить изменения?", app::IconQuestion, buttons, "Заказ"), result);
         QVERIFY(activeWhileShown);
         QVERIFY(!app::MsgBoxActive());
+    }
+
+    // A box may stand on a screen nobody watches: its text also goes to standard error.
+    void messageAlsoGoesToStandardError()
+    {
+        QTemporaryFile capture;
+        QVERIFY(capture.open());
+        std::fflush(stderr);
+        const int saved = dup(STDERR_FILENO);
+        QVERIFY(dup2(capture.handle(), STDERR_FILENO) >= 0);
+        whenActive([](fMsgbox *box) { QTest::mouseClick(box->cOK(), Qt::LeftButton); });
+        const short result =
+            app::ShowMsg("База данных не найдена: /x", app::IconCritical, 0, "Открытие базы данных");
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        QCOMPARE(result, short(6));
+        capture.seek(0);
+        const QString written = QString::fromUtf8(capture.readAll());
+        QVERIFY2(written.contains("Открытие базы данных") && written.contains("База данных не найдена: /x"),
+                 qPrintable(written));
     }
 
     void closingFromSystemMenu_data()

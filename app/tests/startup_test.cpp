@@ -33,12 +33,14 @@ class FailingOps : public CompactFileOps
 {
 public:
     QString failRemove, failRenameFrom;
+    QString killedAfterRenameOf; // every later rename fails, as when the process is killed
+    bool killed = false;
     bool failCompact = false;
     bool remove(const QString &p) override { return p.endsWith(failRemove) && !failRemove.isEmpty() ? false : CompactFileOps::remove(p); }
     bool rename(const QString &a, const QString &b) override
     {
-        if (!failRenameFrom.isEmpty() && a.endsWith(failRenameFrom))
-            return false;
+        if (killed || (!failRenameFrom.isEmpty() && a.endsWith(failRenameFrom))) return false;
+        killed = !killedAfterRenameOf.isEmpty() && a.endsWith(killedAfterRenameOf);
         return CompactFileOps::rename(a, b);
     }
     bool compactInto(const QString &src, const QString &dst, QString *e) override
@@ -271,6 +273,100 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(readAll(DatabasePath()), before);
         QVERIFY(OpenDataBase());
+    }
+
+    // The compaction copies whatever it is given and then retires the backup, so a file that
+    // start-up would refuse must be refused before anything is rotated.
+    void compactRefusesWhatStartupRefuses_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("missing table") << "droptable";
+        QTest::newRow("overwritten data pages") << "garbage";
+    }
+    void compactRefusesWhatStartupRefuses()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir base;
+        QString error;
+        QVERIFY(CreateDemoBase(base.path(), {}, &error));
+        BasePath = base.path();
+        if (damage == "droptable") {
+            QVERIFY(OpenDataBase());
+            db::current()->execute("drop table price");
+            CloseDataBase();
+        }
+        QByteArray bytes = damage == "empty" ? QByteArray() : readAll(DatabasePath());
+        if (damage == "garbage")
+            for (qsizetype i = bytes.size() - 8192; i < bytes.size(); ++i)
+                bytes[i] = char(0xA5);
+        writeFile(DatabasePath(), bytes);
+        const QString bak = DataFolder() + "/Data.bak";
+        writeFile(bak, "the last good database");
+        QVERIFY(!CompactDataBase("Data", true, nullptr, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(bak), QByteArray("the last good database"));
+        QCOMPARE(readAll(DatabasePath()), bytes);
+        QVERIFY(!QFile::exists(DataFolder() + "/Data2.db"));
+        QString report;
+        QVERIFY(!CheckDataBase("Data", &report));
+        QVERIFY(!report.isEmpty());
+    }
+
+    void checkOfASoundBase()
+    {
+        QTemporaryDir base;
+        QString error;
+        QVERIFY(CreateDemoBase(base.path(), {}, &error));
+        BasePath = base.path();
+        QString report;
+        QVERIFY2(CheckDataBase("Data", &report), qPrintable(report));
+        QVERIFY(report.contains("исправна"));
+    }
+
+    // A kill between the compaction's two renames leaves no Data.db but a whole Data2.db and
+    // Data.bak; start-up puts the database back from the sound one and says so.
+    void startupRecoversAfterCompactionStoppedBetweenRenames_data()
+    {
+        QTest::addColumn<QByteArray>("copyContent"); // Data2.db afterwards; empty keeps the real one
+        QTest::addColumn<QByteArray>("bakContent");  // Data.bak afterwards; empty keeps the real one
+        QTest::addColumn<QString>("restoredFrom");   // empty: nothing to restore from
+        QTest::newRow("both sound: the compacted copy") << QByteArray() << QByteArray() << "Data2.db";
+        QTest::newRow("copy cut short: the backup") << QByteArray("half") << QByteArray() << "Data.bak";
+        QTest::newRow("neither sound") << QByteArray("half") << QByteArray("junk") << "";
+    }
+    void startupRecoversAfterCompactionStoppedBetweenRenames()
+    {
+        QFETCH(QByteArray, copyContent);
+        QFETCH(QByteArray, bakContent);
+        QFETCH(QString, restoredFrom);
+        QTemporaryDir base;
+        QString error;
+        QVERIFY(CreateDemoBase(base.path(), {}, &error));
+        BasePath = base.path();
+        FailingOps ops;
+        ops.killedAfterRenameOf = "Data.db";
+        QVERIFY(!CompactDataBase("Data", true, &ops, &error));
+        const QString copy = DataFolder() + "/Data2.db", bak = DataFolder() + "/Data.bak";
+        QVERIFY(!QFile::exists(DatabasePath()));
+        QVERIFY(QFile::exists(copy));
+        QVERIFY(QFile::exists(bak));
+        if (!copyContent.isEmpty()) writeFile(copy, copyContent);
+        if (!bakContent.isEmpty()) writeFile(bak, bakContent);
+        const QByteArray bakBefore = readAll(bak);
+
+        const bool opened = OpenDataBase();
+        QCOMPARE(opened, !restoredFrom.isEmpty());
+        QCOMPARE(m_messages.size(), 1);
+        if (restoredFrom.isEmpty()) {
+            QVERIFY2(m_messages[0].contains("База данных не найдена"), qPrintable(m_messages[0]));
+            return;
+        }
+        QVERIFY2(m_messages[0].contains("восстановлена из файла"), qPrintable(m_messages[0]));
+        QVERIFY2(m_messages[0].endsWith(restoredFrom), qPrintable(m_messages[0]));
+        QVERIFY(db::Tb("trader").recordCount() > 0);
+        QCOMPARE(readAll(bak), bakBefore); // the backup is kept either way
+        QVERIFY(!QFile::exists(copy));
     }
 };
 

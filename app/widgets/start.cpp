@@ -102,6 +102,12 @@ int runCommandLineTask(const CommandLine &cl)
         print(QStringLiteral("База данных упакована: ") + DatabasePath(), false);
         return 0;
     }
+    if (cl.check) {
+        QString report;
+        const bool sound = CheckDataBase(QStringLiteral("Data"), &report);
+        print(report, !sound);
+        return sound ? 0 : 1;
+    }
     if (!cl.demoPictures.isEmpty())
         return RunDemoPictures(cl.demoPictures);
     return -1;
@@ -208,7 +214,7 @@ int Main(int argc, char **argv)
         for (int i = 1; i < argc; ++i)
             raw << QString::fromLocal8Bit(argv[i]);
         const CommandLine pre = ParseCommandLine(raw);
-        const bool headless = pre.createDemo || pre.compact ||
+        const bool headless = pre.createDemo || pre.compact || pre.check ||
                               (!pre.demoPictures.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

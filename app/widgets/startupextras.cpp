@@ -86,7 +86,10 @@ bool WriteColorSnapshot(const QString &outDir, QString *error)
 
 void InstallWindows()
 {
-    installMessageBox();
+    // Without a screen nobody could press a button of a modal box, and the program would wait
+    // for ever; messages then go to standard error only, answered as a closed box answers.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) installMessageBox();
     installWaitWindow();
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
         RegisterForm(name, factory);

@@ -245,14 +245,12 @@ QString checkMaterialLists(const std::vector<Tok> &t, bool binary)
         };
         auto readInt = [&](quint64 &v) {
             separators(false);
-            if (k >= t.size() || t[k].kind != Tok::Int)
-                return false;
+            if (k >= t.size() || t[k].kind != Tok::Int) return false;
             v = t[k++].value;
             return separators(true);
         };
         quint64 nMaterials = 0, nIdx = 0;
-        if (!readInt(nMaterials) || !readInt(nIdx))
-            continue; // the parser refuses it itself
+        if (!readInt(nMaterials) || !readInt(nIdx)) continue; // the parser refuses it itself
         quint64 maxIdx = 0;
         bool any = false, complete = true;
         for (quint64 c = 0; c < nIdx; ++c) {
@@ -264,10 +262,8 @@ QString checkMaterialLists(const std::vector<Tok> &t, bool binary)
             maxIdx = std::max(maxIdx, v);
             any = true;
         }
-        if (!complete)
-            continue;
-        if (!binary && k < t.size() && t[k].kind == Tok::Semicolon)
-            ++k;
+        if (!complete) continue;
+        if (!binary && k < t.size() && t[k].kind == Tok::Semicolon) ++k;
         // Children as the parser takes them: a material, a reference in braces, or anything
         // else, which it skips together with the next block in braces.
         quint64 materials = 0;
@@ -401,8 +397,7 @@ QString XMeshLoader::precheck(const QByteArray &data, const XLoadLimits &limits)
         return QStringLiteral("Файл .x повреждён: неизвестный формат данных");
     if (error.isEmpty()) error = checkFaceIndices(tokens, "Mesh");
     if (error.isEmpty()) error = checkFaceIndices(tokens, "MeshNormals");
-    if (error.isEmpty())
-        error = checkMaterialLists(tokens, format == "bin ");
+    if (error.isEmpty()) error = checkMaterialLists(tokens, format == "bin ");
     return error;
 }
 
