@@ -17,6 +17,7 @@
 #include "maketstore.h"
 #include "modelheader.h"
 #include "scene.h"
+#include "scene3d.h"
 #include "settings.h"
 #include "start.h"
 #include "utilities.h"
@@ -64,8 +65,9 @@ public:
     }
     void fitAllViews() override
     {
-        if (g_window)
-            g_window->OptimalFit(true);
+        if (!g_window) return;
+        g_window->OptimalFit(true);
+        if (scene::Scene3d *s = g_window->scene3d()) s->OptimalFit();
     }
     void update3D() override
     {

@@ -526,7 +526,9 @@ void Interaction::rotateMouseDown(const QPointF &mm)
     m_rotateDrag = SelCount() > 0;
     m_rotOutlines.clear();
     for (int i = 0; i < SceneCount(); ++i)
-        if (rec(i).Selected && !rec(i).Deleted) m_rotOutlines.emplace_back(i, rec(i).Views[0].Outline);
+        // An outline that follows the mesh is kept exact by the turn itself.
+        if (rec(i).Selected && !rec(i).Deleted && !OutlineFollowsMesh(i))
+            m_rotOutlines.emplace_back(i, rec(i).Views[0].Outline);
     host().setStatusName(QStringLiteral("Вращение"));
     host().setStatusSize(QString());
 }
