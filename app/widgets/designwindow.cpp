@@ -35,6 +35,13 @@ namespace {
 QPointer<scene::fDesign> g_window;
 geometry::ModelHeader g_header; // the maket on screen in constructor mode
 
+// The three 2D views and the 3D view, fitted to the scene.
+void fitAll(scene::fDesign *w)
+{
+    w->OptimalFit(true);
+    if (scene::Scene3d *s = w->scene3d()) s->OptimalFit();
+}
+
 // What the maket loader needs of the window.
 class DesignMaketHost : public geometry::MaketHost
 {
@@ -65,9 +72,7 @@ public:
     }
     void fitAllViews() override
     {
-        if (!g_window) return;
-        g_window->OptimalFit(true);
-        if (scene::Scene3d *s = g_window->scene3d()) s->OptimalFit();
+        if (g_window) fitAll(g_window);
     }
     void update3D() override
     {
@@ -288,7 +293,7 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
         ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
     scene::MaketModified = false;
     w->setConstructorCaption(geometry::ConstructorCaption(g_header));
-    w->OptimalFit(true);
+    fitAll(w);
     w->SelectionChanged();
     w->update3D();
 }

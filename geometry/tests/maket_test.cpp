@@ -458,6 +458,63 @@ private slots:
         QCOMPARE(turned, 1); // the door on the cut
     }
 
+    // The base cabinets of a run, each pushed against the back wall, stand flush with one another;
+    // one standing in the back left corner slides out of it along the left wall without turning.
+    void baseCabinetsAgainstTheWalls_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("two doors") << int(demo::Base600);
+        QTest::newRow("drawers") << int(demo::Drawers600);
+        QTest::newRow("sink") << int(demo::Sink600);
+        QTest::newRow("corner") << int(demo::CornerBase);
+        QTest::newRow("tall") << int(demo::Tall600);
+    }
+    void baseCabinetsAgainstTheWalls()
+    {
+        QFETCH(int, offset);
+        scene::GridStep = 20;
+        scene::Snap2Grid = scene::FixByWalls = scene::FixPlaceHeight = true;
+        scene::Tool = scene::ToolMove;
+        scene::ToolKind = 0;
+        scene::MakeRectRoom(3600, 2400);
+        scene::ViewTransform v(scene::ViewPlan);
+        v.setScale(1); // pixels are millimetres
+        scene::Interaction ia(v);
+        const double x0 = scene::RoomMinX, z0 = scene::RoomMinZ;
+        // Dragged from the middle of the room past the back wall: the carcass's distance from it.
+        auto pushedBack = [&](int objectOffset) {
+            scene::ClearScene();
+            scene::MakeRectRoom(3600, 2400);
+            if (!LoadMaket(demo::object(demo::SuiteProvence, objectOffset), 0, 0, 0, 0, 0)) return -1.0;
+            ia.mouseDown(Qt::LeftButton, {300, 280});
+            ia.mouseMove(Qt::LeftButton, {300, z0 - 100});
+            ia.mouseUp(Qt::LeftButton, {300, z0 - 100});
+            return obj(0).Z + obj(0).Views[0].Outline[0].v - z0;
+        };
+        const double reference = pushedBack(demo::Base600);
+        const double gap = pushedBack(offset);
+        QCOMPARE(obj(0).turnDegrees() % 360, 0);
+        QVERIFY(reference >= 0);
+        QCOMPARE(gap, reference);
+
+        // Into the back left corner, then out of it along the left wall.
+        const QPointF c(obj(0).X + 300, obj(0).Z + 280);
+        ia.mouseDown(Qt::LeftButton, c);
+        for (double x = c.x(); x > x0; x -= 20)
+            ia.mouseMove(Qt::LeftButton, {x, c.y()});
+        ia.mouseUp(Qt::LeftButton, {x0, c.y()});
+        QCOMPARE(obj(0).X + obj(0).Views[0].Outline[0].h, x0);
+        const QPointF d(obj(0).X + 300, obj(0).Z + 280);
+        ia.mouseDown(Qt::LeftButton, d);
+        for (double z = d.y(); z < d.y() + 600; z += 20) {
+            ia.mouseMove(Qt::LeftButton, {d.x(), z});
+            QCOMPARE(obj(0).turnDegrees() % 360, 0);
+        }
+        ia.mouseUp(Qt::LeftButton, {d.x(), d.y() + 600});
+        QCOMPARE(obj(0).X + obj(0).Views[0].Outline[0].h, x0);
+        QVERIFY(obj(0).Z + obj(0).Views[0].Outline[0].v - z0 > 500);
+    }
+
     void curvedAndTallCabinetsBuild()
     {
         for (int off : {int(demo::CurvedEnd), int(demo::Tall600), int(demo::Base800), int(demo::Wall400)}) {
