@@ -409,8 +409,15 @@ private slots:
         models->LoadTree(demo::ModelBase600);
         QCOMPARE(models->currentModel(), demo::ModelBase600);
         m_msgs.clear();
+        w->scene3d()->Camera.CamDistance = 20; // looked at from afar before
         models->OpenCurrent();
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        // Every part is in the 3D view, and the 3D view is fitted to the maket with the others.
+        for (int i = 0; i < SceneCount(); ++i)
+            if (!SceneObjs[size_t(i)].Faces.empty())
+                QVERIFY2(size_t(i) < w->scene3d()->ObjFrames.size() && w->scene3d()->ObjFrames[size_t(i)],
+                         qPrintable(QStringLiteral("no frame for record %1").arg(i)));
+        QCOMPARE(w->scene3d()->Camera.CamDistance, Camera3d::FitDistanceCtr);
         const int loadedParts = liveParts();
         QVERIFY(loadedParts > 3);
         QCOMPARE(storedParts(demo::ModelBase600) , loadedParts - liveParts(KindHandle));

@@ -17,6 +17,7 @@
 #include "maketstore.h"
 #include "modelheader.h"
 #include "scene.h"
+#include "scene3d.h"
 #include "settings.h"
 #include "start.h"
 #include "utilities.h"
@@ -33,6 +34,13 @@ namespace {
 
 QPointer<scene::fDesign> g_window;
 geometry::ModelHeader g_header; // the maket on screen in constructor mode
+
+// The three 2D views and the 3D view, fitted to the scene.
+void fitAll(scene::fDesign *w)
+{
+    w->OptimalFit(true);
+    if (scene::Scene3d *s = w->scene3d()) s->OptimalFit();
+}
 
 // What the maket loader needs of the window.
 class DesignMaketHost : public geometry::MaketHost
@@ -64,8 +72,7 @@ public:
     }
     void fitAllViews() override
     {
-        if (g_window)
-            g_window->OptimalFit(true);
+        if (g_window) fitAll(g_window);
     }
     void update3D() override
     {
@@ -286,7 +293,7 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
         ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
     scene::MaketModified = false;
     w->setConstructorCaption(geometry::ConstructorCaption(g_header));
-    w->OptimalFit(true);
+    fitAll(w);
     w->SelectionChanged();
     w->update3D();
 }

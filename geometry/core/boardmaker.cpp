@@ -655,9 +655,9 @@ void StandUpright(int index, bool batch)
     map(plan, o.Views[1], toFront);
     map(plan, o.Views[3], toFront);
     map(back, o.Views[0], [&](float h, float v) { return std::pair<double, double>(h, g - v); });
-    auto toSide = [&](float h, float v) { return std::pair<double, double>(v - g, f - h); };
-    map(side2, o.Views[2], toSide);
-    map(side4, o.Views[4], toSide);
+    // The left view runs along Z, the right one along -Z.
+    map(side2, o.Views[2], [&](float h, float v) { return std::pair<double, double>(v - g, f - h); });
+    map(side4, o.Views[4], [&](float h, float v) { return std::pair<double, double>(g - v, f + h); });
     BoxToOutlines(FacesBox(o), o);
     o.RotX = true;
     if (!batch)

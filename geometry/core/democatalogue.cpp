@@ -221,7 +221,8 @@ Model drawers600()
 Model sink600()
 {
     const double w = 600;
-    Model m{demo::ModelSink600, QStringLiteral("Н600 под мойку"), w, BaseH, BaseD, 0, 0, 0, 0, 50, {}};
+    // The same back gap as its neighbours: the worktop runs over the sink base in one line with them.
+    Model m{demo::ModelSink600, QStringLiteral("Н600 под мойку"), w, BaseH, BaseD, 0, 0, 0, 0, 20, {}};
     // No back and no shelf: the space belongs to the sink and its pipes.
     for (const Part &p : baseCarcass(w))
         if (p.type != QLatin1String("b"))

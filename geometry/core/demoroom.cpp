@@ -2,11 +2,14 @@
 
 #include "database.h"
 #include "democatalogue.h"
+#include "designcommands.h"
 #include "maketloader.h"
 #include "room.h"
 #include "scene.h"
 #include "settings.h"
 #include "utilities.h"
+
+#include <cmath>
 
 namespace geometry {
 
@@ -41,15 +44,22 @@ bool BuildDemoRoom(QString *error)
     float x = float(scene::RoomMinX);
     const float z = float(scene::RoomMinZ);
     int built = 0;
+    // Each cabinet stands off the wall by its model's back gap, where dragging it against the wall
+    // would put it.
+    auto load = [&](const Place &p, float y) {
+        const int head = scene::SceneCount();
+        if (!LoadMaket(object(suite, p.offset), x, y, z, p.placeHeight, 0)) return;
+        ++built;
+        const scene::SceneObj &h = scene::SceneObjs[size_t(head)];
+        scene::PlaceObjectAt(head, h.X, h.Y, h.Z - int(std::lround(h.Footprint[0][1])));
+    };
     for (const Place &p : base) {
-        if (LoadMaket(object(suite, p.offset), x, 0, z, p.placeHeight, 0))
-            ++built;
+        load(p, 0);
         x += float(p.width);
     }
     x = float(scene::RoomMinX);
     for (const Place &p : wall) {
-        if (LoadMaket(object(suite, p.offset), x, -p.placeHeight, z, p.placeHeight, 0))
-            ++built;
+        load(p, -p.placeHeight);
         x += float(p.width);
     }
     failed = app::EndErrorCollection();

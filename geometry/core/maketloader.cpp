@@ -511,6 +511,10 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
         }
 
         if (ctr) {
+            // The parts were built in batch, unannounced: the 3D scene learns of them here (those
+            // turned on their own were announced already; announcing again rebuilds them).
+            for (int i = first; i < scene::SceneCount(); ++i)
+                scene::NotifyAppended(i);
             host.fitAllViews();
             scene::MaketModified = false;
             return false;

@@ -484,6 +484,21 @@ void BoardMakerTest::standUpright()
         const float z = -o.Views[0].StY[size_t(j)];
         QVERIFY(z >= o.Views[0].Outline[0].v - 0.01f && z <= o.Views[0].Outline[2].v + 0.01f);
     }
+    // the side sketches lie where the board is seen: the left view along Z, the right one along
+    // -Z (the board now stands off its reference point in depth, so the two differ)
+    auto sideSpan = [&o](int view, float &lo, float &hi) {
+        const scene::ObjView &w = o.Views[size_t(view)];
+        lo = 1e9f, hi = -1e9f;
+        for (int j = 0; j < w.lineCount(); ++j)
+            lo = std::min({lo, w.StX[size_t(j)], w.EnX[size_t(j)]}),
+            hi = std::max({hi, w.StX[size_t(j)], w.EnX[size_t(j)]});
+    };
+    QVERIFY(!near(b.minZ, -b.maxZ));
+    float lo, hi;
+    sideSpan(2, lo, hi);
+    QVERIFY2(near(lo, b.minZ) && near(hi, b.maxZ), qPrintable(QStringLiteral("%1..%2").arg(lo).arg(hi)));
+    sideSpan(4, lo, hi);
+    QVERIFY2(near(lo, -b.maxZ) && near(hi, -b.minZ), qPrintable(QStringLiteral("%1..%2").arg(lo).arg(hi)));
     // standing twice changes nothing
     const auto before = o.Faces[0].V[0];
     StandUpright(i);

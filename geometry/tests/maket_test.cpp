@@ -5,16 +5,21 @@
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
+#include "designcommands.h"
 #include "frontrec.h"
 #include "handlerec.h"
+#include "interaction.h"
 #include "maketloader.h"
+#include "room.h"
 #include "scene.h"
 #include "settings.h"
 #include "startup.h"
 #include "turn.h"
 #include "utilities.h"
+#include "viewtransform.h"
 
 #include <QTemporaryDir>
+#include <set>
 
 constexpr int HandlesPerFront = 1;
 #include <QtTest>
@@ -345,6 +350,169 @@ private slots:
         }
         QCOMPARE(obj(5).DrawColor, 0x808000); // back panel pen
         QVERIFY(!scene::MaketModified);
+    }
+
+    // Objects turned off the quarters by code (inserted or replaced at an angle, rebuilt from an
+    // order, turned by a command) are drawn in the elevations with their turned front and side.
+    void turnedByCodeHasElevationSketches_data()
+    {
+        QTest::addColumn<bool>("fromOrder");
+        QTest::addColumn<bool>("turnAfterwards");
+        QTest::newRow("inserted turned") << false << false;
+        QTest::newRow("rebuilt from an order") << true << false;
+        QTest::newRow("turned after the load") << false << true;
+    }
+    void turnedByCodeHasElevationSketches()
+    {
+        QFETCH(bool, fromOrder);
+        QFETCH(bool, turnAfterwards);
+        const int nr = demo::object(demo::SuiteProvence, demo::Base600);
+        QVERIFY(LoadMaket(nr, 1000, 0, 500, 0, turnAfterwards ? 0 : 45, fromOrder));
+        if (turnAfterwards) scene::TurnObject(0, 45);
+        const scene::SceneObj &h = obj(0);
+        QCOMPARE(h.AngleRest, 45);
+        for (int v : {5, 6}) {
+            const scene::ObjView &w = h.Views[size_t(v)];
+            QVERIFY2(w.lineCount() > 0, qPrintable(QStringLiteral("view %1").arg(v)));
+            // 600 x 560 turned by 45 degrees spans about 820 mm across in either elevation
+            float lo = 1e9f, hi = -1e9f;
+            for (int j = 0; j < w.lineCount(); ++j)
+                lo = std::min({lo, w.StX[size_t(j)], w.EnX[size_t(j)]}),
+                hi = std::max({hi, w.StX[size_t(j)], w.EnX[size_t(j)]});
+            QVERIFY2(qAbs(hi - lo - 820) < 30,
+                     qPrintable(QStringLiteral("view %1: %2..%3").arg(v).arg(lo).arg(hi)));
+        }
+    }
+
+    // Turned back to a quarter after an odd angle, a cabinet has its exact plan outline again.
+    void turnBackGivesExactOutline()
+    {
+        QVERIFY(LoadMaket(demo::object(demo::SuiteProvence, demo::Tall600), 0, 0, 0, 0, 0));
+        const auto before = obj(0).Views[0].Outline;
+        scene::TurnObject(0, 105);
+        scene::TurnObject(0, -15);
+        QCOMPARE(obj(0).Quarter, 1);
+        QCOMPARE(obj(0).AngleRest, 0);
+        const auto &plan = obj(0).Views[0].Outline;
+        // a quarter turn swaps width and depth
+        QVERIFY2(qAbs((plan[1].h - plan[0].h) - (before[2].v - before[0].v)) <= 2 &&
+                     qAbs((plan[2].v - plan[0].v) - (before[1].h - before[0].h)) <= 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(plan[1].h - plan[0].h).arg(plan[2].v - plan[0].v)));
+    }
+
+    // Mirroring swaps the left and right side sketches; each must still lie under the cabinet in
+    // its own view (the left view runs along Z, the right along -Z).
+    void mirroredSideSketchesStayUnderTheCabinet()
+    {
+        QVERIFY(LoadMaket(demo::object(demo::SuiteProvence, demo::Tall600), 0, 0, 0, 0, 0));
+        auto check = [](const char *when) {
+            const scene::SceneObj &h = obj(0);
+            const auto &plan = h.Views[0].Outline;
+            const float z0 = plan[0].v, z1 = plan[2].v;
+            for (int v : {2, 4}) {
+                const scene::ObjView &w = h.Views[size_t(v)];
+                QVERIFY(w.lineCount() > 0);
+                const float lo = v == 2 ? z0 : -z1, hi = v == 2 ? z1 : -z0;
+                for (int j = 0; j < w.lineCount(); ++j)
+                    for (float x : {w.StX[size_t(j)], w.EnX[size_t(j)]})
+                        QVERIFY2(x >= lo - 40 && x <= hi + 40, // the handles stand out in front
+                                 qPrintable(QStringLiteral("%1, view %2: %3 outside %4..%5")
+                                                .arg(QLatin1String(when))
+                                                .arg(v)
+                                                .arg(x)
+                                                .arg(lo)
+                                                .arg(hi)));
+            }
+        };
+        check("as loaded");
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(scene::MirrorLeftRight(0));
+        check("mirrored");
+    }
+
+    // In constructor mode every part gets its 3D frame, and parts turned off the quarters their
+    // turned sketches.
+    void constructorModeAnnouncesEveryPart()
+    {
+        struct Announced : scene::SceneListener {
+            std::set<int> built;
+            void objectAppended(int i) override { built.insert(i); }
+            void objectMeshChanged(int i) override { built.insert(i); }
+        } announced;
+        scene::addListener(&announced);
+        app::CtrMode = true;
+        LoadMaket(demo::ModelCornerBase, 0, 0, 0, 0, 0);
+        scene::removeListener(&announced);
+        QVERIFY(m_messages.isEmpty());
+        int turned = 0;
+        for (int i = 0; i < scene::SceneCount(); ++i) {
+            const scene::SceneObj &o = obj(i);
+            if (!o.Faces.empty())
+                QVERIFY2(announced.built.count(i), qPrintable(QStringLiteral("record %1").arg(i)));
+            if (o.AngleRest != 0 && !o.IsPart) {
+                ++turned;
+                QVERIFY(o.Views[5].lineCount() > 0);
+                QVERIFY(o.Views[6].lineCount() > 0);
+            }
+        }
+        QCOMPARE(turned, 1); // the door on the cut
+    }
+
+    // The base cabinets of a run, each pushed against the back wall, stand flush with one another;
+    // one standing in the back left corner slides out of it along the left wall without turning.
+    void baseCabinetsAgainstTheWalls_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("two doors") << int(demo::Base600);
+        QTest::newRow("drawers") << int(demo::Drawers600);
+        QTest::newRow("sink") << int(demo::Sink600);
+        QTest::newRow("corner") << int(demo::CornerBase);
+        QTest::newRow("tall") << int(demo::Tall600);
+    }
+    void baseCabinetsAgainstTheWalls()
+    {
+        QFETCH(int, offset);
+        scene::GridStep = 20;
+        scene::Snap2Grid = scene::FixByWalls = scene::FixPlaceHeight = true;
+        scene::Tool = scene::ToolMove;
+        scene::ToolKind = 0;
+        scene::MakeRectRoom(3600, 2400);
+        scene::ViewTransform v(scene::ViewPlan);
+        v.setScale(1); // pixels are millimetres
+        scene::Interaction ia(v);
+        const double x0 = scene::RoomMinX, z0 = scene::RoomMinZ;
+        // Dragged from the middle of the room past the back wall: the carcass's distance from it.
+        auto pushedBack = [&](int objectOffset) {
+            scene::ClearScene();
+            scene::MakeRectRoom(3600, 2400);
+            if (!LoadMaket(demo::object(demo::SuiteProvence, objectOffset), 0, 0, 0, 0, 0)) return -1.0;
+            ia.mouseDown(Qt::LeftButton, {300, 280});
+            ia.mouseMove(Qt::LeftButton, {300, z0 - 100});
+            ia.mouseUp(Qt::LeftButton, {300, z0 - 100});
+            return obj(0).Z + obj(0).Views[0].Outline[0].v - z0;
+        };
+        const double reference = pushedBack(demo::Base600);
+        const double gap = pushedBack(offset);
+        QCOMPARE(obj(0).turnDegrees() % 360, 0);
+        QVERIFY(reference >= 0);
+        QCOMPARE(gap, reference);
+
+        // Into the back left corner, then out of it along the left wall.
+        const QPointF c(obj(0).X + 300, obj(0).Z + 280);
+        ia.mouseDown(Qt::LeftButton, c);
+        for (double x = c.x(); x > x0; x -= 20)
+            ia.mouseMove(Qt::LeftButton, {x, c.y()});
+        ia.mouseUp(Qt::LeftButton, {x0, c.y()});
+        QCOMPARE(obj(0).X + obj(0).Views[0].Outline[0].h, x0);
+        const QPointF d(obj(0).X + 300, obj(0).Z + 280);
+        ia.mouseDown(Qt::LeftButton, d);
+        for (double z = d.y(); z < d.y() + 600; z += 20) {
+            ia.mouseMove(Qt::LeftButton, {d.x(), z});
+            QCOMPARE(obj(0).turnDegrees() % 360, 0);
+        }
+        ia.mouseUp(Qt::LeftButton, {d.x(), d.y() + 600});
+        QCOMPARE(obj(0).X + obj(0).Views[0].Outline[0].h, x0);
+        QVERIFY(obj(0).Z + obj(0).Views[0].Outline[0].v - z0 > 500);
     }
 
     void curvedAndTallCabinetsBuild()

@@ -400,11 +400,19 @@ void mirrorRecordGeometry(SceneObj &o)
         w.Outline[0].h = w.Outline[3].h = h0;
         w.Outline[1].h = w.Outline[2].h = h1;
     }
-    // What was seen from the left is now seen from the right.
+    // What was seen from the left is now seen from the right. The left view runs along Z and the
+    // right one along -Z, so the swapped lines change the sign of their horizontal values.
     std::swap(o.Views[2].StX, o.Views[4].StX);
     std::swap(o.Views[2].StY, o.Views[4].StY);
     std::swap(o.Views[2].EnX, o.Views[4].EnX);
     std::swap(o.Views[2].EnY, o.Views[4].EnY);
+    for (int v : {2, 4}) {
+        ObjView &w = o.Views[size_t(v)];
+        for (int k = 0; k < w.lineCount(); ++k) {
+            w.StX[size_t(k)] = -w.StX[size_t(k)];
+            w.EnX[size_t(k)] = -w.EnX[size_t(k)];
+        }
+    }
     // Footprint: the back edge keeps running from left to right.
     auto fp = o.Footprint;
     for (auto &c : fp)

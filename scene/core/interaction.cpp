@@ -7,6 +7,7 @@
 #include "turn.h"
 #include "utilities.h"
 
+#include <QLineF>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -271,6 +272,9 @@ bool Interaction::reactToWalls(const SceneObj &o, int &x, int &z)
                 QPointF p;
                 if (!intersectLines(e0, e1, ws0, ws1, p)) continue;
                 if (!inBox(p, e0, e1, 0.01) || !inBox(p, ws0, ws1, 0.01)) continue;
+                // A corner resting on the wall only touches it: a cabinet standing in a corner,
+                // its side along the other wall, slides along that wall without being turned to it.
+                if (QLineF(p, e0).length() < 1 || QLineF(p, e1).length() < 1) continue;
                 int turn =
                     int(std::lround(qRadiansToDegrees(std::atan(slopeOf(ws0, ws1))))) - o.turnDegrees();
                 if (wall.EnX < wall.StX) turn += 180;
@@ -526,7 +530,9 @@ void Interaction::rotateMouseDown(const QPointF &mm)
     m_rotateDrag = SelCount() > 0;
     m_rotOutlines.clear();
     for (int i = 0; i < SceneCount(); ++i)
-        if (rec(i).Selected && !rec(i).Deleted) m_rotOutlines.emplace_back(i, rec(i).Views[0].Outline);
+        // An outline that follows the mesh is kept exact by the turn itself.
+        if (rec(i).Selected && !rec(i).Deleted && !OutlineFollowsMesh(i))
+            m_rotOutlines.emplace_back(i, rec(i).Views[0].Outline);
     host().setStatusName(QStringLiteral("Вращение"));
     host().setStatusSize(QString());
 }

@@ -1,5 +1,6 @@
 #include "turn.h"
 
+#include "objsketch.h"
 #include "scene.h"
 
 #include <algorithm>
@@ -92,16 +93,27 @@ void RedefinePlanSelFrame()
 
 namespace {
 
-void setTurnedOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, const Rot &r)
-{
+struct PlanBox {
     float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
-    for (Pt2f p : outline) {
-        r.apply(p.h, p.v);
-        minX = std::min(minX, p.h);
-        maxX = std::max(maxX, p.h);
-        minZ = std::min(minZ, p.v);
-        maxZ = std::max(maxZ, p.v);
+    bool empty() const { return minX > maxX; }
+    void add(float x, float z)
+    {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minZ = std::min(minZ, z);
+        maxZ = std::max(maxZ, z);
     }
+    bool same(const PlanBox &b, float tolerance) const
+    {
+        return std::fabs(minX - b.minX) <= tolerance && std::fabs(maxX - b.maxX) <= tolerance &&
+               std::fabs(minZ - b.minZ) <= tolerance && std::fabs(maxZ - b.maxZ) <= tolerance;
+    }
+};
+
+// Sets the plan outline to the box, and the horizontal extents of the side outlines from it.
+void setPlanBox(SceneObj &o, const PlanBox &b)
+{
+    const float minX = b.minX, minZ = b.minZ, maxX = b.maxX, maxZ = b.maxZ;
     o.Views[0].Outline = {Pt2f{minX, minZ}, Pt2f{maxX, minZ}, Pt2f{maxX, maxZ}, Pt2f{minX, maxZ}};
     // The turned front and side outlines (5, 6) follow the same extents as the front and side.
     for (int v : {1, 3, 5}) {
@@ -118,6 +130,73 @@ void setTurnedOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, const Rot
     for (int k = 0; k < 4; ++k) {
         o.Views[5].Outline[size_t(k)].v = o.Views[1].Outline[size_t(k)].v;
         o.Views[6].Outline[size_t(k)].v = o.Views[2].Outline[size_t(k)].v;
+    }
+}
+
+void setTurnedOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, const Rot &r)
+{
+    PlanBox b;
+    for (Pt2f p : outline) {
+        r.apply(p.h, p.v);
+        b.add(p.h, p.v);
+    }
+    setPlanBox(o, b);
+}
+
+// The plan box of a record's mesh as the makers take it for the plan outline: a head over the
+// faces of its parts (door handles and parts lower than 60 mm left out), any other record over
+// its own faces.
+PlanBox planBoxOfFaces(int index)
+{
+    PlanBox b;
+    const SceneObj &o = SceneObjs[size_t(index)];
+    auto addFaces = [&b](const SceneObj &r, float dx, float dz) {
+        for (const ObjFace &f : r.Faces)
+            for (const Vec3f &v : f.V)
+                b.add(dx + v.x, dz + v.z);
+    };
+    if (!o.IsHead) {
+        addFaces(o, 0, 0);
+        return b;
+    }
+    for (int i = index + 1; i < SceneCount(); ++i) {
+        const SceneObj &p = SceneObjs[size_t(i)];
+        if (!p.IsPart) break;
+        if (p.Parent != index || p.Kind == KindHandle || p.Deleted || p.Height < 60) continue;
+        addFaces(p, float(p.X - o.X), float(p.Z - o.Z));
+    }
+    return b;
+}
+
+bool hasFaces(int index)
+{
+    const SceneObj &o = SceneObjs[size_t(index)];
+    const int end = o.IsHead ? PartsEnd(index) : index + 1;
+    for (int i = index; i < end; ++i)
+        if (!SceneObjs[size_t(i)].Deleted && !SceneObjs[size_t(i)].Faces.empty()) return true;
+    return false;
+}
+
+// The selected records whose plan outline is the plan box of their mesh, taken before they turn.
+std::vector<int> followingMesh()
+{
+    std::vector<int> v;
+    for (int i = 0; i < SceneCount(); ++i)
+        if (SceneObjs[size_t(i)].Selected && OutlineFollowsMesh(i)) v.push_back(i);
+    return v;
+}
+
+// After a whole turn has been applied to the selection: exact plan outlines for the records whose
+// outline followed their mesh, and the turned front and side sketches of the records the views
+// draw with them.
+void finishTurn(const std::vector<int> &turned, const std::vector<int> &following, bool sketches)
+{
+    for (int i : following)
+        FitPlanOutlineToMesh(i);
+    if (!sketches) return;
+    for (int i : turned) {
+        const SceneObj &o = SceneObjs[size_t(i)];
+        if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart) && hasFaces(i)) CalcObj2Mem(i, false);
     }
 }
 
@@ -169,12 +248,33 @@ void SetTurnedPlanOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, int d
     setTurnedOutline(o, outline, Rot(degrees));
 }
 
+bool OutlineFollowsMesh(int index)
+{
+    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted) return false;
+    const PlanBox mesh = planBoxOfFaces(index);
+    if (mesh.empty()) return false;
+    PlanBox outline;
+    for (const Pt2f &p : SceneObjs[size_t(index)].Views[0].Outline)
+        outline.add(p.h, p.v);
+    // Parts are placed to whole millimetres.
+    return mesh.same(outline, 1.5f);
+}
+
+void FitPlanOutlineToMesh(int index)
+{
+    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted) return;
+    const PlanBox mesh = planBoxOfFaces(index);
+    if (!mesh.empty()) setPlanBox(SceneObjs[size_t(index)], mesh);
+}
+
 void TurnSelection(int degrees)
 {
     if (degrees == 0)
         return;
     const Rot r(degrees);
     const double cx = SelFrame.Center0.h, cz = SelFrame.Center0.v;
+    const std::vector<int> following = followingMesh();
+    std::vector<int> turned;
     for (int i = 0; i < SceneCount(); ++i) {
         SceneObj &o = SceneObjs[size_t(i)];
         if (!o.Selected || o.Deleted)
@@ -184,6 +284,12 @@ void TurnSelection(int degrees)
         turnGeometry(o, r);
         turnPosition(o, r, cx, cz);
         MaketModified = true;
+        turned.push_back(i);
+    }
+    // The turn is fixed at once, so the elevations need the sketches of the new angle as a
+    // turn by the mouse leaves them.
+    finishTurn(turned, following, true);
+    for (int i : turned) {
         NotifyMeshChanged(i);
         NotifyMoved(i);
     }
@@ -194,6 +300,8 @@ RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool
     RotateResult res;
     const Rot r(degrees);
     const double cx = SelFrame.Center0.h, cz = SelFrame.Center0.v;
+    const std::vector<int> following = preRotate && degrees != 0 ? followingMesh() : std::vector<int>{};
+    std::vector<int> turned;
     for (int i = 0; i < SceneCount(); ++i) {
         SceneObj &o = SceneObjs[size_t(i)];
         if (!o.Selected || o.Deleted)
@@ -203,6 +311,7 @@ RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool
         if (preRotate && degrees != 0) {
             turnGeometry(o, r);
             turnPosition(o, r, cx, cz);
+            turned.push_back(i);
             NotifyMeshChanged(i);
             NotifyMoved(i);
         }
@@ -218,6 +327,8 @@ RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool
                 res.needSketches.push_back(i);
         }
     }
+    // A head's outline follows its parts, which come after it: fitted once all have turned.
+    finishTurn(turned, following, false);
     return res;
 }
 

@@ -23,8 +23,17 @@ void RedefinePlanSelFrame();
 
 // Turns every selected record by the given whole degrees about the saved centre of the selection
 // frame: position, mesh, plan sketch, plan outline and footprint. Positive turns go from +X
-// towards +Z in the plan. Fixes the turn (AngleTotal) at once and tells the scene listeners.
+// towards +Z in the plan. Fixes the turn (AngleTotal) at once, prepares the turned front and side
+// sketches (Views 5, 6) of the records turned off the quarters, and tells the scene listeners.
 void TurnSelection(int degrees);
+
+// Whether the record's plan outline is the plan box of its mesh (a head's: of its parts, door
+// handles and parts lower than 60 mm left out), as the makers leave it.
+bool OutlineFollowsMesh(int index);
+// Sets the plan outline of the record (and the horizontal extents of its side outlines) to the
+// plan box of its mesh. A turn keeps such an outline exact this way: boxing the boxed outline at
+// every turn would let it grow with each turn and stay grown after a turn back to the quarters.
+void FitPlanOutlineToMesh(int index);
 
 // Sets the plan outline to the box round the given outline turned by `degrees`, and the horizontal
 // extents of the side outlines (1, 3, 5 along X; 2, 4, 6 along Z) from it.

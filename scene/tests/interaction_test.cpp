@@ -1,6 +1,7 @@
 // The view interaction without a window: snapping, walls, podiums and mounting heights, turns,
 // axis lock, stacked objects, deletion, rectangle selection, the small view, the drawing tools.
 // Views are set up at 1 pixel per mm with the origin at the picture's corner, so pixels are mm.
+#include "boxfaces.h"
 #include "interaction.h"
 #include "interactionhost.h"
 #include "scene.h"
@@ -28,6 +29,26 @@ int cabinet(int x, int z, float placeHeight = 0)
 const SceneObj &rec(int i)
 {
     return SceneObjs[size_t(i)];
+}
+
+// The same cabinet with a body: one part carrying the box's mesh, as the maket loader builds it.
+int cabinetWithBody(int x, int z)
+{
+    const int head = cabinet(x, z);
+    const int part = AppendObj();
+    SceneObj &p = SceneObjs[size_t(part)];
+    p.IsPart = true;
+    p.Parent = head;
+    p.Kind = KindBody;
+    p.X = x - 300;
+    p.Z = z - 280;
+    p.Width = 600;
+    p.Height = 850;
+    p.Depth = 560;
+    p.Faces = testing::BoxFaces(600, 850, 560);
+    p.FaceCount = int(p.Faces.size());
+    NotifyAppended(part);
+    return head;
 }
 
 void drag(Interaction &ia, QPointF from, const QList<QPointF> &path, int modifiers = 0)
@@ -330,6 +351,35 @@ private slots:
         QVERIFY(std::abs(rec(i).X) <= 1 && std::abs(rec(i).Z) <= 1);
         // Its plan outline is the box round the turned footprint.
         QVERIFY(qAbs(rec(i).Views[0].Outline[1].h - (300 + 280) / std::sqrt(2.0f)) < 1);
+    }
+
+    // Turned by an odd angle and then snapped flat against a wall, a cabinet must have its exact
+    // plan outline again: the dimensions and the clicks go by it.
+    void snappingBackToAWallGivesTheExactOutline()
+    {
+        viewtest::rectRoom(-2000, -1500, 2000, 1500);
+        const int i = cabinetWithBody(0, 0);
+        ViewTransform v = unitView(ViewPlan);
+        Interaction ia(v);
+        Tool = ToolRotate;
+        ia.mouseDown(L, {200, 0});
+        for (int a : {30, 60, 90, 105}) {
+            const double r = qDegreesToRadians(double(a));
+            ia.mouseMove(L, {200 * std::cos(r), 200 * std::sin(r)});
+        }
+        ia.mouseUp(L, {200 * std::cos(qDegreesToRadians(105.0)), 200 * std::sin(qDegreesToRadians(105.0))});
+        QCOMPARE(rec(i).turnDegrees(), 105);
+        Tool = ToolMove;
+        drag(ia, {0, 0}, {{1900, 0}, {1900, 20}});
+        QCOMPARE(rec(i).Quarter, 1);
+        QCOMPARE(rec(i).AngleRest, 0);
+        const auto &o = rec(i).Views[0].Outline;
+        QVERIFY2(qAbs(o[1].h - o[0].h - 560) <= 1 && qAbs(o[2].v - o[0].v - 600) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(o[1].h - o[0].h).arg(o[2].v - o[0].v)));
+        // A click 50 mm beside it misses it.
+        const float left = rec(i).X + o[0].h, midZ = rec(i).Z + (o[0].v + o[2].v) / 2;
+        QVERIFY(!HitsAt(ViewPlan, QPointF(left - 50, midZ)).size());
+        QCOMPARE(int(HitsAt(ViewPlan, QPointF(left + 50, midZ)).size()), 1);
     }
 
     void ctrlDragLocksAnAxis_data()
