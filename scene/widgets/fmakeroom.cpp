@@ -136,8 +136,25 @@ void fMakeRoom::onOK()
 {
     WallColor = m_wall;
     FloorColor = m_floor;
-    const RoomSizes s = ValidRoomSizes(int(std::lround(dLen->value() * 10)), int(std::lround(dWid->value() * 10)),
-                                       float(dHei->value() * 10), RoomHeight);
+    const int len = int(std::lround(dLen->value() * 10)), wid = int(std::lround(dWid->value() * 10));
+    const float hei = float(dHei->value() * 10);
+    const RoomSizes s = ValidRoomSizes(len, wid, hei, RoomHeight);
+    // A size out of range is replaced rather than refused; the user is told what was used.
+    QStringList replaced;
+    auto cm = [](double mm) { return QString::number(mm / 10.0, 'f', 1); };
+    if (s.length != len)
+        replaced
+            << QStringLiteral("длина %1 см вне пределов 100–1500 см, взята %2 см").arg(cm(len), cm(s.length));
+    if (s.width != wid)
+        replaced
+            << QStringLiteral("ширина %1 см вне пределов 100–1500 см, взята %2 см").arg(cm(wid), cm(s.width));
+    if (s.height != (hei == 0 ? RoomHeight : hei))
+        replaced << QStringLiteral("высота %1 см вне пределов 100–500 см, взята %2 см")
+                        .arg(cm(hei == 0 ? RoomHeight : hei), cm(s.height));
+    if (!replaced.isEmpty())
+        app::ShowMsg(QStringLiteral("Размеры комнаты исправлены: ") + replaced.join(QStringLiteral("; ")) +
+                         QLatin1Char('.'),
+                     app::IconInformation, app::ButtonsOk, windowTitle());
     RoomHeight = s.height;
     MakeRectRoom(s.length, s.width);
     OrderChanged = true;
