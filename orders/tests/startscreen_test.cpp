@@ -95,6 +95,9 @@ private slots:
         QCOMPARE(lst->currentRow(), 2);
         QCOMPARE(m_entered, 0);
         QVERIFY(f->isVisible());
+        // A double click is a click followed by the double-click event.
+        QTest::mouseClick(lst->viewport(), Qt::LeftButton, {}, rowCentre(lst, 1));
+        QCOMPARE(m_entered, 0);
         QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {}, rowCentre(lst, 1));
         QCOMPARE(m_entered, 1);
         QCOMPARE(app::DesignerName, lst->item(1)->text());
