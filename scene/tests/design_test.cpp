@@ -766,7 +766,8 @@ private slots:
         dlg.dLen->setValue(lenCm);
         dlg.dWid->setValue(widCm);
         dlg.dHei->setValue(heiCm);
-        click(dlg.cOK);
+        // Enter in a size field is the dialog's OK.
+        QTest::keyClick(dlg.dHei->focusProxy(), Qt::Key_Return);
         QCOMPARE(WallCount(), 4);
         QCOMPARE(RoomMaxX - RoomMinX, len);
         QCOMPARE(RoomMaxZ - RoomMinZ, wid);

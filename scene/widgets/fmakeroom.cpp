@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -160,6 +161,22 @@ void fMakeRoom::onOK()
     OrderChanged = true;
     emit roomMade();
     accept();
+}
+
+void fMakeRoom::keyPressEvent(QKeyEvent *e)
+{
+    // The picture buttons are no default buttons: Enter builds the room unless another button has
+    // the focus.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (focusWidget() == cCancel)
+            reject();
+        else if (auto *b = qobject_cast<Button *>(focusWidget()); b && b != cOK)
+            emit b->clicked();
+        else
+            onOK();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void fMakeRoom::changeEvent(QEvent *e)
