@@ -44,6 +44,7 @@ class DesignSectionTest : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_msgs;
+    short m_answer = 6; // what the user answers a question with
     fDesign *m_w = nullptr;
     QString m_shots;
     int m_shot = 0;
@@ -119,7 +120,7 @@ private slots:
         app::PriceList = 1;
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_msgs << text;
-            return short(6);
+            return m_answer;
         });
         app::InstallDesignWindow();
         // The design section opens the design window directly on an empty scene.
@@ -446,6 +447,9 @@ private slots:
         dlg->dWidth->setValue(40);
         dlg->dHeight->setValue(70);
         m_msgs.clear();
+        // The pointer rests in the view while OK is pressed (the dialog stands over the view).
+        const QPoint rest = t.toPixel(200, -450).toPoint();
+        QCursor::setPos(w->PicFront->mapToGlobal(rest));
         QTest::mouseClick(dlg->cOK, Qt::LeftButton, {}, dlg->cOK->rect().center());
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         int front = -1;
@@ -457,6 +461,40 @@ private slots:
         QCOMPARE(SceneObjs[size_t(front)].Height, 700);
         QVERIFY(std::abs(SceneObjs[size_t(front)].Y + 100) <= 10);
         QVERIFY(!w->lSizeObj->text().isEmpty());
+        // The new front follows the mouse without jumping, and a click puts it down.
+        QTRY_VERIFY(w->following());
+        const int x0 = SceneObjs[size_t(front)].X, y0 = SceneObjs[size_t(front)].Y;
+        QCOMPARE(SceneObjs[size_t(front)].Selected, true);
+        hover(w->PicFront, t.toPixel(300, -450).toPoint());
+        QVERIFY2(std::abs(SceneObjs[size_t(front)].X - (x0 + 100)) <= 10,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(x0).arg(SceneObjs[size_t(front)].X)));
+        QVERIFY(std::abs(SceneObjs[size_t(front)].Y - y0) <= 10);
+        QTest::mouseClick(w->PicFront, Qt::LeftButton, {}, t.toPixel(300, -450).toPoint());
+        QVERIFY(!w->following());
+        hover(w->PicFront, t.toPixel(100, -300).toPoint());
+        QVERIFY(std::abs(SceneObjs[size_t(front)].X - (x0 + 100)) <= 10);
+        shot(QStringLiteral("ctr-front-placed"));
+
+        // F4 on the front opens its dialog on the front itself; a wider front is rebuilt in place.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w->findChild<fMakeFront *>());
+        DeselectAll();
+        SceneObjs[size_t(front)].Selected = true;
+        w->SelectionChanged();
+        QTest::keyClick(w->PicFront, Qt::Key_F4);
+        auto *edit = w->findChild<fMakeFront *>();
+        QVERIFY(edit);
+        QVERIFY(edit->isVisible());
+        QCOMPARE(edit->dWidth->value(), 40.0);
+        QCOMPARE(edit->dHeight->value(), 70.0);
+        edit->dWidth->setValue(35);
+        QTest::mouseClick(edit->cOK, Qt::LeftButton, {}, edit->cOK->rect().center());
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        QCOMPARE(SceneObjs[size_t(front)].Width, 350);
+        QVERIFY(!SceneObjs[size_t(front)].Deleted);
+        QCoreApplication::processEvents();
+        QVERIFY(!w->following());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // A body board beside it, drawn with the board tool.
         w->DoChecks(w->fbMakeBoard, true);
         const QPoint c = t.toPixel(420, -800).toPoint(), d = t.toPixel(520, -100).toPoint();
@@ -465,22 +503,52 @@ private slots:
         QVERIFY(liveParts(KindBody) == 1);
         shot(QStringLiteral("ctr-front"));
 
-        // Saving asks for the parameters first, then writes the header and the parts.
+        // Saving asks for the parameters first, then writes the header and the parts and says so.
         w->cmdSave();
         auto *params = w->findChild<fEditModelParams *>();
         QVERIFY(params);
         params->tName->setText(QStringLiteral("Проверочный макет"));
         m_msgs.clear();
         QTest::mouseClick(params->cOK, Qt::LeftButton, {}, params->cOK->rect().center());
-        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         auto rs = db::current()->query(QStringLiteral("select Nr, Width, Height from objmodel where Name = ?"),
                                        {QStringLiteral("Проверочный макет")});
         QVERIFY(!rs->eof());
         const qint64 nr = rs->value(QStringLiteral("Nr")).toLongLong();
         const int saved = liveParts() - liveParts(KindHandle);
+        QCOMPARE(m_msgs.size(), 1);
+        QCOMPARE(m_msgs[0],
+                 QStringLiteral("Макет «Проверочный макет» сохранён в каталоге под № %1, деталей: %2.")
+                     .arg(nr)
+                     .arg(saved));
         QCOMPARE(storedParts(nr), saved);
         QVERIFY(!MaketModified);
         QVERIFY(w->windowTitle().contains(QStringLiteral("Проверочный макет")));
+
+        // Saving again over the stored maket asks first; Cancel leaves the catalogue as it was.
+        const int body = [] {
+            for (int i = 0; i < SceneCount(); ++i)
+                if (!SceneObjs[size_t(i)].Deleted && SceneObjs[size_t(i)].Kind == KindBody) return i;
+            return -1;
+        }();
+        QVERIFY(body >= 0);
+        DeselectAll();
+        SceneObjs[size_t(body)].Selected = true;
+        w->SelectionChanged();
+        m_msgs.clear();
+        QTest::keyClick(w->PicFront, Qt::Key_Delete);
+        QCOMPARE(liveParts(KindBody), 0);
+        m_answer = 2;
+        m_msgs.clear();
+        QTest::keyClick(w->PicFront, Qt::Key_S, Qt::ControlModifier);
+        m_answer = 6;
+        QCOMPARE(m_msgs.size(), 1);
+        QVERIFY2(m_msgs[0].contains(QStringLiteral("уже есть в каталоге")), qPrintable(m_msgs[0]));
+        QCOMPARE(storedParts(nr), saved);
+        m_msgs.clear();
+        w->cmdSave();
+        QCOMPARE(m_msgs.size(), 2);
+        QVERIFY(m_msgs[1].contains(QStringLiteral("сохранён в каталоге под № %1").arg(nr)));
+        QCOMPARE(storedParts(nr), saved - 1);
 
         // Round trip: the stored maket opens with the same parts in the same places.
         std::vector<std::tuple<int, int, int, int, int>> before;

@@ -12,6 +12,7 @@
 #include "fmodelstree.h"
 #include "fsplash.h"
 #include "ftree.h"
+#include "handlerec.h"
 #include "lookupforinsert.h"
 #include "maketloader.h"
 #include "maketstore.h"
@@ -143,7 +144,37 @@ void openFrontDialog(scene::fDesign *w, const QRectF &r, int dimension)
         w->SelectionChanged();
         w->update3D();
     });
+    // The new front follows the mouse once the dialog has gone, so the user puts it where it belongs.
+    QObject::connect(
+        dlg, &fMakeFront::placeNewFront, w, [w](int front) { w->FollowNewPart(front); },
+        Qt::QueuedConnection);
     dlg->open();
+}
+
+// Constructor mode, F4 and the parts' properties button: the front dialog for a front (or for the
+// front of a selected door handle). Boards have no dialog yet.
+bool openPartProperties(scene::fDesign *w, int index)
+{
+    if (w->interiorMode() || index < 0 || index >= scene::SceneCount()) return false;
+    int front = index;
+    const scene::SceneObj &o = scene::SceneObjs[size_t(index)];
+    if (o.Kind == scene::KindHandle && o.SubIndex >= 0 && o.SubIndex < int(scene::Handles.size()))
+        front = scene::Handles[size_t(o.SubIndex)].Front;
+    if (front < 0 || front >= scene::SceneCount() ||
+        scene::SceneObjs[size_t(front)].Kind != scene::KindFront || scene::SceneObjs[size_t(front)].Deleted)
+        return false;
+    auto *dlg = new fMakeFront(w);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->SetEdit(front);
+    QObject::connect(dlg, &fMakeFront::frontDone, w, [w](int, int) {
+        scene::MaketModified = true;
+        w->ShowModelSize();
+        w->ReShowPics();
+        w->SelectionChanged();
+        w->update3D();
+    });
+    dlg->open();
+    return true;
 }
 
 // A body part or back panel from a rectangle drawn in a view. The part dialog comes later; the
@@ -216,10 +247,16 @@ bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
 {
     const QString title = QStringLiteral("Сохранение макета");
     try {
+        const size_t parts = geometry::MaketPartsFromScene().size();
         const qint64 nr = geometry::StoreMaket(g_header);
         w->setConstructorCaption(geometry::ConstructorCaption(g_header));
         if (auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree"), false)))
             models->LoadTree(int(nr));
+        ShowMsg(QStringLiteral("Макет «%1» сохранён в каталоге под № %2, деталей: %3.")
+                    .arg(g_header.Name)
+                    .arg(nr)
+                    .arg(parts),
+                IconInformation, ButtonsOk, title);
         return true;
     } catch (const db::DbError &e) {
         ShowMsg(QStringLiteral("Макет не сохранён: ") + e.message(), IconCritical, ButtonsOk, title);
@@ -234,6 +271,19 @@ bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
         g_header.Nr = 0;
     }
     return false;
+}
+
+// Saving over a maket of the catalogue changes every cabinet built from it later, so it is never
+// done without asking. Yes replaces it, No keeps it and stores the parts as a new maket.
+enum class Overwrite { Replace, AsNew, Cancel };
+Overwrite askOverwrite()
+{
+    const short r = ShowMsg(QStringLiteral("Макет «%1» (№ %2) уже есть в каталоге. Заменить его детали?\n"
+                                           "«Нет» — сохранить как новый макет.")
+                                .arg(g_header.Name)
+                                .arg(g_header.Nr),
+                            IconQuestion, ButtonsYesNoCancel, QStringLiteral("Сохранение макета"));
+    return r == ResultFirst ? Overwrite::Replace : r == ResultCancel ? Overwrite::Cancel : Overwrite::AsNew;
 }
 
 // A maket without parts is not stored: say so before its parameters are asked for.
@@ -274,8 +324,12 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
                                 w->windowTitle());
         if (r == ResultCancel)
             return;
-        if (r == ResultFirst && !(g_header.Nr > 0 && maketHasParts() && storeMaket(w)))
-            return;
+        if (r == ResultFirst) {
+            if (!maketHasParts()) return;
+            const Overwrite o = g_header.Nr > 0 ? askOverwrite() : Overwrite::AsNew;
+            if (o == Overwrite::AsNew) editHeader(w, geometry::HeaderPurpose::SaveAsNew);
+            if (o != Overwrite::Replace || !storeMaket(w)) return;
+        }
     }
     scene::ClearScene();
     g_header = {};
@@ -339,13 +393,24 @@ void InstallDesignWindow()
     s.loadObject = loadObject;
     s.makePart = makePart;
     s.recomposeArt = [](int index) { geometry::ComposeArt(index); };
+    s.properties = openPartProperties;
     s.saveMaket = [](scene::fDesign *w) {
         if (!maketHasParts())
             return;
-        if (g_header.Nr > 0 && !g_header.Name.isEmpty())
-            storeMaket(w);
-        else
+        if (g_header.Nr > 0 && !g_header.Name.isEmpty()) {
+            switch (askOverwrite()) {
+            case Overwrite::Replace:
+                storeMaket(w);
+                break;
+            case Overwrite::AsNew:
+                editHeader(w, geometry::HeaderPurpose::SaveAsNew);
+                break;
+            case Overwrite::Cancel:
+                break;
+            }
+        } else {
             editHeader(w, geometry::HeaderPurpose::Save);
+        }
     };
     s.newMaket = [](scene::fDesign *) { g_header = {}; };
     s.openMaket = openModelsTree;

@@ -14,8 +14,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTextStream>
+#include <QTranslator>
 #include <map>
 
 namespace app {
@@ -171,6 +173,20 @@ void UnloadAll()
     QCoreApplication::quit();
 }
 
+bool LoadQtTranslations()
+{
+    static QTranslator *translator = nullptr;
+    if (translator) return true;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
 void EnterSection()
 {
     registerDefaultForms();
@@ -227,6 +243,9 @@ int Main(int argc, char **argv)
     } closeAtExit;
     QApplication::setApplicationName(QStringLiteral("zolvik"));
     QApplication::setApplicationDisplayName(appTitle());
+    if (!LoadQtTranslations())
+        print(QStringLiteral("Перевод Qt (qtbase_ru) не найден: стандартные диалоги будут на английском."),
+              true);
 
     const CommandLine cl = ParseCommandLine(QApplication::arguments().mid(1));
     if (!cl.error.isEmpty()) {

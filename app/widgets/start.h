@@ -13,6 +13,10 @@ namespace app {
 // The process entry; returns the exit status.
 int Main(int argc, char **argv);
 
+// Qt's own dialogs (colour, file, its standard buttons) in Russian: installs Qt's translation from
+// the Qt installation. Returns false when it is not installed; the dialogs then stay in English.
+bool LoadQtTranslations();
+
 // Opens the main window of the section chosen on the start screen (flags already set).
 void EnterSection();
 

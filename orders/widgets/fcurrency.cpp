@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -66,6 +67,19 @@ void fCurrency::changeEvent(QEvent *event)
             if (isVisible() && !isActiveWindow() && !app::MsgBoxActive())
                 reject();
         });
+}
+
+void fCurrency::keyPressEvent(QKeyEvent *event)
+{
+    // The picture buttons are no default buttons: Enter is OK here, unless Cancel has the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (focusWidget() == m_cCancel)
+            reject();
+        else
+            ok();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void fCurrency::ok()

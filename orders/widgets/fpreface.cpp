@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,8 +57,6 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
     m_lDesigner = new QLabel(QStringLiteral("Дизайнер"), frame1);
     m_lst = new QListWidget(frame1);
     m_lst->setObjectName(QStringLiteral("Lst"));
-    m_lst->setMouseTracking(true);
-    m_lst->viewport()->installEventFilter(this);
     m_lst->setMinimumHeight(150);
     m_lPrice = new QLabel(QStringLiteral("Прайс-лист"), frame1);
     m_cPrice = new QComboBox(frame1);
@@ -122,6 +121,8 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
         app::ShowMsg(QStringLiteral("Выбор заказов для экспорта в 1С пока недоступен в этой версии программы."),
                      app::IconInformation, app::ButtonsOk, QString());
     });
+    // A click picks a designer; a double click on one enters the section with him, as OK does.
+    connect(m_lst, &QListWidget::itemDoubleClicked, this, [this] { ok(); });
     connect(m_cOK, &Button::clicked, this, &fPreFace::ok);
     connect(m_cCancel, &Button::clicked, this, &QWidget::close);
 
@@ -234,23 +235,25 @@ void fPreFace::editRates()
     dialog.exec();
 }
 
+void fPreFace::keyPressEvent(QKeyEvent *event)
+{
+    // Enter is OK wherever the focus is, except on the buttons that do something else.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget *f = focusWidget();
+        if (f == m_cCancel)
+            close();
+        else if (f == m_cDir)
+            chooseFile();
+        else if (f != m_cOrderList)
+            ok();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool fPreFace::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_lst->viewport()) {
-        if (event->type() == QEvent::MouseMove) {
-            // The item under the pointer is selected as the mouse moves over the list.
-            const auto *me = static_cast<QMouseEvent *>(event);
-            const int row = m_lst->indexAt(me->position().toPoint()).row();
-            if (row >= 0)
-                m_lst->setCurrentRow(row);
-            else if (m_lst->count() > 0)
-                m_lst->setCurrentRow(me->position().y() < 0 ? 0 : m_lst->count() - 1);
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            QCoreApplication::processEvents();
-            ok();
-            return true;
-        }
-    } else if (watched == m_tFileName && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_tFileName && event->type() == QEvent::MouseButtonDblClick) {
         chooseFile();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "designcommands.h"
 
 #include "boardshape.h"
+#include "frontrec.h"
 #include "handlerec.h"
 #include "scene.h"
 #include "turn.h"
@@ -344,23 +345,54 @@ int DuplicateSelection()
     }
     if (src.empty())
         return 0;
-    if (!SceneHasRoom(int(src.size())))
+    // A front's door handle goes with it.
+    auto handleOf = [](int front) {
+        for (int j = 0; j < SceneCount(); ++j) {
+            const SceneObj &h = obj(j);
+            if (!h.Deleted && h.Kind == KindHandle && h.SubIndex >= 0 && h.SubIndex < int(Handles.size()) &&
+                Handles[size_t(h.SubIndex)].Front == front)
+                return j;
+        }
         return -1;
+    };
+    int needed = int(src.size());
+    for (int i : src)
+        needed += obj(i).Kind == KindFront && handleOf(i) >= 0;
+    if (!SceneHasRoom(needed)) return -1;
     DeselectAll();
     for (int i : src) {
         const int n = AppendObj();
         SceneObj copy = obj(i);
         copy.Selected = true;
-        // A copy keeps its board's corner shapes in a table entry of its own.
+        // A copy keeps its board's corner shapes and its front's data in table entries of its own:
+        // editing the copy must not change the original.
         if (copy.SubIndex >= 0 && (copy.Kind == KindBody || copy.Kind == KindBack) &&
             copy.SubIndex < int(BoardShapes.size())) {
             BoardShape shape = BoardShapes[size_t(copy.SubIndex)];
             shape.Obj = n;
             BoardShapes.push_back(shape);
             copy.SubIndex = int(BoardShapes.size()) - 1;
+        } else if (copy.Kind == KindFront && copy.SubIndex >= 0 && copy.SubIndex < int(Fronts.size())) {
+            FrontRec front = Fronts[size_t(copy.SubIndex)];
+            front.Owner = n;
+            Fronts.push_back(front);
+            copy.SubIndex = int(Fronts.size()) - 1;
         }
         obj(n) = std::move(copy);
         NotifyAppended(n);
+        const int h = obj(n).Kind == KindFront ? handleOf(i) : -1;
+        if (h >= 0) {
+            const int m = AppendObj();
+            SceneObj handle = obj(h);
+            handle.Selected = true;
+            HandleRec rec = Handles[size_t(handle.SubIndex)];
+            rec.Owner = m;
+            rec.Front = n;
+            Handles.push_back(rec);
+            handle.SubIndex = int(Handles.size()) - 1;
+            obj(m) = std::move(handle);
+            NotifyAppended(m);
+        }
     }
     MaketModified = true;
     RedefinePlanSelFrame();

@@ -349,7 +349,10 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
     SelFrame.SnapCorner = Pt2f{float(th), float(tv)};
 
     const bool walls = wallReactionActive();
-    const bool inserting = host().insertingObject() || host().objectFollowsMouse();
+    // A catalogue object keeps its mounting height while it follows the mouse; a part the
+    // constructor has just made follows it in both directions of the view.
+    const bool fromCatalogue = host().insertingObject();
+    const bool following = fromCatalogue || host().objectFollowsMouse();
     bool anyLow = false;
     for (const SceneObj &o : SceneObjs)
         if (o.Selected && !o.Deleted && o.Kind < 15) anyLow = true;
@@ -389,7 +392,7 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
             return true;
         }
         // 5, 6. Podium and mounting height
-        if (FixPlaceHeight || inserting) {
+        if (FixPlaceHeight || fromCatalogue) {
             std::array<QPointF, 4> fp;
             for (int k = 0; k < 4; ++k)
                 fp[size_t(k)] = QPointF(nx + o.Footprint[size_t(k)][0], nz + o.Footprint[size_t(k)][1]);
@@ -433,7 +436,7 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
             o.X += dx;
             o.Y += dy;
             o.Z += dz;
-            if (dy != 0 && !o.IsPart && !FixPlaceHeight && !inserting) {
+            if (dy != 0 && !o.IsPart && !FixPlaceHeight && !fromCatalogue) {
                 // The mounting height follows a vertical drag, measured from the podium under it.
                 std::array<QPointF, 4> fp;
                 for (int k = 0; k < 4; ++k)
@@ -446,7 +449,14 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
         if (CtrMode) host().refreshSizeLabel();
         OrderChanged = true;
         m_moved = true;
-        if (!notShow) m_surface->redrawSelection();
+        // An object on its way in is placed by looking at all three views: they all show where it is
+        // going, not only the view the mouse is in.
+        if (!notShow) {
+            if (following)
+                redrawViews(true);
+            else
+                m_surface->redrawSelection();
+        }
     }
     // 10.
     ReDefineSelRect(false);

@@ -63,13 +63,18 @@ QPointF ViewTransform::projectObj(const SceneObj &o) const
 
 bool ViewTransform::zoom(float percent)
 {
+    return zoomAbout(percent, m_picWidth / 2.0f, m_picHeight / 2.0f);
+}
+
+bool ViewTransform::zoomAbout(float percent, float px, float py)
+{
     if (percent >= 0 && m_viewScale > MaxZoomScale) return false;
     if (percent < 0 && m_viewScale < MinZoomScale) return false;
     const float f = (100 + percent) / 100;
     if (f <= 0) return false;
     m_viewScale *= f;
-    m_originX = m_picWidth / 2.0f - (m_picWidth / 2.0f - m_originX) * f;
-    m_originY = m_picHeight / 2.0f - (m_picHeight / 2.0f - m_originY) * f;
+    m_originX = px - (px - m_originX) * f;
+    m_originY = py - (py - m_originY) * f;
     return true;
 }
 

@@ -67,6 +67,8 @@ public:
     // Scales about the picture's centre by (100 + percent) %. Returns false (nothing changed) beyond
     // the zoom limits: enlarging above 10 px/mm or reducing below 0.01 px/mm.
     bool zoom(float percent);
+    // The same about a pixel of the picture, which keeps showing the same scene point.
+    bool zoomAbout(float percent, float px, float py);
     // Fits the room, or failing that the live records, into a picture of w x h pixels.
     void optFit(int w, int h);
     // Fits a given box, scene axes (Y down), into the picture; used for a single model.

@@ -7,7 +7,10 @@
 #include "designcommands.h"
 #include "digit.h"
 #include "fdesign.h"
+#include "fedithheight.h"
 #include "fmakeroom.h"
+#include "frontrec.h"
+#include "handlerec.h"
 #include "render3d.h"
 #include "room.h"
 #include "scene.h"
@@ -22,6 +25,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QSlider>
 #include <QtTest>
 
 using namespace scene;
@@ -62,6 +66,7 @@ class DesignTest : public QObject
     std::unique_ptr<fDesign> m_w;
     QList<Shown> m_msgs;
     int m_treeOpened = 0;
+    short m_answer = 6;     // what the user answers a question with
     QMap<int, int> m_types; // object -> model type
 
     void makeWindow(bool ctr = false)
@@ -82,10 +87,11 @@ private slots:
         ClearScene();
         m_msgs.clear();
         m_treeOpened = 0;
+        m_answer = 6;
         m_types = {{101, 1}, {102, 1}, {106, 1}, {108, 1}, {300, 3}, {702, 2}};
         app::setMessageHandler([this](const QString &text, short icon, short, const QString &title) {
             m_msgs << Shown{text, title, icon};
-            return short(6);
+            return m_answer;
         });
         DesignServices s;
         s.openCatalogueTree = [this](fDesign *) { ++m_treeOpened; };
@@ -465,6 +471,73 @@ private slots:
         QCOMPARE(DuplicateQuestion(3), QStringLiteral("Создать дубликат выделенных объектов ?"));
     }
 
+    // A copied front has construction data of its own (and its own door handle): rebuilding the
+    // copy must leave the original as it is.
+    void duplicatedFrontOwnsItsData()
+    {
+        makeWindow(true);
+        const int f = viewtest::addBox(0, 0, 400, 700, 18);
+        obj(f).IsHead = false;
+        obj(f).Kind = KindFront;
+        obj(f).SubIndex = 0;
+        FrontRec fr;
+        fr.Owner = f;
+        fr.Radius = 300;
+        Fronts.push_back(fr);
+        const int h = viewtest::addBox(150, -10, 100, 20, 30);
+        obj(h).IsHead = false;
+        obj(h).Kind = KindHandle;
+        obj(h).SubIndex = 0;
+        HandleRec hr;
+        hr.Owner = h;
+        hr.Front = f;
+        Handles.push_back(hr);
+        obj(f).Selected = obj(h).Selected = true;
+        m_w->SelectionChanged();
+        click(m_w->fbClone);
+        QCOMPARE(m_msgs.size(), 1);
+        QCOMPARE(m_msgs[0].text, QStringLiteral("Создать дубликат выделенного объекта?"));
+        QCOMPARE(SceneCount(), 4);
+        const int f2 = 2, h2 = 3;
+        QCOMPARE(obj(f2).Kind, std::uint8_t(KindFront));
+        QCOMPARE(obj(h2).Kind, std::uint8_t(KindHandle));
+        QCOMPARE(Fronts.size(), size_t(2));
+        QCOMPARE(obj(f2).SubIndex, 1);
+        QCOMPARE(Fronts[1].Owner, f2);
+        QCOMPARE(Fronts[1].Radius, 300.0f);
+        Fronts[1].Radius = 0;
+        QCOMPARE(Fronts[0].Radius, 300.0f);
+        QCOMPARE(Handles.size(), size_t(2));
+        QCOMPARE(Handles[size_t(obj(h2).SubIndex)].Front, f2);
+        QCOMPARE(Handles[size_t(obj(h2).SubIndex)].Owner, h2);
+        QCOMPARE(Handles[0].Front, f);
+        QVERIFY(obj(f2).Selected && obj(h2).Selected && !obj(f).Selected && !obj(h).Selected);
+    }
+
+    // F4 and the parts' properties button open the part's dialog, a selected front first.
+    void propertiesOfAPart()
+    {
+        makeWindow(true);
+        std::vector<int> asked;
+        designServices().properties = [&asked](fDesign *, int index) {
+            asked.push_back(index);
+            return true;
+        };
+        const int b = viewtest::addBox(0, 0, 500, 16, 560);
+        obj(b).IsHead = false;
+        obj(b).Kind = KindBody;
+        const int f = viewtest::addBox(0, 0, 400, 700, 18);
+        obj(f).IsHead = false;
+        obj(f).Kind = KindFront;
+        obj(b).Selected = obj(f).Selected = true;
+        m_w->SelectionChanged();
+        QTest::keyClick(m_w->PicFront, Qt::Key_F4);
+        click(m_w->fbPartsProp);
+        m_w->mbProperties->trigger();
+        QCOMPARE(asked, (std::vector<int>{f, f, f}));
+        QVERIFY(m_msgs.isEmpty());
+    }
+
     // ---------------------------------------------------------------- switches, wheel, room
 
     void gridStepSubmenu_data()
@@ -518,6 +591,145 @@ private slots:
         QCOMPARE(m_w->wheelZoomPercent(120), 0);
     }
 
+    void wheelKeepsPointUnderPointer()
+    {
+        makeWindow();
+        viewtest::rectRoom(-2000, -1500, 2000, 1500);
+        m_w->OptimalFit(true);
+        View3d *v = m_w->PicTop;
+        const QPointF at(v->width() / 5.0, v->height() / 4.0);
+        const ViewTransform &t = v->transform();
+        const QPointF mmBefore(t.pixelToH(float(at.x())), t.pixelToV(float(at.y())));
+        for (int delta : {120, 120, -120}) {
+            QWheelEvent we(at, v->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(v, &we);
+            const QPointF mm(t.pixelToH(float(at.x())), t.pixelToV(float(at.y())));
+            QVERIFY2(std::abs(mm.x() - mmBefore.x()) < 1 && std::abs(mm.y() - mmBefore.y()) < 1,
+                     qPrintable(QStringLiteral("%1,%2 became %3,%4")
+                                    .arg(mmBefore.x())
+                                    .arg(mmBefore.y())
+                                    .arg(mm.x())
+                                    .arg(mm.y())));
+        }
+    }
+
+    // Zooming ends the drawing tools: the points already given would no longer be where the user
+    // sees them.
+    void zoomDropsDrawingTools_data()
+    {
+        QTest::addColumn<bool>("podium");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("walls, button") << false << false;
+        QTest::newRow("podium, button") << true << false;
+        QTest::newRow("walls, keypad") << false << true;
+    }
+    void zoomDropsDrawingTools()
+    {
+        QFETCH(bool, podium);
+        QFETCH(bool, byKey);
+        makeWindow();
+        (podium ? m_w->mMakeRoomPodium : m_w->mMakeRoomFree)->trigger();
+        QCOMPARE(Tool, podium ? int(ToolPodium) : int(ToolWalls));
+        if (byKey)
+            QTest::keyClick(m_w->PicTop, Qt::Key_Plus, Qt::KeypadModifier);
+        else
+            click(m_w->fbMinus);
+        QCOMPARE(Tool, int(ToolMove));
+        QCOMPARE(m_w->state(), int(ToolMove));
+        QVERIFY(m_w->fbMoveObject->isChecked());
+        QVERIFY(m_w->mbMove->isChecked());
+        QVERIFY(!m_w->mMakeRoomFree->isChecked() && !m_w->mMakeRoomPodium->isChecked());
+    }
+
+    // A podium drawn before any wall can be deleted; Enter in the height dialog is its OK.
+    void podiumWithoutWallsCanBeDeleted()
+    {
+        makeWindow();
+        QVERIFY(!m_w->mDelPodium->isEnabled());
+        m_w->mMakeRoomPodium->trigger();
+        const ViewTransform &t = m_w->PicTop->transform();
+        for (const QPointF &mm : {QPointF(0, 0), QPointF(1000, 0), QPointF(1000, 800)})
+            QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {},
+                              t.toPixel(float(mm.x()), float(mm.y())).toPoint());
+        QTest::mouseClick(m_w->PicTop, Qt::RightButton, {}, t.toPixel(500, 800).toPoint());
+        auto *dlg = m_w->findChild<fEditHeight *>();
+        QVERIFY(dlg);
+        QVERIFY(dlg->isVisible());
+        dlg->Sl->setValue(20);
+        QTest::keyClick(dlg, Qt::Key_Return);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(PodiumCount(), 1);
+        QCOMPARE(Podiums[0].Height, 200.0f);
+        QCOMPARE(WallCount(), 0);
+        QVERIFY(m_w->mDelPodium->isEnabled());
+        m_w->mDelPodium->trigger();
+        QCOMPARE(PodiumCount(), 0);
+        QVERIFY(!m_w->mDelPodium->isEnabled());
+    }
+
+    // Until the order title sheet exists closing the window ends the section: a scene with
+    // anything in it is not dropped without a question.
+    void closingAsksBeforeLosingTheScene_data()
+    {
+        QTest::addColumn<bool>("withCabinet");
+        QTest::addColumn<short>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("empty scene") << false << short(7) << false << true;
+        QTest::newRow("kitchen, no") << true << short(7) << true << false;
+        QTest::newRow("kitchen, yes") << true << short(6) << true << true;
+    }
+    void closingAsksBeforeLosingTheScene()
+    {
+        QFETCH(bool, withCabinet);
+        QFETCH(short, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        makeWindow();
+        int unloaded = 0;
+        designServices().unloadAll = [&unloaded] { ++unloaded; };
+        if (withCabinet) cabinet(0, 0);
+        m_answer = answer;
+        click(m_w->fbExit);
+        QCOMPARE(!m_msgs.isEmpty(), asked);
+        if (asked) QVERIFY(m_msgs[0].text.contains(QStringLiteral("будут потеряны")));
+        QCOMPARE(m_w->isVisible(), !closed);
+        QCOMPARE(unloaded, closed ? 1 : 0);
+    }
+
+    // Closing the constructor leaves none of its parts in memory for the section opened next.
+    void constructorLeavesNothingBehind()
+    {
+        makeWindow(true);
+        int renewed = 0;
+        designServices().newMaket = [&renewed](fDesign *) { ++renewed; };
+        const int b = viewtest::addBox(0, 0, 500, 16, 560);
+        obj(b).IsHead = false;
+        obj(b).Kind = KindBody;
+        click(m_w->fbExit);
+        QVERIFY(!m_w->isVisible());
+        QCOMPARE(SceneCount(), 0);
+        QCOMPARE(renewed, 1);
+    }
+
+    // While a new cabinet follows the mouse in the plan, the elevations show it where it is going.
+    void elevationsFollowTheInsertedObject()
+    {
+        makeWindow();
+        viewtest::rectRoom(-2000, -1500, 2000, 1500);
+        m_w->OptimalFit(true);
+        m_w->ObjectChosen(106);
+        QVERIFY(m_w->following());
+        const QImage before = m_w->PicFront->picture().copy();
+        const QPoint px = m_w->PicTop->transform().toPixel(1200, 400).toPoint();
+        QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->PicTop->mapToGlobal(QPointF(px)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_w->PicTop, &move);
+        QVERIFY(m_w->following());
+        QVERIFY(m_w->PicFront->picture() != before);
+    }
+
     void roomSizesOutOfRange_data()
     {
         QTest::addColumn<double>("lenCm");
@@ -526,10 +738,19 @@ private slots:
         QTest::addColumn<int>("len");
         QTest::addColumn<int>("wid");
         QTest::addColumn<float>("hei");
-        QTest::newRow("in range") << 360.0 << 240.0 << 270.0 << 3600 << 2400 << 2700.0f;
-        QTest::newRow("too short") << 50.0 << 240.0 << 270.0 << 4000 << 2400 << 2700.0f;
-        QTest::newRow("too wide") << 360.0 << 2000.0 << 270.0 << 3600 << 3000 << 2700.0f;
-        QTest::newRow("too high") << 360.0 << 240.0 << 600.0 << 3600 << 2400 << 2500.0f;
+        QTest::addColumn<QString>("said");
+        QTest::newRow("in range") << 360.0 << 240.0 << 270.0 << 3600 << 2400 << 2700.0f << QString();
+        QTest::newRow("too short") << 50.0 << 240.0 << 270.0 << 4000 << 2400 << 2700.0f
+                                   << QStringLiteral("Размеры комнаты исправлены: длина 50.0 см вне пределов "
+                                                     "100–1500 см, взята 400.0 см.");
+        QTest::newRow("too wide") << 360.0 << 2000.0 << 270.0 << 3600 << 3000 << 2700.0f
+                                  << QStringLiteral(
+                                         "Размеры комнаты исправлены: ширина 2000.0 см вне пределов "
+                                         "100–1500 см, взята 300.0 см.");
+        QTest::newRow("too high") << 360.0 << 240.0 << 600.0 << 3600 << 2400 << 2500.0f
+                                  << QStringLiteral(
+                                         "Размеры комнаты исправлены: высота 600.0 см вне пределов "
+                                         "100–500 см, взята 250.0 см.");
     }
     void roomSizesOutOfRange()
     {
@@ -539,16 +760,24 @@ private slots:
         QFETCH(int, len);
         QFETCH(int, wid);
         QFETCH(float, hei);
+        QFETCH(QString, said);
         fMakeRoom dlg;
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Создание комнаты"));
         dlg.dLen->setValue(lenCm);
         dlg.dWid->setValue(widCm);
         dlg.dHei->setValue(heiCm);
-        click(dlg.cOK);
+        // Enter in a size field is the dialog's OK.
+        QTest::keyClick(dlg.dHei->focusProxy(), Qt::Key_Return);
         QCOMPARE(WallCount(), 4);
         QCOMPARE(RoomMaxX - RoomMinX, len);
         QCOMPARE(RoomMaxZ - RoomMinZ, wid);
         QCOMPARE(RoomHeight, hei);
+        // A replaced size is never silent.
+        QCOMPARE(m_msgs.size(), said.isEmpty() ? 0 : 1);
+        if (!said.isEmpty()) {
+            QCOMPARE(m_msgs[0].text, said);
+            QCOMPARE(m_msgs[0].icon, short(app::IconInformation));
+        }
     }
 
     void roomButtonFollowsRoom()
@@ -577,7 +806,8 @@ private slots:
         QCOMPARE(m_w->fbGridProp->toolTip(), QStringLiteral("Шаг перемещения объектов"));
         QCOMPARE(m_w->fbMoveCamera->toolTip(), QStringLiteral("Перемещение изображения"));
         QCOMPARE(m_w->fbExit->toolTip(), QStringLiteral("Закрыть"));
-        QCOMPARE(m_w->mGridStep->title(), QStringLiteral("Шаг перемещение объектов"));
+        QCOMPARE(m_w->mGridStep->title(), QStringLiteral("Шаг перемещения объектов"));
+        QCOMPARE(m_w->mbGridSteps[2]->text(), QStringLiteral("2.5 см"));
         QCOMPARE(m_w->fbInsertObject->joinedControl(), m_w->fbInsertObjectDd);
         QCOMPARE(m_w->fbSave2Data->joinedControl(), m_w->fbSave2DataDd);
         QVERIFY(m_w->fbCleaAll->isHidden());

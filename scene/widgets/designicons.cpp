@@ -173,7 +173,8 @@ QPixmap DesignIcon(const QString &key)
         p.drawLine(QPointF(12, 12), QPointF(12 + 9 * std::cos(0.52), 12 - 9 * std::sin(0.52)));
         p.drawLine(QPointF(12, 12), QPointF(12, 3));
     } else if (key == QLatin1String("grid")) {
-        p.setPen(QPen(QColor(120, 140, 170), 1));
+        // Shown small beside the status bar: the lines are drawn strong enough to survive scaling.
+        p.setPen(QPen(QColor(40, 70, 130), 2));
         for (int k = 3; k <= 21; k += 6) {
             p.drawLine(QPointF(k, 2), QPointF(k, 22));
             p.drawLine(QPointF(2, k), QPointF(22, k));

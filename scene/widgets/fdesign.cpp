@@ -110,6 +110,8 @@ fDesign::fDesign(QWidget *parent) : QWidget(parent)
             c->installEventFilter(this);
     }
     setInteractionHost(this);
+    for (View3d *v : {PicTop, PicFront, PicLeft})
+        connect(v, &View3d::zoomed, this, [this, v] { viewZoomed(v); });
 
     buildMenus();
     buildToolbar();
@@ -237,9 +239,9 @@ void fDesign::buildMenus()
     mbShowDims = act(mSettings, QStringLiteral("Отображение размерных линий"));
     for (QAction *a : {mbFixPlaceHeight, mbFixByWalls, mbSnap2Grid, mbShowGrid, mbDiscreetRotating, mbShowDims})
         a->setCheckable(true);
-    mGridStep = mSettings->addMenu(QStringLiteral("Шаг перемещение объектов"));
-    for (const char *t : {"1", "2", "2.5", "5", "10"}) {
-        QAction *a = mGridStep->addAction(QString::fromLatin1(t));
+    mGridStep = mSettings->addMenu(QStringLiteral("Шаг перемещения объектов"));
+    for (const char *t : {"1 см", "2 см", "2.5 см", "5 см", "10 см"}) {
+        QAction *a = mGridStep->addAction(QString::fromUtf8(t));
         a->setCheckable(true);
         mbGridSteps << a;
     }
@@ -257,8 +259,10 @@ void fDesign::buildToolbar()
         b->setToolTip(tip);
         b->setStyle(toggle ? Button::Toggle : Button::Flat);
         b->setPicture(DesignIcon(icon));
-        b->setPictureWidth(w >= ButtonPx ? 22 : 8);
-        b->setPictureHeight(w >= ButtonPx ? 22 : 8);
+        // The switches beside the status bar are smaller, but their pictures must still read.
+        const int picture = w >= ButtonPx ? 22 : w == TogglePx ? 14 : 8;
+        b->setPictureWidth(picture);
+        b->setPictureHeight(picture);
         b->setPicturePosition(Button::PictureAbove);
         b->setFixedSize(w, w == TogglePx ? TogglePx : ButtonPx);
         b->setFocusPolicy(Qt::NoFocus);
@@ -1023,8 +1027,11 @@ void fDesign::cmdMirror()
 void fDesign::cmdProperties()
 {
     DoChecks(fbMoveObject, true);
+    // In the constructor a selected front wins over the rest (its handle is selected with it).
     const int head = m_ctr ? [] {
         const std::vector<int> sel = SelectedIndexes();
+        for (int i : sel)
+            if (SceneObjs[size_t(i)].Kind == KindFront) return i;
         return sel.empty() ? -1 : sel.front();
     }()
                            : FirstSelectedTop();
@@ -1218,9 +1225,33 @@ void fDesign::closeEvent(QCloseEvent *e)
         emit hiddenToTitle();
         return;
     }
+    // Without a title sheet to return to, closing ends the section: a kitchen on screen would be
+    // lost without a word.
+    if (interiorMode() && sceneHasContent() &&
+        app::ShowMsg(
+            QStringLiteral("Закрыть окно? Комната и расставленные объекты не сохранены и будут потеряны."),
+            app::IconQuestion, app::ButtonsYesNo, windowTitle()) != app::ResultFirst) {
+        e->ignore();
+        return;
+    }
     e->accept();
+    if (m_ctr) {
+        // Parts drawn in the constructor belong to no order: nothing of them stays in memory for
+        // the section opened next.
+        ClearScene();
+        MaketModified = false;
+        if (services().newMaket) services().newMaket(this);
+    }
     if (services().unloadAll)
         services().unloadAll();
+}
+
+bool fDesign::sceneHasContent() const
+{
+    if (WallCount() > 0 || PodiumCount() > 0) return true;
+    for (const SceneObj &o : SceneObjs)
+        if (!o.Deleted) return true;
+    return false;
 }
 
 // ====================================================================== room host
@@ -1229,10 +1260,8 @@ void fDesign::setHaveRoom(bool present)
 {
     mDelWallsAndFloor->setEnabled(present);
     mMakeRoomRect->setEnabled(!present);
-    if (!present)
-        mDelPodium->setEnabled(false);
-    else
-        mDelPodium->setEnabled(PodiumCount() > 0);
+    // Podiums may be drawn before any wall: their deletion depends on them alone.
+    mDelPodium->setEnabled(PodiumCount() > 0);
     setRoomButtonTip(present ? QStringLiteral("Изменение цветов стен, пола")
                              : QStringLiteral("Создание комнаты прямоугольной формы"));
 }
@@ -1404,6 +1433,36 @@ void fDesign::EndInsertion()
     m_inserting = false;
 }
 
+void fDesign::viewZoomed(View3d *v)
+{
+    // A changed scale would leave the wall, podium or item drawing on points the user no longer
+    // sees: the drawing ends and the move tool returns.
+    if (Tool != ToolWalls && Tool != ToolPodium && Tool != ToolItem) return;
+    if (v->interaction().drawing()) v->interaction().keyDown(Qt::Key_Escape, 0);
+    if (Tool != ToolMove) v->ToDoIt(ToolMove);
+    DoChecks(fbMoveObject, true);
+}
+
+void fDesign::FollowNewPart(int index)
+{
+    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted) return;
+    View3d *v = commandView();
+    DoChecks(fbMoveObject, true);
+    // The part (with a front's handle, which the dialog selected with it) goes where the mouse goes
+    // until a click puts it down; in the view it was drawn in it keeps its depth.
+    SceneObjs[size_t(index)].Selected = true;
+    m_following = true;
+    AxisLock = v->Dimension() == ViewPlan ? AxisY : v->Dimension() == ViewFront ? AxisZ : AxisX;
+    activateWindow();
+    v->setFocus();
+    // The part was drawn where the user wanted it: it moves with the pointer from here on rather
+    // than jumping under it.
+    v->ReDefineSelRect(false);
+    v->SetMousePtSelRect(v->mapFromGlobal(QCursor::pos()));
+    SelectionChanged();
+    update3D();
+}
+
 void fDesign::startFollowing(int head)
 {
     // The object's centre goes under the pointer at once, before the first mouse move.
@@ -1455,8 +1514,15 @@ bool fDesign::eventFilter(QObject *watched, QEvent *e)
         // The window zooms the current view itself; the pictures never scroll.
         auto *we = static_cast<QWheelEvent *>(e);
         const int p = wheelZoomPercent(we->angleDelta().y());
-        if (p != 0)
+        if (p == 0) return true;
+        // The point under the pointer stays put, so the user zooms towards what he looks at.
+        auto *v = qobject_cast<View3d *>(pic);
+        if (v && v == currentView()) {
+            const QPointF at = v->mapFromGlobal(we->globalPosition());
+            v->ZoomAt(float(p), at);
+        } else {
             cmdZoom(p);
+        }
         return true;
     }
     case QEvent::MouseButtonPress:

@@ -104,6 +104,9 @@ public:
     void ReplaceWith(int objectNr, int modelType);
     // Ends an insertion that follows the mouse.
     void EndInsertion();
+    // Constructor mode: a part just made by a dialog follows the mouse in the current view until a
+    // click places it.
+    void FollowNewPart(int index);
     // Refreshes the constructor's overall size label.
     void ShowModelSize();
     void setConstructorCaption(const QString &caption);
@@ -241,6 +244,8 @@ private:
     bool isPicture(QObject *o, QWidget **pic) const;
     void pic3dMouse(QEvent *e);
     void startFollowing(int head);
+    void viewZoomed(View3d *v);
+    bool sceneHasContent() const;
     void redrawAll();
     QString notAvailable(const QString &what);
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -57,6 +58,19 @@ void fEditHeight::done(int r)
         emit heightDone(m_podium, kept);
     }
     QDialog::done(r);
+}
+
+void fEditHeight::keyPressEvent(QKeyEvent *e)
+{
+    // Enter takes the height on the slider, as OK does.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (focusWidget() == cCancel)
+            reject();
+        else
+            accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void fEditHeight::changeEvent(QEvent *e)

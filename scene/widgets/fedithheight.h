@@ -34,6 +34,7 @@ signals:
 protected:
     void done(int r) override;
     void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     int m_podium = -1;

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -136,13 +137,46 @@ void fMakeRoom::onOK()
 {
     WallColor = m_wall;
     FloorColor = m_floor;
-    const RoomSizes s = ValidRoomSizes(int(std::lround(dLen->value() * 10)), int(std::lround(dWid->value() * 10)),
-                                       float(dHei->value() * 10), RoomHeight);
+    const int len = int(std::lround(dLen->value() * 10)), wid = int(std::lround(dWid->value() * 10));
+    const float hei = float(dHei->value() * 10);
+    const RoomSizes s = ValidRoomSizes(len, wid, hei, RoomHeight);
+    // A size out of range is replaced rather than refused; the user is told what was used.
+    QStringList replaced;
+    auto cm = [](double mm) { return QString::number(mm / 10.0, 'f', 1); };
+    if (s.length != len)
+        replaced
+            << QStringLiteral("длина %1 см вне пределов 100–1500 см, взята %2 см").arg(cm(len), cm(s.length));
+    if (s.width != wid)
+        replaced
+            << QStringLiteral("ширина %1 см вне пределов 100–1500 см, взята %2 см").arg(cm(wid), cm(s.width));
+    if (s.height != (hei == 0 ? RoomHeight : hei))
+        replaced << QStringLiteral("высота %1 см вне пределов 100–500 см, взята %2 см")
+                        .arg(cm(hei == 0 ? RoomHeight : hei), cm(s.height));
+    if (!replaced.isEmpty())
+        app::ShowMsg(QStringLiteral("Размеры комнаты исправлены: ") + replaced.join(QStringLiteral("; ")) +
+                         QLatin1Char('.'),
+                     app::IconInformation, app::ButtonsOk, windowTitle());
     RoomHeight = s.height;
     MakeRectRoom(s.length, s.width);
     OrderChanged = true;
     emit roomMade();
     accept();
+}
+
+void fMakeRoom::keyPressEvent(QKeyEvent *e)
+{
+    // The picture buttons are no default buttons: Enter builds the room unless another button has
+    // the focus.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (focusWidget() == cCancel)
+            reject();
+        else if (auto *b = qobject_cast<Button *>(focusWidget()); b && b != cOK)
+            emit b->clicked();
+        else
+            onOK();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void fMakeRoom::changeEvent(QEvent *e)

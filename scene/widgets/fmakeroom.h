@@ -42,6 +42,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void pick(bool wall);

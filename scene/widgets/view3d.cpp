@@ -112,8 +112,13 @@ void View3d::ShowPodiums(bool onlyLast)
 
 bool View3d::Zoom(float percent)
 {
+    return ZoomAt(percent, QPointF(width() / 2.0, height() / 2.0));
+}
+
+bool View3d::ZoomAt(float percent, const QPointF &pixel)
+{
     m_view.setPicSize(width(), height());
-    if (!m_view.zoom(percent)) return false;
+    if (!m_view.zoomAbout(percent, float(pixel.x()), float(pixel.y()))) return false;
     emit zoomed();
     redraw();
     if (isVisible()) setFocus();

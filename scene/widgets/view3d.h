@@ -38,6 +38,8 @@ public:
 
     // +30 / -30 from the window's zoom commands; returns false at the zoom limits.
     bool Zoom(float percent);
+    // The wheel's zoom: the scene point under the pointer stays where it is.
+    bool ZoomAt(float percent, const QPointF &pixel);
     // Negative sizes mean the picture's own size; redraws unless told not to or the size is foreign.
     void OptFit(int wid = -1, int hei = -1, bool dontRefresh = false);
     void OptimalFit(float minX, float maxX, float minY, float maxY, float minZ, float maxZ);

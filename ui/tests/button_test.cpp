@@ -2,6 +2,7 @@
 #include "button.h"
 #include "frmtooltip.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -161,6 +162,33 @@ private slots:
         QTRY_COMPARE(m_button->mouseIn(), 0);
         QVERIFY(!frmTooltip::isLoaded());
         QVERIFY(!m_button->toolTipTimerActive());
+    }
+
+    // The leave event can be lost (a dialog or a closing window took the pointer on its way out):
+    // the tip still goes once the pointer is off the button, and a modal dialog takes it too.
+    void toolTipGoesWithoutLeaveEvent()
+    {
+        struct DropLeave : QObject {
+            bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::Leave; }
+        } dropLeave;
+        m_button->setToolTip("Уменьшить");
+        showWindow();
+        QTest::mouseMove(m_button, QPoint(20, 10));
+        QTRY_VERIFY(frmTooltip::isLoaded());
+        m_button->installEventFilter(&dropLeave);
+        QCursor::setPos(m_window->mapToGlobal(QPoint(300, 100)));
+        QTRY_VERIFY(!frmTooltip::isLoaded());
+        QTest::qWait(120);
+        QVERIFY(!frmTooltip::isLoaded());
+        m_button->removeEventFilter(&dropLeave);
+
+        QTest::mouseMove(m_button, QPoint(20, 10));
+        QTRY_VERIFY(frmTooltip::isLoaded());
+        QDialog dialog(m_window);
+        dialog.setModal(true);
+        dialog.show();
+        QTRY_VERIFY(!frmTooltip::isLoaded());
+        dialog.close();
     }
 
     void noToolTipWithoutText()

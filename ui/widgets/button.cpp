@@ -741,15 +741,24 @@ void Button::armToolTip(const QString &text)
 
 void Button::onToolTipTick()
 {
-    const bool pointerHere = m_mouseIn && isVisible() && isEnabled();
+    // A dialog opened from this window (or a window that closed under the pointer) keeps the leave
+    // event from ever arriving: the tick itself sees that the button no longer has the pointer.
+    const QWidget *modal = QApplication::activeModalWidget();
+    const bool blocked = modal && modal != window() && !modal->isAncestorOf(this);
+    const bool pointerHere = m_mouseIn && isVisible() && isEnabled() && !blocked && pointerOver(this);
     if (!pointerHere) {
+        // The hover look goes too, unless the pointer went on to the other half of the control.
+        if (m_mouseIn && (blocked || !(m_joined && pointerOver(m_joined)))) {
+            m_mouseIn = 0;
+            m_mouseDown = 0;
+            update();
+        }
         hideToolTip();
         return;
     }
-    if (!frmTooltip::isLoaded()) {
-        m_tipTimer.stop();
+    // The timer keeps running while the tip is shown, so that the checks above go on.
+    if (!frmTooltip::isLoaded() || frmTooltip::owner() != this)
         frmTooltip::showTip(m_tipText, QCursor::pos(), this);
-    }
 }
 
 void Button::hideToolTip()
