@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
 
 namespace scene
 {
@@ -14,9 +14,57 @@ namespace scene
 namespace
 {
 
-struct RowPositions {
-    std::set<int> h, v;
+// Which side of the records a marked position is: the low end (left, back, top in an elevation), the
+// high end, or both; and how many records end there.
+enum EdgeSide : unsigned { LowEdge = 1, HighEdge = 2 };
+struct EdgeMark {
+    unsigned sides = 0;
+    int count = 0;
 };
+using Edges = std::map<int, EdgeMark>;
+
+struct RowPositions {
+    Edges h, v;
+};
+
+void mark(Edges &edges, float lo, float hi)
+{
+    EdgeMark &a = edges[int(std::lround(lo))];
+    a.sides |= LowEdge;
+    ++a.count;
+    EdgeMark &b = edges[int(std::lround(hi))];
+    b.sides |= HighEdge;
+    ++b.count;
+}
+
+// The points a chain marks between `from` and `to`. Records of one row rarely end in exactly the same
+// place: a sink set 50 mm off the wall among cabinets set 20 mm off it, a shelf unit without doors
+// among cabinets with them. Ends of the same side lying closer together than a written span are one
+// step of the chain, marked where most records end: otherwise the ticks stack up and the span written
+// runs from one record's back to another's front, a size no record has. Ends of opposite sides (the
+// two sides of a narrow gap between neighbours) stay apart.
+std::vector<int> chainPoints(const Edges &edges, float from, float to)
+{
+    std::vector<std::pair<int, EdgeMark>> in;
+    for (const auto &[p, m] : edges)
+        if (p >= from && p <= to) in.emplace_back(p, m);
+    std::vector<int> out;
+    size_t i = 0;
+    while (i < in.size()) {
+        const unsigned side = in[i].second.sides;
+        size_t best = i, j = i + 1;
+        if (side == LowEdge || side == HighEdge) {
+            while (j < in.size() && float(in[j].first - in[i].first) < DimensionLayout::MinSpan &&
+                   in[j].second.sides == side) {
+                if (in[j].second.count > in[best].second.count) best = j;
+                ++j;
+            }
+        }
+        out.push_back(in[best].first);
+        i = j;
+    }
+    return out;
+}
 
 void addTick(DimRow &row, float h, float v)
 {
@@ -89,15 +137,12 @@ std::vector<DimRow> DimensionLayout::build(const ViewTransform &view, bool onlyS
         }
         const float oh = view.hOf(float(o.X), float(o.Z));
         RowPositions &r = rows[o.PlaceHeight < 1000 ? 0 : 1];
-        r.h.insert(int(std::lround(oh + hMin)));
-        r.h.insert(int(std::lround(oh + hMax)));
-        if (plan) {
-            r.v.insert(int(std::lround(o.Z + vMin)));
-            r.v.insert(int(std::lround(o.Z + vMax)));
-        } else {
-            r.v.insert(int(std::lround(o.Y - vMin)));
-            r.v.insert(int(std::lround(o.Y - vMax)));
-        }
+        mark(r.h, oh + hMin, oh + hMax);
+        // Elevation outlines carry the height above the base: the top is the lower view value.
+        if (plan)
+            mark(r.v, o.Z + vMin, o.Z + vMax);
+        else
+            mark(r.v, o.Y - vMax, o.Y - vMin);
     }
 
     float fh0 = float(RoomMinX), fh1 = float(RoomMaxX);
@@ -112,11 +157,7 @@ std::vector<DimRow> DimensionLayout::build(const ViewTransform &view, bool onlyS
     for (int ri = 0; ri < 2; ++ri) {
         const RowPositions &r = rows[ri];
         if (r.h.empty() || r.v.empty()) continue;
-        std::vector<int> hs, vs;
-        for (int p : r.h)
-            if (p >= fh0 && p <= fh1) hs.push_back(p);
-        for (int p : r.v)
-            if (p >= fv0 && p <= fv1) vs.push_back(p);
+        const std::vector<int> hs = chainPoints(r.h, fh0, fh1), vs = chainPoints(r.v, fv0, fv1);
         ++drawn;
         const float d = (plan ? 100.0f : 0.0f) + (drawn == 1 ? 100.0f : 200.0f);
         DimRow row;

@@ -27,6 +27,22 @@ QStringList textsOn(const DimRow &row, double v)
     return out;
 }
 
+// Numbers of the vertical chain left of the room.
+QStringList leftChain(const DimRow &row)
+{
+    QStringList out;
+    for (const DimText &t : row.texts)
+        if (t.vertical && t.h < RoomMinX) out << t.text;
+    return out;
+}
+
+const DimRow *rowOf(const std::vector<DimRow> &rows, int which)
+{
+    for (const DimRow &r : rows)
+        if (r.row == which) return &r;
+    return nullptr;
+}
+
 } // namespace
 
 class ViewDimensionsTest : public QObject
@@ -114,6 +130,47 @@ private slots:
         for (const DimText &t : front[1].texts)
             if (t.vertical) vertical << t.text;
         QCOMPARE(vertical, QStringList({"38", "72", "140"}));
+    }
+
+    // Records of a row that end a few millimetres apart: the chain marks one step where most of them end,
+    // so that every number it writes is a size some record has.
+    void chainAgainstRecords_data()
+    {
+        QTest::addColumn<QList<QList<int>>>("boxes"); // x, back z, width, depth, mounting height
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("top");
+        // Cabinets keep their model's gap to the wall: 20 mm for most, 50 mm for the sink.
+        QTest::newRow("backs off the wall")
+            << QList<QList<int>>{{300, 20, 600, 560, 0},
+                                 {900, 50, 600, 560, 0},
+                                 {1500, 20, 600, 560, 0},
+                                 {2300, 20, 600, 560, 0}}
+            << 0 << QStringList{"56", "242"} << QStringList{"60", "60", "60", "20", "60", "140"};
+        // An open shelf unit (no doors) among wall cabinets with doors.
+        QTest::newRow("shelf without doors")
+            << QList<QList<int>>{{300, 0, 600, 320, 1400},
+                                 {900, 0, 600, 320, 1400},
+                                 {1600, 0, 800, 302, 1400},
+                                 {2300, 0, 600, 320, 1400}}
+            << 1 << QStringList{"32", "268"} << QStringList{"60", "60", "80", "60", "140"};
+        // A 60 mm gap between neighbours: both its sides are marked, each cabinet keeps its width.
+        QTest::newRow("narrow gap") << QList<QList<int>>{{300, 0, 600, 560, 0}, {960, 0, 600, 560, 0}} << 0
+                                    << QStringList{"56", "244"} << QStringList{"60", "60", "274"};
+    }
+    void chainAgainstRecords()
+    {
+        QFETCH(QList<QList<int>>, boxes);
+        QFETCH(int, row);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, top);
+        for (const QList<int> &b : boxes)
+            viewtest::addBox(b[0], b[1] + b[3] / 2, b[2], 720, b[3], "Шкаф", float(b[4]));
+        const auto rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        const DimRow *r = rowOf(rows, row);
+        QVERIFY(r);
+        QCOMPARE(leftChain(*r), left);
+        QCOMPARE(textsOn(*r, -200), top);
     }
 
     void selectionPass()
