@@ -13,6 +13,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <cstdio>
+#include <ctime>
 
 using namespace scene;
 
@@ -81,34 +82,46 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Wall time, and the CPU time of the whole process: with LP_NUM_THREADS=0 llvmpipe draws in this
+    // thread, so the CPU time holds on a machine busy with other work where the wall time does not.
+    struct Ms {
+        double wall = 0, cpu = 0;
+    };
     auto frame = [&] {
+        const std::clock_t c0 = std::clock();
         t.restart();
         renderer.render(scene, size);
         f->glFinish();
-        return t.nsecsElapsed() / 1e6;
+        return Ms{t.nsecsElapsed() / 1e6, double(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC};
     };
     auto mean = [&](int n, auto &&before) {
-        double sum = 0;
+        Ms sum;
         for (int i = 0; i < n; ++i) {
             before();
-            sum += frame();
+            const Ms m = frame();
+            sum.wall += m.wall / n;
+            sum.cpu += m.cpu / n;
         }
-        return sum / n;
+        return sum;
     };
-
-    const double firstMs = frame();
-    const int uploadsFirst = renderer.uploadCount();
-    const double steadyMs = mean(10, [] {});
-    const double orbitMs = mean(10, [&] {
+    auto orbit = [&] {
         scene.Camera.CamAzimuth += 0.05;
         scene.SetCameraPosition();
-    });
+    };
+
+    const double firstMs = frame().wall;
+    const int uploadsFirst = renderer.uploadCount();
+    const Ms steady = mean(10, [] {});
+    const Ms orbiting = mean(10, orbit);
+    scene.setQuality(Scene3d::Quality::Wireframe);
+    const Ms orbitingLines = mean(10, orbit);
+    scene.setQuality(Scene3d::Quality::Shaded);
     scene.Camera.CamDistance = 40; // the whole field in view
     scene.Camera.CamElevation = 0.6;
     scene.SetCameraPosition();
-    const double wholeMs = mean(10, [] {});
+    const Ms whole = mean(10, [] {});
     scene.setQuality(Scene3d::Quality::Wireframe);
-    const double wireMs = mean(10, [] {});
+    const Ms wire = mean(10, [] {});
     scene.setQuality(Scene3d::Quality::Shaded);
     const int uploadsAfter = renderer.uploadCount();
 
@@ -117,14 +130,17 @@ int main(int argc, char **argv)
         fbo.toImage().save(QString::fromLocal8Bit(argv[2]));
     }
 
-    std::printf("boxes: %d, meshes uploaded on the first frame: %d, uploads on the 40 frames after: %d\n",
+    std::printf("boxes: %d, meshes uploaded on the first frame: %d, uploads on the 50 frames after: %d\n",
                 boxes, uploadsFirst, uploadsAfter - uploadsFirst);
     std::printf("scene build (frames + meshes):     %8.1f ms\n", buildMs);
     std::printf("first frame (with uploads):        %8.1f ms\n", firstMs);
-    std::printf("frame, start view (mean of 10):    %8.1f ms\n", steadyMs);
-    std::printf("frame, orbiting (mean of 10):      %8.1f ms\n", orbitMs);
-    std::printf("frame, whole field (mean of 10):   %8.1f ms\n", wholeMs);
-    std::printf("frame, lines mode (mean of 10):    %8.1f ms\n", wireMs);
+    std::printf("                                       wall       cpu\n");
+    std::printf("frame, start view (mean of 10):    %8.1f  %8.1f ms\n", steady.wall, steady.cpu);
+    std::printf("frame, orbiting (mean of 10):      %8.1f  %8.1f ms\n", orbiting.wall, orbiting.cpu);
+    std::printf("frame, orbiting in lines:          %8.1f  %8.1f ms\n", orbitingLines.wall,
+                orbitingLines.cpu);
+    std::printf("frame, whole field (mean of 10):   %8.1f  %8.1f ms\n", whole.wall, whole.cpu);
+    std::printf("frame, whole field in lines:       %8.1f  %8.1f ms\n", wire.wall, wire.cpu);
     renderer.releaseResources();
     fbo.release();
     context.doneCurrent();

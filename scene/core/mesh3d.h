@@ -13,8 +13,10 @@ namespace scene
 {
 
 // Polygon faces in the coordinates of the frame that shows the mesh (3D axes: X right, Y up, Z away
-// from the front of the room). Faces are convex polygons whose vertices run counter-clockwise as seen
-// from the visible side; each face keeps its own colour and its outward normal.
+// from the front of the room). Faces are planar polygons whose vertices run clockwise as seen from the
+// visible side, as every maker of the scene builds them: in these left-handed axes that is the order
+// whose Newell sum (the right-handed cross products) points outwards. Each face keeps its own colour,
+// its outward normal and, when it is not convex (an L-shaped floor), its triangles.
 class Mesh3d
 {
 public:
@@ -22,6 +24,9 @@ public:
         std::vector<QVector3D> V;
         QVector3D Normal;
         Color3d Color;
+        // Corner indices, three per triangle, of a face that is not convex; empty for a convex face,
+        // which is drawn as a fan from its first corner.
+        std::vector<int> Triangles;
     };
 
     Mesh3d();
@@ -33,8 +38,12 @@ public:
     static Mesh3d fromObjFaces(const std::vector<ObjFace> &faces, int faceCount, RgbLong recordColor);
     // A scene point in mm (Y down, Z towards the front) in the 3D axes of a frame scaled 0.001.
     static QVector3D fromScene(float x, float y, float z) { return {x, -y, -z}; }
-    // The outward normal of a polygon in 3D axes (counter-clockwise seen from outside).
+    // The outward normal of a polygon in 3D axes (clockwise seen from outside).
     static QVector3D polygonNormal(const std::vector<QVector3D> &v);
+    // Splits a planar polygon with the given normal into triangles (corner indices, three per
+    // triangle, each running the polygon's way round); empty when a fan from the first corner
+    // covers it, i.e. when it is convex.
+    static std::vector<int> concaveTriangles(const std::vector<QVector3D> &v, const QVector3D &normal);
 
     int addFace(std::vector<QVector3D> vertices, const Color3d &color);
     void setFaceColor(int face, const Color3d &color);

@@ -32,15 +32,52 @@ void RoomMesh::addWall(Mesh3d &mesh, float stX, float enX, float stZ, float enZ,
     addFacing(mesh, std::move(v), outward, Color3d::fromRgbLong(color));
 }
 
-void RoomMesh::addFloorAndCeiling(Mesh3d &mesh, float minX, float minZ, float maxX, float maxZ, float height,
+void RoomMesh::addFloorAndCeiling(Mesh3d &mesh, const std::vector<QPointF> &outline, float height,
                                   RgbLong floorColor)
 {
-    auto rect = [&](float y) {
-        return std::vector<QVector3D>{Mesh3d::fromScene(minX, -y, minZ), Mesh3d::fromScene(maxX, -y, minZ),
-                                      Mesh3d::fromScene(maxX, -y, maxZ), Mesh3d::fromScene(minX, -y, maxZ)};
+    if (outline.size() < 3) return;
+    auto at = [&](float y) {
+        std::vector<QVector3D> v;
+        v.reserve(outline.size());
+        for (const QPointF &p : outline)
+            v.push_back(Mesh3d::fromScene(float(p.x()), -y, float(p.y())));
+        return v;
     };
-    addFacing(mesh, rect(0), QVector3D(0, 1, 0), Color3d::fromRgbLong(floorColor));
-    addFacing(mesh, rect(height), QVector3D(0, -1, 0), Color3d::white());
+    addFacing(mesh, at(0), QVector3D(0, 1, 0), Color3d::fromRgbLong(floorColor));
+    addFacing(mesh, at(height), QVector3D(0, -1, 0), Color3d::white());
+}
+
+std::vector<QPointF> RoomMesh::floorOutline(int wallCount)
+{
+    const int n = std::min(wallCount, WallCount());
+    if (n <= 0) return {};
+    // Walls are drawn end to end, and the first room closes itself; walls drawn later (partitions,
+    // a second contour) do not bound the floor.
+    std::vector<QPointF> outline;
+    const Wall &first = Walls[0];
+    int x = first.StX, z = first.StZ;
+    bool closed = false;
+    for (int i = 0; i < n && !closed; ++i) {
+        const Wall &w = Walls[size_t(i)];
+        if (w.StX != x || w.StZ != z) break;
+        if (w.EnX == w.StX && w.EnZ == w.StZ) continue;
+        outline.emplace_back(w.StX, w.StZ);
+        x = w.EnX, z = w.EnZ;
+        closed = x == first.StX && z == first.StZ;
+    }
+    if (!closed || outline.size() < 3) {
+        int minX = 32000, minZ = 32000, maxX = -32000, maxZ = -32000;
+        for (int i = 0; i < n; ++i) {
+            const Wall &w = Walls[size_t(i)];
+            minX = std::min({minX, w.StX, w.EnX});
+            maxX = std::max({maxX, w.StX, w.EnX});
+            minZ = std::min({minZ, w.StZ, w.EnZ});
+            maxZ = std::max({maxZ, w.StZ, w.EnZ});
+        }
+        if (maxX - minX <= 0 || maxZ - minZ <= 0) return {};
+        return {QPointF(minX, minZ), QPointF(maxX, minZ), QPointF(maxX, maxZ), QPointF(minX, maxZ)};
+    }
+    return outline;
 }
 
 void RoomMesh::addPodium(Mesh3d &mesh, const Podium &podium, RgbLong color)
@@ -90,18 +127,7 @@ Mesh3d RoomMesh::floorMesh()
     Mesh3d mesh;
     mesh.setSpecular(false);
     // The floor lies under the finished room only, not under a contour still being drawn.
-    const int n = std::min(RoomWallCount, WallCount());
-    if (n <= 0) return mesh;
-    int minX = 32000, minZ = 32000, maxX = -32000, maxZ = -32000;
-    for (int i = 0; i < n; ++i) {
-        const Wall &w = Walls[size_t(i)];
-        minX = std::min({minX, w.StX, w.EnX});
-        maxX = std::max({maxX, w.StX, w.EnX});
-        minZ = std::min({minZ, w.StZ, w.EnZ});
-        maxZ = std::max({maxZ, w.StZ, w.EnZ});
-    }
-    if (maxX - minX <= 0 || maxZ - minZ <= 0) return mesh;
-    addFloorAndCeiling(mesh, float(minX), float(minZ), float(maxX), float(maxZ), RoomHeight, FloorColor);
+    addFloorAndCeiling(mesh, floorOutline(RoomWallCount), RoomHeight, FloorColor);
     return mesh;
 }
 

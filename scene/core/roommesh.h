@@ -5,6 +5,9 @@
 #include "mesh3d.h"
 #include "sceneobj.h"
 
+#include <QPointF>
+#include <vector>
+
 namespace scene
 {
 
@@ -17,9 +20,13 @@ public:
     static void addWall(Mesh3d &mesh, float stX, float enX, float stZ, float enZ, float bottom, float top,
                         RgbLong color);
     // The floor (face 0, facing up, in floorColor) and the white ceiling at height (face 1, facing
-    // down) over the plan rectangle.
-    static void addFloorAndCeiling(Mesh3d &mesh, float minX, float minZ, float maxX, float maxZ, float height,
+    // down) over the plan outline (X, Z mm; either way round).
+    static void addFloorAndCeiling(Mesh3d &mesh, const std::vector<QPointF> &outline, float height,
                                    RgbLong floorColor);
+    // The plan outline the floor covers: the corners of the closed run of walls that starts with
+    // the first wall, among the first wallCount walls; where they do not close, the rectangle
+    // around them. Empty without walls or without area.
+    static std::vector<QPointF> floorOutline(int wallCount);
     // The top of a podium and one face per edge down to the floor, all facing outwards.
     // A podium with fewer than three corners adds nothing.
     static void addPodium(Mesh3d &mesh, const Podium &podium, RgbLong color);

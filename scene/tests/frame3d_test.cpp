@@ -312,6 +312,71 @@ private slots:
         QCOMPARE(s.floorFrame()->mesh()->faceCount(), 0);
     }
 
+    // The floor and ceiling of a room that is not a rectangle cover the room only: their
+    // triangles add up to the room's area and none lies in the notch of an L.
+    void lShapedRoomFloorCoversTheRoomOnly_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("drawn clockwise") << false;
+        QTest::newRow("drawn counter-clockwise") << true;
+    }
+    void lShapedRoomFloorCoversTheRoomOnly()
+    {
+        QFETCH(bool, reversed);
+        // 4 x 3 m with the corner x > 2000, z < 1500 cut away (a notch of 2 x 1.5 m)
+        std::vector<QPoint> corners{{0, 0}, {2000, 0}, {2000, 1500}, {4000, 1500}, {4000, 3000}, {0, 3000}};
+        if (reversed) std::reverse(corners.begin(), corners.end());
+        Walls.clear();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const QPoint &a = corners[i], &b = corners[(i + 1) % corners.size()];
+            Walls.push_back({a.x(), a.y(), b.x(), b.y()});
+        }
+        Walls.push_back({1000, 1500, 1000, 3000}); // a partition drawn later bounds nothing
+        RoomWallCount = WallCount();
+        RoomHeight = 2500;
+        Scene3d s;
+        NotifyRoomChanged();
+        const Mesh3d *floor = s.floorFrame()->mesh();
+        QCOMPARE(floor->faceCount(), 2);
+        const double roomArea = 4000.0 * 3000 - 2000.0 * 1500;
+        for (int fi = 0; fi < 2; ++fi) {
+            const Mesh3d::Face &f = floor->face(fi);
+            QVERIFY(near(f.Normal, QVector3D(0, fi == 0 ? 1 : -1, 0)));
+            QCOMPARE(int(f.V.size()), 6);
+            QCOMPARE(int(f.Triangles.size()), 12);
+            double area = 0;
+            for (size_t t = 0; t < f.Triangles.size(); t += 3) {
+                const QVector3D &a = f.V[size_t(f.Triangles[t])], &b = f.V[size_t(f.Triangles[t + 1])],
+                                &c = f.V[size_t(f.Triangles[t + 2])];
+                // each triangle turns the face's way round, so it faces as the face does
+                const QVector3D n = QVector3D::crossProduct(b - a, c - a);
+                QVERIFY(QVector3D::dotProduct(n, f.Normal) > 0);
+                area += n.length() / 2;
+                const QVector3D m = (a + b + c) / 3; // scene X = x, Z = -z
+                QVERIFY2(!(m.x() > 2000 && -m.z() < 1500), qPrintable(str(m)));
+            }
+            QCOMPARE(area, roomArea);
+        }
+        QCOMPARE(floor->triangleCount(), 8);
+    }
+
+    void convexFacesNeedNoTriangles()
+    {
+        const std::vector<QVector3D> square{{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+        QVERIFY(Mesh3d::concaveTriangles(square, Mesh3d::polygonNormal(square)).empty());
+        // a corner on a straight run does not make a face concave
+        const std::vector<QVector3D> run{{0, 0, 0}, {0, 0, 1}, {0.5f, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+        QVERIFY(Mesh3d::concaveTriangles(run, Mesh3d::polygonNormal(run)).empty());
+    }
+
+    void openWallsGiveTheRectangleAround()
+    {
+        Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2000}, {3000, 2000, 500, 2500}};
+        QCOMPARE(RoomMesh::floorOutline(3),
+                 (std::vector<QPointF>{{0, 0}, {3000, 0}, {3000, 2500}, {0, 2500}}));
+        QVERIFY(RoomMesh::floorOutline(0).empty());
+    }
+
     void podiumFacesOutwards_data()
     {
         QTest::addColumn<bool>("reversed");

@@ -46,6 +46,44 @@ QString rgb(QRgb p)
     return QStringLiteral("(%1,%2,%3)").arg(qRed(p)).arg(qGreen(p)).arg(qBlue(p));
 }
 
+// The pixel of a picture of the given size where a world point (3D axes, metres) is drawn.
+QPoint pixelOf(const Scene3d &s, const QSize &size, const QVector3D &world)
+{
+    const QVector3D ndc = (GlRenderer::projection(size) * GlRenderer::viewMatrix(s)).map(world);
+    return QPoint(int((ndc.x() + 1) / 2 * size.width()), int((1 - ndc.y()) / 2 * size.height()));
+}
+
+// Whether each component of a pixel lies within the given share of a record colour's.
+bool closeTo(QRgb p, RgbLong color, double share)
+{
+    const Color3d c = Color3d::fromRgbLong(color);
+    auto ok = [share](int got, float want) { return std::abs(got - want * 255) <= share * want * 255 + 1; };
+    return ok(qRed(p), c.r) && ok(qGreen(p), c.g) && ok(qBlue(p), c.b);
+}
+
+int distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+void makeRoom(const std::vector<QPoint> &corners)
+{
+    Walls.clear();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const QPoint &a = corners[i], &b = corners[(i + 1) % corners.size()];
+        Walls.push_back({a.x(), a.y(), b.x(), b.y()});
+    }
+    RoomWallCount = WallCount();
+    RoomHeight = 2500;
+    RoomMinX = RoomMinZ = 32000;
+    RoomMaxX = RoomMaxZ = -32000;
+    for (const QPoint &p : corners) {
+        RoomMinX = std::min(RoomMinX, p.x()), RoomMaxX = std::max(RoomMaxX, p.x());
+        RoomMinZ = std::min(RoomMinZ, p.y()), RoomMaxZ = std::max(RoomMaxZ, p.y());
+    }
+    NotifyRoomChanged();
+}
+
 // An offscreen context with a framebuffer that stays current for the whole test.
 struct GlTarget {
     QOffscreenSurface surface;
@@ -142,6 +180,82 @@ private slots:
             for (int x = 90; x < 110; ++x)
                 covered += (img.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
         QCOMPARE(covered, 400);
+    }
+
+    // Lit surfaces keep their own colour: the back wall, which faces the lamp over the camera, and
+    // the floor come out within 15 % of their colours, well apart from the background; the top and
+    // the front of a box are shaded apart.
+    void surfacesKeepTheirColours()
+    {
+        WallColor = 0xD6E6EC;  // cream (236, 230, 214)
+        FloorColor = 0x5C84B0; // brown (176, 132, 92)
+        Scene3d s;
+        s.setBackground(Color3d::fromRgbLong(0x808080));
+        makeRoom({{-2000, -2000}, {2000, -2000}, {2000, 1000}, {-2000, 1000}});
+        const QSize size(400, 300);
+        const QImage img = Snapshot3d::render(s, size, false);
+        QVERIFY(!img.isNull());
+        // back wall (scene Z -2000) 1.8 m up, floor 1 m in front of the room centre
+        const QRgb wall = img.pixel(pixelOf(s, size, QVector3D(0.3f, 1.8f, 2.0f)));
+        const QRgb floor = img.pixel(pixelOf(s, size, QVector3D(0.3f, 0, 0.5f - 1.0f)));
+        QVERIFY2(closeTo(wall, WallColor, 0.15), qPrintable(rgb(wall)));
+        QVERIFY2(closeTo(floor, FloorColor, 0.15), qPrintable(rgb(floor)));
+        QVERIFY2(distance(wall, qRgb(128, 128, 128)) > 150, qPrintable(rgb(wall)));
+
+        ClearScene();
+        Scene3d box;
+        appendCentredCube(0xC0C0C0);
+        box.Camera.CamElevation = 0.6;
+        box.Camera.CamDistance = 3;
+        box.SetCameraPosition();
+        const QImage b = Snapshot3d::render(box, size, true);
+        const QRgb top = b.pixel(pixelOf(box, size, QVector3D(0.1f, 1.25f, 0)));
+        const QRgb front = b.pixel(pixelOf(box, size, QVector3D(0.1f, 0.9f, -0.3f)));
+        QVERIFY2(distance(top, front) > 30, qPrintable(rgb(top) + rgb(front)));
+        for (QRgb p : {top, front})
+            QVERIFY2(closeTo(p, 0xC0C0C0, 0.15) || qGray(p) > qGray(0xC0C0C0), qPrintable(rgb(p)));
+    }
+
+    // Seen from above, an L-shaped room shows its floor inside the walls and nothing in the notch.
+    void lShapedRoomFloorStaysInside()
+    {
+        FloorColor = 0x0000C0;
+        Scene3d s;
+        s.setBackground(Color3d::fromRgbLong(0x808080));
+        // 4 x 3 m; the corner x > 0, z < 0 (the back right) is cut away
+        makeRoom({{-2000, -1500}, {0, -1500}, {0, 0}, {2000, 0}, {2000, 1500}, {-2000, 1500}});
+        s.Camera.CamElevation = 1.5;
+        s.Camera.CamDistance = 9;
+        s.SetCameraPosition();
+        const QSize size(300, 300);
+        const QImage img = Snapshot3d::render(s, size, false);
+        QVERIFY(!img.isNull());
+        if (const QString shots = qEnvironmentVariable("ZOLVIK_3D_SHOTS"); !shots.isEmpty()) {
+            img.save(shots + "/lroom-above.png");
+            s.OptimalFit();
+            Snapshot3d::render(s, QSize(640, 480), false).save(shots + "/lroom-start.png");
+            s.Camera.CamElevation = 1.5;
+            s.Camera.CamDistance = 9;
+            s.SetCameraPosition();
+        }
+        const QRgb notch = img.pixel(pixelOf(s, size, QVector3D(1.0f, 0, 0.75f)));
+        const QRgb inside = img.pixel(pixelOf(s, size, QVector3D(-1.0f, 0, 0.75f)));
+        QVERIFY2(isReddish(inside), qPrintable(rgb(inside)));
+        QCOMPARE(notch & 0xFFFFFF, QRgb(0x808080));
+    }
+
+    // The coloured picture for print has the print size whatever the size of the view.
+    void colourPictureOfTheSmallView()
+    {
+        Scene3d s;
+        appendCentredCube(Red);
+        Render3d view(&s);
+        view.resize(299, 239);
+        QTemporaryDir dir;
+        QVERIFY(view.saveColorPicture(dir.path()));
+        const QImage img(dir.filePath("3Dcolor.bmp"));
+        QCOMPARE(img.size(), Snapshot3d::ColorPictureSize);
+        QVERIFY(isReddish(img.pixel(512, 384)));
     }
 
     void unchangedMeshesAreNotUploadedAgain()

@@ -3,16 +3,13 @@
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 namespace scene
 {
-
-namespace
-{
-// Multiplies every light's intensity (see the lights loop in render()).
-constexpr float LightExposure = 0.42f;
-}
 
 namespace
 {
@@ -21,6 +18,14 @@ namespace
 // GLSL ES 1.00 (Qt adds the precision defines where they are needed). Lighting is computed per
 // vertex (smooth shading): the faces are flat and the lights far away, so per-pixel work would
 // buy nothing visible and cost most of a software renderer's time.
+//
+// The lighting keeps a material's own colour where the light falls on it: the light a face gets is
+// measured against the strongest lamp shining squarely on it, and never exceeds that. Faces turned
+// from every lamp keep the ambient share (the ambient light against that lamp), so the sides of a
+// cabinet still read apart. The lamps count by their brightness only; their faint pink would tint
+// the whole room. The shiny material of the furniture adds a sheen on top (Phong reflection, power
+// 7) at a third of the material's strength: the lobe of power 7 is so broad that at full strength
+// it washes a whole door out towards white whenever the camera looks at it from below.
 const char *vertexShader = R"(
 attribute highp vec3 a_pos;
 attribute mediump vec3 a_normal;
@@ -29,10 +34,10 @@ uniform highp mat4 u_mvp;
 uniform highp mat4 u_modelView;
 uniform mediump mat3 u_normalMat;
 uniform float u_lit;
-uniform vec3 u_ambient;
+uniform float u_ambient;
 uniform vec3 u_lightPos[5];
 uniform vec3 u_lightDir[5];
-uniform vec3 u_lightColor[5];
+uniform float u_lightLevel[5];
 uniform float u_cosUmbra;
 uniform float u_cosPenumbra;
 uniform vec3 u_specColor;
@@ -48,18 +53,20 @@ void main()
     vec3 eyePos = (u_modelView * vec4(a_pos, 1.0)).xyz;
     vec3 n = normalize(u_normalMat * a_normal);
     vec3 toEye = normalize(-eyePos);
-    vec3 diffuse = u_ambient;
-    vec3 spec = vec3(0.0);
+    float diffuse = 0.0;
+    float spec = 0.0;
     for (int i = 0; i < 5; ++i) {
         vec3 l = normalize(u_lightPos[i] - eyePos);
         float cone = dot(-l, u_lightDir[i]);
         float s = clamp((cone - u_cosPenumbra) / max(u_cosUmbra - u_cosPenumbra, 0.0001), 0.0, 1.0);
-        float d = max(dot(n, l), 0.0);
-        diffuse += u_lightColor[i] * d * s;
-        if (d > 0.0)
-            spec += u_lightColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), u_power) * s;
+        float d = dot(n, l);
+        if (d > 0.0) {
+            diffuse += u_lightLevel[i] * d * s;
+            spec += u_lightLevel[i] * pow(max(dot(reflect(-l, n), toEye), 0.0), u_power) * s;
+        }
     }
-    vec3 c = a_color.rgb * diffuse + spec * u_specColor;
+    float light = u_ambient + (1.0 - u_ambient) * min(diffuse, 1.0);
+    vec3 c = a_color.rgb * light + min(spec, 1.0) / 3.0 * u_specColor;
     v_color = vec4(clamp(c, 0.0, 1.0), a_color.a);
 }
 )";
@@ -182,19 +189,31 @@ GlRenderer::GpuMesh &GlRenderer::upload(const Mesh3d &mesh)
     if (g.revision == mesh.revision() && g.triangles) return g;
 
     std::vector<float> opaque, translucent, edges;
+    std::set<std::array<float, 6>> seenEdges;
     opaque.reserve(size_t(mesh.triangleCount()) * 3 * FloatsPerVertex);
     for (const Mesh3d::Face &f : mesh.faces()) {
         std::vector<float> &out = f.Color.a < 0.999f ? translucent : opaque;
-        for (size_t i = 1; i + 1 < f.V.size(); ++i) { // a fan: faces are convex
-            pushVertex(out, f.V[0], f.Normal, f.Color);
-            pushVertex(out, f.V[i], f.Normal, f.Color);
-            pushVertex(out, f.V[i + 1], f.Normal, f.Color);
+        if (f.Triangles.empty()) {
+            for (size_t i = 1; i + 1 < f.V.size(); ++i) { // a convex face: a fan
+                pushVertex(out, f.V[0], f.Normal, f.Color);
+                pushVertex(out, f.V[i], f.Normal, f.Color);
+                pushVertex(out, f.V[i + 1], f.Normal, f.Color);
+            }
+        } else {
+            for (int k : f.Triangles)
+                pushVertex(out, f.V[size_t(k)], f.Normal, f.Color);
         }
         Color3d lineColor = f.Color;
         lineColor.a = 1;
         for (size_t i = 0; i < f.V.size(); ++i) {
-            pushVertex(edges, f.V[i], f.Normal, lineColor);
-            pushVertex(edges, f.V[(i + 1) % f.V.size()], f.Normal, lineColor);
+            // An edge two faces share is drawn once.
+            const QVector3D &a = f.V[i], &b = f.V[(i + 1) % f.V.size()];
+            std::array<float, 6> key{a.x(), a.y(), a.z(), b.x(), b.y(), b.z()};
+            if (std::lexicographical_compare(key.begin() + 3, key.end(), key.begin(), key.begin() + 3))
+                key = {b.x(), b.y(), b.z(), a.x(), a.y(), a.z()};
+            if (!seenEdges.insert(key).second) continue;
+            pushVertex(edges, a, f.Normal, lineColor);
+            pushVertex(edges, b, f.Normal, lineColor);
         }
     }
     g.opaqueVertices = int(opaque.size()) / FloatsPerVertex;
@@ -277,31 +296,33 @@ void GlRenderer::render(const Scene3d &scene, const QSize &pixels, bool whiteBac
     const bool wire = scene.quality() == Scene3d::Quality::Wireframe;
     m_program->setUniformValue("u_lit", wire ? 0.0f : 1.0f);
     if (!wire) {
-        QVector3D ambient;
-        QVector3D pos[5], dir[5], color[5];
+        // Brightness of each lamp (the mean of its components) against the strongest spot light.
+        auto level = [](const Color3d &c) { return (c.r + c.g + c.b) / 3; };
+        float key = 0, ambient = 0;
+        for (const Light3d &l : scene.lights()) {
+            if (l.Kind == Light3d::Spot)
+                key = std::max(key, level(l.Color));
+            else
+                ambient += level(l.Color);
+        }
+        QVector3D pos[5], dir[5];
+        float lightLevel[5] = {0, 0, 0, 0, 0};
         int spots = 0;
         float umbra = 0.4f, penumbra = 0.5f;
         for (const Light3d &l : scene.lights()) {
-            // Lights count by their intensity only, as in a monochromatic lighting model: the
-            // given colours would tint the whole room red. Together they add up to well over full
-            // white on faces turned towards two of them; the exposure keeps materials readable.
-            const float grey = (l.Color.r + l.Color.g + l.Color.b) / 3 * LightExposure;
-            const QVector3D c(grey, grey, grey);
-            if (l.Kind == Light3d::Ambient) {
-                ambient += c;
-            } else if (spots < 5 && l.Frame) {
-                pos[spots] = view.map(l.Frame->worldPosition());
-                dir[spots] = view.mapVector(l.Frame->worldAxisZ()).normalized();
-                color[spots] = c;
-                umbra = l.Umbra;
-                penumbra = l.Penumbra;
-                ++spots;
-            }
+            if (l.Kind != Light3d::Spot || spots >= 5 || !l.Frame || key <= 0) continue;
+            pos[spots] = view.map(l.Frame->worldPosition());
+            dir[spots] = view.mapVector(l.Frame->worldAxisZ()).normalized();
+            lightLevel[spots] = level(l.Color) / key;
+            umbra = l.Umbra;
+            penumbra = l.Penumbra;
+            ++spots;
         }
-        m_program->setUniformValue("u_ambient", ambient);
+        // Without any spot light the ambient light is all there is.
+        m_program->setUniformValue("u_ambient", key > 0 ? std::min(ambient / key, 1.0f) : 1.0f);
         m_program->setUniformValueArray("u_lightPos", pos, 5);
         m_program->setUniformValueArray("u_lightDir", dir, 5);
-        m_program->setUniformValueArray("u_lightColor", color, 5);
+        m_program->setUniformValueArray("u_lightLevel", lightLevel, 5, 1);
         m_program->setUniformValue("u_cosUmbra", float(std::cos(umbra / 2)));
         m_program->setUniformValue("u_cosPenumbra", float(std::cos(penumbra / 2)));
         m_program->setUniformValue("u_power", scene.material().Power);
@@ -318,7 +339,9 @@ void GlRenderer::render(const Scene3d &scene, const QSize &pixels, bool whiteBac
     } else {
         bool shiny = true;
         m_program->setUniformValue(m_locSpecColor, specular);
-        glFrontFace(GL_CCW);
+        // Faces run clockwise seen from outside; the flip into OpenGL's axes keeps the picture the
+        // right way round, so they still run clockwise on the screen.
+        glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 1) { // translucent faces (glass) over everything opaque

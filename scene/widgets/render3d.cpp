@@ -198,7 +198,8 @@ QImage Render3d::snapshot(const QSize &size) const
 bool Render3d::saveColorPicture(const QString &folder, const QSize &size) const
 {
     if (!m_scene) return false;
-    return Snapshot3d::saveColorPicture(*m_scene, folder, size.isEmpty() ? this->size() : size);
+    return Snapshot3d::saveColorPicture(*m_scene, folder,
+                                        size.isEmpty() ? Snapshot3d::ColorPictureSize : size);
 }
 
 int Render3d::uploadCount() const

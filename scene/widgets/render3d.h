@@ -58,7 +58,8 @@ public:
 
     // The picture for print: the scene on white at the given size (the view's size when empty).
     QImage snapshot(const QSize &size = QSize()) const;
-    // Writes the coloured 3D picture into folder; false when it cannot.
+    // Writes the coloured 3D picture into folder, at the print size unless told otherwise (the view
+    // on the screen may be the small one); false when it cannot.
     bool saveColorPicture(const QString &folder, const QSize &size = QSize()) const;
 
     // Mesh uploads of the view's renderer (for measurements).

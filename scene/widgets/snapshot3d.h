@@ -16,6 +16,8 @@ class Snapshot3d
 public:
     // File name of the coloured 3D picture in the program folder.
     static constexpr const char *ColorFileName = "3Dcolor.bmp";
+    // Size of the coloured 3D picture, whatever the size of the view on the screen.
+    static constexpr QSize ColorPictureSize{1024, 768};
 
     // The scene as the camera sees it, on white (whiteBackground) or on the scene's background.
     // A null image when no OpenGL context can be had.
@@ -25,7 +27,7 @@ public:
     static bool save(const Scene3d &scene, const QString &path, const QSize &size);
     // Writes ColorFileName into folder.
     static bool saveColorPicture(const Scene3d &scene, const QString &folder,
-                                 const QSize &size = QSize(1024, 768));
+                                 const QSize &size = ColorPictureSize);
 };
 
 } // namespace scene

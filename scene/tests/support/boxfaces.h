@@ -1,6 +1,7 @@
 #pragma once
 // A box of ObjFaces as the makers build them: scene axes (Y down), corner at the record's
-// position, extending to +X, up (-Y) and to +Z; counter-clockwise seen from outside.
+// position, extending to +X, up (-Y) and to +Z; clockwise seen from outside (the Newell sum of each face
+// points outwards).
 
 #include "sceneobj.h"
 
@@ -20,12 +21,12 @@ inline std::vector<ObjFace> BoxFaces(float w, float h, float d, RgbLong color = 
         return f;
     };
     return {
-        face({{0, 0, d}, {w, 0, d}, {w, h, d}, {0, h, d}}), // front (towards +Z)
-        face({{0, 0, 0}, {0, h, 0}, {w, h, 0}, {w, 0, 0}}), // back
-        face({{w, 0, d}, {w, 0, 0}, {w, h, 0}, {w, h, d}}), // right
-        face({{0, 0, 0}, {0, 0, d}, {0, h, d}, {0, h, 0}}), // left
-        face({{0, h, d}, {w, h, d}, {w, h, 0}, {0, h, 0}}), // top
-        face({{0, 0, 0}, {w, 0, 0}, {w, 0, d}, {0, 0, d}}), // bottom
+        face({{0, 0, d}, {0, h, d}, {w, h, d}, {w, 0, d}}), // front (towards +Z)
+        face({{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}}), // back
+        face({{w, 0, d}, {w, h, d}, {w, h, 0}, {w, 0, 0}}), // right
+        face({{0, 0, 0}, {0, h, 0}, {0, h, d}, {0, 0, d}}), // left
+        face({{0, h, d}, {0, h, 0}, {w, h, 0}, {w, h, d}}), // top
+        face({{0, 0, 0}, {0, 0, d}, {w, 0, d}, {w, 0, 0}}), // bottom
     };
 }
 
