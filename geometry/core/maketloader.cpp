@@ -569,6 +569,10 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             }
         }
 
+        // The model's mounting height before the sketches: a wall cabinet's plan leaves its handles out.
+        if (!fromOrder && !isNull(modelPlaceHeight))
+            obj(head).PlaceHeight = float(app::NzD(modelPlaceHeight));
+
         // ---- sketches, prepared once per catalogue object by the line renderer
         for (int v = 0; v <= 5; ++v)
             obj(head).Views[size_t(v)].clearLines();
@@ -580,9 +584,6 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             makers.calcObj(objectNr, model, head, suite);
             readSketch(objectNr, obj(head));
         }
-
-        if (!fromOrder && !isNull(modelPlaceHeight))
-            obj(head).PlaceHeight = float(app::NzD(modelPlaceHeight));
 
         // ---- placement
         const int last = scene::SceneCount() - 1;

@@ -193,7 +193,7 @@ void LineRenderer::addRecordFaces(const SceneObj &obj, double dx, double dy, dou
     }
 }
 
-void LineRenderer::collectRecord(int index)
+void LineRenderer::collectRecord(int index, bool withHandles)
 {
     clear();
     if (index < 0 || index >= SceneCount()) return;
@@ -202,6 +202,7 @@ void LineRenderer::collectRecord(int index)
     const int end = head.IsHead ? PartsEnd(index) : index + 1;
     for (int i = index; i < end; ++i) {
         const SceneObj &o = SceneObjs[size_t(i)];
+        if (!withHandles && i != index && o.Kind == KindHandle) continue;
         addRecordFaces(o, double(o.X) - head.X, double(o.Y) - head.Y, double(o.Z) - head.Z);
     }
 }

@@ -46,8 +46,9 @@ public:
     void addFace(std::vector<LinePoint> vertices, std::vector<LinePoint> lineStarts = {},
                  std::vector<LinePoint> lineEnds = {});
     // A head together with its parts, or a single record, made relative to the record's position.
-    // Deleted records and records without faces take no part.
-    void collectRecord(int index);
+    // Deleted records and records without faces take no part; neither do door handles among the parts
+    // when withHandles is false.
+    void collectRecord(int index, bool withHandles = true);
     // Every live record of the scene at its scene position.
     void collectScene();
     // The faces of one record displaced by (dx, dy, dz).

@@ -55,9 +55,9 @@ void storeInView(ObjView &view, const std::vector<LineSeg> &segs)
 }
 
 // Collects the record and takes its turn back out, so that it shows its own front.
-void collectOwnOrientation(LineRenderer &r, int index)
+void collectOwnOrientation(LineRenderer &r, int index, bool withHandles = true)
 {
-    r.collectRecord(index);
+    r.collectRecord(index, withHandles);
     const int turnDeg = SceneObjs[size_t(index)].turnDegrees();
     if (turnDeg % 360 != 0) r.rotateVertical(turnDeg, false);
 }
@@ -65,6 +65,22 @@ void collectOwnOrientation(LineRenderer &r, int index)
 bool validRecord(int index)
 {
     return index >= 0 && index < SceneCount() && !SceneObjs[size_t(index)].Deleted;
+}
+
+// Mounted this high, a cabinet hangs over the base cabinets (it is dimensioned in the upper row too).
+constexpr float WallMounted = 1000;
+
+// A wall cabinet's handles stand out in front of it at the bottom of its doors: seen from above they
+// would be drawn inside the base cabinets under it, so its plan leaves them out.
+std::vector<LineSeg> planWithoutHandles(int index)
+{
+    LineRenderer r;
+    collectOwnOrientation(r, index, false);
+    SideSet only;
+    for (bool &s : only.side)
+        s = false;
+    only.side[SidePlan] = true;
+    return runSides(r, only)[SidePlan];
 }
 
 } // namespace
@@ -76,7 +92,12 @@ std::array<std::vector<LineSeg>, 5> ComputeSketches(LineRenderer &renderer, int 
         return {};
     }
     collectOwnOrientation(renderer, index);
-    return runSides(renderer, SideSet{});
+    if (SceneObjs[size_t(index)].PlaceHeight < WallMounted) return runSides(renderer, SideSet{});
+    SideSet sides;
+    sides.side[SidePlan] = false;
+    auto out = runSides(renderer, sides);
+    out[SidePlan] = planWithoutHandles(index);
+    return out;
 }
 
 void CalcObj2Mem(int index, bool allSides, bool noTop, bool noFrontBack)
@@ -87,9 +108,14 @@ void CalcObj2Mem(int index, bool allSides, bool noTop, bool noFrontBack)
     if (allSides) {
         collectOwnOrientation(r, index);
         SideSet want;
-        want.side[SidePlan] = !noTop;
+        const bool planApart = !noTop && obj.PlaceHeight >= WallMounted;
+        want.side[SidePlan] = !noTop && !planApart;
         want.side[SideFront] = want.side[SideBack] = !noFrontBack;
         auto segs = runSides(r, want);
+        if (planApart) {
+            segs[SidePlan] = planWithoutHandles(index);
+            want.side[SidePlan] = true;
+        }
         for (int side = 0; side < 5; ++side)
             if (want.side[side]) storeInView(obj.Views[size_t(side)], segs[size_t(side)]);
     } else {

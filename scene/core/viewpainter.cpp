@@ -1,6 +1,7 @@
 #include "viewpainter.h"
 
 #include "dimensionlayout.h"
+#include "labellayout.h"
 #include "lineraster.h"
 #include "scene.h"
 #include "viewgrid.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace scene
@@ -19,8 +19,6 @@ namespace scene
 
 namespace
 {
-
-constexpr double Pi = 3.14159265358979323846;
 
 QPen cosmeticPen(const QColor &c, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -291,93 +289,41 @@ void ViewPainter::drawObjects(ViewPass pass)
             else
                 m_p.drawLines(m_lines);
         }
-        if (labels) {
-            drawLabel(o, sketch, origin);
-            penSet = false; // the label sets its own pen
-        }
     }
+    // Written over all the sketches, so that no later outline runs through a name.
+    if (labels)
+        drawLabels(pass);
+    else if (pass == ViewPass::WithoutSelected && m_opt.labelCache)
+        m_opt.labelCache->clear();
     if (dimensionsWanted()) drawDimensions(pass == ViewPass::OnlySelected);
 }
 
-void ViewPainter::drawLabel(const SceneObj &o, int sketch, const QPointF &origin)
+void ViewPainter::drawLabels(ViewPass pass)
 {
     const float s = m_view.ViewScale();
-    const bool plan = m_view.isPlan();
-    if (!CtrMode && !o.Selected && !plan && !FacesView(m_view.Dimension(), o.Quarter)) return;
-    if (o.Kind > 6 || CtrMode || o.Source == 2 || o.Width < 51 || o.Height < 51 || o.Depth < 51 ||
-        o.ModelName.isEmpty() || s < 0.06f)
-        return;
-
-    // Catalogue models turn their label with their tilted part, if any.
-    const SceneObj *r = &o;
-    if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < SceneCount() &&
-        !SceneObjs[size_t(o.TiltPart)].Deleted)
-        r = &SceneObjs[size_t(o.TiltPart)];
-    int a = 0;
-    if (plan) a = ((r->turnDegrees() % 360) + 360) % 360;
-    const bool turned = a > 90 && a < 270;
-
-    if (!m_labelFontReady) {
-        const float m = m_opt.picture ? std::min(s, 0.3f) : s;
-        m_labelFont = gdiFont(75 * m, 33 * m);
-        m_labelAscent = float(QFontMetricsF(m_labelFont).ascent());
-        m_labelFontReady = true;
-    }
-    const QFontMetricsF fm(m_labelFont);
-    const double tw = fm.horizontalAdvance(o.ModelName);
-
-    // A record's reference point is not its middle (a catalogue head stands at its left back
-    // corner): the label is centred on the middle of the outline the view draws.
-    auto middle = [](const std::array<Pt2f, 4> &ol) {
-        float h0 = ol[0].h, h1 = ol[0].h, v0 = ol[0].v, v1 = ol[0].v;
-        for (const Pt2f &c : ol) {
-            h0 = std::min(h0, c.h), h1 = std::max(h1, c.h);
-            v0 = std::min(v0, c.v), v1 = std::max(v1, c.v);
+    const float m = m_opt.picture ? std::min(s, 0.3f) : s;
+    const QRectF visible(0, 0, m_p.device()->width(), m_p.device()->height());
+    const LabelLayout layout(m_view, 75 * m, 33 * m);
+    const bool reuse = pass == ViewPass::OnlySelected && m_opt.labelCache;
+    const std::vector<PlacedLabel> labels = layout.build(visible, reuse ? m_opt.labelCache : nullptr);
+    if (pass == ViewPass::WithoutSelected && m_opt.labelCache) *m_opt.labelCache = labels;
+    for (const PlacedLabel &l : labels) {
+        if ((pass == ViewPass::WithoutSelected && l.selected) ||
+            (pass == ViewPass::OnlySelected && !l.selected))
+            continue;
+        const QFontMetricsF fm(l.font);
+        m_p.save();
+        m_p.setFont(l.font);
+        m_p.setPen(penFor(SceneObjs[size_t(l.index)]));
+        m_p.translate(l.centre);
+        if (l.angle != 0) m_p.rotate(l.angle);
+        double y = -l.size.height() / 2 + fm.ascent();
+        for (const QString &line : l.lines) {
+            m_p.drawText(QPointF(-fm.horizontalAdvance(line) / 2, y), line);
+            y += fm.height();
         }
-        return QPointF((h0 + h1) / 2.0, (v0 + v1) / 2.0);
-    };
-    QPointF org = origin;
-    double x = -tw / 2, y = 0;
-    if (!plan) {
-        const auto &ol = o.Views[size_t(sketch)].Outline;
-        float top = ol[0].v, bottom = ol[0].v;
-        for (const Pt2f &c : ol) {
-            top = std::max(top, c.v);
-            bottom = std::min(bottom, c.v);
-        }
-        if (top - bottom < 50) return;
-        x += middle(ol).x() * s;
-        y = -top * s + 45 * s;
-    } else if (r == &o) {
-        // The plan outline is the box round the turned footprint; its middle is the footprint's.
-        const QPointF m = middle(o.Views[0].Outline);
-        org = m_view.toPixel(float(o.X + m.x()), float(o.Z + m.y()));
-        y = -96 * s;
-    } else {
-        org = m_view.projectObj(*r);
-        const Pt2f c0 = r->Views[0].Outline[0];
-        y = std::hypot(c0.h, c0.v) * s / 30 - 90.72 * s;
+        m_p.restore();
     }
-    if (turned) {
-        // Keep a label that is turned over centred where the upright one would be; in pictures the
-        // shift follows the picture's smaller font.
-        const float m = m_opt.picture ? std::min(s, 0.3f) : s;
-        y += 57.6 * m;
-        x += tw;
-    }
-    x = std::clamp(x, -99999.0, 99999.0);
-    y = std::clamp(y, -99999.0, 99999.0);
-    const double rad = a * Pi / 180;
-    const QPointF at(x * std::cos(rad) - y * std::sin(rad) + org.x(),
-                     x * std::sin(rad) + y * std::cos(rad) + org.y());
-
-    m_p.save();
-    m_p.setFont(m_labelFont);
-    m_p.setPen(penFor(o));
-    m_p.translate(at);
-    if (a != 0) m_p.rotate(turned ? a + 180 : a);
-    m_p.drawText(QPointF(0, m_labelAscent), o.ModelName);
-    m_p.restore();
 }
 
 void ViewPainter::drawDimensions(bool onlySelected)

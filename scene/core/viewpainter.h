@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLineF>
 #include <QVector>
+#include <vector>
 
 class QPainter;
 
@@ -16,9 +17,14 @@ namespace scene
 class ViewTransform;
 struct SceneObj;
 
+struct PlacedLabel;
+
 struct ViewPaintOptions {
     bool isMain = true;   // the large view of the window: grid, labels and dimensions
     bool picture = false; // drawing a picture file: dotted tenth grid, black pen, labels everywhere
+    // Where the labels of the background layer are kept: the WithoutSelected pass writes them, the
+    // OnlySelected pass places the selection's labels clear of them without laying out the rest again.
+    std::vector<PlacedLabel> *labelCache = nullptr;
 };
 
 // What one ShowPic call draws.
@@ -65,16 +71,13 @@ public:
     static QFont gdiFont(float height, float width);
 
 private:
-    void drawLabel(const SceneObj &o, int sketch, const QPointF &origin);
+    void drawLabels(ViewPass pass);
     QColor penFor(const SceneObj &o) const;
 
     QPainter &m_p;
     const ViewTransform &m_view;
     ViewPaintOptions m_opt;
     QVector<QLineF> m_lines; // reused per record
-    QFont m_labelFont;
-    bool m_labelFontReady = false;
-    float m_labelAscent = 0;
 };
 
 } // namespace scene

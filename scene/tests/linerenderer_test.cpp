@@ -90,6 +90,8 @@ private slots:
     void deletedRecordsAreSkipped();
     void recordWithoutFacesGetsEmptySketches();
     void cabinetPartsLineUpWithTheHead();
+    void wallCabinetPlanLeavesHandlesOut_data();
+    void wallCabinetPlanLeavesHandlesOut();
 };
 
 void LineRendererTest::closedBoxShowsOnlyItsOutline_data()
@@ -317,6 +319,42 @@ void LineRendererTest::cabinetPartsLineUpWithTheHead()
     // the doors hide the shelves: no horizontal line runs across the middle of the front
     for (const LineSeg &g : viewSegments(SceneObjs[size_t(head)].Views[SideFront]))
         QVERIFY(!(near(g.y1, g.y2) && g.y1 > 150 && g.y1 < 650 && std::fabs(g.x2 - g.x1) > 250));
+}
+
+void LineRendererTest::wallCabinetPlanLeavesHandlesOut_data()
+{
+    QTest::addColumn<float>("placeHeight");
+    QTest::addColumn<bool>("handlesInPlan");
+    QTest::newRow("base cabinet") << 0.0f << true;
+    QTest::newRow("wall cabinet") << 1400.0f << false;
+}
+
+void LineRendererTest::wallCabinetPlanLeavesHandlesOut()
+{
+    QFETCH(float, placeHeight);
+    QFETCH(bool, handlesInPlan);
+    const int d = 560;
+    const int head = linetest::appendCabinet(0, 0, 600, 720, d);
+    // its last two parts are the handles, standing 25 mm out of the doors
+    for (int i = PartsEnd(head) - 2; i < PartsEnd(head); ++i)
+        SceneObjs[size_t(i)].Kind = KindHandle;
+    SceneObjs[size_t(head)].PlaceHeight = placeHeight;
+    // segments reaching past the doors: across the plan (y), along the side view (x)
+    auto beyondFront = [d](const std::vector<LineSeg> &segs, bool along = false) {
+        int n = 0;
+        for (const LineSeg &g : segs)
+            n += (along ? std::max(std::fabs(g.x1), std::fabs(g.x2))
+                        : std::max(std::fabs(g.y1), std::fabs(g.y2))) > d + 5
+                     ? 1
+                     : 0;
+        return n;
+    };
+    LineRenderer r;
+    const auto segs = ComputeSketches(r, head);
+    QCOMPARE(beyondFront(segs[SidePlan]) > 0, handlesInPlan);
+    QVERIFY(beyondFront(segs[SideLeft], true) > 0); // the elevations keep them
+    CalcObj2Mem(head, true);
+    QCOMPARE(beyondFront(viewSegments(SceneObjs[size_t(head)].Views[SidePlan])) > 0, handlesInPlan);
 }
 
 QTEST_GUILESS_MAIN(LineRendererTest)

@@ -57,6 +57,7 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     ensureBuffers();
     ViewPaintOptions opt;
     opt.isMain = m_isMain;
+    opt.labelCache = &m_labels;
     if (onlySelected) {
         // Plain copy of the background layer: cheaper than a painter blit and keeps m_picture's storage.
         // Right after the background pass the picture is that layer already.

@@ -4,6 +4,7 @@
 // and key events into the view interaction (selection, drag, rotation, wall and podium drawing).
 
 #include "interaction.h"
+#include "labellayout.h"
 #include "viewsurface.h"
 #include "viewtransform.h"
 
@@ -96,6 +97,7 @@ private:
     void paintOverlay(QPainter &p);
 
     ViewTransform m_view;
+    std::vector<PlacedLabel> m_labels; // labels of the background layer
     QImage m_picture;
     QImage m_back;
     bool m_isMain = true;

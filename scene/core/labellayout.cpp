@@ -1,0 +1,369 @@
+#include "labellayout.h"
+
+#include "scene.h"
+#include "viewpainter.h"
+#include "viewtransform.h"
+
+#include <QFontMetricsF>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace scene
+{
+
+namespace
+{
+
+constexpr double Pi = 3.14159265358979323846;
+// Clamp of label positions, so that extreme zoom levels cannot overflow the drawing calls.
+constexpr double MaxCoord = 99999;
+
+QRectF outlineBox(const SceneObj &o, const ViewTransform &view)
+{
+    const int dim = view.Dimension();
+    const auto &ol = o.Views[size_t(SketchIndex(dim, o.Quarter, o.AngleRest))].Outline;
+    const float oh = view.hOf(float(o.X), float(o.Z));
+    double h0 = 1e30, h1 = -1e30, v0 = 1e30, v1 = -1e30;
+    for (const Pt2f &c : ol) {
+        const double h = oh + c.h;
+        // Plan outlines carry Z; elevation outlines the height above the record's base.
+        const double v = view.isPlan() ? o.Z + c.v : o.Y - c.v;
+        h0 = std::min(h0, h), h1 = std::max(h1, h);
+        v0 = std::min(v0, v), v1 = std::max(v1, v);
+    }
+    const QPointF a = view.toPixel(float(h0), float(v0)), b = view.toPixel(float(h1), float(v1));
+    return QRectF(a, b).normalized();
+}
+
+// The words of a name spread over n lines so that the longest line is as short as it can be.
+QStringList wrapInto(const QStringList &words, int n, const QFontMetricsF &fm)
+{
+    if (n <= 1 || int(words.size()) < n) return {words.join(QLatin1Char(' '))};
+    QStringList best;
+    double bestWidth = 1e30;
+    // Few words and at most three lines: trying every split is cheap.
+    const int w = int(words.size());
+    auto consider = [&](const std::vector<int> &cuts) {
+        QStringList lines;
+        int from = 0;
+        double widest = 0;
+        for (size_t k = 0; k <= cuts.size(); ++k) {
+            const int to = k < cuts.size() ? cuts[k] : w;
+            const QString line = words.mid(from, to - from).join(QLatin1Char(' '));
+            widest = std::max(widest, fm.horizontalAdvance(line));
+            lines << line;
+            from = to;
+        }
+        if (widest < bestWidth) bestWidth = widest, best = lines;
+    };
+    if (n == 2) {
+        for (int a = 1; a < w; ++a)
+            consider({a});
+    } else {
+        for (int a = 1; a < w; ++a)
+            for (int b = a + 1; b < w; ++b)
+                consider({a, b});
+    }
+    return best;
+}
+
+struct Candidate {
+    QStringList lines;
+    QFont font;
+    QSizeF size;
+    double lineHeight = 0, ascent = 0;
+};
+
+Candidate measure(const QStringList &lines, const QFont &font)
+{
+    const QFontMetricsF fm(font);
+    Candidate c;
+    c.lines = lines;
+    c.font = font;
+    c.lineHeight = fm.height();
+    c.ascent = fm.ascent();
+    double w = 0;
+    for (const QString &l : lines)
+        w = std::max(w, fm.horizontalAdvance(l));
+    c.size = QSizeF(w, c.lineHeight * double(lines.size()));
+    return c;
+}
+
+QPolygonF blockArea(const QPointF &centre, const QSizeF &size, double angle)
+{
+    QTransform t;
+    t.translate(centre.x(), centre.y());
+    t.rotate(angle);
+    return t.map(QPolygonF(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height())));
+}
+
+} // namespace
+
+QPolygonF PlacedLabel::area() const
+{
+    return blockArea(centre, size, angle);
+}
+
+LabelLayout::LabelLayout(const ViewTransform &view, float fontHeight, float fontWidth)
+    : m_view(view), m_fontHeight(fontHeight), m_fontWidth(fontWidth)
+{
+}
+
+bool LabelLayout::wantsLabel(const SceneObj &o, const ViewTransform &view)
+{
+    if (o.Deleted || (o.IsPart && o.LlGroup == 0)) return false;
+    if (!CtrMode && !o.Selected && !view.isPlan() && !FacesView(view.Dimension(), o.Quarter)) return false;
+    return !(o.Kind > 6 || CtrMode || o.Source == 2 || o.Width < 51 || o.Height < 51 || o.Depth < 51 ||
+             o.ModelName.isEmpty() || view.ViewScale() < 0.06f);
+}
+
+QRectF LabelLayout::roomOf(const SceneObj &o) const
+{
+    // Keep the text off the outline's own lines.
+    const double margin = std::max(1.5, 10.0 * m_view.ViewScale());
+    const QRectF box = outlineBox(o, m_view);
+    return box.adjusted(margin, margin, -margin, -margin);
+}
+
+std::vector<QRectF> LabelLayout::handleBoxes() const
+{
+    std::vector<QRectF> out;
+    const bool plan = m_view.isPlan();
+    for (const SceneObj &p : SceneObjs) {
+        if (p.Deleted || p.Kind != KindHandle || !p.IsPart || p.Faces.empty()) continue;
+        if (p.Parent >= 0 && p.Parent < SceneCount() && SceneObjs[size_t(p.Parent)].Deleted) continue;
+        // From the faces: they sit at the handle's position in the scene's axes whatever its turn.
+        double h0 = 1e30, h1 = -1e30, v0 = 1e30, v1 = -1e30;
+        for (const ObjFace &f : p.Faces)
+            for (const Vec3f &v : f.V) {
+                const double h = m_view.hOf(float(p.X + v.x), float(p.Z + v.z));
+                const double vv = plan ? p.Z + v.z : p.Y + v.y;
+                h0 = std::min(h0, h), h1 = std::max(h1, h);
+                v0 = std::min(v0, vv), v1 = std::max(v1, vv);
+            }
+        if (h0 > h1) continue;
+        out.push_back(QRectF(m_view.toPixel(float(h0), float(v0)), m_view.toPixel(float(h1), float(v1)))
+                          .normalized()
+                          .adjusted(-1, -1, 1, 1));
+    }
+    return out;
+}
+
+std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
+                                            const std::vector<PlacedLabel> *background) const
+{
+    std::vector<PlacedLabel> placed;
+    const float s = m_view.ViewScale();
+    const bool plan = m_view.isPlan();
+    const int n = SceneCount();
+
+    auto seen = [&](const QRectF &box) { return visible.isNull() || box.intersects(visible); };
+
+    if (background) {
+        for (const PlacedLabel &l : *background)
+            if (!l.selected && l.index >= 0 && l.index < n && !SceneObjs[size_t(l.index)].Selected)
+                placed.push_back(l);
+    }
+    std::vector<int> order;
+    for (int pass = background ? 1 : 0; pass < 2; ++pass)
+        for (int i = 0; i < n; ++i) {
+            const SceneObj &o = SceneObjs[size_t(i)];
+            if (o.Selected == (pass == 1) && wantsLabel(o, m_view)) order.push_back(i);
+        }
+    if (order.empty()) return placed;
+
+    const std::vector<QRectF> handles = handleBoxes();
+    // Outlines of the drawn records: a label keeps off the others' where it can.
+    std::vector<std::pair<int, QRectF>> outlines;
+    for (int i = 0; i < n; ++i) {
+        const SceneObj &o = SceneObjs[size_t(i)];
+        if (o.Deleted || o.IsPart) continue;
+        const QRectF box = outlineBox(o, m_view);
+        if (seen(box)) outlines.emplace_back(i, box);
+    }
+
+    // Fonts from the labels' own down to the smallest readable one, made when first needed.
+    static constexpr double Shrink[] = {1.0, 0.85, 0.7, 0.58, 0.48, 0.4};
+    int fontCount = 1;
+    while (fontCount < int(std::size(Shrink)) && m_fontHeight * Shrink[fontCount] >= MinFontPx)
+        ++fontCount;
+    std::vector<QFont> fonts;
+    fonts.resize(size_t(fontCount));
+    std::vector<bool> fontMade(static_cast<size_t>(fontCount), false);
+    auto font = [&](int k) -> const QFont & {
+        if (!fontMade[size_t(k)]) {
+            fonts[size_t(k)] =
+                ViewPainter::gdiFont(float(m_fontHeight * Shrink[k]), float(m_fontWidth * Shrink[k]));
+            fontMade[size_t(k)] = true;
+        }
+        return fonts[size_t(k)];
+    };
+
+    for (int i : order) {
+        const SceneObj &o = SceneObjs[size_t(i)];
+        const QRectF room = roomOf(o);
+        if (room.width() <= 0 || room.height() <= 0 || !seen(room)) continue;
+
+        // Catalogue models turn their label with their tilted part, if any.
+        const SceneObj *r = &o;
+        if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < n && !SceneObjs[size_t(o.TiltPart)].Deleted)
+            r = &SceneObjs[size_t(o.TiltPart)];
+        int a = 0;
+        if (plan) a = ((r->turnDegrees() % 360) + 360) % 360;
+        // Text is never written upside down: past the vertical it turns over.
+        double angle = a;
+        if (a > 90 && a < 270)
+            angle = a - 180;
+        else if (a >= 270)
+            angle = a - 360;
+        const double rad = angle * Pi / 180, cs = std::cos(rad), sn = std::sin(rad);
+        const double acs = std::fabs(cs) < 1e-9 ? 0 : std::fabs(cs),
+                     asn = std::fabs(sn) < 1e-9 ? 0 : std::fabs(sn);
+        const QPointF c = room.center();
+        const QPointF normal(-sn, cs); // downwards across the text
+
+        // Where the label stood before it had to fit, as an offset across the text from the room's middle:
+        // in an elevation its top 45 mm below the outline's top, in the plan a little behind the middle.
+        auto preferred = [&](double blockH) {
+            if (!plan) return (room.top() + 45 * s + blockH / 2) - c.y();
+            if (r != &o) return 0.0;
+            const double upright = -96 * s + blockH / 2;
+            return (a > 90 && a < 270) ? -upright : upright;
+        };
+
+        // Only what reaches into the room can be in the way.
+        const bool upright = asn == 0 || acs == 0;
+        struct Taken {
+            QPolygonF area;
+            QRectF box;
+            bool upright;
+        };
+        std::vector<Taken> taken;
+        for (const PlacedLabel &l : placed) {
+            const QPolygonF area = l.area();
+            const QRectF box = area.boundingRect();
+            if (box.intersects(room)) taken.push_back({area, box, std::fmod(std::fabs(l.angle), 90.0) == 0});
+        }
+        std::vector<QRectF> near;
+        for (const QRectF &h : handles)
+            if (h.intersects(room)) near.push_back(h);
+        std::vector<QRectF> others;
+        for (const auto &[k, box] : outlines) {
+            if (k == i || !box.intersects(room)) continue;
+            // Covered all over (a wall cabinet seen from above lies on the base cabinet under it):
+            // no spot is free of the other outline, so none is looked for.
+            if (box.contains(room)) {
+                others.clear();
+                break;
+            }
+            others.push_back(box);
+        }
+
+        // Whether a block fits, and the free spot nearest the preferred one.
+        auto tryPlace = [&](const Candidate &cand, bool avoidOthers, QPointF *at) {
+            const double L = cand.size.width(), T = cand.size.height();
+            const double ex = (L * acs + T * asn) / 2, ey = (L * asn + T * acs) / 2;
+            const double fx = room.width() / 2 - ex, fy = room.height() / 2 - ey;
+            if (fx < 0 || fy < 0) return false;
+            double range = 1e30;
+            if (asn > 0) range = std::min(range, fx / asn);
+            if (acs > 0) range = std::min(range, fy / acs);
+            const double b0 = std::clamp(preferred(T), -range, range);
+            const double step = std::max(1.0, T / 4);
+            auto freeAt = [&](double b) {
+                const QPointF p = c + normal * b;
+                const QPolygonF area = blockArea(p, cand.size, angle);
+                const QRectF box = area.boundingRect();
+                // Upright blocks are their bounding boxes: the box test settles it.
+                auto hits = [&](const QRectF &r) {
+                    return box.intersects(r) && (upright || area.intersects(QPolygonF(r)));
+                };
+                for (const Taken &t : taken)
+                    if (box.intersects(t.box) && (upright && t.upright ? true : area.intersects(t.area)))
+                        return false;
+                for (const QRectF &h : near)
+                    if (hits(h)) return false;
+                if (avoidOthers)
+                    for (const QRectF &ob : others)
+                        if (hits(ob)) return false;
+                *at = p;
+                return true;
+            };
+            if (freeAt(b0)) return true;
+            for (double d = step; d <= 2 * range + step; d += step) {
+                const bool up = b0 - d >= -range, down = b0 + d <= range;
+                if (!up && !down) break;
+                if (up && freeAt(b0 - d)) return true;
+                if (down && freeAt(b0 + d)) return true;
+            }
+            return false;
+        };
+
+        // Font by font, one line, then wrapped into two and three; measured when first tried, most names
+        // fit at once.
+        const QStringList words = o.ModelName.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int lineChoices = std::clamp(int(words.size()), 1, 3);
+        std::vector<Candidate> candidates;
+        auto candidate = [&](int k) -> const Candidate & {
+            while (int(candidates.size()) <= k) {
+                const int m = int(candidates.size());
+                const QFont &f = font(m / lineChoices);
+                candidates.push_back(measure(wrapInto(words, m % lineChoices + 1, QFontMetricsF(f)), f));
+            }
+            return candidates[size_t(k)];
+        };
+        const int candidateCount = fontCount * lineChoices;
+
+        bool done = false;
+        PlacedLabel label;
+        for (int round = 0; round < 2 && !done; ++round) {
+            const bool avoidOthers = round == 0;
+            if (avoidOthers && others.empty()) continue;
+            for (int k = 0; k < candidateCount; ++k) {
+                const Candidate &cand = candidate(k);
+                QPointF at;
+                if (!tryPlace(cand, avoidOthers, &at)) continue;
+                label.lines = cand.lines;
+                label.font = cand.font;
+                label.size = cand.size;
+                label.centre = at;
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            // Shortened on one line in the smallest font, if a few letters still make it.
+            const QFont &f = font(fontCount - 1);
+            const QFontMetricsF fm(f);
+            const double T = fm.height();
+            const double avail =
+                asn > 0 && acs > 0 ? std::min((room.width() - T * asn) / acs, (room.height() - T * acs) / asn)
+                : asn > 0          ? room.height()
+                                   : room.width();
+            const QString text = fm.elidedText(o.ModelName.simplified(), Qt::ElideRight, avail);
+            if (text.size() >= 4) {
+                const Candidate cand = measure({text}, f);
+                QPointF at;
+                if (tryPlace(cand, !others.empty(), &at) || tryPlace(cand, false, &at)) {
+                    label.lines = cand.lines;
+                    label.font = cand.font;
+                    label.size = cand.size;
+                    label.centre = at;
+                    done = true;
+                }
+            }
+        }
+        if (!done) continue;
+        label.index = i;
+        label.selected = o.Selected;
+        label.angle = angle;
+        label.centre = QPointF(std::clamp(label.centre.x(), -MaxCoord, MaxCoord),
+                               std::clamp(label.centre.y(), -MaxCoord, MaxCoord));
+        placed.push_back(std::move(label));
+    }
+    return placed;
+}
+
+} // namespace scene

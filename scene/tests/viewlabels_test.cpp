@@ -1,0 +1,192 @@
+// Names written on the objects of the plan and the elevations: each inside its object's outline, clear of
+// the handles and of the other names, wrapped, made smaller or shortened when it does not fit.
+#include "labellayout.h"
+#include "viewtestscene.h"
+#include "viewtransform.h"
+
+#include <QtTest>
+
+using namespace scene;
+
+namespace
+{
+
+// A handle of w x h mm on the front of a head, its middle at x (scene), height above the floor y.
+void addHandle(int head, int x, int y, int w = 100, int h = 20)
+{
+    const SceneObj &hd = SceneObjs[size_t(head)];
+    const int frontZ = hd.Z + int(hd.Views[0].Outline[2].v);
+    const int i = AppendObj();
+    SceneObj &p = SceneObjs[size_t(i)];
+    p.IsPart = true;
+    p.Parent = head;
+    p.Kind = KindHandle;
+    p.X = x;
+    p.Y = -y;
+    p.Z = frontZ;
+    ObjFace f;
+    const float hw = w / 2.0f, hh = h / 2.0f;
+    f.V = {{-hw, -hh, 0}, {hw, -hh, 0}, {hw, hh, 30}, {-hw, hh, 30}};
+    p.Faces.push_back(f);
+    p.FaceCount = 1;
+}
+
+bool inside(const QPolygonF &area, const QRectF &box)
+{
+    for (const QPointF &p : area)
+        if (p.x() < box.left() - 0.5 || p.x() > box.right() + 0.5 || p.y() < box.top() - 0.5 ||
+            p.y() > box.bottom() + 0.5)
+            return false;
+    return true;
+}
+
+bool overlap(const QPolygonF &a, const QPolygonF &b)
+{
+    const QRectF common = a.intersected(b).boundingRect();
+    return common.width() > 0.5 && common.height() > 0.5;
+}
+
+// Every label inside its room, none over another or over a handle.
+void checkLayout(const LabelLayout &layout, const std::vector<PlacedLabel> &labels)
+{
+    const std::vector<QRectF> handles = layout.handleBoxes();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const PlacedLabel &l = labels[i];
+        const QRectF room = layout.roomOf(SceneObjs[size_t(l.index)]);
+        QVERIFY2(inside(l.area(), room), qPrintable(l.lines.join('|')));
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            QVERIFY2(!overlap(l.area(), labels[j].area()),
+                     qPrintable(l.lines.join('|') + " / " + labels[j].lines.join('|')));
+        for (const QRectF &h : handles)
+            QVERIFY2(!overlap(l.area(), QPolygonF(h)), qPrintable(l.lines.join('|')));
+    }
+}
+
+const PlacedLabel *labelOf(const std::vector<PlacedLabel> &labels, int index)
+{
+    for (const PlacedLabel &l : labels)
+        if (l.index == index) return &l;
+    return nullptr;
+}
+
+ViewTransform pictureView(int dimension)
+{
+    ViewTransform v(dimension);
+    v.setPicSize(1424, 968);
+    v.optFit(1424, 968);
+    return v;
+}
+
+} // namespace
+
+class ViewLabelsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ClearScene();
+        CtrMode = false;
+        viewtest::rectRoom(0, 0, 3600, 2400, 2600);
+    }
+
+    // A row of base cabinets with their handles at the top of the doors, near the middle, and wall
+    // cabinets above; the names are those of the catalogue or longer.
+    void frontRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::newRow("short names") << "Н600 две двери" << 600;
+        QTest::newRow("long names") << "Шкаф нижний 600, две двери, под мойку" << 600;
+        QTest::newRow("narrow cabinets") << "Н300 одна дверь" << 300;
+        QTest::newRow("one long word") << "Шкафнижнийсполкамиидверями" << 400;
+    }
+    void frontRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        std::vector<int> heads;
+        for (int x = width / 2; x + width / 2 <= 3600; x += width) {
+            const int base = viewtest::addBox(x, 280, width, 820, 560, name);
+            addHandle(base, x - 40, 760);
+            addHandle(base, x + 40, 760);
+            heads.push_back(base);
+            heads.push_back(viewtest::addBox(x, 160, width, 720, 320, name, 1400));
+        }
+        const ViewTransform view = pictureView(ViewFront);
+        const float m = std::min(view.ViewScale(), 0.3f);
+        const LabelLayout layout(view, 75 * m, 33 * m);
+        const auto labels = layout.build();
+        checkLayout(layout, labels);
+        // Every cabinet is wide enough to carry a name, at least shortened.
+        QCOMPARE(int(labels.size()), int(heads.size()));
+    }
+
+    // In the plan a wall cabinet covers the back of the base cabinet under it: each name stays in its own
+    // cabinet, the base cabinet's in the part the wall cabinet leaves free.
+    void planWallOverBase()
+    {
+        const int base = viewtest::addBox(300, 280, 600, 820, 560, "Н600 две двери");
+        const int wall = viewtest::addBox(300, 160, 600, 720, 320, "В600 две двери", 1400);
+        const int tall = viewtest::addBox(900, 280, 600, 2100, 560, "П600 пенал 2100 с длинным названием");
+        const ViewTransform view = pictureView(ViewPlan);
+        const float m = std::min(view.ViewScale(), 0.3f);
+        const LabelLayout layout(view, 75 * m, 33 * m);
+        const auto labels = layout.build();
+        checkLayout(layout, labels);
+        const PlacedLabel *b = labelOf(labels, base), *w = labelOf(labels, wall), *t = labelOf(labels, tall);
+        QVERIFY(b && w && t);
+        QVERIFY(b->area().boundingRect().top() >= layout.roomOf(SceneObjs[size_t(wall)]).bottom());
+        QVERIFY(t->lines.size() > 1 || t->font.pixelSize() < b->font.pixelSize()); // wrapped or smaller
+    }
+
+    // Turned objects write along their turn, still inside their outline.
+    void planTurned_data()
+    {
+        QTest::addColumn<int>("quarter");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("quarter") << 1 << 90.0;
+        QTest::newRow("half") << 2 << 0.0;
+        QTest::newRow("three quarters") << 3 << -90.0;
+    }
+    void planTurned()
+    {
+        QFETCH(int, quarter);
+        QFETCH(double, angle);
+        const int i = viewtest::addBox(1800, 1200, 800, 820, 560, "Н800 две двери");
+        viewtest::turnQuarters(SceneObjs[size_t(i)], quarter);
+        const ViewTransform view = pictureView(ViewPlan);
+        const LabelLayout layout(view, 75 * 0.3f, 33 * 0.3f);
+        const auto labels = layout.build();
+        QCOMPARE(int(labels.size()), 1);
+        QCOMPARE(labels[0].angle, angle);
+        checkLayout(layout, labels);
+    }
+
+    // The selection's label is placed after the others, so the background keeps its labels where they are
+    // while the selection moves, and the selection's label keeps off them.
+    void selectionAfterBackground()
+    {
+        const int a = viewtest::addBox(300, 280, 600, 820, 560, "Н600 две двери");
+        const int b = viewtest::addBox(300, 160, 600, 720, 320, "В600 две двери", 1400);
+        SceneObjs[size_t(a)].Selected = true;
+        const ViewTransform view = pictureView(ViewPlan);
+        const LabelLayout layout(view, 75 * 0.3f, 33 * 0.3f);
+        const auto labels = layout.build();
+        QCOMPARE(int(labels.size()), 2);
+        QCOMPARE(labels[0].index, b);
+        QCOMPARE(labels[1].index, a);
+        QVERIFY(labels[1].selected);
+        checkLayout(layout, labels);
+    }
+
+    void tooSmallForAName()
+    {
+        viewtest::addBox(1000, 280, 60, 820, 560, "Н600 две двери");
+        const ViewTransform view = pictureView(ViewFront);
+        QVERIFY(LabelLayout(view, 75 * 0.3f, 33 * 0.3f).build().empty());
+    }
+};
+
+QTEST_MAIN(ViewLabelsTest)
+#include "viewlabels_test.moc"
