@@ -243,6 +243,15 @@ private slots:
         QCOMPARE(spy.count(), 0);
         QVERIFY(v.Zoom(-30));
         QCOMPARE(spy.count(), 1);
+
+        // Zooming about a pixel keeps the scene point under it; the window's wheel uses this.
+        const QPointF at(120, 80);
+        const ViewTransform &t = v.transform();
+        const QPointF mm(t.pixelToH(float(at.x())), t.pixelToV(float(at.y())));
+        QVERIFY(v.ZoomAt(15, at));
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(std::abs(t.pixelToH(float(at.x())) - mm.x()) < 0.01);
+        QVERIFY(std::abs(t.pixelToV(float(at.y())) - mm.y()) < 0.01);
     }
 };
 
