@@ -21,8 +21,8 @@ namespace
 //
 // The lighting keeps a material's own colour where the light falls on it: the light a face gets is
 // measured against the strongest lamp shining squarely on it, and never exceeds that. Faces turned
-// from every lamp keep the ambient share (the ambient light against that lamp), so the sides of a
-// cabinet still read apart. The lamps count by their brightness only; their faint pink would tint
+// from every lamp keep the ambient share (the ambient light against that lamp), so a worktop and the
+// front below it still read apart. The lamps count by their brightness only; their faint pink would tint
 // the whole room. The shiny material of the furniture adds a sheen on top (Phong reflection, power
 // 7) at a third of the material's strength: the lobe of power 7 is so broad that at full strength
 // it washes a whole door out towards white whenever the camera looks at it from below.
