@@ -261,8 +261,29 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
             others.push_back(box);
         }
 
-        // Whether a block fits, and the free spot nearest the preferred one.
-        auto tryPlace = [&](const Candidate &cand, bool avoidOthers, QPointF *at) {
+        // In an elevation, the long level lines of the object's own front (the edges of drawer fronts, of
+        // a blind strip) cut through a name written across them: a spot between them is better.
+        std::vector<QRectF> bars;
+        if (!plan) {
+            const ObjView &v = o.Views[size_t(SketchIndex(m_view.Dimension(), o.Quarter, o.AngleRest))];
+            const QPointF org = m_view.projectObj(o);
+            const int lines =
+                std::min({v.lineCount(), int(v.StY.size()), int(v.EnX.size()), int(v.EnY.size())});
+            for (int k = 0; k < lines; ++k) {
+                const size_t q = size_t(k);
+                if (std::fabs(v.StY[q] - v.EnY[q]) > 1 ||
+                    std::fabs(v.EnX[q] - v.StX[q]) * s < room.width() / 2)
+                    continue;
+                const double y = org.y() - v.StY[q] * s;
+                const double x0 = org.x() + std::min(v.StX[q], v.EnX[q]) * s;
+                const QRectF bar(x0, y - 0.5, std::fabs(v.EnX[q] - v.StX[q]) * s, 1.0);
+                if (bar.intersects(room)) bars.push_back(bar);
+            }
+        }
+
+        // Whether a block fits, and the free spot nearest the preferred one. avoid: AvoidOthers, AvoidBars.
+        enum : unsigned { AvoidOthers = 1, AvoidBars = 2 };
+        auto tryPlace = [&](const Candidate &cand, unsigned avoid, QPointF *at) {
             const double L = cand.size.width(), T = cand.size.height();
             const double ex = (L * acs + T * asn) / 2, ey = (L * asn + T * acs) / 2;
             const double fx = room.width() / 2 - ex, fy = room.height() / 2 - ey;
@@ -285,9 +306,12 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
                         return false;
                 for (const QRectF &h : near)
                     if (hits(h)) return false;
-                if (avoidOthers)
+                if (avoid & AvoidOthers)
                     for (const QRectF &ob : others)
                         if (hits(ob)) return false;
+                if (avoid & AvoidBars)
+                    for (const QRectF &bar : bars)
+                        if (hits(bar)) return false;
                 *at = p;
                 return true;
             };
@@ -318,13 +342,20 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
 
         bool done = false;
         PlacedLabel label;
-        for (int round = 0; round < 2 && !done; ++round) {
-            const bool avoidOthers = round == 0;
-            if (avoidOthers && others.empty()) continue;
+        // Keeping off other outlines matters more than keeping off the object's own lines.
+        const unsigned canAvoid =
+            (others.empty() ? 0u : unsigned(AvoidOthers)) | (bars.empty() ? 0u : unsigned(AvoidBars));
+        std::vector<unsigned> rounds;
+        for (unsigned want : {AvoidOthers | AvoidBars, unsigned(AvoidOthers), unsigned(AvoidBars), 0u}) {
+            const unsigned avoid = want & canAvoid;
+            if (std::find(rounds.begin(), rounds.end(), avoid) == rounds.end()) rounds.push_back(avoid);
+        }
+        for (unsigned avoid : rounds) {
+            if (done) break;
             for (int k = 0; k < candidateCount; ++k) {
                 const Candidate &cand = candidate(k);
                 QPointF at;
-                if (!tryPlace(cand, avoidOthers, &at)) continue;
+                if (!tryPlace(cand, avoid, &at)) continue;
                 label.lines = cand.lines;
                 label.font = cand.font;
                 label.size = cand.size;
@@ -346,7 +377,7 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
             if (text.size() >= 4) {
                 const Candidate cand = measure({text}, f);
                 QPointF at;
-                if (tryPlace(cand, !others.empty(), &at) || tryPlace(cand, false, &at)) {
+                if (tryPlace(cand, canAvoid & AvoidOthers, &at) || tryPlace(cand, 0, &at)) {
                     label.lines = cand.lines;
                     label.font = cand.font;
                     label.size = cand.size;

@@ -180,6 +180,26 @@ private slots:
         checkLayout(layout, labels);
     }
 
+    // A drawer cabinet: the name keeps off the handle in the top drawer and off the drawer fronts' edges.
+    void keepsOffLevelLines()
+    {
+        const int i = viewtest::addBox(300, 280, 600, 820, 560, "Н600 три ящика");
+        ObjView &front = SceneObjs[size_t(i)].Views[1];
+        for (float y : {392.0f, 672.0f})
+            front.addLine(-300, y, 300, y);
+        addHandle(i, 300, 742);
+        const ViewTransform view = pictureView(ViewFront);
+        const LabelLayout layout(view, 75 * 0.3f, 33 * 0.3f);
+        const auto labels = layout.build();
+        QCOMPARE(int(labels.size()), 1);
+        checkLayout(layout, labels);
+        const QRectF box = labels[0].area().boundingRect();
+        for (float y : {392.0f, 672.0f}) {
+            const double py = view.toPixel(0, -y).y();
+            QVERIFY2(box.top() > py || box.bottom() < py, qPrintable(QString::number(y)));
+        }
+    }
+
     void tooSmallForAName()
     {
         viewtest::addBox(1000, 280, 60, 820, 560, "Н600 две двери");
