@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -73,9 +74,13 @@ void LineRaster::drawLines(QImage &image, const QLineF *lines, int count, QRgb c
         if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) continue;
         x0 += 0.5, y0 += 0.5, x1 += 0.5, y1 += 0.5; // round to nearest through floor
         if (!clip(x0, y0, x1, y1, cw + 0.5, ch + 0.5)) continue;
-        // Fixed-point DDA along the major axis; the clipped end points are inside the image.
-        const int ix0 = int(std::floor(x0)), iy0 = int(std::floor(y0));
-        const int ix1 = int(std::floor(x1)), iy1 = int(std::floor(y1));
+        // Fixed-point DDA along the major axis between end pixels inside the image. An end
+        // clipped onto the left or top edge can come out a rounding error short of it (-1e-14),
+        // which floor would make pixel -1, a write before the image's memory.
+        const int ix0 = std::clamp(int(std::floor(x0)), 0, w - 1),
+                  iy0 = std::clamp(int(std::floor(y0)), 0, h - 1);
+        const int ix1 = std::clamp(int(std::floor(x1)), 0, w - 1),
+                  iy1 = std::clamp(int(std::floor(y1)), 0, h - 1);
         const int adx = std::abs(ix1 - ix0), ady = std::abs(iy1 - iy0);
         if (adx >= ady) {
             const int step = ix1 >= ix0 ? 1 : -1;
