@@ -9,12 +9,13 @@
 
 using geometry::MakeBoardArgs;
 
-namespace {
+namespace
+{
 
 struct Part {
-    double l, w, t;   // cm
-    double x, y, z;   // mm
-    double angle;     // degrees
+    double l, w, t; // cm
+    double x, y, z; // mm
+    double angle;   // degrees
     bool upright;
     int kind;
     int roundCorners; // rounded front corners (cm), 0 none
@@ -24,13 +25,13 @@ struct Part {
 // Sides, bottom, two top rails, back, three shelves, partition, two plinth boards, two drawer
 // bottoms and one curved end panel.
 const Part kParts[] = {
-    {56, 72, 1.6, -292, 0, 0, 90, true, 1, 0, 0},      {56, 72, 1.6, 292, 0, 0, 90, true, 1, 0, 0},
-    {56.8, 56, 1.6, 0, -100, 0, 0, false, 1, 0, 0},    {56.8, 10, 1.6, 0, -704, -230, 0, false, 1, 0, 0},
-    {56.8, 10, 1.6, 0, -704, 230, 0, false, 1, 0, 0},  {59.6, 71.6, 0.4, 0, 0, -278, 0, true, 3, 0, 0},
-    {56.6, 52, 1.6, 0, -300, 10, 0, false, 1, 2, 0},   {56.6, 52, 1.6, 0, -450, 10, 0, false, 1, 2, 0},
-    {56.6, 52, 1.6, 0, -600, 10, 0, false, 1, 2, 0},   {52, 60, 1.6, 0, -116, 0, 90, true, 1, 0, 0},
-    {56.8, 10, 1.6, 0, 0, 250, 0, true, 1, 0, 0},      {56.8, 10, 1.6, 0, 0, -250, 0, true, 1, 0, 0},
-    {27, 50, 1.2, -145, -150, 0, 0, false, 1, 0, 0},   {27, 50, 1.2, 145, -150, 0, 0, false, 1, 0, 0},
+    {56, 72, 1.6, -292, 0, 0, 90, true, 1, 0, 0},     {56, 72, 1.6, 292, 0, 0, 90, true, 1, 0, 0},
+    {56.8, 56, 1.6, 0, -100, 0, 0, false, 1, 0, 0},   {56.8, 10, 1.6, 0, -704, -230, 0, false, 1, 0, 0},
+    {56.8, 10, 1.6, 0, -704, 230, 0, false, 1, 0, 0}, {59.6, 71.6, 0.4, 0, 0, -278, 0, true, 3, 0, 0},
+    {56.6, 52, 1.6, 0, -300, 10, 0, false, 1, 2, 0},  {56.6, 52, 1.6, 0, -450, 10, 0, false, 1, 2, 0},
+    {56.6, 52, 1.6, 0, -600, 10, 0, false, 1, 2, 0},  {52, 60, 1.6, 0, -116, 0, 90, true, 1, 0, 0},
+    {56.8, 10, 1.6, 0, 0, 250, 0, true, 1, 0, 0},     {56.8, 10, 1.6, 0, 0, -250, 0, true, 1, 0, 0},
+    {27, 50, 1.2, -145, -150, 0, 0, false, 1, 0, 0},  {27, 50, 1.2, 145, -150, 0, 0, false, 1, 0, 0},
     {56, 72, 1.6, 330, 0, 0, 90, true, 1, 0, 600},
 };
 
@@ -59,8 +60,7 @@ int buildCabinet()
         const int i = geometry::MakeBoard(a);
         if (p.upright) {
             geometry::StandUpright(i);
-            if (p.angle != 0)
-                geometry::TurnRecord(i, int(p.angle));
+            if (p.angle != 0) geometry::TurnRecord(i, int(p.angle));
         }
         scene::SceneObj &o = scene::SceneObjs[size_t(i)];
         o.X = int(p.x);

@@ -9,7 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <random>
 
-namespace {
+namespace
+{
 
 constexpr int kGroups = 20;
 constexpr int kObjects = 10000; // kGroups * kObjects = 200,000 price rows

@@ -15,7 +15,8 @@
 
 using namespace geometry;
 
-namespace {
+namespace
+{
 
 FrontDesign design()
 {

@@ -20,7 +20,8 @@
 
 using namespace geometry;
 
-namespace {
+namespace
+{
 
 double median(std::vector<double> v)
 {
@@ -44,8 +45,7 @@ int main(int argc, char **argv)
         return 1;
     }
     app::BasePath = dir.path();
-    if (!app::OpenDataBase())
-        return 1;
+    if (!app::OpenDataBase()) return 1;
     app::PriceList = 1;
 
     const int cabinet = demo::object(demo::SuiteProvence, demo::Base800);
@@ -83,8 +83,8 @@ int main(int argc, char **argv)
             LoadMaket(cabinet, float(i * 800), 0, 0, 0, 0, true);
         kitchen.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("kitchen of 40 cabinets (median of 10): %.1f ms   target < 200 ms; records %d\n", median(kitchen),
-                scene::SceneCount());
+    std::printf("kitchen of 40 cabinets (median of 10): %.1f ms   target < 200 ms; records %d\n",
+                median(kitchen), scene::SceneCount());
     scene::ClearScene();
     app::CloseDataBase();
     return 0;

@@ -1,8 +1,8 @@
 // Start-up to the start screen on the demo base: opening the database with every start-up cursor,
 // reading the rates, and building the start screen. Reports the process's own (CPU) time.
 
-#include "demodata.h"
 #include "democatalogue.h"
+#include "demodata.h"
 #include "fpreface.h"
 #include "settings.h"
 #include "startup.h"
@@ -24,8 +24,7 @@ static double cpuSeconds()
 int main(int argc, char **argv)
 {
     const double processStart = cpuSeconds();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir dir;
     QString error;
@@ -39,8 +38,7 @@ int main(int argc, char **argv)
     double best = 1e9, total = 0;
     for (int i = 0; i < runs; ++i) {
         const double t0 = cpuSeconds();
-        if (!app::OpenDataBase())
-            return 1;
+        if (!app::OpenDataBase()) return 1;
         {
             orders::fPreFace preface;
             preface.show();

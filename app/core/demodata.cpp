@@ -6,13 +6,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace app {
+namespace app
+{
 
 QStringList BaseFolders()
 {
-    return {QStringLiteral("data"),      QStringLiteral("xfiles"),    QStringLiteral("xfiles/doorhandles"),
-            QStringLiteral("pictures"),  QStringLiteral("pictures/models"), QStringLiteral("templates"),
-            QStringLiteral("documents"), QStringLiteral("Help")};
+    return {QStringLiteral("data"),
+            QStringLiteral("xfiles"),
+            QStringLiteral("xfiles/doorhandles"),
+            QStringLiteral("pictures"),
+            QStringLiteral("pictures/models"),
+            QStringLiteral("templates"),
+            QStringLiteral("documents"),
+            QStringLiteral("Help")};
 }
 
 void InsertRow(db::Database &database, const QString &table,
@@ -30,20 +36,34 @@ void InsertRow(db::Database &database, const QString &table,
                      values);
 }
 
-namespace {
+namespace
+{
 
 using Row = std::vector<std::pair<QString, QVariant>>;
 
-constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int rgb(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
 
 void fillSettings(db::Database &d)
 {
     const QVariant now = db::now();
-    InsertRow(d, "setup", {{"Dollar", 92.5}, {"Euro", 99.8}, {"filialnr", 3}, {"filialname", "Салон на Садовой"},
-                           {"ExpFileName", ""}, {"ExpFileName1c", ""}, {"ImpFileName", ""}});
-    InsertRow(d, "defaults", {{"roomlen", 3600.0}, {"roomwid", 2400.0}, {"roomhei", 2600.0},
-                              {"WallColor", rgb(236, 230, 214)}, {"FloorColor", rgb(176, 132, 92)},
-                              {"nrpricelist", 2}});
+    InsertRow(d, "setup",
+              {{"Dollar", 92.5},
+               {"Euro", 99.8},
+               {"filialnr", 3},
+               {"filialname", "Салон на Садовой"},
+               {"ExpFileName", ""},
+               {"ExpFileName1c", ""},
+               {"ImpFileName", ""}});
+    InsertRow(d, "defaults",
+              {{"roomlen", 3600.0},
+               {"roomwid", 2400.0},
+               {"roomhei", 2600.0},
+               {"WallColor", rgb(236, 230, 214)},
+               {"FloorColor", rgb(176, 132, 92)},
+               {"nrpricelist", 2}});
     InsertRow(d, "unit", {{"Nr", 1}, {"Name", "шт"}});
     InsertRow(d, "unit", {{"Nr", 2}, {"Name", "м"}});
 
@@ -54,20 +74,33 @@ void fillSettings(db::Database &d)
     InsertRow(d, "trader", {{"Nr", 5}, {"Name", "Дмитрий Уволенный"}, {"Deleted", -1}});
 
     InsertRow(d, "pricegroup", {{"Nr", 1}, {"Name", "Базовый прайс"}, {"Ord", 1}, {"Deleted", 0}});
-    InsertRow(d, "pricegroup", {{"Nr", 2}, {"Name", "Розница"}, {"Ord", 2}, {"Deleted", 0},
-                                {"BPGnr", 1}, {"BPGproc1", 25}, {"BPGproc2", 15}, {"BPGproc3", 30},
-                                {"BPGproc4", 20}});
+    InsertRow(d, "pricegroup",
+              {{"Nr", 2},
+               {"Name", "Розница"},
+               {"Ord", 2},
+               {"Deleted", 0},
+               {"BPGnr", 1},
+               {"BPGproc1", 25},
+               {"BPGproc2", 15},
+               {"BPGproc3", 30},
+               {"BPGproc4", 20}});
     InsertRow(d, "pricegroup", {{"Nr", 3}, {"Name", "Выставочный образец"}, {"Ord", 3}, {"Deleted", 0}});
 
     // Additions and discounts per order section; additions of group 0 are ready-made notes.
-    const struct { const char *table; int nr; const char *name; int rate; int grp; } rates[] = {
-        {"addition", 1, "Без надбавки", 0, 1},      {"addition", 2, "Срочный заказ", 10, 1},
-        {"addition", 3, "Доставка и подъем", 3, 2}, {"addition", 4, "Установка техники", 5, 2},
-        {"addition", 5, "Сборка фурнитуры", 4, 3},  {"addition", 6, "Нестандартный размер", 0, 0},
+    const struct {
+        const char *table;
+        int nr;
+        const char *name;
+        int rate;
+        int grp;
+    } rates[] = {
+        {"addition", 1, "Без надбавки", 0, 1},       {"addition", 2, "Срочный заказ", 10, 1},
+        {"addition", 3, "Доставка и подъем", 3, 2},  {"addition", 4, "Установка техники", 5, 2},
+        {"addition", 5, "Сборка фурнитуры", 4, 3},   {"addition", 6, "Нестандартный размер", 0, 0},
         {"addition", 7, "Доработка по месту", 0, 0}, {"addition", 8, "Подрезка столешницы", 0, 0},
-        {"discount", 1, "Без скидки", 0, 1},        {"discount", 2, "Постоянный клиент", 5, 1},
-        {"discount", 3, "Акция месяца", 10, 1},     {"discount", 4, "Комплект техники", 7, 2},
-        {"discount", 5, "Без скидки", 0, 3},        {"discount", 6, "Оптовая фурнитура", 3, 3},
+        {"discount", 1, "Без скидки", 0, 1},         {"discount", 2, "Постоянный клиент", 5, 1},
+        {"discount", 3, "Акция месяца", 10, 1},      {"discount", 4, "Комплект техники", 7, 2},
+        {"discount", 5, "Без скидки", 0, 3},         {"discount", 6, "Оптовая фурнитура", 3, 3},
     };
     for (const auto &r : rates)
         InsertRow(d, r.table, {{"Nr", r.nr}, {"Name", r.name}, {"Rate", r.rate}, {"Grp", r.grp}});
@@ -76,9 +109,9 @@ void fillSettings(db::Database &d)
     InsertRow(d, "Prop", {{"Nr", 2}, {"pname", "address"}, {"Name", "ул. Садовая, 14"}});
     InsertRow(d, "Prop", {{"Nr", 3}, {"pname", "phone"}, {"Name", "тел. 555-01-23"}});
 
-    const char *replicated[] = {"object", "objmodel", "objgroup", "suite", "hndfront", "objtype", "accgroup",
-                                "palette", "palcolor", "pricegroup", "price", "discount", "addition", "prop",
-                                "trader", "orders"};
+    const char *replicated[] = {"object",   "objmodel", "objgroup", "suite",      "hndfront", "objtype",
+                                "accgroup", "palette",  "palcolor", "pricegroup", "price",    "discount",
+                                "addition", "prop",     "trader",   "orders"};
     int n = 1;
     for (const char *t : replicated)
         InsertRow(d, "DeletesTable", {{"Nr", n++}, {"Name", t}});
@@ -88,24 +121,48 @@ void fillSettings(db::Database &d)
 void fillMaterials(db::Database &d)
 {
     const QVariant now = db::now();
-    const struct { int nr; const char *name; int type; } palettes[] = {
-        {1, "Базовые цвета", 1}, {2, "ЛДСП корпуса", 3}, {3, "Фасады МДФ", 3}, {4, "Стекло", 4},
-        {5, "Столешницы", 3}};
+    const struct {
+        int nr;
+        const char *name;
+        int type;
+    } palettes[] = {{1, "Базовые цвета", 1},
+                    {2, "ЛДСП корпуса", 3},
+                    {3, "Фасады МДФ", 3},
+                    {4, "Стекло", 4},
+                    {5, "Столешницы", 3}};
     for (const auto &p : palettes)
         InsertRow(d, "palette", {{"Nr", p.nr}, {"Name", p.name}, {"Type", p.type}, {"dtchange", now}});
 
-    const struct { int nr; int pal; const char *name; const char *art; int color; } colors[] = {
-        {1, 1, "Белый", "W", rgb(250, 250, 250)},          {2, 1, "Черный", "B", rgb(30, 30, 30)},
-        {3, 1, "Серый", "G", rgb(150, 150, 150)},          {4, 2, "Дуб светлый", "DS", rgb(214, 186, 140)},
-        {5, 2, "Венге", "VG", rgb(84, 60, 44)},            {6, 2, "Белый шагрень", "BS", rgb(240, 238, 232)},
-        {7, 3, "Фисташка", "FI", rgb(190, 206, 150)},      {8, 3, "Ваниль", "VN", rgb(243, 229, 171)},
-        {9, 3, "Бордо", "BR", rgb(128, 28, 40)},           {10, 3, "Графит", "GR", rgb(70, 74, 78)},
-        {11, 4, "Стекло прозрачное", "SP", rgb(200, 225, 230)}, {12, 4, "Стекло матовое", "SM", rgb(225, 232, 232)},
-        {13, 5, "Камень серый", "KS", rgb(128, 128, 124)}, {14, 5, "Дуб рустик", "DR", rgb(160, 118, 74)},
+    const struct {
+        int nr;
+        int pal;
+        const char *name;
+        const char *art;
+        int color;
+    } colors[] = {
+        {1, 1, "Белый", "W", rgb(250, 250, 250)},
+        {2, 1, "Черный", "B", rgb(30, 30, 30)},
+        {3, 1, "Серый", "G", rgb(150, 150, 150)},
+        {4, 2, "Дуб светлый", "DS", rgb(214, 186, 140)},
+        {5, 2, "Венге", "VG", rgb(84, 60, 44)},
+        {6, 2, "Белый шагрень", "BS", rgb(240, 238, 232)},
+        {7, 3, "Фисташка", "FI", rgb(190, 206, 150)},
+        {8, 3, "Ваниль", "VN", rgb(243, 229, 171)},
+        {9, 3, "Бордо", "BR", rgb(128, 28, 40)},
+        {10, 3, "Графит", "GR", rgb(70, 74, 78)},
+        {11, 4, "Стекло прозрачное", "SP", rgb(200, 225, 230)},
+        {12, 4, "Стекло матовое", "SM", rgb(225, 232, 232)},
+        {13, 5, "Камень серый", "KS", rgb(128, 128, 124)},
+        {14, 5, "Дуб рустик", "DR", rgb(160, 118, 74)},
     };
     for (const auto &c : colors)
-        InsertRow(d, "palcolor", {{"Nr", c.nr}, {"Palette", c.pal}, {"Name", c.name}, {"Art", c.art},
-                                  {"Color", c.color}, {"dtchange", now}});
+        InsertRow(d, "palcolor",
+                  {{"Nr", c.nr},
+                   {"Palette", c.pal},
+                   {"Name", c.name},
+                   {"Art", c.art},
+                   {"Color", c.color},
+                   {"dtchange", now}});
 }
 
 void fillSuites(db::Database &d)
@@ -129,26 +186,52 @@ void fillSuites(db::Database &d)
     };
     for (const Suite &s : suites) {
         InsertRow(d, "suite",
-                  {{"Nr", s.nr}, {"Name", s.name}, {"FrontColor", s.front}, {"FrontColorNr", s.frontNr},
-                   {"FrameColor", s.frame}, {"FrameColorNr", s.frameNr}, {"FilColor", s.fil},
-                   {"FilColorNr", s.filNr}, {"FilColorEqFrontColor", s.fil == s.front ? -1 : 0},
-                   {"FrameColorEqFrontColor", 0}, {"FrameColorEqFrontColorCgGlass", 0}, {"GlassNr", s.glass},
-                   {"FrontColorCgGlass", s.front}, {"FrontColorNrCgGlass", s.frontNr},
-                   {"FrameColorCgGlass", s.frame}, {"FrameColorNrCgGlass", s.frameNr},
-                   {"FrameColorCgOpen", s.frame}, {"FrameColorNrCgOpen", s.frameNr},
-                   {"GlassFrontAsEntire", -1}, {"GlassFrameAsEntire", -1}, {"OpenFrameAsEntire", -1},
-                   {"OpenFrameAsGlass", 0}, {"TableDeskColor", s.desk}, {"TableDeskColornr", s.deskNr},
-                   {"dhandlebig", s.big}, {"dhandlelittle", s.little}, {"hndFront", s.hndFront},
-                   {"hndFrontWthInsert", s.hndInsert}, {"hndDrawer", s.hndDrawer}, {"DhHLeft", 40},
-                   {"DhVLeft", 60}, {"DhHTop", 60}, {"DhVTop", 40}, {"DhHCenter", 0}, {"DhVCenter", 0},
-                   {"TxtFront", QString("Фасады: ") + s.name}, {"TxtFrame", "Корпус: ЛДСП 16 мм"},
-                   {"TxtBottomPlinth", "Цоколь: ПВХ 100 мм"}, {"TxtMiddlePlinth", ""},
-                   {"TxtTopPlinth", "Карниз"}, {"TxtShelf", "Полки: ЛДСП 16 мм"},
-                   {"TxtTableDesk", "Столешница: 38 мм"}, {"dtchange", now}});
-        if (s.nr == 0)
-            continue;
-        for (const auto &[part, palette] : std::vector<std::pair<const char *, int>>{
-                 {"f", 3}, {"f", 1}, {"m", 2}, {"e", 3}, {"g", 4}}) {
+                  {{"Nr", s.nr},
+                   {"Name", s.name},
+                   {"FrontColor", s.front},
+                   {"FrontColorNr", s.frontNr},
+                   {"FrameColor", s.frame},
+                   {"FrameColorNr", s.frameNr},
+                   {"FilColor", s.fil},
+                   {"FilColorNr", s.filNr},
+                   {"FilColorEqFrontColor", s.fil == s.front ? -1 : 0},
+                   {"FrameColorEqFrontColor", 0},
+                   {"FrameColorEqFrontColorCgGlass", 0},
+                   {"GlassNr", s.glass},
+                   {"FrontColorCgGlass", s.front},
+                   {"FrontColorNrCgGlass", s.frontNr},
+                   {"FrameColorCgGlass", s.frame},
+                   {"FrameColorNrCgGlass", s.frameNr},
+                   {"FrameColorCgOpen", s.frame},
+                   {"FrameColorNrCgOpen", s.frameNr},
+                   {"GlassFrontAsEntire", -1},
+                   {"GlassFrameAsEntire", -1},
+                   {"OpenFrameAsEntire", -1},
+                   {"OpenFrameAsGlass", 0},
+                   {"TableDeskColor", s.desk},
+                   {"TableDeskColornr", s.deskNr},
+                   {"dhandlebig", s.big},
+                   {"dhandlelittle", s.little},
+                   {"hndFront", s.hndFront},
+                   {"hndFrontWthInsert", s.hndInsert},
+                   {"hndDrawer", s.hndDrawer},
+                   {"DhHLeft", 40},
+                   {"DhVLeft", 60},
+                   {"DhHTop", 60},
+                   {"DhVTop", 40},
+                   {"DhHCenter", 0},
+                   {"DhVCenter", 0},
+                   {"TxtFront", QString("Фасады: ") + s.name},
+                   {"TxtFrame", "Корпус: ЛДСП 16 мм"},
+                   {"TxtBottomPlinth", "Цоколь: ПВХ 100 мм"},
+                   {"TxtMiddlePlinth", ""},
+                   {"TxtTopPlinth", "Карниз"},
+                   {"TxtShelf", "Полки: ЛДСП 16 мм"},
+                   {"TxtTableDesk", "Столешница: 38 мм"},
+                   {"dtchange", now}});
+        if (s.nr == 0) continue;
+        for (const auto &[part, palette] :
+             std::vector<std::pair<const char *, int>>{{"f", 3}, {"f", 1}, {"m", 2}, {"e", 3}, {"g", 4}}) {
             InsertRow(d, "SuitePalette",
                       {{"Suite", s.nr}, {"Part", part}, {"Palette", palette}, {"CupGroup", 0}});
         }
@@ -162,15 +245,13 @@ bool CreateDemoBase(const QString &basePath, const std::vector<DemoFiller> &extr
     QDir base(basePath);
     for (const QString &f : BaseFolders()) {
         if (!base.mkpath(f)) {
-            if (error)
-                *error = QStringLiteral("Не удалось создать папку ") + base.filePath(f);
+            if (error) *error = QStringLiteral("Не удалось создать папку ") + base.filePath(f);
             return false;
         }
     }
     const QString path = base.filePath(QStringLiteral("data/Data.db"));
     if (QFileInfo::exists(path)) {
-        if (error)
-            *error = QStringLiteral("База данных уже существует: ") + path;
+        if (error) *error = QStringLiteral("База данных уже существует: ") + path;
         return false;
     }
     try {
@@ -187,8 +268,7 @@ bool CreateDemoBase(const QString &basePath, const std::vector<DemoFiller> &extr
         d->close();
     } catch (const db::DbError &e) {
         QFile::remove(path);
-        if (error)
-            *error = e.message();
+        if (error) *error = e.message();
         return false;
     }
     return true;

@@ -6,11 +6,13 @@
 #include <functional>
 #include <vector>
 
-namespace db {
+namespace db
+{
 class Database;
 }
 
-namespace app {
+namespace app
+{
 
 // Adds one module's demo content to a new database (inside the creation transaction).
 using DemoFiller = std::function<void(db::Database &database, const QString &basePath)>;

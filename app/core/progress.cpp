@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 ProgressSink *g_sink = nullptr;
 
@@ -21,9 +23,15 @@ CursorHooks &cursorHooks()
 
 } // namespace
 
-void setProgressSink(ProgressSink *sink) { g_sink = sink; }
+void setProgressSink(ProgressSink *sink)
+{
+    g_sink = sink;
+}
 
-ProgressSink *progressSink() { return g_sink; }
+ProgressSink *progressSink()
+{
+    return g_sink;
+}
 
 WaitScope::WaitScope(const QString &text, bool show) : m_shown(false)
 {
@@ -37,15 +45,13 @@ WaitScope::WaitScope(const QString &text, bool show) : m_shown(false)
 WaitScope::~WaitScope()
 {
     // The sink may have been replaced meanwhile (program shutting down); end only what was begun.
-    if (m_shown && g_sink)
-        g_sink->end();
+    if (m_shown && g_sink) g_sink->end();
     restoreCursor();
 }
 
 void WaitScope::setProc(double k)
 {
-    if (m_shown && g_sink)
-        g_sink->setProc(k);
+    if (m_shown && g_sink) g_sink->setProc(k);
 }
 
 void setBusyCursorHooks(std::function<void()> busy, std::function<void()> restore)
@@ -56,20 +62,17 @@ void setBusyCursorHooks(std::function<void()> busy, std::function<void()> restor
 
 void busyCursor()
 {
-    if (cursorHooks().busy)
-        cursorHooks().busy();
+    if (cursorHooks().busy) cursorHooks().busy();
 }
 
 void restoreCursor()
 {
-    if (cursorHooks().restore)
-        cursorHooks().restore();
+    if (cursorHooks().restore) cursorHooks().restore();
 }
 
 void processEvents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
 } // namespace app

@@ -5,7 +5,8 @@
 #include <QString>
 #include <functional>
 
-namespace app {
+namespace app
+{
 
 class ProgressSink
 {

@@ -2,7 +2,8 @@
 
 #include <QByteArray>
 
-namespace app {
+namespace app
+{
 
 QString BasePath;
 bool CtrMode = false;
@@ -22,16 +23,24 @@ std::int32_t FrontBuilderFrameColor = 0;
 QString DatabasePassword()
 {
     const QByteArray env = qgetenv("ZOLVIK_DB_PASSWORD");
-    if (!env.isEmpty())
-        return QString::fromUtf8(env);
+    if (!env.isEmpty()) return QString::fromUtf8(env);
     return QStringLiteral("Hexa9PlumbQorvinTed");
 }
 
-QString DataFolder() { return BasePath + QStringLiteral("/data"); }
+QString DataFolder()
+{
+    return BasePath + QStringLiteral("/data");
+}
 
-QString DatabasePath(const QString &name) { return DataFolder() + QLatin1Char('/') + name + QStringLiteral(".db"); }
+QString DatabasePath(const QString &name)
+{
+    return DataFolder() + QLatin1Char('/') + name + QStringLiteral(".db");
+}
 
-QString HelpFile() { return BasePath + QStringLiteral("/Help/Zolvik.chm"); }
+QString HelpFile()
+{
+    return BasePath + QStringLiteral("/Help/Zolvik.chm");
+}
 
 void ResetSettings()
 {

@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdint>
 
-namespace app {
+namespace app
+{
 
 // Parameters of the current suite, one per field of table suite.
 struct SuiteParamsRec {
@@ -30,10 +31,10 @@ struct SuiteParamsRec {
 // Folder holding data/, xfiles/, pictures/, templates/, documents/, Help/; never ends with "/".
 extern QString BasePath;
 
-extern bool CtrMode;    // "Конструирование макетов"
-extern bool XEditMode;  // "Редактирование макетов X"
-extern bool XMode;      // design window without an order
-extern bool SetupMode;  // "Модификация справочников"
+extern bool CtrMode;   // "Конструирование макетов"
+extern bool XEditMode; // "Редактирование макетов X"
+extern bool XMode;     // design window without an order
+extern bool SetupMode; // "Модификация справочников"
 
 // 0 dollar, 1 euro, 2 rouble (always 1)
 extern std::array<float, 3> CurrRate;
@@ -55,7 +56,7 @@ extern std::int32_t FrontBuilderFrameColor;
 QString DatabasePassword();
 
 // Paths under the base folder.
-QString DataFolder();                    // BasePath/data
+QString DataFolder();                                               // BasePath/data
 QString DatabasePath(const QString &name = QStringLiteral("Data")); // BasePath/data/<name>.db
 QString HelpFile();
 

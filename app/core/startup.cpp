@@ -16,13 +16,13 @@
 #include "database.h"
 #include "schema.h"
 
-namespace app {
+namespace app
+{
 
 bool CommandLine::xMode() const
 {
     for (const QString &a : rest)
-        if (a.toLower().contains(QLatin1Char('x')))
-            return true;
+        if (a.toLower().contains(QLatin1Char('x'))) return true;
     return false;
 }
 
@@ -77,13 +77,11 @@ static QString withoutTrailingSlash(QString p)
 
 QString ResolveBasePath(const QString &baseOption, const QString &currentDir, const QString &programDir)
 {
-    if (!baseOption.isEmpty())
-        return withoutTrailingSlash(QDir(currentDir).absoluteFilePath(baseOption));
+    if (!baseOption.isEmpty()) return withoutTrailingSlash(QDir(currentDir).absoluteFilePath(baseOption));
     QFile f(QDir(currentDir).filePath(QStringLiteral("netpath.set")));
     if (f.exists() && f.open(QIODevice::ReadOnly | QIODevice::Text)) {
         const QString item = NetpathFirstItem(QString::fromUtf8(f.readAll()));
-        if (!item.isEmpty())
-            return withoutTrailingSlash(QDir(currentDir).absoluteFilePath(item));
+        if (!item.isEmpty()) return withoutTrailingSlash(QDir(currentDir).absoluteFilePath(item));
     }
     return withoutTrailingSlash(programDir);
 }
@@ -116,8 +114,7 @@ bool OpenDataBase()
                 ratesLoaded = true;
             }
         }
-        if (!ratesLoaded)
-            LoadCurrencyRates();
+        if (!ratesLoaded) LoadCurrencyRates();
     } catch (const db::DbError &e) {
         db::takeCurrent();
         ShowMsg(e.message(), IconCritical, ButtonsOk, title);
@@ -128,8 +125,7 @@ bool OpenDataBase()
 
 void CloseDataBase()
 {
-    if (std::unique_ptr<db::Database> d = db::takeCurrent())
-        d->close();
+    if (std::unique_ptr<db::Database> d = db::takeCurrent()) d->close();
 }
 
 void LoadCurrencyRates()
@@ -137,8 +133,7 @@ void LoadCurrencyRates()
     CurrRate = {1, 1, 1};
     db::Cursor &setup = db::Tb(QStringLiteral("setup"));
     setup.moveFirst();
-    if (setup.eof())
-        return;
+    if (setup.eof()) return;
     const float dollar = float(NzD(setup.value(QStringLiteral("Dollar"))));
     const float euro = float(NzD(setup.value(QStringLiteral("Euro"))));
     CurrRate[0] = dollar == 0 ? 1.0f : dollar;
@@ -148,8 +143,7 @@ void LoadCurrencyRates()
 
 void LoadSuiteParams(short nr)
 {
-    if (nr == CurrentSuite && !CtrMode)
-        return;
+    if (nr == CurrentSuite && !CtrMode) return;
     db::Cursor &suite = db::Tb(QStringLiteral("suite"));
     if (suite.index().compare(QLatin1String("nr"), Qt::CaseInsensitive) != 0)
         suite.setIndex(QStringLiteral("nr"));
@@ -201,9 +195,18 @@ void LoadSuiteParams(short nr)
 
 // ---- compaction
 
-bool CompactFileOps::exists(const QString &path) { return QFileInfo::exists(path); }
-bool CompactFileOps::remove(const QString &path) { return QFile::remove(path); }
-bool CompactFileOps::rename(const QString &from, const QString &to) { return QFile::rename(from, to); }
+bool CompactFileOps::exists(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+bool CompactFileOps::remove(const QString &path)
+{
+    return QFile::remove(path);
+}
+bool CompactFileOps::rename(const QString &from, const QString &to)
+{
+    return QFile::rename(from, to);
+}
 bool CompactFileOps::copy(const QString &from, const QString &to)
 {
     return QFile::copy(from, to);
@@ -233,8 +236,7 @@ bool CompactFileOps::compactInto(const QString &src, const QString &dst, QString
             q.prepare(QStringLiteral("VACUUM INTO ?"));
             q.addBindValue(dst);
             ok = q.exec();
-            if (!ok && error)
-                *error = q.lastError().text();
+            if (!ok && error) *error = q.lastError().text();
             q.finish();
             d.close();
         } else if (error) {
@@ -248,8 +250,7 @@ bool CompactFileOps::compactInto(const QString &src, const QString &dst, QString
 bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops, QString *error)
 {
     CompactFileOps defaultOps;
-    if (!ops)
-        ops = &defaultOps;
+    if (!ops) ops = &defaultOps;
     const QString folder = DataFolder() + QLatin1Char('/');
     const QString db = folder + name + QStringLiteral(".db");
     const QString db2 = folder + name + QStringLiteral("2.db");
@@ -258,31 +259,25 @@ bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops, QStri
     busyCursor();
     WaitScope wait(QStringLiteral("Упаковка базы данных..."), !quiet);
     auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         restoreCursor();
         return false;
     };
 
-    if (!ops->exists(db))
-        return fail(QStringLiteral("База данных не найдена: ") + db);
+    if (!ops->exists(db)) return fail(QStringLiteral("База данных не найдена: ") + db);
     QString why;
     // A damaged file would be copied as it is and then retire the sound backup.
     if (!ops->check(db, &why)) return fail(why);
-    if (ops->exists(db2) && !ops->remove(db2))
-        return fail(QStringLiteral("Не удалось удалить ") + db2);
+    if (ops->exists(db2) && !ops->remove(db2)) return fail(QStringLiteral("Не удалось удалить ") + db2);
     wait.setProc(0.05);
     if (!ops->compactInto(db, db2, &why) || !ops->check(db2, &why)) {
         // A half-written copy is of no use to anyone.
-        if (ops->exists(db2))
-            ops->remove(db2);
+        if (ops->exists(db2)) ops->remove(db2);
         return fail(QStringLiteral("Не удалось упаковать базу данных: ") + why);
     }
-    if (ops->exists(bak) && !ops->remove(bak))
-        return fail(QStringLiteral("Не удалось удалить ") + bak);
+    if (ops->exists(bak) && !ops->remove(bak)) return fail(QStringLiteral("Не удалось удалить ") + bak);
     wait.setProc(0.9);
-    if (!ops->rename(db, bak))
-        return fail(QStringLiteral("Не удалось переименовать ") + db);
+    if (!ops->rename(db, bak)) return fail(QStringLiteral("Не удалось переименовать ") + db);
     if (!ops->rename(db2, db)) {
         // Put the previous file back so that the program still finds its database.
         ops->rename(bak, db);

@@ -6,17 +6,18 @@
 #include <QStringList>
 #include <functional>
 
-namespace app {
+namespace app
+{
 
 // The program's own command line after our added options are taken out.
 struct CommandLine {
-    QString base;             // --base DIR
-    bool createDemo = false;  // --create-demo
-    bool compact = false;     // --compact
-    bool check = false;       // --check
-    QString demoPictures;     // --demo-pictures OUTDIR
-    QStringList rest;         // everything else, as given
-    QString error;            // a malformed option, when not empty
+    QString base;            // --base DIR
+    bool createDemo = false; // --create-demo
+    bool compact = false;    // --compact
+    bool check = false;      // --check
+    QString demoPictures;    // --demo-pictures OUTDIR
+    QStringList rest;        // everything else, as given
+    QString error;           // a malformed option, when not empty
     // A program argument containing the letter x (either case) opens the .x design mode.
     bool xMode() const;
 };
@@ -59,7 +60,8 @@ public:
 // false when a step failed; the database is then still there, as <name>.db or (only when the
 // last rename failed and could not be undone) as <name>2.db and <name>.bak, which
 // RecoverDataBase puts back.
-bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops = nullptr, QString *error = nullptr);
+bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops = nullptr,
+                     QString *error = nullptr);
 
 // Puts BasePath/data/<name>.db back when it is missing: a compaction stopped between its two
 // renames leaves the compacted <name>2.db and the retired <name>.bak, both whole. Of the two

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <limits>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 MessageHandler &handlerSlot()
 {
@@ -47,9 +49,15 @@ ErrorCollection &errors()
 
 } // namespace
 
-void setMessageHandler(MessageHandler handler) { handlerSlot() = std::move(handler); }
+void setMessageHandler(MessageHandler handler)
+{
+    handlerSlot() = std::move(handler);
+}
 
-MessageHandler messageHandler() { return handlerSlot(); }
+MessageHandler messageHandler()
+{
+    return handlerSlot();
+}
 
 short presetResult(short buttons)
 {
@@ -65,13 +73,15 @@ short ShowMsg(const QString &text, short icon, short buttons, const QString &tit
         QTextStream err(stderr);
         err << "[" << (title.isEmpty() ? appTitle() : title) << "] " << text << Qt::endl;
     }
-    if (const MessageHandler &handler = handlerSlot())
-        return handler(text, icon, buttons, title);
+    if (const MessageHandler &handler = handlerSlot()) return handler(text, icon, buttons, title);
     // Without a window the caller gets the answer the box would give when closed without a choice.
     return presetResult(buttons);
 }
 
-QString appTitle() { return QStringLiteral("Zolvik"); }
+QString appTitle()
+{
+    return QStringLiteral("Zolvik");
+}
 
 void ReportError(const QString &text)
 {
@@ -82,10 +92,8 @@ void ReportError(const QString &text)
     }
     // A failing part repeated for every cabinet of a row would flood the report; a message
     // that comes back later after another one is still worth repeating.
-    if (e.hasLast && e.last == text)
-        return;
-    if (!e.text.isEmpty())
-        e.text += QLatin1Char('\n');
+    if (e.hasLast && e.last == text) return;
+    if (!e.text.isEmpty()) e.text += QLatin1Char('\n');
     e.text += text;
     e.last = text;
     e.hasLast = true;
@@ -111,20 +119,34 @@ QString EndErrorCollection()
     return text;
 }
 
-bool LoadingScene() { return errors().loading; }
+bool LoadingScene()
+{
+    return errors().loading;
+}
 
-QChar DecimalSep() { return decimalSepSlot(); }
+QChar DecimalSep()
+{
+    return decimalSepSlot();
+}
 
-void setDecimalSep(QChar sep) { decimalSepSlot() = sep; }
+void setDecimalSep(QChar sep)
+{
+    decimalSepSlot() = sep;
+}
 
-bool MsgBoxActive() { return g_msgBoxActive; }
+bool MsgBoxActive()
+{
+    return g_msgBoxActive;
+}
 
-void setMsgBoxActive(bool active) { g_msgBoxActive = active; }
+void setMsgBoxActive(bool active)
+{
+    g_msgBoxActive = active;
+}
 
 QVariant NullToZero(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QVariant(qlonglong(0));
+    if (!value.isValid() || value.isNull()) return QVariant(qlonglong(0));
     switch (value.typeId()) {
     case QMetaType::Bool:
         return QVariant(qlonglong(value.toBool() ? -1 : 0));
@@ -151,36 +173,34 @@ QVariant NullToZero(const QVariant &value)
     // Text (or anything else that converts to text): a number written with "." or with the
     // locale's separator is read, anything else counts as nothing.
     QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return QVariant(qlonglong(0));
+    if (text.isEmpty()) return QVariant(qlonglong(0));
     bool ok = false;
     const qlonglong whole = text.toLongLong(&ok);
-    if (ok)
-        return QVariant(whole);
+    if (ok) return QVariant(whole);
     double d = text.toDouble(&ok);
     if (!ok) {
         text.replace(DecimalSep(), QLatin1Char('.'));
         d = text.toDouble(&ok);
     }
-    if (!ok || !std::isfinite(d))
-        return QVariant(qlonglong(0));
+    if (!ok || !std::isfinite(d)) return QVariant(qlonglong(0));
     return QVariant(d);
 }
 
-double NzD(const QVariant &value) { return NullToZero(value).toDouble(); }
+double NzD(const QVariant &value)
+{
+    return NullToZero(value).toDouble();
+}
 
 qint64 NzL(const QVariant &value)
 {
     const QVariant v = NullToZero(value);
-    if (v.typeId() == QMetaType::LongLong)
-        return v.toLongLong();
+    if (v.typeId() == QMetaType::LongLong) return v.toLongLong();
     return RoundHalfEven(v.toDouble());
 }
 
 QString NzS(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
+    if (!value.isValid() || value.isNull()) return QString();
     return value.toString();
 }
 
@@ -188,8 +208,7 @@ QString ToDotDecimal(const QString &text)
 {
     QString out = text;
     const qsizetype at = out.indexOf(DecimalSep());
-    if (at >= 0)
-        out[at] = QLatin1Char('.');
+    if (at >= 0) out[at] = QLatin1Char('.');
     return out;
 }
 
@@ -197,33 +216,37 @@ QString FromDotDecimal(const QString &text)
 {
     QString out = text;
     const qsizetype at = out.indexOf(QLatin1Char('.'));
-    if (at >= 0)
-        out[at] = DecimalSep();
+    if (at >= 0) out[at] = DecimalSep();
     return out;
 }
 
-void SetPriceList(short from, short &to) { to = from; }
+void SetPriceList(short from, short &to)
+{
+    to = from;
+}
 
-QString UnitName(int unitCode) { return unitCode == 2 ? QStringLiteral("м") : QStringLiteral("шт"); }
+QString UnitName(int unitCode)
+{
+    return unitCode == 2 ? QStringLiteral("м") : QStringLiteral("шт");
+}
 
-void RoundUp(double &value) { value = std::ceil(value); }
+void RoundUp(double &value)
+{
+    value = std::ceil(value);
+}
 
 qint64 RoundHalfEven(double value)
 {
-    if (!std::isfinite(value))
-        return 0;
+    if (!std::isfinite(value)) return 0;
     constexpr double limit = 9.2e18;
-    if (value >= limit)
-        return std::numeric_limits<qint64>::max();
-    if (value <= -limit)
-        return std::numeric_limits<qint64>::min();
+    if (value >= limit) return std::numeric_limits<qint64>::max();
+    if (value <= -limit) return std::numeric_limits<qint64>::min();
     // Halves go to the even neighbour, the rule every stored amount was rounded with; written
     // out so that it does not depend on the floating-point rounding mode in force.
     const double f = std::floor(value);
     const double diff = value - f;
     double r = f;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(f, 2.0) != 0.0))
-        r = f + 1.0;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(f, 2.0) != 0.0)) r = f + 1.0;
     return qint64(r);
 }
 

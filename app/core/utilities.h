@@ -10,16 +10,24 @@
 #include <QVariant>
 #include <functional>
 
-namespace app {
+namespace app
+{
 
 // Icons of ShowMsg
-enum MsgIcon : short { IconNone = 0, IconCritical = 16, IconQuestion = 32, IconExclamation = 48, IconInformation = 64 };
+enum MsgIcon : short {
+    IconNone = 0,
+    IconCritical = 16,
+    IconQuestion = 32,
+    IconExclamation = 48,
+    IconInformation = 64
+};
 // Button sets of ShowMsg
 enum MsgButtons : short { ButtonsOk = 0, ButtonsOkCancel = 1, ButtonsYesNoCancel = 3, ButtonsYesNo = 4 };
 // Results of ShowMsg
 enum MsgResult : short { ResultFirst = 6, ResultSecond = 7, ResultCancel = 2 };
 
-using MessageHandler = std::function<short(const QString &text, short icon, short buttons, const QString &title)>;
+using MessageHandler =
+    std::function<short(const QString &text, short icon, short buttons, const QString &title)>;
 void setMessageHandler(MessageHandler handler);
 MessageHandler messageHandler();
 
@@ -40,9 +48,9 @@ QString EndErrorCollection();
 
 // A value, or 0 when it is Null or cannot be read as a number.
 QVariant NullToZero(const QVariant &value);
-double NzD(const QVariant &value);   // NullToZero as a double
-qint64 NzL(const QVariant &value);   // NullToZero as a whole number
-QString NzS(const QVariant &value);  // text, Null as ""
+double NzD(const QVariant &value);  // NullToZero as a double
+qint64 NzL(const QVariant &value);  // NullToZero as a whole number
+QString NzS(const QVariant &value); // text, Null as ""
 
 // The decimal separator of the user's locale, taken once from the system locale; tests may set it.
 QChar DecimalSep();

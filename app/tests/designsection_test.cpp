@@ -9,23 +9,23 @@
 #include "demodata.h"
 #include "designcommands.h"
 #include "designwindow.h"
+#include "digit.h"
 #include "fdesign.h"
 #include "feditmodelparams.h"
 #include "fmakefront.h"
 #include "fmodelstree.h"
 #include "ftree.h"
-#include "digit.h"
-#include "render3d.h"
-#include "scene3d.h"
-#include "selection.h"
 #include "interaction.h"
+#include "render3d.h"
 #include "room.h"
 #include "scene.h"
+#include "scene3d.h"
+#include "selection.h"
 #include "settings.h"
 #include "start.h"
 #include "startup.h"
-#include "utilities.h"
 #include "turn.h"
+#include "utilities.h"
 #include "view3d.h"
 
 #include <QAction>
@@ -51,10 +51,10 @@ class DesignSectionTest : public QObject
 
     void shot(const QString &name)
     {
-        if (m_shots.isEmpty())
-            return;
+        if (m_shots.isEmpty()) return;
         QCoreApplication::processEvents();
-        m_w->grab().save(QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shot, 2, 10, QLatin1Char('0')).arg(name));
+        m_w->grab().save(
+            QStringLiteral("%1/%2-%3.png").arg(m_shots).arg(++m_shot, 2, 10, QLatin1Char('0')).arg(name));
     }
 
     // Inserts an object through the window and clicks it down at plan point (x, z) mm.
@@ -62,8 +62,7 @@ class DesignSectionTest : public QObject
     {
         const int before = SceneCount();
         m_w->InsertChosen(objectNr, 1);
-        if (SceneCount() == before)
-            return -1;
+        if (SceneCount() == before) return -1;
         // The pointer works in the window once it is active again (the tree had the focus).
         QTest::qWaitFor([this] { return m_w->PicTop->hasFocus(); }, 2000);
         const QPoint px = m_w->PicTop->transform().toPixel(float(x), float(z)).toPoint();
@@ -72,8 +71,7 @@ class DesignSectionTest : public QObject
         QCoreApplication::sendEvent(m_w->PicTop, &move);
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
         m_w->EndInsertion();
-        if (QWidget *tree = app::Form(QStringLiteral("fTree"), false))
-            tree->hide();
+        if (QWidget *tree = app::Form(QStringLiteral("fTree"), false)) tree->hide();
         return before;
     }
 
@@ -87,8 +85,7 @@ class DesignSectionTest : public QObject
     static int lastHead()
     {
         for (int i = SceneCount() - 1; i >= 0; --i)
-            if (SceneObjs[size_t(i)].IsHead && !SceneObjs[size_t(i)].Deleted)
-                return i;
+            if (SceneObjs[size_t(i)].IsHead && !SceneObjs[size_t(i)].Deleted) return i;
         return -1;
     }
     static int liveParts(int kind = -1)
@@ -100,8 +97,8 @@ class DesignSectionTest : public QObject
     }
     static int storedParts(qint64 model)
     {
-        auto rs = db::current()->query(QStringLiteral("select count(*) as n from ObjModelPart where Model = ?"),
-                                       {model});
+        auto rs = db::current()->query(
+            QStringLiteral("select count(*) as n from ObjModelPart where Model = ?"), {model});
         return rs->eof() ? 0 : int(rs->value(QStringLiteral("n")).toLongLong());
     }
 
@@ -109,8 +106,7 @@ private slots:
     void initTestCase()
     {
         m_shots = qEnvironmentVariable("ZOLVIK_DESIGN_SHOTS");
-        if (!m_shots.isEmpty())
-            QDir().mkpath(m_shots);
+        if (!m_shots.isEmpty()) QDir().mkpath(m_shots);
         app::ResetSettings();
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
@@ -201,8 +197,7 @@ private slots:
         // Mirroring a cabinet with an orientation.
         int mirrorable = -1;
         for (int h : heads)
-            if (SceneObjs[size_t(h)].Orientation != 0)
-                mirrorable = h;
+            if (SceneObjs[size_t(h)].Orientation != 0) mirrorable = h;
         if (mirrorable >= 0) {
             DeselectAll();
             SelectRange(mirrorable, PartsEnd(mirrorable) - 1);
@@ -219,12 +214,14 @@ private slots:
             const QRectF after = planBox();
             QVERIFY2(std::abs(after.left() - box.left()) <= 1 && std::abs(after.right() - box.right()) <= 1,
                      qPrintable(QStringLiteral("%1..%2 became %3..%4")
-                                    .arg(box.left()).arg(box.right()).arg(after.left()).arg(after.right())));
+                                    .arg(box.left())
+                                    .arg(box.right())
+                                    .arg(after.left())
+                                    .arg(after.right())));
             // Its parts went with it.
             for (int i = mirrorable + 1; i < PartsEnd(mirrorable); ++i) {
                 const SceneObj &p = SceneObjs[size_t(i)];
-                if (p.Kind == KindHandle)
-                    continue;
+                if (p.Kind == KindHandle) continue;
                 QVERIFY(p.X + p.Views[0].Outline[0].h >= box.left() - 2);
                 QVERIFY(p.X + p.Views[0].Outline[2].h <= box.right() + 2);
             }
@@ -241,8 +238,7 @@ private slots:
         QVERIFY(SceneObjs[size_t(turned)].Deleted);
         int repl = -1;
         for (int i = SceneCount() - 1; i >= 0 && repl < 0; --i)
-            if (SceneObjs[size_t(i)].IsHead && !SceneObjs[size_t(i)].Deleted)
-                repl = i;
+            if (SceneObjs[size_t(i)].IsHead && !SceneObjs[size_t(i)].Deleted) repl = i;
         QVERIFY(repl > turned);
         QCOMPARE(SceneObjs[size_t(repl)].X, old.X);
         QCOMPARE(SceneObjs[size_t(repl)].Z, old.Z);
@@ -298,7 +294,8 @@ private slots:
         // The design window takes the pointer back from the tree.
         QTRY_VERIFY(m_w->PicTop->hasFocus());
         // The cabinet follows the pointer over the plan, on the grid.
-        const QPoint px = m_w->PicTop->transform().toPixel(float(RoomMinX + 2000), float(RoomMaxZ - 700)).toPoint();
+        const QPoint px =
+            m_w->PicTop->transform().toPixel(float(RoomMinX + 2000), float(RoomMaxZ - 700)).toPoint();
         hover(m_w->PicTop, px);
         const int x1 = SceneObjs[size_t(head)].X, z1 = SceneObjs[size_t(head)].Z;
         const QPoint px2 = px + QPoint(40, -20);
@@ -309,8 +306,11 @@ private slots:
                            m_w->PicTop->transform().pixelToV(float(px2.y())));
         QVERIFY2(std::abs(SelFrame.Center.h - want.x()) <= GridStep + 1 &&
                      std::abs(SelFrame.Center.v - want.y()) <= GridStep + 1,
-                 qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(SelFrame.Center.h).arg(SelFrame.Center.v)
-                                .arg(want.x()).arg(want.y())));
+                 qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                                .arg(SelFrame.Center.h)
+                                .arg(SelFrame.Center.v)
+                                .arg(want.x())
+                                .arg(want.y())));
         // The click places it: it moves no more, and the tree is there for the next one.
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px2);
         QVERIFY(!m_w->following());
@@ -375,8 +375,8 @@ private slots:
         QCOMPARE(m_w->state(), int(ToolPan));
         QCOMPARE(m_w->Pic3D->tool(), int(ToolPan));
         const double dist = m_w->scene3d()->Camera.CamDistance;
-        QWheelEvent we(QPointF(20, 20), target->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent we(QPointF(20, 20), target->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &we);
         QVERIFY(m_w->scene3d()->Camera.CamDistance < dist);
         shot(QStringLiteral("3d-main-after-insert"));
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(w->scene3d()->Camera.CamDistance, Camera3d::FitDistanceCtr);
         const int loadedParts = liveParts();
         QVERIFY(loadedParts > 3);
-        QCOMPARE(storedParts(demo::ModelBase600) , loadedParts - liveParts(KindHandle));
+        QCOMPARE(storedParts(demo::ModelBase600), loadedParts - liveParts(KindHandle));
         QVERIFY(w->windowTitle().contains(QStringLiteral("Конструирование макетов")));
         shot(QStringLiteral("ctr-opened"));
 
@@ -454,8 +454,7 @@ private slots:
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         int front = -1;
         for (int i = 0; i < SceneCount(); ++i)
-            if (!SceneObjs[size_t(i)].Deleted && SceneObjs[size_t(i)].Kind == KindFront)
-                front = i;
+            if (!SceneObjs[size_t(i)].Deleted && SceneObjs[size_t(i)].Kind == KindFront) front = i;
         QVERIFY(front >= 0);
         QCOMPARE(SceneObjs[size_t(front)].Width, 400);
         QCOMPARE(SceneObjs[size_t(front)].Height, 700);
@@ -510,8 +509,9 @@ private slots:
         params->tName->setText(QStringLiteral("Проверочный макет"));
         m_msgs.clear();
         QTest::mouseClick(params->cOK, Qt::LeftButton, {}, params->cOK->rect().center());
-        auto rs = db::current()->query(QStringLiteral("select Nr, Width, Height from objmodel where Name = ?"),
-                                       {QStringLiteral("Проверочный макет")});
+        auto rs =
+            db::current()->query(QStringLiteral("select Nr, Width, Height from objmodel where Name = ?"),
+                                 {QStringLiteral("Проверочный макет")});
         QVERIFY(!rs->eof());
         const qint64 nr = rs->value(QStringLiteral("Nr")).toLongLong();
         const int saved = liveParts() - liveParts(KindHandle);
@@ -553,8 +553,7 @@ private slots:
         // Round trip: the stored maket opens with the same parts in the same places.
         std::vector<std::tuple<int, int, int, int, int>> before;
         for (const SceneObj &o : SceneObjs)
-            if (!o.Deleted && o.Kind != KindHandle)
-                before.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
+            if (!o.Deleted && o.Kind != KindHandle) before.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
         w->cmdNew();
         QCOMPARE(liveParts(), 0);
         designServices().openMaket(w);
@@ -563,8 +562,7 @@ private slots:
         models->OpenCurrent();
         std::vector<std::tuple<int, int, int, int, int>> after;
         for (const SceneObj &o : SceneObjs)
-            if (!o.Deleted && o.Kind != KindHandle)
-                after.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
+            if (!o.Deleted && o.Kind != KindHandle) after.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
         QCOMPARE(after.size(), before.size());
@@ -573,8 +571,15 @@ private slots:
             const auto &[k1, x1, y1, w1, h1] = after[k];
             QCOMPARE(k1, k0);
             QVERIFY2(std::abs(x1 - x0) <= 1 && std::abs(y1 - y0) <= 1 && w1 == w0 && h1 == h0,
-                     qPrintable(QStringLiteral("%1 %2 %3 %4 / %5 %6 %7 %8").arg(x0).arg(y0).arg(w0).arg(h0)
-                                    .arg(x1).arg(y1).arg(w1).arg(h1)));
+                     qPrintable(QStringLiteral("%1 %2 %3 %4 / %5 %6 %7 %8")
+                                    .arg(x0)
+                                    .arg(y0)
+                                    .arg(w0)
+                                    .arg(h0)
+                                    .arg(x1)
+                                    .arg(y1)
+                                    .arg(w1)
+                                    .arg(h1)));
         }
         app::CtrMode = false;
     }

@@ -24,8 +24,7 @@ private:
         timer->setInterval(10);
         connect(timer, &QTimer::timeout, this, [timer, act] {
             auto *box = qobject_cast<fMsgbox *>(QApplication::activeModalWidget());
-            if (!box || !box->isActiveWindow())
-                return;
+            if (!box || !box->isActiveWindow()) return;
             timer->stop();
             timer->deleteLater();
             act(box);
@@ -128,13 +127,14 @@ private slots:
         QTest::newRow("Esc with only OK") << short(0) << QList<int>{Qt::Key_Escape} << short(6);
         QTest::newRow("Esc with OK/Cancel") << short(1) << QList<int>{Qt::Key_Escape} << short(7);
         QTest::newRow("Esc with Yes/No/Cancel") << short(3) << QList<int>{Qt::Key_Escape} << short(7);
-        QTest::newRow("arrow to No, Enter") << short(4) << QList<int>{Qt::Key_Right, Qt::Key_Return} << short(7);
-        QTest::newRow("arrow there and back") << short(4) << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
-                                              << short(6);
-        QTest::newRow("arrow with one button stays") << short(0) << QList<int>{Qt::Key_Left, Qt::Key_Return}
-                                                     << short(6);
-        QTest::newRow("space on the focused button") << short(1) << QList<int>{Qt::Key_Right, Qt::Key_Space}
-                                                     << short(7);
+        QTest::newRow("arrow to No, Enter")
+            << short(4) << QList<int>{Qt::Key_Right, Qt::Key_Return} << short(7);
+        QTest::newRow("arrow there and back")
+            << short(4) << QList<int>{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return} << short(6);
+        QTest::newRow("arrow with one button stays")
+            << short(0) << QList<int>{Qt::Key_Left, Qt::Key_Return} << short(6);
+        QTest::newRow("space on the focused button")
+            << short(1) << QList<int>{Qt::Key_Right, Qt::Key_Space} << short(7);
     }
     void keys()
     {
@@ -145,8 +145,7 @@ private slots:
             for (int k : keys) {
                 QWidget *target = box->focusWidget() ? box->focusWidget() : box;
                 QTest::keyClick(target, Qt::Key(k));
-                if (!box->isVisible())
-                    break;
+                if (!box->isVisible()) break;
             }
         });
         QCOMPARE(app::ShowMsg("Текст", app::IconNone, buttons), result);
@@ -171,8 +170,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QStringList shown;
         for (Button *b : {box.cOK(), box.cCancel(), box.cAbolition()})
-            if (b->isVisible())
-                shown << b->caption();
+            if (b->isVisible()) shown << b->caption();
         QCOMPARE(shown, captions);
         QCOMPARE(box.windowTitle(), QString("Zolvik"));
         QCOMPARE(box.msgResult(), app::presetResult(buttons));
@@ -198,7 +196,8 @@ private slots:
 
         QString longText;
         for (int i = 0; i < 12; ++i)
-            longText += QString("Строка номер %1 длинного сообщения об ошибке, которое не помещается\n").arg(i);
+            longText +=
+                QString("Строка номер %1 длинного сообщения об ошибке, которое не помещается\n").arg(i);
         box.setup(longText, app::IconNone, 0, QString());
         QVERIFY(box.width() > fMsgbox::px(4365));
         QVERIFY(box.height() > fMsgbox::px(1860));

@@ -13,7 +13,8 @@
 
 using namespace app;
 
-namespace {
+namespace
+{
 
 QByteArray readAll(const QString &path)
 {
@@ -36,7 +37,10 @@ public:
     QString killedAfterRenameOf; // every later rename fails, as when the process is killed
     bool killed = false;
     bool failCompact = false;
-    bool remove(const QString &p) override { return p.endsWith(failRemove) && !failRemove.isEmpty() ? false : CompactFileOps::remove(p); }
+    bool remove(const QString &p) override
+    {
+        return p.endsWith(failRemove) && !failRemove.isEmpty() ? false : CompactFileOps::remove(p);
+    }
     bool rename(const QString &a, const QString &b) override
     {
         if (killed || (!failRenameFrom.isEmpty() && a.endsWith(failRenameFrom))) return false;
@@ -110,12 +114,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("item");
-        QTest::newRow("plain") << "/srv/kitchen\n" << "/srv/kitchen";
-        QTest::newRow("comma") << "/srv/kitchen,second" << "/srv/kitchen";
-        QTest::newRow("quoted") << "\"/srv/a, b\",x" << "/srv/a, b";
-        QTest::newRow("crlf") << "/srv/k\r\nnext" << "/srv/k";
-        QTest::newRow("empty first item") << ",/srv/k" << "";
-        QTest::newRow("empty file") << "" << "";
+        QTest::newRow("plain") << "/srv/kitchen\n"
+                               << "/srv/kitchen";
+        QTest::newRow("comma") << "/srv/kitchen,second"
+                               << "/srv/kitchen";
+        QTest::newRow("quoted") << "\"/srv/a, b\",x"
+                                << "/srv/a, b";
+        QTest::newRow("crlf") << "/srv/k\r\nnext"
+                              << "/srv/k";
+        QTest::newRow("empty first item") << ",/srv/k"
+                                          << "";
+        QTest::newRow("empty file") << ""
+                                    << "";
     }
     void netpathFirstItem()
     {
@@ -247,11 +257,16 @@ private slots:
         QTest::addColumn<QString>("failRemove");
         QTest::addColumn<QString>("failRenameFrom");
         QTest::addColumn<bool>("failCompact");
-        QTest::newRow("old copy cannot be removed") << "Data2.db" << "" << false;
-        QTest::newRow("compaction fails") << "" << "" << true;
-        QTest::newRow("backup cannot be removed") << "Data.bak" << "" << false;
-        QTest::newRow("database cannot be retired") << "" << "Data.db" << false;
-        QTest::newRow("new copy cannot take its place") << "" << "Data2.db" << false;
+        QTest::newRow("old copy cannot be removed") << "Data2.db"
+                                                    << "" << false;
+        QTest::newRow("compaction fails") << ""
+                                          << "" << true;
+        QTest::newRow("backup cannot be removed") << "Data.bak"
+                                                  << "" << false;
+        QTest::newRow("database cannot be retired") << ""
+                                                    << "Data.db" << false;
+        QTest::newRow("new copy cannot take its place") << ""
+                                                        << "Data2.db" << false;
     }
     void compactFailureKeepsDatabase()
     {

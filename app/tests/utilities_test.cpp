@@ -35,13 +35,27 @@ private slots:
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("dotted");
         QTest::addColumn<QString>("backFromDotted");
-        QTest::newRow("comma: one and a half") << QChar(',') << "1,5" << "1.5" << "1,5";
-        QTest::newRow("comma: only the first separator") << QChar(',') << "1,5,6" << "1.5,6" << "1,5,6";
-        QTest::newRow("comma: dotted text unchanged") << QChar(',') << "1.5" << "1.5" << "1,5";
-        QTest::newRow("comma: no separator") << QChar(',') << "15" << "15" << "15";
-        QTest::newRow("dot: unchanged") << QChar('.') << "1.5" << "1.5" << "1.5";
-        QTest::newRow("dot: comma is not ours") << QChar('.') << "1,5" << "1,5" << "1,5";
-        QTest::newRow("empty") << QChar(',') << "" << "" << "";
+        QTest::newRow("comma: one and a half") << QChar(',') << "1,5"
+                                               << "1.5"
+                                               << "1,5";
+        QTest::newRow("comma: only the first separator") << QChar(',') << "1,5,6"
+                                                         << "1.5,6"
+                                                         << "1,5,6";
+        QTest::newRow("comma: dotted text unchanged") << QChar(',') << "1.5"
+                                                      << "1.5"
+                                                      << "1,5";
+        QTest::newRow("comma: no separator") << QChar(',') << "15"
+                                             << "15"
+                                             << "15";
+        QTest::newRow("dot: unchanged") << QChar('.') << "1.5"
+                                        << "1.5"
+                                        << "1.5";
+        QTest::newRow("dot: comma is not ours") << QChar('.') << "1,5"
+                                                << "1,5"
+                                                << "1,5";
+        QTest::newRow("empty") << QChar(',') << ""
+                               << ""
+                               << "";
     }
     void dotDecimal()
     {
@@ -69,8 +83,7 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << "";
         QTest::newRow("one") << QStringList{"a"} << "a";
         QTest::newRow("consecutive duplicates kept once") << QStringList{"a", "a", "a", "b"} << "a\nb";
-        QTest::newRow("non-consecutive duplicates kept each time")
-            << QStringList{"a", "b", "a"} << "a\nb\na";
+        QTest::newRow("non-consecutive duplicates kept each time") << QStringList{"a", "b", "a"} << "a\nb\na";
         QTest::newRow("mixed") << QStringList{"a", "a", "b", "b", "a"} << "a\nb\na";
     }
     void reportErrorCollects()
@@ -131,8 +144,8 @@ private slots:
         QTest::newRow("typed Null") << QVariant(QMetaType::fromType<int>()) << 0.0 << qint64(0);
         QTest::newRow("Null text") << QVariant(QMetaType::fromType<QString>()) << 0.0 << qint64(0);
         QTest::newRow("int") << QVariant(42) << 42.0 << qint64(42);
-        QTest::newRow("big whole number") << QVariant(qlonglong(9007199254740993LL)) << 9007199254740992.0
-                                          << qint64(9007199254740993LL);
+        QTest::newRow("big whole number")
+            << QVariant(qlonglong(9007199254740993LL)) << 9007199254740992.0 << qint64(9007199254740993LL);
         QTest::newRow("double") << QVariant(2.5) << 2.5 << qint64(2);
         QTest::newRow("true is -1") << QVariant(true) << -1.0 << qint64(-1);
         QTest::newRow("numeric text") << QVariant("12") << 12.0 << qint64(12);

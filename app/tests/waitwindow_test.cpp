@@ -14,7 +14,8 @@ private slots:
     {
         QTest::addColumn<QList<double>>("steps");
         QTest::addColumn<double>("drawn"); // fraction the bar shows afterwards
-        QTest::newRow("small steps after 0 wait for half a percent") << QList<double>{0, 0.001, 0.002, 0.004} << 0.0;
+        QTest::newRow("small steps after 0 wait for half a percent")
+            << QList<double>{0, 0.001, 0.002, 0.004} << 0.0;
         QTest::newRow("the 0.005 step moves it") << QList<double>{0, 0.001, 0.005} << 0.005;
         QTest::newRow("full") << QList<double>{0, 0.5, 1.0} << 1.0;
         QTest::newRow("negative only repaints") << QList<double>{0.5, -1} << 0.5;

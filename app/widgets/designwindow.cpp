@@ -29,9 +29,11 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 QPointer<scene::fDesign> g_window;
 geometry::ModelHeader g_header; // the maket on screen in constructor mode
@@ -56,20 +58,17 @@ public:
     }
     void setDesignCaption(const QString &caption) override
     {
-        if (g_window)
-            g_window->setConstructorCaption(caption);
+        if (g_window) g_window->setConstructorCaption(caption);
     }
     bool placingNewObject() const override { return g_window && g_window->following(); }
     bool designWindowVisible() const override { return g_window && g_window->isVisible(); }
     void refreshStatusBar() override
     {
-        if (g_window)
-            g_window->SayZize();
+        if (g_window) g_window->SayZize();
     }
     void redraw2D() override
     {
-        if (g_window)
-            g_window->ReShowPics();
+        if (g_window) g_window->ReShowPics();
     }
     void fitAllViews() override
     {
@@ -77,16 +76,14 @@ public:
     }
     void update3D() override
     {
-        if (g_window)
-            g_window->update3D();
+        if (g_window) g_window->update3D();
     }
 };
 
 // The catalogue's check of a chosen object; its messages are its own.
 bool lookupForInsert(int objectNr, int &modelType)
 {
-    if (!catalogue::LookupForInsert(objectNr))
-        return false;
+    if (!catalogue::LookupForInsert(objectNr)) return false;
     modelType = catalogue::CurrentInsert().modelType;
     return true;
 }
@@ -124,8 +121,7 @@ int loadObject(int objectNr, int modelType, int x, int y, int z, float placeHeig
     BeginErrorCollection();
     const bool ok = geometry::LoadMaket(objectNr, float(x), float(y), float(z), placeHeight, float(turn));
     const QString errors = EndErrorCollection();
-    if (!errors.isEmpty())
-        ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка объекта"));
+    if (!errors.isEmpty()) ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка объекта"));
     return ok && head < scene::SceneCount() ? head : -1;
 }
 
@@ -199,10 +195,8 @@ void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
     a.batch = true;
     try {
         const int i = geometry::MakeBoard(a);
-        if (dimension != scene::ViewPlan)
-            geometry::StandUpright(i, true);
-        if (dimension == scene::ViewLeft || dimension == scene::ViewRight)
-            geometry::TurnRecord(i, 90);
+        if (dimension != scene::ViewPlan) geometry::StandUpright(i, true);
+        if (dimension == scene::ViewLeft || dimension == scene::ViewRight) geometry::TurnRecord(i, 90);
         scene::SceneObj &o = scene::SceneObjs[size_t(i)];
         const geometry::MeshBox b = geometry::FacesBox(o);
         // Back panels go behind the body, everything else starts at the front plane Z = 0.
@@ -261,7 +255,8 @@ bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
     } catch (const db::DbError &e) {
         ShowMsg(QStringLiteral("Макет не сохранён: ") + e.message(), IconCritical, ButtonsOk, title);
     } catch (const std::exception &e) {
-        ShowMsg(QStringLiteral("Макет не сохранён: ") + QString::fromUtf8(e.what()), IconCritical, ButtonsOk, title);
+        ShowMsg(QStringLiteral("Макет не сохранён: ") + QString::fromUtf8(e.what()), IconCritical, ButtonsOk,
+                title);
     }
     if (addedNr > 0 && db::current()) {
         try {
@@ -289,8 +284,7 @@ Overwrite askOverwrite()
 // A maket without parts is not stored: say so before its parameters are asked for.
 bool maketHasParts()
 {
-    if (!geometry::MaketPartsFromScene().empty())
-        return true;
+    if (!geometry::MaketPartsFromScene().empty()) return true;
     ShowMsg(QStringLiteral("В макете нет ни одной детали. Сохранять нечего."), IconExclamation, ButtonsOk,
             QStringLiteral("Сохранение макета"));
     return false;
@@ -307,10 +301,9 @@ void editHeader(scene::fDesign *w, geometry::HeaderPurpose purpose)
                      [w, purpose, before](const geometry::ModelHeader &h, geometry::HeaderPurpose) {
                          g_header = h;
                          w->setConstructorCaption(geometry::ConstructorCaption(h));
-                         if (purpose == geometry::HeaderPurpose::EditProperties)
-                             return;
-                         const bool added = h.Nr > 0 && (purpose == geometry::HeaderPurpose::SaveAsNew ||
-                                                         before <= 0);
+                         if (purpose == geometry::HeaderPurpose::EditProperties) return;
+                         const bool added =
+                             h.Nr > 0 && (purpose == geometry::HeaderPurpose::SaveAsNew || before <= 0);
                          storeMaket(w, added && h.Nr != before ? h.Nr : 0);
                      });
     dlg->open();
@@ -322,8 +315,7 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
     if (scene::MaketModified) {
         const short r = ShowMsg(QStringLiteral("Сохранить изменения?"), IconQuestion, ButtonsYesNoCancel,
                                 w->windowTitle());
-        if (r == ResultCancel)
-            return;
+        if (r == ResultCancel) return;
         if (r == ResultFirst) {
             if (!maketHasParts()) return;
             const Overwrite o = g_header.Nr > 0 ? askOverwrite() : Overwrite::AsNew;
@@ -334,8 +326,7 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
     scene::ClearScene();
     g_header = {};
     try {
-        if (db::current())
-            geometry::LoadModelHeader(*db::current(), modelNr, g_header);
+        if (db::current()) geometry::LoadModelHeader(*db::current(), modelNr, g_header);
     } catch (const db::DbError &e) {
         ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
         return;
@@ -343,8 +334,7 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
     BeginErrorCollection();
     geometry::LoadMaket(modelNr, 0, 0, 0, 0, 0);
     const QString errors = EndErrorCollection();
-    if (!errors.isEmpty())
-        ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
+    if (!errors.isEmpty()) ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
     scene::MaketModified = false;
     w->setConstructorCaption(geometry::ConstructorCaption(g_header));
     fitAll(w);
@@ -383,8 +373,7 @@ void InstallDesignWindow()
 {
     // The catalogue trees the window opens (registering them again keeps a loaded one).
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
-        if (!Form(name, false))
-            RegisterForm(name, factory);
+        if (!Form(name, false)) RegisterForm(name, factory);
     static DesignMaketHost host;
     geometry::SetMaketHost(&host);
     scene::DesignServices s;
@@ -395,8 +384,7 @@ void InstallDesignWindow()
     s.recomposeArt = [](int index) { geometry::ComposeArt(index); };
     s.properties = openPartProperties;
     s.saveMaket = [](scene::fDesign *w) {
-        if (!maketHasParts())
-            return;
+        if (!maketHasParts()) return;
         if (g_header.Nr > 0 && !g_header.Name.isEmpty()) {
             switch (askOverwrite()) {
             case Overwrite::Replace:
@@ -415,8 +403,7 @@ void InstallDesignWindow()
     s.newMaket = [](scene::fDesign *) { g_header = {}; };
     s.openMaket = openModelsTree;
     s.saveMaketAs = [](scene::fDesign *w) {
-        if (maketHasParts())
-            editHeader(w, geometry::HeaderPurpose::SaveAsNew);
+        if (maketHasParts()) editHeader(w, geometry::HeaderPurpose::SaveAsNew);
     };
     s.maketParams = [](scene::fDesign *w) { editHeader(w, geometry::HeaderPurpose::EditProperties); };
     s.showAbout = [] {

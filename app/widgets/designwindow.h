@@ -5,11 +5,13 @@
 
 class QWidget;
 
-namespace scene {
+namespace scene
+{
 class fDesign;
 }
 
-namespace app {
+namespace app
+{
 
 void InstallDesignWindow();
 // The design section's window with a new empty scene (interior design).

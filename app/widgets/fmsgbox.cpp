@@ -12,7 +12,8 @@
 #include <QPointer>
 #include <QScreen>
 
-namespace {
+namespace
+{
 
 // Design positions of the form, in twips.
 constexpr int kIconLeft = 240;
@@ -79,30 +80,36 @@ fMsgbox::fMsgbox(QWidget *parent)
 
 fMsgbox::~fMsgbox()
 {
-    if (isVisible())
-        app::setMsgBoxActive(false);
+    if (isVisible()) app::setMsgBoxActive(false);
 }
 
 QLabel *fMsgbox::iconLabel(short icon) const
 {
     switch (icon) {
-    case app::IconCritical: return m_iCritical;
-    case app::IconQuestion: return m_iQuestion;
-    case app::IconExclamation: return m_iExclamation;
-    case app::IconInformation: return m_iInformation;
-    default: return nullptr;
+    case app::IconCritical:
+        return m_iCritical;
+    case app::IconQuestion:
+        return m_iQuestion;
+    case app::IconExclamation:
+        return m_iExclamation;
+    case app::IconInformation:
+        return m_iInformation;
+    default:
+        return nullptr;
     }
 }
 
-Button *fMsgbox::cancelButton() const { return m_buttons == app::ButtonsOk ? m_ok : m_cancel; }
+Button *fMsgbox::cancelButton() const
+{
+    return m_buttons == app::ButtonsOk ? m_ok : m_cancel;
+}
 
 void fMsgbox::setup(const QString &text, short icon, short buttons, const QString &title)
 {
     app::setMsgBoxActive(true);
     for (QLabel *l : {m_iQuestion, m_iInformation, m_iExclamation, m_iCritical})
         l->hide();
-    if (QLabel *l = iconLabel(icon))
-        l->show();
+    if (QLabel *l = iconLabel(icon)) l->show();
 
     m_buttons = buttons;
     switch (buttons) {
@@ -225,8 +232,7 @@ bool fMsgbox::event(QEvent *e)
     case QEvent::WindowDeactivate:
         app::setMsgBoxActive(false);
         // Going to another window answers as the second button would.
-        if (m_wasActive && !m_pressed && isVisible())
-            finish(app::ResultSecond);
+        if (m_wasActive && !m_pressed && isVisible()) finish(app::ResultSecond);
         break;
     default:
         break;
@@ -251,8 +257,7 @@ void fMsgbox::keyPressEvent(QKeyEvent *e)
     case Qt::Key_Enter: {
         // Enter answers with the button that has the focus, else with the default one.
         Button *b = qobject_cast<Button *>(focus);
-        if (b != m_ok && b != m_cancel && b != m_abolition)
-            b = m_ok;
+        if (b != m_ok && b != m_cancel && b != m_abolition) b = m_ok;
         emit b->clicked();
         return;
     }
@@ -267,8 +272,7 @@ void fMsgbox::keyPressEvent(QKeyEvent *e)
 short fMsgbox::ShowMsg(const QString &text, short icon, short buttons, const QString &title)
 {
     QWidget *parent = QApplication::activeModalWidget();
-    if (!parent)
-        parent = QApplication::activeWindow();
+    if (!parent) parent = QApplication::activeWindow();
     QPointer<fMsgbox> box = new fMsgbox(parent);
     box->setup(text, icon, buttons, title);
     box->exec();
@@ -308,7 +312,8 @@ QPixmap fMsgbox::iconPixmap(short icon)
         p.setBrush(QColor(40, 100, 215));
         p.drawEllipse(circle);
         p.setPen(Qt::white);
-        p.drawText(circle, Qt::AlignCenter, icon == app::IconQuestion ? QStringLiteral("?") : QStringLiteral("i"));
+        p.drawText(circle, Qt::AlignCenter,
+                   icon == app::IconQuestion ? QStringLiteral("?") : QStringLiteral("i"));
         break;
     }
     case app::IconExclamation: {

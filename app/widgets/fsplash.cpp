@@ -37,12 +37,14 @@ fSplash::fSplash(QWidget *parent)
 QString fSplash::versionText(int major, int minor, int revision)
 {
     QString t = QStringLiteral("release %1.%2").arg(major).arg(minor);
-    if (revision > 0)
-        t += QStringLiteral(".%1").arg(revision);
+    if (revision > 0) t += QStringLiteral(".%1").arg(revision);
     return t;
 }
 
-void fSplash::setVersion(int major, int minor, int revision) { m_ver->setText(versionText(major, minor, revision)); }
+void fSplash::setVersion(int major, int minor, int revision)
+{
+    m_ver->setText(versionText(major, minor, revision));
+}
 
 void fSplash::setHourglass(bool on)
 {
@@ -81,27 +83,23 @@ void fSplash::paintEvent(QPaintEvent *)
 void fSplash::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (QScreen *s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void fSplash::mousePressEvent(QMouseEvent *e)
 {
-    if (!m_hourglass)
-        close();
+    if (!m_hourglass) close();
     e->accept();
 }
 
 void fSplash::keyPressEvent(QKeyEvent *e)
 {
-    if (!m_hourglass && e->key() == Qt::Key_Escape)
-        close();
+    if (!m_hourglass && e->key() == Qt::Key_Escape) close();
     e->accept();
 }
 
 bool fSplash::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowDeactivate && !m_hourglass && isVisible())
-        close();
+    if (e->type() == QEvent::WindowDeactivate && !m_hourglass && isVisible()) close();
     return QWidget::event(e);
 }

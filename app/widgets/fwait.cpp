@@ -7,9 +7,13 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace {
+namespace
+{
 bool g_waitShown = false;
-constexpr int kPx(int twips) { return (twips + 7) / 15; }
+constexpr int kPx(int twips)
+{
+    return (twips + 7) / 15;
+}
 } // namespace
 
 // The progress part: a magenta bar carrying the window's text in white, so the text reads
@@ -38,8 +42,8 @@ private:
 };
 
 fWait::fWait(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("fWait"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -71,16 +75,17 @@ fWait::fWait(QWidget *parent)
 
 fWait::~fWait()
 {
-    if (isVisible())
-        g_waitShown = false;
+    if (isVisible()) g_waitShown = false;
 }
 
-bool fWait::isShown() { return g_waitShown; }
+bool fWait::isShown()
+{
+    return g_waitShown;
+}
 
 void fWait::SetProc(double k)
 {
-    if (k < m_threshold && k > 0)
-        return;
+    if (k < m_threshold && k > 0) return;
     if (k >= 0) {
         m_barWidth = int(qMin(1.0, k) * width() + 0.5);
         m_part->setGeometry(0, 0, m_barWidth, m_part->height());
@@ -108,8 +113,7 @@ void fWait::paintEvent(QPaintEvent *)
 void fWait::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    if (QScreen *s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (QScreen *s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     g_waitShown = true;
 }
 
@@ -119,7 +123,10 @@ void fWait::hideEvent(QHideEvent *e)
     QWidget::hideEvent(e);
 }
 
-WaitWindowSink::~WaitWindowSink() { delete m_window; }
+WaitWindowSink::~WaitWindowSink()
+{
+    delete m_window;
+}
 
 void WaitWindowSink::begin(const QString &text)
 {
@@ -138,14 +145,12 @@ void WaitWindowSink::begin(const QString &text)
 
 void WaitWindowSink::setProc(double k)
 {
-    if (m_window)
-        m_window->SetProc(k);
+    if (m_window) m_window->SetProc(k);
 }
 
 void WaitWindowSink::end()
 {
-    if (m_depth > 0)
-        --m_depth;
+    if (m_depth > 0) --m_depth;
     if (m_depth == 0 && m_window) {
         m_window->hide();
         delete m_window;
@@ -159,7 +164,6 @@ void installWaitWindow()
     app::setProgressSink(&sink);
     app::setBusyCursorHooks([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
                             [] {
-                                if (QApplication::overrideCursor())
-                                    QApplication::restoreOverrideCursor();
+                                if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
                             });
 }

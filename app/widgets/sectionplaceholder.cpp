@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace app {
+namespace app
+{
 
 SectionPlaceholder::SectionPlaceholder(const QString &caption, const QString &what, QWidget *parent)
     : QWidget(parent)
@@ -13,7 +14,8 @@ SectionPlaceholder::SectionPlaceholder(const QString &caption, const QString &wh
     setWindowTitle(caption);
     setObjectName(QStringLiteral("fSectionPlaceholder"));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Раздел «%1» пока недоступен в этой версии программы.").arg(what), this);
+    auto *label =
+        new QLabel(QStringLiteral("Раздел «%1» пока недоступен в этой версии программы.").arg(what), this);
     label->setObjectName(QStringLiteral("lNotice"));
     label->setWordWrap(true);
     layout->addWidget(label);

@@ -3,7 +3,8 @@
 
 #include <QWidget>
 
-namespace app {
+namespace app
+{
 
 class SectionPlaceholder : public QWidget
 {

@@ -1,16 +1,16 @@
 #include "start.h"
 
+#include "database.h"
 #include "demodata.h"
 #include "demoroom.h"
 #include "fpreface.h"
+#include "progress.h"
 #include "scene.h"
 #include "sectionplaceholder.h"
 #include "settings.h"
 #include "startup.h"
-#include "utilities.h"
-#include "progress.h"
-#include "database.h"
 #include "startupextras.h"
+#include "utilities.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,9 +20,11 @@
 #include <QTranslator>
 #include <map>
 
-namespace app {
+namespace app
+{
 
-namespace {
+namespace
+{
 
 struct FormSlot {
     std::function<QWidget *()> factory;
@@ -110,8 +112,7 @@ int runCommandLineTask(const CommandLine &cl)
         print(report, !sound);
         return sound ? 0 : 1;
     }
-    if (!cl.demoPictures.isEmpty())
-        return RunDemoPictures(cl.demoPictures);
+    if (!cl.demoPictures.isEmpty()) return RunDemoPictures(cl.demoPictures);
     return -1;
 }
 
@@ -125,10 +126,8 @@ void RegisterForm(const QString &name, std::function<QWidget *()> factory)
 QWidget *Form(const QString &name, bool create)
 {
     auto it = forms().find(name);
-    if (it == forms().end())
-        return nullptr;
-    if (!it->second.window && create && it->second.factory)
-        it->second.window = it->second.factory();
+    if (it == forms().end()) return nullptr;
+    if (!it->second.window && create && it->second.factory) it->second.window = it->second.factory();
     return it->second.window;
 }
 
@@ -141,8 +140,7 @@ bool IsFormLoaded(const QString &name)
 void PreloadForms()
 {
     QStringList names{QStringLiteral("fDesign"), QStringLiteral("fMsgbox")};
-    if (XEditMode)
-        names << QStringLiteral("fModelsTree");
+    if (XEditMode) names << QStringLiteral("fModelsTree");
     if (!XMode) {
         names << QStringLiteral("fMakeDesk");
         if (CtrMode)
@@ -158,8 +156,7 @@ void PreloadForms()
 void UnloadAll()
 {
     static bool running = false;
-    if (running)
-        return;
+    if (running) return;
     running = true;
     for (auto &[name, slot] : forms()) {
         if (slot.window) {
@@ -191,8 +188,7 @@ void EnterSection()
 {
     registerDefaultForms();
     if (SetupMode) {
-        if (QWidget *w = Form(QStringLiteral("fSetup")))
-            w->show();
+        if (QWidget *w = Form(QStringLiteral("fSetup"))) w->show();
         return;
     }
     busyCursor();
@@ -208,15 +204,12 @@ void EnterSection()
             scene::FloorColor = scene::RgbLong(NzL(d.value(QStringLiteral("FloorColor"))));
         }
     }
-    if (splash)
-        splash->close();
+    if (splash) splash->close();
     processEvents();
     restoreCursor();
     if (CtrMode || XMode) {
-        if (CtrMode)
-            LoadSuiteParams(0);
-        if (QWidget *w = Form(QStringLiteral("fDesign")))
-            showSectionWindow(w);
+        if (CtrMode) LoadSuiteParams(0);
+        if (QWidget *w = Form(QStringLiteral("fDesign"))) showSectionWindow(w);
     } else if (QWidget *w = Form(QStringLiteral("fTitle"))) {
         showSectionWindow(w);
     }
@@ -255,8 +248,7 @@ int Main(int argc, char **argv)
     BasePath = ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
 
     const int taskResult = runCommandLineTask(cl);
-    if (taskResult >= 0)
-        return taskResult;
+    if (taskResult >= 0) return taskResult;
 
     InstallWindows();
     registerDefaultForms();
@@ -267,8 +259,7 @@ int Main(int argc, char **argv)
         return application.exec();
     }
 
-    if (!OpenDataBase())
-        return 1;
+    if (!OpenDataBase()) return 1;
     DefaultPriceList = 1;
     SetPriceList(DefaultPriceList, PriceList);
     OrderPriceList = 1;

@@ -8,7 +8,8 @@
 
 class QWidget;
 
-namespace app {
+namespace app
+{
 
 // The process entry; returns the exit status.
 int Main(int argc, char **argv);

@@ -1,10 +1,14 @@
 #include "startupextras.h"
 
+#include "camera3d.h"
 #include "cataloguetreeforms.h"
 #include "democatalogue.h"
-#include "designwindow.h"
 #include "demoroom.h"
-#include "camera3d.h"
+#include "designwindow.h"
+#include "fmsgbox.h"
+#include "fsplash.h"
+#include "fwait.h"
+#include "progress.h"
 #include "scene3d.h"
 #include "scenepicture.h"
 #include "snapshot3d.h"
@@ -12,18 +16,15 @@
 #include "startup.h"
 #include "viewpicture.h"
 #include "viewtransform.h"
-#include "fmsgbox.h"
-#include "fsplash.h"
-#include "fwait.h"
-#include "progress.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTextStream>
 #include <QtMath>
 #include <memory>
-#include <QTextStream>
 
-namespace app {
+namespace app
+{
 
 std::vector<DemoFiller> DemoFillers()
 {
@@ -37,8 +38,7 @@ int RunDemoPictures(const QString &outDir)
         err << "Не удалось создать папку " << outDir << Qt::endl;
         return 1;
     }
-    if (!OpenDataBase())
-        return 1;
+    if (!OpenDataBase()) return 1;
     QString error;
     if (!geometry::BuildDemoRoom(&error)) {
         err << "Демонстрационная комната не построена: " << error << Qt::endl;
@@ -54,7 +54,8 @@ int RunDemoPictures(const QString &outDir)
     }
     // The line picture looks at the room as the 3D view's start camera does.
     const scene::Camera3d camera;
-    if (!scene::CalcScene(outDir, qRadiansToDegrees(camera.CamAzimuth), qRadiansToDegrees(camera.CamElevation))) {
+    if (!scene::CalcScene(outDir, qRadiansToDegrees(camera.CamAzimuth),
+                          qRadiansToDegrees(camera.CamElevation))) {
         err << "Рисунок 3D.bmp не создан" << Qt::endl;
         status = 1;
     }
@@ -62,8 +63,7 @@ int RunDemoPictures(const QString &outDir)
         err << error << Qt::endl;
         status = 1;
     }
-    if (status == 0)
-        QTextStream(stdout) << "Рисунки записаны в " << QDir(outDir).absolutePath() << Qt::endl;
+    if (status == 0) QTextStream(stdout) << "Рисунки записаны в " << QDir(outDir).absolutePath() << Qt::endl;
     return status;
 }
 
@@ -76,11 +76,11 @@ bool WriteColorSnapshot(const QString &outDir, QString *error)
         own->syncAll();
         scene3d = own.get();
     }
-    if (scene::Snapshot3d::saveColorPicture(*scene3d, outDir))
-        return true;
+    if (scene::Snapshot3d::saveColorPicture(*scene3d, outDir)) return true;
     if (error)
-        *error = QStringLiteral("Рисунок %1 не создан: нет OpenGL (запустите под X-сервером, например xvfb-run)")
-                     .arg(QLatin1String(scene::Snapshot3d::ColorFileName));
+        *error =
+            QStringLiteral("Рисунок %1 не создан: нет OpenGL (запустите под X-сервером, например xvfb-run)")
+                .arg(QLatin1String(scene::Snapshot3d::ColorFileName));
     return false;
 }
 

@@ -9,7 +9,8 @@
 
 class QWidget;
 
-namespace app {
+namespace app
+{
 
 // Demo content added by the modules above the start-up core.
 std::vector<DemoFiller> DemoFillers();

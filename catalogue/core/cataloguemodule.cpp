@@ -1,2 +1,5 @@
 // Anchor of the catalogue core library.
-namespace zolvik { int catalogueCoreAnchor = 0; }
+namespace zolvik
+{
+int catalogueCoreAnchor = 0;
+}

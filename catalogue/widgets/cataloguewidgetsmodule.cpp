@@ -1,2 +1,5 @@
 // Anchor of the catalogue windows library.
-namespace zolvik { int catalogueWidgetsAnchor = 0; }
+namespace zolvik
+{
+int catalogueWidgetsAnchor = 0;
+}

@@ -6,7 +6,8 @@
 #include <QSqlError>
 #include <cmath>
 
-namespace db {
+namespace db
+{
 
 int TableMeta::indexNr(const QString &indexName) const
 {
@@ -238,7 +239,8 @@ QVariant normalizeNull(const QVariant &value)
     return value;
 }
 
-namespace {
+namespace
+{
 
 QString dateText(const QVariant &v)
 {

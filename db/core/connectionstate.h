@@ -10,7 +10,8 @@
 #include <QSqlQuery>
 #include <memory>
 
-namespace db {
+namespace db
+{
 
 class TableCursor;
 

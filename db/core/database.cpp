@@ -14,9 +14,11 @@
 #include <atomic>
 #include <cmath>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 QString uniqueConnectionName()
 {

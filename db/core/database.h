@@ -16,7 +16,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 class DbError : public std::runtime_error
 {

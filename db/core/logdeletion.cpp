@@ -1,6 +1,7 @@
 #include "logdeletion.h"
 
-namespace db {
+namespace db
+{
 
 void LogDeletion(Database &database, const QString &tableName, qint64 number)
 {

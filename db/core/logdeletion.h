@@ -4,7 +4,8 @@
 
 #include "database.h"
 
-namespace db {
+namespace db
+{
 
 // Appends a `deletes` row (Nr = number, TableNr = DeletesTable.Nr, dtchange = now) when the
 // table is listed in DeletesTable; does nothing otherwise. The DeletesTable cursor keeps its

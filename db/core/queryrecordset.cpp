@@ -3,9 +3,11 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 const QString kRowidAlias = QStringLiteral("zolvik_rowid__");
 

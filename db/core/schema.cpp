@@ -1,8 +1,10 @@
 #include "schema.h"
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 using F = FieldType;
 

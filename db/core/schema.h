@@ -11,7 +11,8 @@
 #include <QStringList>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
 enum class FieldType { Integer, Long, Byte, Single, Double, Number, Flag, Text, Date };
 

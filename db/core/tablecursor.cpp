@@ -5,7 +5,8 @@
 // keys hold Null cannot be expressed as one row-value comparison; such positions are searched
 // level by level (same leading keys, then the next key greater), each level an index range.
 
-namespace db {
+namespace db
+{
 
 TableCursor::TableCursor(std::shared_ptr<ConnectionState> state, const QString &table, const QString &index)
     : m_state(std::move(state))

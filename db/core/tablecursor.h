@@ -4,7 +4,8 @@
 
 #include "connectionstate.h"
 
-namespace db {
+namespace db
+{
 
 class TableCursor final : public Cursor
 {

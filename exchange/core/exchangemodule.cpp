@@ -1,2 +1,5 @@
 // Anchor of the exchange core library.
-namespace zolvik { int exchangeCoreAnchor = 0; }
+namespace zolvik
+{
+int exchangeCoreAnchor = 0;
+}

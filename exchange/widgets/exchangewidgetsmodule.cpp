@@ -1,2 +1,5 @@
 // Anchor of the exchange windows library.
-namespace zolvik { int exchangeWidgetsAnchor = 0; }
+namespace zolvik
+{
+int exchangeWidgetsAnchor = 0;
+}

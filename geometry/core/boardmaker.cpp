@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-namespace geometry {
+namespace geometry
+{
 
 using scene::BoardShape;
 using scene::ObjFace;
@@ -14,17 +15,30 @@ using scene::ObjView;
 using scene::SceneObj;
 using scene::Vec3f;
 
-namespace {
+namespace
+{
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double Eps = 1e-6;
 
 // Whole numbers round to the nearest value with halves to the even neighbour (default FP mode).
-double roundEven(double v) { return std::nearbyint(v); }
-int roundInt(double v) { return int(roundEven(v)); }
-double fix(double v) { return std::trunc(v); }
+double roundEven(double v)
+{
+    return std::nearbyint(v);
+}
+int roundInt(double v)
+{
+    return int(roundEven(v));
+}
+double fix(double v)
+{
+    return std::trunc(v);
+}
 
-void defaultTurn(int index, int degrees) { TurnRecord(index, degrees); }
+void defaultTurn(int index, int degrees)
+{
+    TurnRecord(index, degrees);
+}
 
 MakerHooks &hooksStore()
 {
@@ -32,9 +46,15 @@ MakerHooks &hooksStore()
     return hooks;
 }
 
-bool finiteNumber(double v) { return std::isfinite(v); }
+bool finiteNumber(double v)
+{
+    return std::isfinite(v);
+}
 
-QString cm(double v) { return QString::number(v, 'g', 6); }
+QString cm(double v)
+{
+    return QString::number(v, 'g', 6);
+}
 
 // Runs of one corner: u along the length edge, v along the width edge; r is the radius of a
 // rounded corner.
@@ -49,8 +69,7 @@ std::array<CornerRun, 4> cornerRuns(const BoardShape &c, double L, double W)
     for (int i = 0; i < 4; ++i) {
         const double r = c.r[size_t(i)];
         const int kind = c.s[size_t(i)];
-        if (!(r > 0) || !finiteNumber(r) || (kind != 1 && kind != 2))
-            continue;
+        if (!(r > 0) || !finiteNumber(r) || (kind != 1 && kind != 2)) continue;
         CornerRun &k = run[size_t(i)];
         k.kind = kind;
         if (kind == 1) {
@@ -117,19 +136,20 @@ void rotateInPlane(double &a, double &b, double pa, double pb, double c, double 
 void setMakerHooks(const MakerHooks &hooks)
 {
     hooksStore() = hooks;
-    if (!hooksStore().turnSelection)
-        hooksStore().turnSelection = &defaultTurn;
+    if (!hooksStore().turnSelection) hooksStore().turnSelection = &defaultTurn;
 }
 
-const MakerHooks &makerHooks() { return hooksStore(); }
+const MakerHooks &makerHooks()
+{
+    return hooksStore();
+}
 
 int RoundedCornerSteps(int corner, double r)
 {
     int k;
     if (corner == 1 || corner == 3) {
         k = roundInt(0.375 * fix(2 + r / 1.2));
-        if (k % 2)
-            ++k;
+        if (k % 2) ++k;
     } else {
         k = int(fix(2 + r / 12));
     }
@@ -186,13 +206,11 @@ std::vector<QPointF> ReducedOutlineCm(const BoardShape &c, double L, double W)
     for (size_t j = 0; j < m; ++j) {
         const QPointF &a = p[j];
         const QPointF &b = p[(j + 1) % m];
-        if (std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5)
-            continue;
+        if (std::abs(a.x() - b.x()) < 0.5 && std::abs(a.y() - b.y()) < 0.5) continue;
         out.push_back(a);
     }
     // A sliver narrower than the merge distance would lose its whole outline: keep the rectangle.
-    if (out.size() < 3)
-        out = {QPointF(0, 0), QPointF(L, 0), QPointF(L, W), QPointF(0, W)};
+    if (out.size() < 3) out = {QPointF(0, 0), QPointF(L, 0), QPointF(L, W), QPointF(0, W)};
     return out;
 }
 
@@ -207,16 +225,17 @@ BendSegmentation ComputeBend(double lengthCm, double radiusMm)
         const double theta = L * 180.0 / (Pi * R);
         const double nr = roundEven(theta / A);
         if (!(nr <= 255))
-            throw BoardError(QStringLiteral("Изгиб детали длиной %1 мм с радиусом %2 мм требует больше 255 сегментов")
-                                 .arg(L)
-                                 .arg(R));
+            throw BoardError(
+                QStringLiteral("Изгиб детали длиной %1 мм с радиусом %2 мм требует больше 255 сегментов")
+                    .arg(L)
+                    .arg(R));
         int n = int(nr);
-        if (n % 2)
-            ++n;
+        if (n % 2) ++n;
         if (n > 255)
-            throw BoardError(QStringLiteral("Изгиб детали длиной %1 мм с радиусом %2 мм требует больше 255 сегментов")
-                                 .arg(L)
-                                 .arg(R));
+            throw BoardError(
+                QStringLiteral("Изгиб детали длиной %1 мм с радиусом %2 мм требует больше 255 сегментов")
+                    .arg(L)
+                    .arg(R));
         // A bend too slight to give one segment still bends in two, rather than dividing by zero.
         n = std::max(n, 2);
         A = theta / n;
@@ -249,10 +268,8 @@ void SplitFacesAtX(std::vector<MeshPolygon> &faces, double c)
             const MeshPoint &a = f[j];
             const MeshPoint &b = f[(j + 1) % m];
             const double da = a.x - c, db = b.x - c;
-            if (da <= Eps)
-                lo.push_back(a);
-            if (da >= -Eps)
-                hi.push_back(a);
+            if (da <= Eps) lo.push_back(a);
+            if (da >= -Eps) hi.push_back(a);
             if ((da < -Eps && db > Eps) || (da > Eps && db < -Eps)) {
                 const double t = da / (da - db);
                 const MeshPoint q{c, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
@@ -260,10 +277,8 @@ void SplitFacesAtX(std::vector<MeshPolygon> &faces, double c)
                 hi.push_back(q);
             }
         }
-        if (lo.size() >= 3)
-            out.push_back(std::move(lo));
-        if (hi.size() >= 3)
-            out.push_back(std::move(hi));
+        if (lo.size() >= 3) out.push_back(std::move(lo));
+        if (hi.size() >= 3) out.push_back(std::move(hi));
     }
     faces = std::move(out);
 }
@@ -271,8 +286,7 @@ void SplitFacesAtX(std::vector<MeshPolygon> &faces, double c)
 void BendBoard(std::vector<MeshPolygon> &faces, const BendSegmentation &bend, double T, ObjView *section)
 {
     const int n = bend.n;
-    if (n < 2)
-        return;
+    if (n < 2) return;
     const double L = bend.chordLength;
     const double s = L / n;
     const double x0 = -L / 2;
@@ -293,16 +307,14 @@ void BendBoard(std::vector<MeshPolygon> &faces, const BendSegmentation &bend, do
                     inside = false;
                     break;
                 }
-            if (!inside)
-                continue;
+            if (!inside) continue;
             sel.push_back(&f);
             for (const MeshPoint &p : f) {
                 px = left ? std::max(px, p.x) : std::min(px, p.x);
                 py = std::max(py, p.y);
             }
         }
-        if (sel.empty())
-            return;
+        if (sel.empty()) return;
         const double a = deg * Pi / 180;
         const double cs = std::cos(a), sn = std::sin(a);
         for (MeshPolygon *f : sel)
@@ -315,8 +327,7 @@ void BendBoard(std::vector<MeshPolygon> &faces, const BendSegmentation &bend, do
     for (int i = n - 1; i >= half; --i)
         turnSlices(false, i, -(i == half ? 0.5 : 1.0) * bend.segAngle);
 
-    if (!section)
-        return;
+    if (!section) return;
     // Section of the bent board for the front and back views: the outer and the inner arc.
     const double R = bend.radius;
     const double e = std::atan(s / (2 * R));
@@ -378,8 +389,7 @@ void BoxToOutlines(const MeshBox &b, SceneObj &o)
 
 void BoxToOutlines(const MeshBox &box, int index)
 {
-    if (index < 0 || index >= scene::SceneCount())
-        return;
+    if (index < 0 || index >= scene::SceneCount()) return;
     BoxToOutlines(box, scene::SceneObjs[size_t(index)]);
 }
 
@@ -418,8 +428,7 @@ int MakeBoard(const MakeBoardArgs &args)
         throw BoardError(QStringLiteral("Сцена заполнена: нельзя добавить деталь"));
 
     BoardShape shape = args.corners;
-    if (!(shape.Radius > 0) || !finiteNumber(shape.Radius))
-        shape.Radius = 0;
+    if (!(shape.Radius > 0) || !finiteNumber(shape.Radius)) shape.Radius = 0;
     const BendSegmentation bend = ComputeBend(lengthCm, shape.Radius);
     const double T = roundEven(thickCm * 10);
     const int kind = args.kind == 0 ? 1 : args.kind;
@@ -569,7 +578,8 @@ int MakeBoard(const MakeBoardArgs &args)
     if (kind == 1 || kind == 3 || kind == 70) {
         shape.Obj = index;
         const int sub = o.SubIndex;
-        if (rebuild && sub >= 0 && sub < int(scene::BoardShapes.size()) && scene::BoardShapes[size_t(sub)].Obj == index) {
+        if (rebuild && sub >= 0 && sub < int(scene::BoardShapes.size()) &&
+            scene::BoardShapes[size_t(sub)].Obj == index) {
             scene::BoardShapes[size_t(sub)] = shape;
         } else {
             scene::BoardShapes.push_back(shape);
@@ -578,8 +588,7 @@ int MakeBoard(const MakeBoardArgs &args)
     }
     if (!rebuild) {
         const int appended = scene::AppendObj();
-        if (appended < 0)
-            throw BoardError(QStringLiteral("Сцена заполнена: нельзя добавить деталь"));
+        if (appended < 0) throw BoardError(QStringLiteral("Сцена заполнена: нельзя добавить деталь"));
         scene::SceneObjs[size_t(appended)] = std::move(fresh);
     }
     SceneObj &rec = scene::SceneObjs[size_t(index)];
@@ -589,34 +598,28 @@ int MakeBoard(const MakeBoardArgs &args)
         for (SceneObj &r : scene::SceneObjs)
             r.Selected = false;
         rec.Selected = true;
-        if (args.turn != 0 && turnDeg != 0)
-            hooksStore().turnSelection(index, turnDeg);
+        if (args.turn != 0 && turnDeg != 0) hooksStore().turnSelection(index, turnDeg);
     }
     SceneObj &fin = scene::SceneObjs[size_t(index)];
     fin.X = roundInt(x);
     fin.Z = roundInt(z);
-    if (!scene::CtrMode)
-        scene::OrderChanged = true;
-    if (args.turn == 0 && scene::CtrMode && hooksStore().prepareSketch)
-        hooksStore().prepareSketch(index);
+    if (!scene::CtrMode) scene::OrderChanged = true;
+    if (args.turn == 0 && scene::CtrMode && hooksStore().prepareSketch) hooksStore().prepareSketch(index);
     if (!args.batch) {
         if (rebuild)
             scene::NotifyMeshChanged(index);
         else
             scene::NotifyAppended(index);
-        if (hooksStore().redraw)
-            hooksStore().redraw(index);
+        if (hooksStore().redraw) hooksStore().redraw(index);
     }
     return index;
 }
 
 void StandUpright(int index, bool batch)
 {
-    if (index < 0 || index >= scene::SceneCount())
-        return;
+    if (index < 0 || index >= scene::SceneCount()) return;
     SceneObj &o = scene::SceneObjs[size_t(index)];
-    if (o.Deleted || o.RotX || o.Faces.empty())
-        return;
+    if (o.Deleted || o.RotX || o.Faces.empty()) return;
     const MeshBox b = FacesBox(o);
     // f lifts the former back edge (largest Z) to the base; g is half the former width.
     const double f = b.maxZ;
@@ -660,17 +663,14 @@ void StandUpright(int index, bool batch)
     map(side4, o.Views[4], [&](float h, float v) { return std::pair<double, double>(g - v, f + h); });
     BoxToOutlines(FacesBox(o), o);
     o.RotX = true;
-    if (!batch)
-        scene::NotifyMeshChanged(index);
+    if (!batch) scene::NotifyMeshChanged(index);
 }
 
 void TurnRecord(int index, int degrees)
 {
-    if (index < 0 || index >= scene::SceneCount())
-        return;
+    if (index < 0 || index >= scene::SceneCount()) return;
     SceneObj &o = scene::SceneObjs[size_t(index)];
-    if (o.Deleted)
-        return;
+    if (o.Deleted) return;
     const double a = degrees * Pi / 180;
     const double c = std::cos(a), s = std::sin(a);
     // A positive turn carries +X towards +Z (clockwise in the plan, whose Z points down).
@@ -722,8 +722,7 @@ void TurnRecord(int index, int degrees)
     for (auto &p : o.Footprint)
         turnXZ(p[0], p[1]);
     int t = o.Quarter * 90 + o.AngleRest + degrees;
-    if (t < 0 || t > 360)
-        t -= int(std::floor(t / 360.0)) * 360;
+    if (t < 0 || t > 360) t -= int(std::floor(t / 360.0)) * 360;
     o.Quarter = t / 90;
     o.AngleRest = t - o.Quarter * 90;
 }

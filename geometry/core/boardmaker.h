@@ -24,7 +24,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
 // A board that cannot be built (sizes out of range, a bend needing too many segments, a full
 // scene, a record that does not exist). The callers catch it and report it under their own name.
@@ -39,30 +40,30 @@ public:
 constexpr double MaxBoardSizeCm = 3276.7;
 
 struct MakeBoardArgs {
-    scene::BoardShape corners;     // s, a, r of the four corners; Radius = bending radius (mm)
-    double length = 0;             // cm, along mesh X
-    double width = 0;              // cm, across (mesh Z)
-    double thickness = 0;          // cm, mesh Y; below 0.5 cm the board is a double-sided sheet
-    double placeHeight = 0;        // cm, stored x10 as PlaceHeight
-    double heightPos = 0;          // cm; the record's Y := -(value x 10)
-    scene::RgbLong color = 0;      // material colour; negative: translucent glass
-    scene::RgbLong penColor = -1;  // DrawColor; negative: 0x808000 for a back panel, 0xFF0000 else
-    double turn = 0;               // degrees about the vertical, applied after building
-    double x = 0, z = 0;           // position of the reference point, mm
-    int record = -1;               // -1 appends a new record; an index rebuilds it in place
-    bool batch = true;             // true: no notifications or redraws (the caller does them)
-    bool centre = false;           // x, z give a corner; move the reference point to the centre
-    int kind = 1;                  // Kind of the record; 0 counts as 1
-    int owner = -1;                // index of the head; negative: no head
+    scene::BoardShape corners;    // s, a, r of the four corners; Radius = bending radius (mm)
+    double length = 0;            // cm, along mesh X
+    double width = 0;             // cm, across (mesh Z)
+    double thickness = 0;         // cm, mesh Y; below 0.5 cm the board is a double-sided sheet
+    double placeHeight = 0;       // cm, stored x10 as PlaceHeight
+    double heightPos = 0;         // cm; the record's Y := -(value x 10)
+    scene::RgbLong color = 0;     // material colour; negative: translucent glass
+    scene::RgbLong penColor = -1; // DrawColor; negative: 0x808000 for a back panel, 0xFF0000 else
+    double turn = 0;              // degrees about the vertical, applied after building
+    double x = 0, z = 0;          // position of the reference point, mm
+    int record = -1;              // -1 appends a new record; an index rebuilds it in place
+    bool batch = true;            // true: no notifications or redraws (the caller does them)
+    bool centre = false;          // x, z give a corner; move the reference point to the centre
+    int kind = 1;                 // Kind of the record; 0 counts as 1
+    int owner = -1;               // index of the head; negative: no head
 };
 
 // Segmentation of a bend (radius > 0); for a flat board n is 0 and chordLength the length.
 struct BendSegmentation {
-    int n = 0;              // number of segments (even)
-    double segAngle = 0;    // A, degrees
-    double totalAngle = 0;  // theta, degrees
-    int chordLength = 0;    // L, mm, even: the length of the chord polyline
-    double radius = 0;      // mm
+    int n = 0;             // number of segments (even)
+    double segAngle = 0;   // A, degrees
+    double totalAngle = 0; // theta, degrees
+    int chordLength = 0;   // L, mm, even: the length of the chord polyline
+    double radius = 0;     // mm
 };
 
 // Hooks into the views and the line renderer. The default turn turns the record about its own

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
 using P2 = cMakeFront::P2;
 using V3 = cMakeFront::V3;
@@ -21,7 +23,10 @@ using BFace = cMakeFront::BFace;
 constexpr double Pi = 3.14159265358979323846;
 
 // Whole millimetres, halves to the even neighbour (the default rounding mode).
-int roundEven(double v) { return int(std::nearbyint(v)); }
+int roundEven(double v)
+{
+    return int(std::nearbyint(v));
+}
 
 V3 newell(const std::vector<V3> &p)
 {
@@ -38,8 +43,7 @@ V3 newell(const std::vector<V3> &p)
 
 bool degenerate(const std::vector<V3> &p)
 {
-    if (p.size() < 3)
-        return true;
+    if (p.size() < 3) return true;
     const V3 n = newell(p);
     return std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z) < 1e-6;
 }
@@ -49,18 +53,21 @@ bool degenerate(const std::vector<V3> &p)
 std::vector<V3> facing(std::vector<V3> p, const V3 &want)
 {
     const V3 n = newell(p);
-    if (n.x * want.x + n.y * want.y + n.z * want.z < 0)
-        std::reverse(p.begin(), p.end());
+    if (n.x * want.x + n.y * want.y + n.z * want.z < 0) std::reverse(p.begin(), p.end());
     return p;
 }
 
 P2 mirror(const P2 &p, int q)
 {
     switch (q) {
-    case 1: return {-p.x, p.y};
-    case 2: return {-p.x, -p.y};
-    case 3: return {p.x, -p.y};
-    default: return p;
+    case 1:
+        return {-p.x, p.y};
+    case 2:
+        return {-p.x, -p.y};
+    case 3:
+        return {p.x, -p.y};
+    default:
+        return p;
     }
 }
 
@@ -73,10 +80,8 @@ std::vector<P2> clipRect(std::vector<P2> poly, double x0, double x1, double y0, 
             const P2 a = poly[i];
             const P2 b = poly[(i + 1) % poly.size()];
             const bool ia = inside(a), ib = inside(b);
-            if (ia)
-                out.push_back(a);
-            if (ia != ib)
-                out.push_back(cut(a, b));
+            if (ia) out.push_back(a);
+            if (ia != ib) out.push_back(cut(a, b));
         }
         poly = out;
     };
@@ -114,8 +119,7 @@ void splitAtX(const std::vector<V3> &p, double x, std::vector<V3> &lo, std::vect
 
 scene::RgbLong shaded(scene::RgbLong rgb, double shade)
 {
-    if (shade == 0)
-        shade = 1;
+    if (shade == 0) shade = 1;
     auto comp = [&](int shift) {
         const int c = (rgb >> shift) & 0xFF;
         return std::clamp(int(std::lround(c * shade)), 0, 255) << shift;
@@ -133,7 +137,8 @@ FrontViewHooks &frontViewHooks()
     return hooks;
 }
 
-namespace {
+namespace
+{
 FrontDesignSource &designSourceRef()
 {
     static FrontDesignSource source;
@@ -141,17 +146,20 @@ FrontDesignSource &designSourceRef()
 }
 } // namespace
 
-void setFrontDesignSource(FrontDesignSource source) { designSourceRef() = std::move(source); }
-const FrontDesignSource &frontDesignSource() { return designSourceRef(); }
+void setFrontDesignSource(FrontDesignSource source)
+{
+    designSourceRef() = std::move(source);
+}
+const FrontDesignSource &frontDesignSource()
+{
+    return designSourceRef();
+}
 
 int FrontProcessingFor(bool plain, double height, double width, const SuiteFrontDesigns &suite)
 {
-    if (width <= 70 || height <= 70)
-        return 0;
-    if (!plain)
-        return suite.hndFrontWthInsert;
-    if (height <= 250 || width <= 250)
-        return suite.hndDrawer;
+    if (width <= 70 || height <= 70) return 0;
+    if (!plain) return suite.hndFrontWthInsert;
+    if (height <= 250 || width <= 250) return suite.hndDrawer;
     return suite.hndFront;
 }
 
@@ -169,8 +177,7 @@ bool cMakeFront::Fill(int nr)
     m_design = FrontDesign{};
     m_haveDesign = false;
     m_path.clear();
-    if (nr == 0)
-        return true;
+    if (nr == 0) return true;
     const FrontDesignSource &source = m_source ? m_source : frontDesignSource();
     std::optional<FrontDesign> found = source ? source(nr) : std::nullopt;
     if (!found) {
@@ -212,10 +219,11 @@ void cMakeFront::DefineMainVxs()
 {
     m_main.clear();
     const int n = int(m_path.size());
-    if (n == 0)
-        return;
+    if (n == 0) return;
     const FrontDesign &d = m_design;
-    auto inRange = [n](int j, int s, int e) { return s <= e && j >= std::max(s, 0) && j <= std::min(e, n - 1); };
+    auto inRange = [n](int j, int s, int e) {
+        return s <= e && j >= std::max(s, 0) && j <= std::min(e, n - 1);
+    };
     double dMin = m_path[0].x, cMax = m_path[0].y;
     bool haveE = false, haveF = false;
     double e = 0, f = 0;
@@ -238,10 +246,8 @@ void cMakeFront::DefineMainVxs()
     double sy = (l == 0 || f == 0) ? 1 : (f + l) / f;
     // Without a fixed range the whole path stretches, so that it still ends dLeft and dTop
     // from the edges instead of keeping the size it was drawn at.
-    if (!haveE && dMin < 0)
-        sx = (-halfW + d.dLeft) / dMin;
-    if (!haveF && cMax > 0)
-        sy = (halfH - d.dTop) / cMax;
+    if (!haveE && dMin < 0) sx = (-halfW + d.dLeft) / dMin;
+    if (!haveF && cMax > 0) sy = (halfH - d.dTop) / cMax;
     m_main.resize(size_t(n));
     for (int j = 0; j < n; ++j) {
         const P2 &p = m_path[j];
@@ -254,14 +260,12 @@ std::vector<P2> cMakeFront::DefineBorderVxs(double offset) const
 {
     std::vector<P2> out = m_main;
     const int n = int(m_main.size());
-    if (n < 2 || offset == 0)
-        return out;
+    if (n < 2 || offset == 0) return out;
     // Left of the direction of travel is outwards: the path runs clockwise.
     auto normal = [&](int a, int b, P2 &nrm) {
         const double dx = m_main[b].x - m_main[a].x, dy = m_main[b].y - m_main[a].y;
         const double len = std::hypot(dx, dy);
-        if (len < 1e-9)
-            return false;
+        if (len < 1e-9) return false;
         nrm = {-dy / len, dx / len};
         return true;
     };
@@ -271,12 +275,9 @@ std::vector<P2> cMakeFront::DefineBorderVxs(double offset) const
         P2 n1, n2;
         const bool h1 = normal(j - 1, j, n1), h2 = normal(j, j + 1, n2);
         const P2 &p = m_main[j];
-        if (!h1 && !h2)
-            continue;
-        if (!h1)
-            n1 = n2;
-        if (!h2)
-            n2 = n1;
+        if (!h1 && !h2) continue;
+        if (!h1) n1 = n2;
+        if (!h2) n2 = n1;
         // Intersection of the two shifted lines p + o*n1 + s*d1 and p + o*n2 + t*d2
         const P2 d1{n1.y, -n1.x}, d2{n2.y, -n2.x};
         const double cross = d1.x * d2.y - d1.y * d2.x;
@@ -290,8 +291,7 @@ std::vector<P2> cMakeFront::DefineBorderVxs(double offset) const
             if (std::hypot(q.x - p.x, q.y - p.y) > 4 * std::fabs(offset)) {
                 P2 m{n1.x + n2.x, n1.y + n2.y};
                 const double ml = std::hypot(m.x, m.y);
-                if (ml > 1e-9)
-                    q = {p.x + offset * m.x / ml, p.y + offset * m.y / ml};
+                if (ml > 1e-9) q = {p.x + offset * m.x / ml, p.y + offset * m.y / ml};
             }
         }
         out[j] = q;
@@ -305,17 +305,13 @@ bool cMakeFront::computeBend(double R, double length)
     m_bendA = 0;
     m_R = 0;
     m_L = length;
-    if (R <= 0 || length <= 0)
-        return true;
+    if (R <= 0 || length <= 0) return true;
     const double segAngle = 360.0 / (1.5 * std::floor(2 + R / 12));
     const double theta = length * 180 / (Pi * R);
     long n = std::lround(std::nearbyint(theta / segAngle));
-    if (n % 2)
-        ++n;
-    if (n < 2)
-        n = 2; // a bend too slight for one segment still gets its two halves
-    if (n > 255)
-        throw std::runtime_error("Слишком малый радиус изгиба фасада");
+    if (n % 2) ++n;
+    if (n < 2) n = 2; // a bend too slight for one segment still gets its two halves
+    if (n > 255) throw std::runtime_error("Слишком малый радиус изгиба фасада");
     const double a = theta / double(n);
     double L = std::nearbyint(2 * double(n) * R * std::sin(a * Pi / 360));
     L = 2 * std::nearbyint(L / 2);
@@ -377,15 +373,13 @@ int cMakeFront::DoFront(const DoFrontArgs &a)
         bool top = false;
         for (size_t j = 0; j < m_border.size(); ++j) {
             const double dx = dir[j].x - m_main[j].x, dy = dir[j].y - m_main[j].y;
-            if (!top && (dx == 0 || std::fabs(dy / dx) >= 1.57))
-                top = true;
+            if (!top && (dx == 0 || std::fabs(dy / dx) >= 1.57)) top = true;
             m_outer[j] = top ? P2{m_border[j].x, double(m_halfH)} : P2{-double(m_halfW), m_border[j].y};
         }
         // 8 - 12
         buildFaces(a, centrePanel);
         // 13
-        if (m_bendN > 0)
-            bendFaces();
+        if (m_bendN > 0) bendFaces();
 
         // 14: stand on the lower edge, centred in depth
         double minY = 1e300, minZ = 1e300, maxZ = -1e300;
@@ -402,8 +396,7 @@ int cMakeFront::DoFront(const DoFrontArgs &a)
         int index = a.Record;
         if (isNew) {
             index = scene::AppendObj();
-            if (index < 0)
-                throw std::runtime_error("Сцена заполнена");
+            if (index < 0) throw std::runtime_error("Сцена заполнена");
         } else if (index >= scene::SceneCount()) {
             throw std::runtime_error("Неверный номер записи фасада");
         }
@@ -422,14 +415,13 @@ int cMakeFront::DoFront(const DoFrontArgs &a)
             else
                 scene::NotifyMeshChanged(index);
             const FrontViewHooks &h = frontViewHooks();
-            if (h.redefineSelFrame)
-                h.redefineSelFrame();
-            if (h.redrawViews)
-                h.redrawViews();
+            if (h.redefineSelFrame) h.redefineSelFrame();
+            if (h.redrawViews) h.redrawViews();
         }
         return index;
     } catch (const std::exception &e) {
-        app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка DoFront"));
+        app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk,
+                     QStringLiteral("Ошибка DoFront"));
     }
     return -1;
 }
@@ -444,22 +436,27 @@ void cMakeFront::buildFaces(const DoFrontArgs &a, bool centrePanel)
         m_faces.push_back({facing({{-hw, -hh, zf}, {-hw, hh, zf}, {hw, hh, zf}, {hw, -hh, zf}}, {0, 0, -1}),
                            ClassPlane, 1});
     // 9: edges and back
-    m_faces.push_back({facing({{-hw, hh, zf}, {hw, hh, zf}, {hw, hh, zb}, {-hw, hh, zb}}, {0, 1, 0}), ClassFront, 1});
-    m_faces.push_back({facing({{hw, -hh, zf}, {hw, hh, zf}, {hw, hh, zb}, {hw, -hh, zb}}, {1, 0, 0}), ClassFront, 1});
-    m_faces.push_back({facing({{-hw, -hh, zf}, {-hw, hh, zf}, {-hw, hh, zb}, {-hw, -hh, zb}}, {-1, 0, 0}), ClassFront, 1});
-    m_faces.push_back({facing({{-hw, -hh, zf}, {hw, -hh, zf}, {hw, -hh, zb}, {-hw, -hh, zb}}, {0, -1, 0}), ClassFront, 1});
+    m_faces.push_back(
+        {facing({{-hw, hh, zf}, {hw, hh, zf}, {hw, hh, zb}, {-hw, hh, zb}}, {0, 1, 0}), ClassFront, 1});
+    m_faces.push_back(
+        {facing({{hw, -hh, zf}, {hw, hh, zf}, {hw, hh, zb}, {hw, -hh, zb}}, {1, 0, 0}), ClassFront, 1});
+    m_faces.push_back(
+        {facing({{-hw, -hh, zf}, {-hw, hh, zf}, {-hw, hh, zb}, {-hw, -hh, zb}}, {-1, 0, 0}), ClassFront, 1});
+    m_faces.push_back(
+        {facing({{-hw, -hh, zf}, {hw, -hh, zf}, {hw, -hh, zb}, {-hw, -hh, zb}}, {0, -1, 0}), ClassFront, 1});
     if (scene::CtrMode || a.BackFace)
-        m_faces.push_back({facing({{-hw, -hh, zb}, {-hw, hh, zb}, {hw, hh, zb}, {hw, -hh, zb}}, {0, 0, 1}), ClassFront, 1});
+        m_faces.push_back(
+            {facing({{-hw, -hh, zb}, {-hw, hh, zb}, {hw, hh, zb}, {hw, -hh, zb}}, {0, 0, 1}), ClassFront, 1});
 
     const bool insert = a.Insert && a.InsertKind != InsertNone;
     // 11: the bottom of the milled area
     if (m_haveDesign && a.Design >= 1 && !insert) {
         const double z = zf + m_design.DepthFil;
         const double x = hw - 5, y = hh - 5;
-        m_faces.push_back({facing({{-x, -y, z}, {-x, y, z}, {x, y, z}, {x, -y, z}}, {0, 0, -1}), ClassFilling, 1});
+        m_faces.push_back(
+            {facing({{-x, -y, z}, {-x, y, z}, {x, y, z}, {x, -y, z}}, {0, 0, -1}), ClassFilling, 1});
     }
-    if (insert)
-        addInsert(a.InsertKind);
+    if (insert) addInsert(a.InsertKind);
 }
 
 void cMakeFront::addPathFaces(bool centrePanel)
@@ -468,10 +465,8 @@ void cMakeFront::addPathFaces(bool centrePanel)
     const double zf = -m_D / 2, zd = -m_D / 2 + m_design.DepthFil;
     const P2 corner{-double(m_halfW), double(m_halfH)};
     auto add = [&](std::vector<V3> poly, int q, int cls) {
-        if (q == 1 || q == 3)
-            std::reverse(poly.begin(), poly.end()); // a mirror turns the facing over
-        if (!degenerate(poly))
-            m_faces.push_back({std::move(poly), cls, 1});
+        if (q == 1 || q == 3) std::reverse(poly.begin(), poly.end()); // a mirror turns the facing over
+        if (!degenerate(poly)) m_faces.push_back({std::move(poly), cls, 1});
     };
     auto at = [](const P2 &p, int q, double z) {
         const P2 m = mirror(p, q);
@@ -481,13 +476,16 @@ void cMakeFront::addPathFaces(bool centrePanel)
         for (int j = 0; j + 1 < n; ++j) {
             // frame band on the front plane; where the outer contour passes from the side edge
             // to the top edge the band is closed to the corner by a triangle
-            const bool turn = m_outer[j].x == corner.x && m_outer[j + 1].y == corner.y && m_outer[j + 1].x != corner.x;
+            const bool turn =
+                m_outer[j].x == corner.x && m_outer[j + 1].y == corner.y && m_outer[j + 1].x != corner.x;
             if (turn)
                 add({at(m_outer[j], q, zf), at(corner, q, zf), at(m_outer[j + 1], q, zf)}, q, ClassFront);
-            add({at(m_outer[j], q, zf), at(m_outer[j + 1], q, zf), at(m_border[j + 1], q, zf), at(m_border[j], q, zf)},
+            add({at(m_outer[j], q, zf), at(m_outer[j + 1], q, zf), at(m_border[j + 1], q, zf),
+                 at(m_border[j], q, zf)},
                 q, ClassFront);
             // groove wall down to the milling depth
-            add({at(m_border[j], q, zf), at(m_border[j + 1], q, zf), at(m_main[j + 1], q, zd), at(m_main[j], q, zd)},
+            add({at(m_border[j], q, zf), at(m_border[j + 1], q, zf), at(m_main[j + 1], q, zd),
+                 at(m_main[j], q, zd)},
                 q, ClassFront);
             if (centrePanel) {
                 // sloped rim from the bottom of the groove up to the raised centre
@@ -497,7 +495,8 @@ void cMakeFront::addPathFaces(bool centrePanel)
                 // the raised centre itself, in strips across the front (once per half)
                 if (q == 0 || q == 2) {
                     const P2 a = m_cInner[j], b = m_cInner[j + 1];
-                    add({at(a, q, zf), at(b, q, zf), at({-b.x, b.y}, q, zf), at({-a.x, a.y}, q, zf)}, q, ClassFilling);
+                    add({at(a, q, zf), at(b, q, zf), at({-b.x, b.y}, q, zf), at({-a.x, a.y}, q, zf)}, q,
+                        ClassFilling);
                 }
             }
         }
@@ -516,21 +515,18 @@ void cMakeFront::addInsert(int kind)
         for (const P2 &pt : poly)
             v.push_back({pt.x, pt.y, z0});
         v = facing(v, towardsViewer);
-        if (!degenerate(v))
-            m_faces.push_back({v, cls, shade});
+        if (!degenerate(v)) m_faces.push_back({v, cls, shade});
     };
     // a strip across the insert between heights y0 and y1 and depths z0' and z1'
     auto strip = [&](double y0, double za, double y1, double zb, double shade) {
         // cut off at the top of the opening
-        if (y0 >= q)
-            return;
+        if (y0 >= q) return;
         if (y1 > q) {
             zb = za + (zb - za) * (q - y0) / (y1 - y0);
             y1 = q;
         }
         std::vector<V3> v{{-p, y0, za}, {p, y0, za}, {p, y1, zb}, {-p, y1, zb}};
-        if (degenerate(v))
-            return;
+        if (degenerate(v)) return;
         m_faces.push_back({facing(v, towardsViewer), ClassFilling, shade});
     };
     switch (kind) {
@@ -543,8 +539,7 @@ void cMakeFront::addInsert(int kind)
         for (double o = -(p + q); o <= p + q; o += 45) {
             const std::vector<P2> band{{-p, -p + o}, {p, p + o}, {p, p + o + 25}, {-p, -p + o + 25}};
             const std::vector<P2> c = clipRect(band, -p, p, -q, q);
-            if (c.size() >= 3)
-                flat(c, ClassFilling, 1);
+            if (c.size() >= 3) flat(c, ClassFilling, 1);
         }
         break;
     case InsertBars:
@@ -584,10 +579,8 @@ void cMakeFront::bendFaces()
                 continue;
             }
             splitAtX(f.v, x, lo, hi);
-            if (lo.size() >= 3)
-                next.push_back({lo, f.cls, f.shade});
-            if (hi.size() >= 3)
-                next.push_back({hi, f.cls, f.shade});
+            if (lo.size() >= 3) next.push_back({lo, f.cls, f.shade});
+            if (hi.size() >= 3) next.push_back({hi, f.cls, f.shade});
         }
         pieces = std::move(next);
     }
@@ -701,8 +694,7 @@ void cMakeFront::writeRecord(const DoFrontArgs &a, int index, bool isNew, bool c
     fr->Owner = index;
     // The sketch and faces were made anew: a handle's outline must be drawn again, not replaced.
     for (scene::HandleRec &h : scene::Handles)
-        if (h.Front == index)
-            h.SketchStart = h.FaceLineStart = -1;
+        if (h.Front == index) h.SketchStart = h.FaceLineStart = -1;
     fr->Radius = float(m_bendN > 0 ? m_R : 0);
     fr->InsertKind = std::uint8_t(a.Insert ? std::clamp(a.InsertKind, 0, 4) : 0);
     fr->HaveCenterFil = centrePanel;
@@ -714,8 +706,7 @@ void cMakeFront::writeRecord(const DoFrontArgs &a, int index, bool isNew, bool c
 
 void cMakeFront::RoundFaces()
 {
-    if (m_record < 0 || m_record >= scene::SceneCount())
-        return;
+    if (m_record < 0 || m_record >= scene::SceneCount()) return;
     scene::SceneObj &o = scene::SceneObjs[size_t(m_record)];
     if (m_bendN > 0 && !o.Faces.empty()) {
         // The handle outline was drawn on the flat front; carry it onto the bent surface.
@@ -732,10 +723,8 @@ void cMakeFront::RoundFaces()
     }
     const FrontViewHooks &h = frontViewHooks();
     if (m_turn != 0) {
-        if (h.redefineSelFrame)
-            h.redefineSelFrame();
-        if (h.turnSelection)
-            h.turnSelection(roundEven(m_turn));
+        if (h.redefineSelFrame) h.redefineSelFrame();
+        if (h.turnSelection) h.turnSelection(roundEven(m_turn));
     } else if (scene::CtrMode && h.prepareSketch) {
         h.prepareSketch(m_record);
     }
@@ -745,11 +734,9 @@ bool cMakeFront::Draw(QImage &picture, int nr, bool insert, double H, double W)
 {
     try {
         picture.fill(Qt::white);
-        if (picture.isNull() || H <= 0 || W <= 0)
-            return false;
+        if (picture.isNull() || H <= 0 || W <= 0) return false;
         setHalfSizes(roundEven(H / 2), roundEven(W / 2), W <= 250);
-        if (!Fill(nr) || !m_haveDesign)
-            return false;
+        if (!Fill(nr) || !m_haveDesign) return false;
         DefineMainVxs();
         std::vector<P2> cOuter, cInner;
         if (!insert && m_design.HaveCenterFil) {

@@ -10,10 +10,17 @@
 #include <functional>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
 // Insert kinds of a front
-enum FrontInsert : int { InsertNone = 0, InsertGlass = 1, InsertLattice = 2, InsertBars = 3, InsertLouvres = 4 };
+enum FrontInsert : int {
+    InsertNone = 0,
+    InsertGlass = 1,
+    InsertLattice = 2,
+    InsertBars = 3,
+    InsertLouvres = 4
+};
 
 // Colour classes of a front's faces
 enum FrontFaceClass : int { ClassGlass = -1, ClassPlane = 0, ClassFront = 1, ClassFilling = 2 };
@@ -23,8 +30,8 @@ constexpr scene::RgbLong GlassRgb = 0xAC7F00;
 constexpr float GlassTransparency = 1.0f - 0x7E / 255.0f;
 
 struct DoFrontArgs {
-    int Design = 0;          // hndFront.Nr, 0 none
-    bool Plain = true;       // no insert
+    int Design = 0;    // hndFront.Nr, 0 none
+    bool Plain = true; // no insert
     bool Insert = false;
     int InsertKind = InsertNone;
     double H = 0, W = 0, D = 0; // mm
@@ -39,7 +46,7 @@ struct DoFrontArgs {
     int Record = -1;              // -1 appends a new record
     bool Batch = true;            // the caller redraws once at the end
     bool Single = false;
-    int Owner = -1;               // head index, negative none
+    int Owner = -1; // head index, negative none
     bool BackFace = false;
     bool UnsizableByWidth = false;
 };
@@ -48,7 +55,7 @@ struct DoFrontArgs {
 struct FrontViewHooks {
     std::function<void(int degrees)> turnSelection; // turns the selected records in the plan
     std::function<void()> redefineSelFrame;
-    std::function<void()> redrawViews; // 2D views, 3D view, focus to the current view
+    std::function<void()> redrawViews;             // 2D views, 3D view, focus to the current view
     std::function<void(int record)> prepareSketch; // line renderer, constructor mode
 };
 FrontViewHooks &frontViewHooks();

@@ -14,14 +14,19 @@
 #include <cmath>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
 using app::InsertRow;
 using Row = std::vector<std::pair<QString, QVariant>>;
 
-constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr int rgb(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
 constexpr double T = 16; // board thickness, mm
 
 // A box in the maket's own frame: x from the left, y the height above the base (up), z from
@@ -93,8 +98,7 @@ MeshBox measure(const Part &p)
     const int i = MakeBoard(a);
     if (p.rotx) {
         StandUpright(i, true);
-        if (p.angle != 0)
-            TurnRecord(i, int(std::lround(p.angle)));
+        if (p.angle != 0) TurnRecord(i, int(std::lround(p.angle)));
     }
     return FacesBox(scene::SceneObjs[size_t(i)]);
 }
@@ -183,14 +187,18 @@ std::vector<Part> baseCarcass(double w, double depth = Carcass)
     return v;
 }
 
-Part shelf(double x0, double x1, double y, double depth) { return board({x0, x1, y, y + T, 20, depth - 20}, Lay::Flat); }
+Part shelf(double x0, double x1, double y, double depth)
+{
+    return board({x0, x1, y, y + T, 20, depth - 20}, Lay::Flat);
+}
 
 Model baseDoors(int nr, const QString &name, double w, bool twoDoors)
 {
     Model m{nr, name, w, BaseH, BaseD, 0, twoDoors ? 0 : 1, 0, 0, 20, baseCarcass(w)};
     const double fy0 = Plinth + 2, fy1 = BaseH - 2, fz0 = Carcass, fz1 = Carcass + FrontT;
     if (w >= 800) {
-        m.parts.push_back(board({w / 2 - T / 2, w / 2 + T / 2, Plinth + T, BaseH - T, 20, Carcass}, Lay::UprightSide));
+        m.parts.push_back(
+            board({w / 2 - T / 2, w / 2 + T / 2, Plinth + T, BaseH - T, 20, Carcass}, Lay::UprightSide));
         m.parts.push_back(shelf(T, w / 2 - T / 2, 460, Carcass));
         m.parts.push_back(shelf(w / 2 + T / 2, w - T, 460, Carcass));
     } else {
@@ -209,10 +217,12 @@ Model baseDoors(int nr, const QString &name, double w, bool twoDoors)
 Model drawers600()
 {
     const double w = 600;
-    Model m{demo::ModelDrawers600, QStringLiteral("Н600 три ящика"), w, BaseH, BaseD, 0, 0, 0, 0, 20, baseCarcass(w)};
+    Model m{demo::ModelDrawers600, QStringLiteral("Н600 три ящика"), w, BaseH, BaseD, 0, 0, 0, 0, 20,
+            baseCarcass(w)};
     double y = Plinth + 2;
     for (double h : {290.0, 280.0, 140.0}) {
-        m.parts.push_back(withHandle(front({2, w - 2, y, y + h - 4, Carcass, Carcass + FrontT}), 0, 0, false, 2));
+        m.parts.push_back(
+            withHandle(front({2, w - 2, y, y + h - 4, Carcass, Carcass + FrontT}), 0, 0, false, 2));
         y += h;
     }
     return m;
@@ -225,11 +235,12 @@ Model sink600()
     Model m{demo::ModelSink600, QStringLiteral("Н600 под мойку"), w, BaseH, BaseD, 0, 0, 0, 0, 20, {}};
     // No back and no shelf: the space belongs to the sink and its pipes.
     for (const Part &p : baseCarcass(w))
-        if (p.type != QLatin1String("b"))
-            m.parts.push_back(p);
+        if (p.type != QLatin1String("b")) m.parts.push_back(p);
     const double half = (w - 6) / 2, doorTop = BaseH - 2 - 70 - 4;
-    m.parts.push_back(withHandle(front({2, 2 + half, Plinth + 2, doorTop, Carcass, Carcass + FrontT}), 2, 1, true, 1));
-    m.parts.push_back(withHandle(front({w - 2 - half, w - 2, Plinth + 2, doorTop, Carcass, Carcass + FrontT}), 1, 1, true, 1));
+    m.parts.push_back(
+        withHandle(front({2, 2 + half, Plinth + 2, doorTop, Carcass, Carcass + FrontT}), 2, 1, true, 1));
+    m.parts.push_back(withHandle(front({w - 2 - half, w - 2, Plinth + 2, doorTop, Carcass, Carcass + FrontT}),
+                                 1, 1, true, 1));
     // A 70 mm blind strip in front of the sink bowl: too narrow to be milled.
     m.parts.push_back(front({2, w - 2, doorTop + 4, doorTop + 74, Carcass, Carcass + FrontT}));
     return m;
@@ -239,17 +250,20 @@ Model cornerBase()
 {
     // The front right corner is cut at 45 degrees; the door stands on the cut.
     const double w = 600, cut = 300;
-    Model m{demo::ModelCornerBase, QStringLiteral("Н600 угловой со скосом"), w, BaseH, BaseD, 0, 2, 0, 0, 20, {}};
+    Model m{
+        demo::ModelCornerBase, QStringLiteral("Н600 угловой со скосом"), w, BaseH, BaseD, 0, 2, 0, 0, 20, {}};
     m.parts.push_back(board({0, T, Plinth, BaseH, 0, Carcass}, Lay::UprightSide));
     m.parts.push_back(board({w - T, w, Plinth, BaseH, 0, Carcass - cut}, Lay::UprightSide));
     const Part bottom = board({T, w - T, Plinth, Plinth + T, 0, Carcass}, Lay::Flat);
     m.parts.push_back(cornerCut(bottom, 2, 2, 45, cut / 10));
     const Part top = board({T, w - T, BaseH - T, BaseH, 0, Carcass}, Lay::Flat);
     m.parts.push_back(cornerCut(top, 2, 2, 45, cut / 10));
-    m.parts.push_back(board({T, w - T, Plinth + T, BaseH - T, 10, 14}, Lay::UprightAcross, QStringLiteral("b")));
+    m.parts.push_back(
+        board({T, w - T, Plinth + T, BaseH - T, 10, 14}, Lay::UprightAcross, QStringLiteral("b")));
     m.parts.push_back(cornerCut(shelf(T, w - T, 460, Carcass), 2, 2, 45, cut / 10));
     // Narrow door at the left of the straight front
-    m.parts.push_back(withHandle(front({2, w - cut - 2, Plinth + 2, BaseH - 2, Carcass, Carcass + FrontT}), 2, 1, true, 1));
+    m.parts.push_back(
+        withHandle(front({2, w - cut - 2, Plinth + 2, BaseH - 2, Carcass, Carcass + FrontT}), 2, 1, true, 1));
     const double diag = cut * std::sqrt(2.0) - 6;
     Part door = front({0, diag, Plinth + 2, BaseH - 2, 0, FrontT});
     door.x = w - cut / 2 + FrontT / 2 * std::sqrt(0.5);
@@ -263,13 +277,15 @@ Model curvedEnd()
 {
     // An open-ended base with a curved door: quarter circle of radius 300 mm.
     const double w = 300, R = 300, arc = 2 * M_PI * R / 4;
-    Model m{demo::ModelCurvedEnd, QStringLiteral("Н300 торцевой радиусный"), w, BaseH, BaseD, 0, 1, 0, 0, 20, {}};
+    Model m{
+        demo::ModelCurvedEnd, QStringLiteral("Н300 торцевой радиусный"), w, BaseH, BaseD, 0, 1, 0, 0, 20, {}};
     m.parts.push_back(board({0, T, Plinth, BaseH, 0, Carcass}, Lay::UprightSide));
     m.parts.push_back(cornerCut(board({T, w, Plinth, Plinth + T, 0, Carcass}, Lay::Flat), 2, 1, 0, 24));
     m.parts.push_back(cornerCut(board({T, w, BaseH - T, BaseH, 0, Carcass}, Lay::Flat), 2, 1, 0, 24));
     m.parts.push_back(board({T, w, Plinth + T, BaseH - T, 10, 14}, Lay::UprightAcross, QStringLiteral("b")));
     // A curved plinth follows the door.
-    m.parts.push_back(board({0, w, 0, Plinth, Carcass - 140, Carcass - 60}, Lay::UprightAcross, QString(), R - 60));
+    m.parts.push_back(
+        board({0, w, 0, Plinth, Carcass - 140, Carcass - 60}, Lay::UprightAcross, QString(), R - 60));
     Part door = front({0, arc, Plinth + 2, BaseH - 2, Carcass - 60, Carcass});
     door.x = w / 2;
     door.radius = R;
@@ -308,8 +324,9 @@ Model wallDoors(int nr, const QString &name, double w, bool twoDoors, int insert
 Model wallOpen800()
 {
     const double w = 800;
-    Model m{demo::ModelWallOpen800, QStringLiteral("В800 открытая полка"), w, WallH, WallD, WallPlace, 0, 0, 0, 0,
-            wallCarcass(w)};
+    Model m{
+        demo::ModelWallOpen800, QStringLiteral("В800 открытая полка"), w, WallH, WallD, WallPlace, 0, 0, 0, 0,
+        wallCarcass(w)};
     for (double y : {235.0, 470.0})
         m.parts.push_back(shelf(T, w - T, y, WallCarcass));
     return m;
@@ -328,8 +345,10 @@ Model tall600()
     for (double y : {500.0, 820.0, 1200.0, 1600.0})
         m.parts.push_back(shelf(T, w - T, y, Carcass));
     const double split = 820;
-    m.parts.push_back(withHandle(front({2, w - 2, Plinth + 2, split - 2, Carcass, Carcass + FrontT}), 2, 1, true, 1));
-    m.parts.push_back(withHandle(front({2, w - 2, split + 2, h - 2, Carcass, Carcass + FrontT}), 2, 2, true, 1));
+    m.parts.push_back(
+        withHandle(front({2, w - 2, Plinth + 2, split - 2, Carcass, Carcass + FrontT}), 2, 1, true, 1));
+    m.parts.push_back(
+        withHandle(front({2, w - 2, split + 2, h - 2, Carcass, Carcass + FrontT}), 2, 2, true, 1));
     return m;
 }
 
@@ -356,13 +375,34 @@ std::vector<Model> makets()
 
 void storeModel(db::Database &d, const Model &m, const QVariant &now)
 {
-    InsertRow(d, "objmodel", {{"Nr", m.nr}, {"Name", m.name}, {"Type", 1}, {"Width", m.w}, {"Height", m.h},
-                              {"Depth", m.d}, {"PlaceHeight", m.placeHeight}, {"orientation", m.orientation},
-                              {"dLeft", m.dLeft}, {"dRight", m.dRight}, {"dBack", m.dBack}, {"dtchange", now}});
+    InsertRow(d, "objmodel",
+              {{"Nr", m.nr},
+               {"Name", m.name},
+               {"Type", 1},
+               {"Width", m.w},
+               {"Height", m.h},
+               {"Depth", m.d},
+               {"PlaceHeight", m.placeHeight},
+               {"orientation", m.orientation},
+               {"dLeft", m.dLeft},
+               {"dRight", m.dRight},
+               {"dBack", m.dBack},
+               {"dtchange", now}});
     for (const Part &p : m.parts) {
-        Row r{{"Model", m.nr}, {"Type", p.type}, {"X", p.x}, {"Y", p.y}, {"Z", p.z}, {"Width", p.w},
-              {"Height", p.h}, {"Depth", p.d}, {"Angle", p.angle}, {"Radius", p.radius}, {"rotx", p.rotx ? -1 : 0},
-              {"ColorAs", p.colorAs}, {"insertion", p.insertion}, {"UnsizableByWidth", p.unsizable ? -1 : 0}};
+        Row r{{"Model", m.nr},
+              {"Type", p.type},
+              {"X", p.x},
+              {"Y", p.y},
+              {"Z", p.z},
+              {"Width", p.w},
+              {"Height", p.h},
+              {"Depth", p.d},
+              {"Angle", p.angle},
+              {"Radius", p.radius},
+              {"rotx", p.rotx ? -1 : 0},
+              {"ColorAs", p.colorAs},
+              {"insertion", p.insertion},
+              {"UnsizableByWidth", p.unsizable ? -1 : 0}};
         for (int k = 0; k < 4; ++k) {
             r.push_back({QStringLiteral("s%1").arg(k), p.s[k]});
             r.push_back({QStringLiteral("a%1").arg(k), p.a[k]});
@@ -432,7 +472,8 @@ void addBox(std::vector<std::vector<std::array<double, 3>>> &polys, const MeshBo
 }
 
 // A round knob as a prism of n sides along z (the depth, away from the front).
-void addPrism(std::vector<std::vector<std::array<double, 3>>> &polys, double radius, double z0, double z1, int n)
+void addPrism(std::vector<std::vector<std::array<double, 3>>> &polys, double radius, double z0, double z1,
+              int n)
 {
     std::vector<std::array<double, 3>> front, back;
     for (int i = 0; i < n; ++i) {
@@ -499,17 +540,38 @@ void fillFacadeDesigns(db::Database &d, const QVariant &now)
     };
     const Design designs[] = {
         {1, "Гладкий с фаской", 3, 3, 0, 1, false, 0, 0, 0, 0, 1, 2, {{-100, 0}, {-100, 100}, {0, 100}}},
-        {2, "Рамка с профильной канавкой", 60, 60, 12, 6, true, 10, 8, 0, 2, 1, 3,
+        {2,
+         "Рамка с профильной канавкой",
+         60,
+         60,
+         12,
+         6,
+         true,
+         10,
+         8,
+         0,
+         2,
+         1,
+         3,
          {{-100, 0}, {-100, 140}, {-90, 150}, {0, 150}}},
         {3, "Рамка под стекло", 60, 60, 10, 8, false, 0, 0, 0, 1, 1, 2, {{-100, 0}, {-100, 150}, {0, 150}}},
     };
     for (const Design &g : designs) {
-        InsertRow(d, "hndFront", {{"Nr", g.nr}, {"Name", g.name}, {"dLeft", g.dLeft}, {"dTop", g.dTop},
-                                  {"HeightFil", g.heightFil}, {"DepthFil", g.depthFil},
-                                  {"havecenterfil", g.centre ? -1 : 0}, {"dCenterFil", g.dCentre},
-                                  {"HeightCenterFil", g.heightCentre}, {"FixHorVxsStart", g.fh0},
-                                  {"FixHorVxsEnd", g.fh1}, {"FixVerVxsStart", g.fv0}, {"FixVerVxsEnd", g.fv1},
-                                  {"dtchange", now}});
+        InsertRow(d, "hndFront",
+                  {{"Nr", g.nr},
+                   {"Name", g.name},
+                   {"dLeft", g.dLeft},
+                   {"dTop", g.dTop},
+                   {"HeightFil", g.heightFil},
+                   {"DepthFil", g.depthFil},
+                   {"havecenterfil", g.centre ? -1 : 0},
+                   {"dCenterFil", g.dCentre},
+                   {"HeightCenterFil", g.heightCentre},
+                   {"FixHorVxsStart", g.fh0},
+                   {"FixHorVxsEnd", g.fh1},
+                   {"FixVerVxsStart", g.fv0},
+                   {"FixVerVxsEnd", g.fv1},
+                   {"dtchange", now}});
         for (const auto &[x, y] : g.path)
             InsertRow(d, "CutterPath", {{"Nr", g.nr}, {"X", x}, {"Y", y}, {"dtchange", now}});
     }
@@ -520,21 +582,43 @@ void fillFacadeDesigns(db::Database &d, const QVariant &now)
 void price(db::Database &d, int object, double dollars, const QVariant &now)
 {
     // The base list in dollars, retail in euros, the showroom sample list in roubles.
-    InsertRow(d, "price", {{"pricegroup", 1}, {"object", object}, {"Price", dollars}, {"CurrencyType", 0},
-                           {"dtchange", now}});
-    InsertRow(d, "price", {{"pricegroup", 2}, {"object", object}, {"Price", std::round(dollars * 1.15)},
-                           {"CurrencyType", 1}, {"dtchange", now}});
-    InsertRow(d, "price", {{"pricegroup", 3}, {"object", object}, {"Price", std::round(dollars * 80)},
-                           {"CurrencyType", 2}, {"dtchange", now}});
+    InsertRow(
+        d, "price",
+        {{"pricegroup", 1}, {"object", object}, {"Price", dollars}, {"CurrencyType", 0}, {"dtchange", now}});
+    InsertRow(d, "price",
+              {{"pricegroup", 2},
+               {"object", object},
+               {"Price", std::round(dollars * 1.15)},
+               {"CurrencyType", 1},
+               {"dtchange", now}});
+    InsertRow(d, "price",
+              {{"pricegroup", 3},
+               {"object", object},
+               {"Price", std::round(dollars * 80)},
+               {"CurrencyType", 2},
+               {"dtchange", now}});
 }
 
-void object(db::Database &d, int nr, const QString &art, const QString &name, int type, int grp, QVariant model,
-            int unit, int ord, double dollars, const QVariant &now, int defColor = 0, int defColorNr = 0)
+void object(db::Database &d, int nr, const QString &art, const QString &name, int type, int grp,
+            QVariant model, int unit, int ord, double dollars, const QVariant &now, int defColor = 0,
+            int defColorNr = 0)
 {
-    InsertRow(d, "object", {{"Nr", nr}, {"Art", art}, {"Name", name}, {"Type", type}, {"Grp", grp},
-                            {"Model", model}, {"Unit", unit}, {"Ord", ord}, {"InterChangeGroup", 0},
-                            {"defaultcolor", defColor}, {"defaultcolornr", defColorNr}, {"AloneColor", 0},
-                            {"NeedReCalc", 0}, {"Deleted", 0}, {"dtchange", now}});
+    InsertRow(d, "object",
+              {{"Nr", nr},
+               {"Art", art},
+               {"Name", name},
+               {"Type", type},
+               {"Grp", grp},
+               {"Model", model},
+               {"Unit", unit},
+               {"Ord", ord},
+               {"InterChangeGroup", 0},
+               {"defaultcolor", defColor},
+               {"defaultcolornr", defColorNr},
+               {"AloneColor", 0},
+               {"NeedReCalc", 0},
+               {"Deleted", 0},
+               {"dtchange", now}});
     price(d, nr, dollars, now);
 }
 
@@ -563,11 +647,21 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
         {20, "Цоколи", 0, 7, 3, rgb(64, 64, 64), false, false},
     };
     for (const Type &t : types)
-        InsertRow(d, "objtype", {{"Nr", t.nr}, {"Name", t.name}, {"Parent", t.parent ? QVariant(t.parent) : QVariant()},
-                                 {"Ord", t.ord}, {"Type", t.suites ? 1 : t.nr}, {"Part", t.part}, {"Color", t.color},
-                                 {"joined2suites", t.suites ? -1 : 0}, {"HaveNotPrices", t.noPrices ? -1 : 0},
-                                 {"unvisibleinlist", 0}, {"visibleinsetup", 0}, {"editobjectcolor", t.nr == 7 ? -1 : 0},
-                                 {"UnitOnly1", 0}, {"dtchange", now}});
+        InsertRow(d, "objtype",
+                  {{"Nr", t.nr},
+                   {"Name", t.name},
+                   {"Parent", t.parent ? QVariant(t.parent) : QVariant()},
+                   {"Ord", t.ord},
+                   {"Type", t.suites ? 1 : t.nr},
+                   {"Part", t.part},
+                   {"Color", t.color},
+                   {"joined2suites", t.suites ? -1 : 0},
+                   {"HaveNotPrices", t.noPrices ? -1 : 0},
+                   {"unvisibleinlist", 0},
+                   {"visibleinsetup", 0},
+                   {"editobjectcolor", t.nr == 7 ? -1 : 0},
+                   {"UnitOnly1", 0},
+                   {"dtchange", now}});
 
     // Groups: a suite's top group with its base, wall and tall groups inside. "Модерн" builds its
     // articles from the group article and the colour codes.
@@ -578,18 +672,33 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
         bool dynamic;
     };
     const Group groups[] = {
-        {10, "Прованс", "PR", 1, 0, false},           {11, "Прованс: нижние шкафы", "PRN", 1, 10, false},
-        {12, "Прованс: верхние шкафы", "PRV", 1, 10, false}, {13, "Прованс: пеналы", "PRP", 1, 10, false},
-        {20, "Модерн", "MD", 2, 0, true},             {21, "Модерн: нижние шкафы", "MDN", 2, 20, true},
-        {22, "Модерн: верхние шкафы", "MDV", 2, 20, true}, {23, "Модерн: пеналы", "MDP", 2, 20, true},
-        {GroupHandles, "Ручки", "RU", 0, 0, false},   {GroupWorktops, "Столешницы", "ST", 0, 0, false},
-        {GroupPlinths, "Цоколи", "CO", 0, 0, false},  {GroupAppliances, "Техника", "TX", 0, 0, false},
+        {10, "Прованс", "PR", 1, 0, false},
+        {11, "Прованс: нижние шкафы", "PRN", 1, 10, false},
+        {12, "Прованс: верхние шкафы", "PRV", 1, 10, false},
+        {13, "Прованс: пеналы", "PRP", 1, 10, false},
+        {20, "Модерн", "MD", 2, 0, true},
+        {21, "Модерн: нижние шкафы", "MDN", 2, 20, true},
+        {22, "Модерн: верхние шкафы", "MDV", 2, 20, true},
+        {23, "Модерн: пеналы", "MDP", 2, 20, true},
+        {GroupHandles, "Ручки", "RU", 0, 0, false},
+        {GroupWorktops, "Столешницы", "ST", 0, 0, false},
+        {GroupPlinths, "Цоколи", "CO", 0, 0, false},
+        {GroupAppliances, "Техника", "TX", 0, 0, false},
     };
     for (const Group &g : groups)
-        InsertRow(d, "ObjGroup", {{"Nr", g.nr}, {"Name", g.name}, {"Art", g.art}, {"Suite", g.suite},
-                                  {"InGroup", g.inGroup}, {"Grp", 0}, {"Type", 0}, {"Ord", g.nr},
-                                  {"ObjByTemplate", 0}, {"dynamicarts", g.dynamic ? -1 : 0}, {"Deleted", 0},
-                                  {"dtchange", now}});
+        InsertRow(d, "ObjGroup",
+                  {{"Nr", g.nr},
+                   {"Name", g.name},
+                   {"Art", g.art},
+                   {"Suite", g.suite},
+                   {"InGroup", g.inGroup},
+                   {"Grp", 0},
+                   {"Type", 0},
+                   {"Ord", g.nr},
+                   {"ObjByTemplate", 0},
+                   {"dynamicarts", g.dynamic ? -1 : 0},
+                   {"Deleted", 0},
+                   {"dtchange", now}});
 
     fillFacadeDesigns(d, now);
     InsertRow(d, "DHandleType", {{"Nr", 1}, {"Name", "Большая"}});
@@ -597,10 +706,24 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
 
     // Door handles: the suites' big handle is the bar (1 in "Прованс") or the knob... numbers 1 and
     // 2 are what the suites name.
-    InsertRow(d, "objmodel", {{"Nr", ModelHandleBar}, {"Name", "Ручка-скоба"}, {"Type", 2}, {"xfile", "bar"},
-                              {"Width", 160.0}, {"Height", 12.0}, {"Depth", 32.0}, {"dtchange", now}});
-    InsertRow(d, "objmodel", {{"Nr", ModelHandleKnob}, {"Name", "Ручка-кнопка"}, {"Type", 2}, {"xfile", "knob"},
-                              {"Width", 30.0}, {"Height", 30.0}, {"Depth", 26.0}, {"dtchange", now}});
+    InsertRow(d, "objmodel",
+              {{"Nr", ModelHandleBar},
+               {"Name", "Ручка-скоба"},
+               {"Type", 2},
+               {"xfile", "bar"},
+               {"Width", 160.0},
+               {"Height", 12.0},
+               {"Depth", 32.0},
+               {"dtchange", now}});
+    InsertRow(d, "objmodel",
+              {{"Nr", ModelHandleKnob},
+               {"Name", "Ручка-кнопка"},
+               {"Type", 2},
+               {"xfile", "knob"},
+               {"Width", 30.0},
+               {"Height", 30.0},
+               {"Depth", 26.0},
+               {"dtchange", now}});
     object(d, HandleBar, "RS128", "Ручка-скоба 128 мм", 4, GroupHandles, ModelHandleBar, 1, 1, 4.5, now);
     object(d, HandleKnob, "RK30", "Ручка-кнопка 30 мм", 4, GroupHandles, ModelHandleKnob, 1, 2, 2.8, now);
 
@@ -633,8 +756,9 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
         const double factor = suite == SuiteProvence ? 1.25 : 1.0;
         const QString prefix = suite == SuiteProvence ? QStringLiteral("PR-") : QString();
         for (const Item &it : items)
-            object(d, demo::object(suite, it.offset), prefix + QLatin1String(it.art), QString::fromUtf8(it.name),
-                   it.type, suite * 10 + it.groupOffset, it.model, 1, it.offset, std::round(it.dollars * factor), now);
+            object(d, demo::object(suite, it.offset), prefix + QLatin1String(it.art),
+                   QString::fromUtf8(it.name), it.type, suite * 10 + it.groupOffset, it.model, 1, it.offset,
+                   std::round(it.dollars * factor), now);
     }
 
     // Worktops, plinths and appliances are drawn by their own makers.
@@ -644,8 +768,10 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
            rgb(160, 118, 74), 14);
     object(d, 311, "CO100", "Цоколь ПВХ 100 мм", 20, GroupPlinths, QVariant(), 2, 1, 9, now);
     object(d, 312, "CO150", "Цоколь ПВХ 150 мм", 20, GroupPlinths, QVariant(), 2, 2, 11, now);
-    object(d, 321, "TX-DW45", "Посудомоечная машина 450, встраиваемая", 6, GroupAppliances, QVariant(), 1, 1, 420, now);
-    object(d, 322, "TX-OV60", "Духовой шкаф 600, встраиваемый", 6, GroupAppliances, QVariant(), 1, 2, 380, now);
+    object(d, 321, "TX-DW45", "Посудомоечная машина 450, встраиваемая", 6, GroupAppliances, QVariant(), 1, 1,
+           420, now);
+    object(d, 322, "TX-OV60", "Духовой шкаф 600, встраиваемый", 6, GroupAppliances, QVariant(), 1, 2, 380,
+           now);
     object(d, 323, "TX-HB60", "Варочная панель 600", 6, GroupAppliances, QVariant(), 1, 3, 290, now);
 
     writeHandleMeshes(basePath);

@@ -11,7 +11,8 @@
 
 #include <cmath>
 
-namespace geometry {
+namespace geometry
+{
 
 bool BuildDemoRoom(QString *error)
 {
@@ -21,10 +22,10 @@ bool BuildDemoRoom(QString *error)
     scene::RoomHeight = 2600;
     scene::MakeRectRoom(3600, 2400);
     // A low podium in the front left corner of the room.
-    scene::Podiums.push_back({{float(scene::RoomMinX), float(scene::RoomMinX + 900), float(scene::RoomMinX + 900),
-                               float(scene::RoomMinX)},
-                              {float(scene::RoomMaxZ - 700), float(scene::RoomMaxZ - 700), float(scene::RoomMaxZ),
-                               float(scene::RoomMaxZ)},
+    scene::Podiums.push_back({{float(scene::RoomMinX), float(scene::RoomMinX + 900),
+                               float(scene::RoomMinX + 900), float(scene::RoomMinX)},
+                              {float(scene::RoomMaxZ - 700), float(scene::RoomMaxZ - 700),
+                               float(scene::RoomMaxZ), float(scene::RoomMaxZ)},
                               150});
     scene::NotifyRoomChanged();
 
@@ -35,10 +36,10 @@ bool BuildDemoRoom(QString *error)
         float placeHeight;
     };
     // Along the back wall from the left: base cabinets, then the tall housing.
-    const Place base[] = {{Base600, 600, 0}, {Drawers600, 600, 0}, {Sink600, 600, 0}, {Base800, 800, 0},
-                          {Tall600, 600, 0}};
-    const Place wall[] = {{Wall600, 600, 1400}, {WallGlazed600, 600, 1400}, {Wall600, 600, 1400},
-                          {WallOpen800, 800, 1400}};
+    const Place base[] = {
+        {Base600, 600, 0}, {Drawers600, 600, 0}, {Sink600, 600, 0}, {Base800, 800, 0}, {Tall600, 600, 0}};
+    const Place wall[] = {
+        {Wall600, 600, 1400}, {WallGlazed600, 600, 1400}, {Wall600, 600, 1400}, {WallOpen800, 800, 1400}};
     QString failed;
     app::BeginErrorCollection();
     float x = float(scene::RoomMinX);
@@ -77,9 +78,9 @@ int PrepareCatalogueSketches()
 {
     std::vector<std::int32_t> objects;
     {
-        auto rs = db::current()->query(QStringLiteral(
-            "select Nr from object where Model in (select Nr from objmodel where Type=1) "
-            "and (Deleted=0 or Deleted is null) order by Nr"));
+        auto rs = db::current()->query(
+            QStringLiteral("select Nr from object where Model in (select Nr from objmodel where Type=1) "
+                           "and (Deleted=0 or Deleted is null) order by Nr"));
         for (rs->moveFirst(); !rs->eof(); rs->moveNext())
             objects.push_back(std::int32_t(app::NzL(rs->value(0))));
     }
@@ -87,8 +88,7 @@ int PrepareCatalogueSketches()
     app::BeginErrorCollection();
     for (std::int32_t nr : objects) {
         scene::ClearScene();
-        if (LoadMaket(nr, 0, 0, 0, 0, 0))
-            ++prepared;
+        if (LoadMaket(nr, 0, 0, 0, 0, 0)) ++prepared;
     }
     app::EndErrorCollection();
     scene::ClearScene();

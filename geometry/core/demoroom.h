@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace geometry {
+namespace geometry
+{
 
 // Clears the scene and builds a 3.6 x 2.4 m room with a podium, a row of base cabinets along the
 // back wall, wall cabinets above them and a tall housing. Needs the open demo database.

@@ -15,9 +15,11 @@
 #include <stdexcept>
 #include <tuple>
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
 constexpr double Pi = 3.14159265358979323846;
 
@@ -50,7 +52,10 @@ LastHandle &lastHandle()
     return last;
 }
 
-int roundEven(double v) { return int(std::nearbyint(v)); }
+int roundEven(double v)
+{
+    return int(std::nearbyint(v));
+}
 
 // Turns (dx, dz) in the plan by deg degrees; a positive turn is clockwise seen from above.
 void turnInPlan(double &dx, double &dz, double deg)
@@ -64,14 +69,16 @@ void turnInPlan(double &dx, double &dz, double deg)
 void setTurn(scene::SceneObj &o, int deg)
 {
     int t = deg % 360;
-    if (t < 0)
-        t += 360;
+    if (t < 0) t += 360;
     o.Quarter = t / 90;
     o.AngleRest = t % 90;
     o.AngleTotal = t;
 }
 
-scene::Vec3f turnQuarter(const scene::Vec3f &v) { return {-v.y, v.x, v.z}; }
+scene::Vec3f turnQuarter(const scene::Vec3f &v)
+{
+    return {-v.y, v.x, v.z};
+}
 
 void extents(const std::vector<scene::ObjFace> &faces, scene::Vec3f &mn, scene::Vec3f &mx)
 {
@@ -82,8 +89,7 @@ void extents(const std::vector<scene::ObjFace> &faces, scene::Vec3f &mn, scene::
             mn = {std::min(mn.x, v.x), std::min(mn.y, v.y), std::min(mn.z, v.z)};
             mx = {std::max(mx.x, v.x), std::max(mx.y, v.y), std::max(mx.z, v.z)};
         }
-    if (faces.empty())
-        mn = mx = {};
+    if (faces.empty()) mn = mx = {};
 }
 
 // Edges worth drawing in each view: outlines and creases of the faces that face the viewer.
@@ -112,14 +118,12 @@ void computeLines(HandleMesh &m, bool turned)
             n.z += (a.x - b.x) * (a.y + b.y);
         }
         const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        if (len < 1e-9f)
-            continue;
+        if (len < 1e-9f) continue;
         n = {n.x / len, n.y / len, n.z / len};
         for (size_t k = 0; k < v.size(); ++k) {
             const scene::Vec3f &a = v[k], &b = v[(k + 1) % v.size()];
             Key ka = key(a), kb = key(b);
-            if (ka == kb)
-                continue;
+            if (ka == kb) continue;
             const bool swap = kb < ka;
             auto &e = edges[swap ? std::make_pair(kb, ka) : std::make_pair(ka, kb)];
             if (e.normals.empty()) {
@@ -132,10 +136,19 @@ void computeLines(HandleMesh &m, bool turned)
     static const scene::Vec3f toViewer[5] = {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {1, 0, 0}};
     auto project = [](int view, const scene::Vec3f &p, float &h, float &v) {
         switch (view) {
-        case 0: h = p.x; v = -p.z; break;
+        case 0:
+            h = p.x;
+            v = -p.z;
+            break;
         case 1:
-        case 3: h = p.x; v = -p.y; break;
-        default: h = -p.z; v = -p.y; break;
+        case 3:
+            h = p.x;
+            v = -p.y;
+            break;
+        default:
+            h = -p.z;
+            v = -p.y;
+            break;
         }
     };
     for (int view = 0; view < 5; ++view) {
@@ -150,8 +163,7 @@ void computeLines(HandleMesh &m, bool turned)
                 front |= dot > 1e-4f;
                 back |= dot <= 1e-4f;
             }
-            if (!front)
-                continue;
+            if (!front) continue;
             bool crease = e.normals.size() == 1 || back;
             for (size_t i = 0; !crease && i < e.normals.size(); ++i)
                 for (size_t j = i + 1; j < e.normals.size(); ++j) {
@@ -159,18 +171,15 @@ void computeLines(HandleMesh &m, bool turned)
                     if (a.x * b.x + a.y * b.y + a.z * b.z < 0.94f) // more than about 20 degrees
                         crease = true;
                 }
-            if (!crease)
-                continue;
+            if (!crease) continue;
             float h0, v0, h1, v1;
             project(view, e.a, h0, v0);
             project(view, e.b, h1, v1);
-            if (std::fabs(h0 - h1) < 0.05f && std::fabs(v0 - v1) < 0.05f)
-                continue;
-            std::array<long, 4> q{std::lround(h0 * 20), std::lround(v0 * 20), std::lround(h1 * 20), std::lround(v1 * 20)};
-            if (std::make_pair(q[2], q[3]) < std::make_pair(q[0], q[1]))
-                q = {q[2], q[3], q[0], q[1]};
-            if (!seen.insert(q).second)
-                continue;
+            if (std::fabs(h0 - h1) < 0.05f && std::fabs(v0 - v1) < 0.05f) continue;
+            std::array<long, 4> q{std::lround(h0 * 20), std::lround(v0 * 20), std::lround(h1 * 20),
+                                  std::lround(v1 * 20)};
+            if (std::make_pair(q[2], q[3]) < std::make_pair(q[0], q[1])) q = {q[2], q[3], q[0], q[1]};
+            if (!seen.insert(q).second) continue;
             out.push_back({h0, v0, h1, v1});
         }
     }
@@ -206,8 +215,7 @@ std::shared_ptr<HandleMesh> resolveHandleMesh(const QString &name)
         else
             error = QStringLiteral("Файл ") + fallback + QStringLiteral(" не найден");
     }
-    if (!mesh)
-        app::ShowMsg(error, app::IconCritical, app::ButtonsOk, QStringLiteral("Загрузка"));
+    if (!mesh) app::ShowMsg(error, app::IconCritical, app::ButtonsOk, QStringLiteral("Загрузка"));
     return mesh;
 }
 
@@ -231,8 +239,7 @@ void fillHandleRecord(scene::SceneObj &o, HandleMesh &m, scene::RgbLong penColor
     o.Width = roundEven(m.Mesh.sizeX() / 10); // centimetres, as handles have always kept them
     o.Height = roundEven(m.Mesh.sizeY() / 10);
     o.Depth = roundEven(m.Mesh.sizeZ() / 10);
-    if (!m.LinesReady[turned ? 1 : 0])
-        computeLines(m, turned);
+    if (!m.LinesReady[turned ? 1 : 0]) computeLines(m, turned);
     scene::Vec3f mn, mx;
     extents(o.Faces, mn, mx);
     const float outline[5][4] = {{mn.x, mx.x, -mx.z, -mn.z},
@@ -245,7 +252,8 @@ void fillHandleRecord(scene::SceneObj &o, HandleMesh &m, scene::RgbLong penColor
     for (int v = 0; v < 5; ++v) {
         scene::ObjView &vw = o.Views[size_t(v)];
         const float *b = outline[v];
-        vw.Outline = {scene::Pt2f{b[0], b[2]}, scene::Pt2f{b[1], b[2]}, scene::Pt2f{b[1], b[3]}, scene::Pt2f{b[0], b[3]}};
+        vw.Outline = {scene::Pt2f{b[0], b[2]}, scene::Pt2f{b[1], b[2]}, scene::Pt2f{b[1], b[3]},
+                      scene::Pt2f{b[0], b[3]}};
         for (const auto &l : m.Lines[turned ? 1 : 0][size_t(v)])
             vw.addLine(l[0], l[1], l[2], l[3]);
     }
@@ -258,8 +266,7 @@ void fillHandleRecord(scene::SceneObj &o, HandleMesh &m, scene::RgbLong penColor
 
 int handleEntryOf(int handleRecord)
 {
-    if (handleRecord < 0 || handleRecord >= scene::SceneCount())
-        return -1;
+    if (handleRecord < 0 || handleRecord >= scene::SceneCount()) return -1;
     const int e = scene::SceneObjs[size_t(handleRecord)].SubIndex;
     if (e < 0 || e >= int(scene::Handles.size()) || scene::Handles[size_t(e)].Owner != handleRecord)
         return -1;
@@ -274,23 +281,33 @@ void setHandleCatalogLookup(HandleCatalogLookup lookup)
     ForgetLastHandleObject();
 }
 
-void setHandleBasePath(const QString &basePath) { basePathRef() = basePath; }
-QString handleBasePath() { return basePathRef(); }
+void setHandleBasePath(const QString &basePath)
+{
+    basePathRef() = basePath;
+}
+QString handleBasePath()
+{
+    return basePathRef();
+}
 
-void ForgetLastHandleObject() { lastHandle() = LastHandle{}; }
+void ForgetLastHandleObject()
+{
+    lastHandle() = LastHandle{};
+}
 
-void ClearHandleMeshCache() { cache().clear(); }
+void ClearHandleMeshCache()
+{
+    cache().clear();
+}
 
 std::shared_ptr<HandleMesh> CachedHandleMesh(const QString &path, QString &error)
 {
     const QString key = path.toLower();
     auto it = cache().find(key);
-    if (it != cache().end())
-        return it.value();
+    if (it != cache().end()) return it.value();
     auto m = std::make_shared<HandleMesh>();
     m->Path = path;
-    if (!XMeshLoader::loadFile(path, m->Mesh, error))
-        return nullptr;
+    if (!XMeshLoader::loadFile(path, m->Mesh, error)) return nullptr;
     // Centred on the frame origin on all three axes
     const scene::Vec3f c{(m->Mesh.Min.x + m->Mesh.Max.x) / 2, (m->Mesh.Min.y + m->Mesh.Max.y) / 2,
                          (m->Mesh.Min.z + m->Mesh.Max.z) / 2};
@@ -326,21 +343,20 @@ HandlePlacement HandlePlacementFor(const MaketHandleSpec &part, const SuiteHandl
 int LoadHandleMesh(const QString &name, scene::RgbLong penColor, int record, bool turned)
 {
     std::shared_ptr<HandleMesh> m = resolveHandleMesh(name);
-    if (!m)
-        return -1;
+    if (!m) return -1;
     int index = record;
     if (index < 0) {
         index = scene::AppendObj();
         if (index < 0) {
-            app::ShowMsg(QStringLiteral("Сцена заполнена"), app::IconCritical, app::ButtonsOk, QStringLiteral("Загрузка"));
+            app::ShowMsg(QStringLiteral("Сцена заполнена"), app::IconCritical, app::ButtonsOk,
+                         QStringLiteral("Загрузка"));
             return -1;
         }
     }
     scene::SceneObj &o = scene::SceneObjs[size_t(index)];
     const int oldTurn = o.turnDegrees();
     fillHandleRecord(o, *m, penColor, turned);
-    if (record >= 0 && oldTurn != 0)
-        setTurn(o, oldTurn);
+    if (record >= 0 && oldTurn != 0) setTurn(o, oldTurn);
     return index;
 }
 
@@ -348,11 +364,9 @@ int FindDHand(int front, bool wantEntry)
 {
     for (size_t e = 0; e < scene::Handles.size(); ++e) {
         const scene::HandleRec &h = scene::Handles[e];
-        if (h.Front != front || h.Owner < 0 || h.Owner >= scene::SceneCount())
-            continue;
+        if (h.Front != front || h.Owner < 0 || h.Owner >= scene::SceneCount()) continue;
         const scene::SceneObj &o = scene::SceneObjs[size_t(h.Owner)];
-        if (o.Deleted || o.SubIndex != int(e))
-            continue;
+        if (o.Deleted || o.SubIndex != int(e)) continue;
         return wantEntry ? int(e) : h.Owner;
     }
     return -1;
@@ -362,23 +376,24 @@ void ReselectDoorHandles()
 {
     try {
         for (scene::SceneObj &o : scene::SceneObjs) {
-            if (o.Deleted || o.Kind != scene::KindHandle || o.SubIndex < 0 || o.SubIndex >= int(scene::Handles.size()))
+            if (o.Deleted || o.Kind != scene::KindHandle || o.SubIndex < 0 ||
+                o.SubIndex >= int(scene::Handles.size()))
                 continue;
             const int f = scene::Handles[size_t(o.SubIndex)].Front;
-            if (f >= 0 && f < scene::SceneCount())
-                o.Selected = scene::SceneObjs[size_t(f)].Selected;
+            if (f >= 0 && f < scene::SceneCount()) o.Selected = scene::SceneObjs[size_t(f)].Selected;
         }
     } catch (const std::exception &e) {
-        app::ShowMsg(QStringLiteral("Ошибка ReselectDoorHandles:") + QString::fromUtf8(e.what()), app::IconCritical);
+        app::ShowMsg(QStringLiteral("Ошибка ReselectDoorHandles:") + QString::fromUtf8(e.what()),
+                     app::IconCritical);
     }
 }
 
 void PlaceDHand(int handleRecord, int handleEntry, bool vertical)
 {
-    if (handleEntry < 0 || handleEntry >= int(scene::Handles.size()))
-        return;
+    if (handleEntry < 0 || handleEntry >= int(scene::Handles.size())) return;
     scene::HandleRec &hr = scene::Handles[size_t(handleEntry)];
-    if (hr.Front < 0 || hr.Front >= scene::SceneCount() || handleRecord < 0 || handleRecord >= scene::SceneCount())
+    if (hr.Front < 0 || hr.Front >= scene::SceneCount() || handleRecord < 0 ||
+        handleRecord >= scene::SceneCount())
         return;
     const scene::SceneObj &f = scene::SceneObjs[size_t(hr.Front)];
     scene::SceneObj &h = scene::SceneObjs[size_t(handleRecord)];
@@ -432,11 +447,9 @@ void PlaceDHand(int handleRecord, int handleEntry, bool vertical)
 void DHandSketch(int handleRecord, bool force)
 {
     const int e = handleEntryOf(handleRecord);
-    if (e < 0)
-        return;
+    if (e < 0) return;
     scene::HandleRec &hr = scene::Handles[size_t(e)];
-    if (hr.Front < 0 || hr.Front >= scene::SceneCount())
-        return;
+    if (hr.Front < 0 || hr.Front >= scene::SceneCount()) return;
     scene::SceneObj &f = scene::SceneObjs[size_t(hr.Front)];
     const scene::SceneObj &h = scene::SceneObjs[size_t(handleRecord)];
     scene::Vec3f mn, mx;
@@ -460,8 +473,9 @@ void DHandSketch(int handleRecord, bool force)
         for (auto *arr : {&view.StX, &view.StY, &view.EnX, &view.EnY})
             arr->erase(arr->begin() + from, arr->begin() + to);
     }
-    if (face && !force && hr.FaceLineStart >= 0 && hr.FaceLineStart + hr.FaceLineCount <= int(face->LineSt.size())
-        && face->LineSt.size() == face->LineEn.size()) {
+    if (face && !force && hr.FaceLineStart >= 0 &&
+        hr.FaceLineStart + hr.FaceLineCount <= int(face->LineSt.size()) &&
+        face->LineSt.size() == face->LineEn.size()) {
         const auto from = hr.FaceLineStart, to = hr.FaceLineStart + hr.FaceLineCount;
         face->LineSt.erase(face->LineSt.begin() + from, face->LineSt.begin() + to);
         face->LineEn.erase(face->LineEn.begin() + from, face->LineEn.begin() + to);
@@ -475,15 +489,15 @@ void DHandSketch(int handleRecord, bool force)
     for (size_t i = 0; i < pts.size(); ++i) {
         const auto &p = pts[i];
         const auto &q = pts[(i + 1) % pts.size()];
-        const double h0 = hr.LocalX + p[0], v0 = hr.LocalV + p[1], h1 = hr.LocalX + q[0], v1 = hr.LocalV + q[1];
+        const double h0 = hr.LocalX + p[0], v0 = hr.LocalV + p[1], h1 = hr.LocalX + q[0],
+                     v1 = hr.LocalV + q[1];
         view.addLine(float(h0), float(v0), float(h1), float(v1));
         if (face) {
             face->LineSt.push_back({float(h0), float(-v0), float(f.Depth0)});
             face->LineEn.push_back({float(h1), float(-v1), float(f.Depth0)});
         }
     }
-    if (face)
-        face->LineCount = short(std::min<size_t>(face->LineSt.size(), SHRT_MAX));
+    if (face) face->LineCount = short(std::min<size_t>(face->LineSt.size(), SHRT_MAX));
 }
 
 int MakeDHand(const MakeDHandArgs &a)
@@ -493,20 +507,19 @@ int MakeDHand(const MakeDHandArgs &a)
         LastHandle &last = lastHandle();
         if (a.ObjectNr != last.nr || a.NoPrice != last.noPrice) {
             HandleCatalogEntry entry;
-            if (lookupRef())
-                entry = lookupRef()(a.ObjectNr, a.NoPrice);
+            if (lookupRef()) entry = lookupRef()(a.ObjectNr, a.NoPrice);
             if (!entry.Found) {
                 entry.Art.clear();
                 entry.Name = QStringLiteral("Не найдена");
             }
-            if (a.NoPrice)
-                entry.Price = 0;
+            if (a.NoPrice) entry.Price = 0;
             last = {a.ObjectNr, a.NoPrice, entry};
         }
         const HandleCatalogEntry &cat = last.entry;
         // 2.
-        const QString meshName = QStringLiteral("doorhandles/")
-                                 + (cat.XFile.trimmed().isEmpty() ? QStringLiteral("Default") : cat.XFile.trimmed());
+        const QString meshName =
+            QStringLiteral("doorhandles/") +
+            (cat.XFile.trimmed().isEmpty() ? QStringLiteral("Default") : cat.XFile.trimmed());
         // 3.
         int front = a.Front;
         int record = -1;
@@ -514,19 +527,16 @@ int MakeDHand(const MakeDHandArgs &a)
             front = scene::SceneCount() - 1;
         else
             record = FindDHand(front, false);
-        if (front < 0 || front >= scene::SceneCount())
-            throw std::runtime_error("нет фасада для ручки");
+        if (front < 0 || front >= scene::SceneCount()) throw std::runtime_error("нет фасада для ручки");
         const bool isNew = record < 0;
         std::shared_ptr<HandleMesh> mesh = resolveHandleMesh(meshName);
-        if (!mesh)
-            return -1;
+        if (!mesh) return -1;
         // 4. the long side follows the orientation asked for
         const float w = mesh->Mesh.sizeX(), hgt = mesh->Mesh.sizeY();
         const bool turned = (w > hgt && a.Vertical) || (hgt > w && !a.Vertical);
         if (isNew) {
             record = scene::AppendObj();
-            if (record < 0)
-                throw std::runtime_error("сцена заполнена");
+            if (record < 0) throw std::runtime_error("сцена заполнена");
         } else {
             scene::SceneObj &o = scene::SceneObjs[size_t(record)];
             o.Quarter = o.AngleRest = o.AngleTotal = 0;
@@ -552,8 +562,7 @@ int MakeDHand(const MakeDHandArgs &a)
         hr.Vertical = a.Vertical;
         hr.HandleType = std::uint8_t(a.HandleType <= 0 ? 1 : std::min(a.HandleType, 255));
         hr.Turned = turned;
-        if (isNew)
-            hr.SketchStart = hr.FaceLineStart = -1;
+        if (isNew) hr.SketchStart = hr.FaceLineStart = -1;
         o.Object = a.ObjectNr;
         o.Name = cat.Name;
         o.Art = cat.Art;

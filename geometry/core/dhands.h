@@ -11,14 +11,15 @@
 #include <functional>
 #include <memory>
 
-namespace geometry {
+namespace geometry
+{
 
 // What the catalogue says about a handle object.
 struct HandleCatalogEntry {
     bool Found = false;
-    QString Art;                                  // "" when not found
+    QString Art; // "" when not found
     QString Name = QStringLiteral("Не найдена");
-    QString XFile;                                // the model's "xfile", "" for the default handle
+    QString XFile; // the model's "xfile", "" for the default handle
     float Price = 0;
 };
 // Looks a handle object up (article, name, model file, and the price unless noPrice).
@@ -53,17 +54,17 @@ struct HandlePlacement {
 HandlePlacement HandlePlacementFor(const MaketHandleSpec &part, const SuiteHandleParams &suite);
 
 struct MakeDHandArgs {
-    int ObjectNr = 0;     // catalogue object of the handle
-    int HandleType = 1;   // size class (0 is stored as 1)
-    int PosX = 0;         // 0 centre, 1 left, 2 right
-    float OffsetX = 0;    // from the side edge, mm
-    int PosY = 0;         // 0 centre, 1 top, 2 bottom
-    float OffsetY = 0;    // from the top or bottom edge, mm
-    int Front = -1;       // front record; negative: the record just before the new handle
+    int ObjectNr = 0;   // catalogue object of the handle
+    int HandleType = 1; // size class (0 is stored as 1)
+    int PosX = 0;       // 0 centre, 1 left, 2 right
+    float OffsetX = 0;  // from the side edge, mm
+    int PosY = 0;       // 0 centre, 1 top, 2 bottom
+    float OffsetY = 0;  // from the top or bottom edge, mm
+    int Front = -1;     // front record; negative: the record just before the new handle
     scene::RgbLong PenColor = -1;
     bool Vertical = false;
     bool NoPrice = false;
-    int RawPosX = 0;      // the maket's dhposx as stored
+    int RawPosX = 0; // the maket's dhposx as stored
 };
 
 // A handle mesh as loaded once per file: faces centred on the origin, scene axes.

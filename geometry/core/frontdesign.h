@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
 struct PathPoint {
     double X = 0, Y = 0; // mm, relative to the front's centre, upper-left quarter (X <= 0, Y >= 0)

@@ -4,17 +4,16 @@
 #include "database.h"
 #include "utilities.h"
 
-namespace geometry {
+namespace geometry
+{
 
 std::optional<FrontDesign> FrontDesignStore::load(int nr)
 {
     db::Database *d = db::current();
-    if (!d || nr == 0)
-        return std::nullopt;
+    if (!d || nr == 0) return std::nullopt;
     db::Cursor &h = db::Tb(QStringLiteral("hndFront"));
     const QString rest = h.index();
-    if (rest.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0)
-        h.setIndex(QStringLiteral("nr"));
+    if (rest.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0) h.setIndex(QStringLiteral("nr"));
     h.seek(QStringLiteral("="), nr);
     std::optional<FrontDesign> out;
     if (!h.noMatch()) {
@@ -34,31 +33,26 @@ std::optional<FrontDesign> FrontDesignStore::load(int nr)
         f.FixVerVxsEnd = int(app::NzL(h.value("FixVerVxsEnd")));
         db::Cursor &p = db::Tb(QStringLiteral("CutterPath"));
         const QString restP = p.index();
-        if (restP.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0)
-            p.setIndex(QStringLiteral("nr"));
+        if (restP.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0) p.setIndex(QStringLiteral("nr"));
         p.seek(QStringLiteral("="), nr);
         if (!p.noMatch())
             for (; !p.eof() && app::NzL(p.value("Nr")) == nr; p.moveNext())
                 f.Path.push_back({app::NzD(p.value("X")), app::NzD(p.value("Y"))});
-        if (restP.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0)
-            p.setIndex(restP);
+        if (restP.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0) p.setIndex(restP);
         out = f;
     }
-    if (rest.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0)
-        h.setIndex(rest);
+    if (rest.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0) h.setIndex(rest);
     return out;
 }
 
 int FrontDesignStore::store(const FrontDesign &f)
 {
     db::Database *d = db::current();
-    if (!d)
-        throw db::DbError(QStringLiteral("База данных не открыта"));
+    if (!d) throw db::DbError(QStringLiteral("База данных не открыта"));
     db::Transaction tr(*d);
     int nr = f.Nr;
     const bool isNew = nr == 0;
-    if (isNew)
-        nr = int(d->newKey(QStringLiteral("hndfront"), QStringLiteral("nr")));
+    if (isNew) nr = int(d->newKey(QStringLiteral("hndfront"), QStringLiteral("nr")));
     auto row = d->query(QStringLiteral("select * from hndFront where Nr = ?"), {nr}, true);
     if (row->eof()) {
         row->addNew();
@@ -105,11 +99,9 @@ HandleCatalogEntry FrontDesignStore::handleEntry(int objectNr, bool noPrice, int
 {
     HandleCatalogEntry e;
     db::Database *d = db::current();
-    if (!d)
-        return e;
+    if (!d) return e;
     auto obj = d->query(QStringLiteral("select Art, Name, Model from object where Nr = ?"), {objectNr});
-    if (obj->eof())
-        return e;
+    if (obj->eof()) return e;
     e.Found = true;
     e.Art = app::NzS(obj->value("Art"));
     e.Name = app::NzS(obj->value("Name"));
@@ -117,8 +109,9 @@ HandleCatalogEntry FrontDesignStore::handleEntry(int objectNr, bool noPrice, int
     if (model > 0)
         e.XFile = app::NzS(d->scalar(QStringLiteral("select xfile from objmodel where nr = ?"), {model}));
     if (!noPrice)
-        e.Price = float(app::NzD(
-            d->scalar(QStringLiteral("select Price from price where pricegroup = ? and object = ?"), {priceList, objectNr})));
+        e.Price = float(
+            app::NzD(d->scalar(QStringLiteral("select Price from price where pricegroup = ? and object = ?"),
+                               {priceList, objectNr})));
     return e;
 }
 

@@ -5,7 +5,8 @@
 #include "dhands.h"
 #include "frontdesign.h"
 
-namespace geometry {
+namespace geometry
+{
 
 class FrontDesignStore
 {

@@ -1,2 +1,5 @@
 // Anchor of the geometry core library.
-namespace zolvik { int geometryCoreAnchor = 0; }
+namespace zolvik
+{
+int geometryCoreAnchor = 0;
+}

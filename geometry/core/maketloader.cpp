@@ -3,8 +3,8 @@
 #include "database.h"
 #include "frontrec.h"
 #include "handlerec.h"
-#include "startup.h"
 #include "scene.h"
+#include "startup.h"
 #include "turn.h"
 #include "utilities.h"
 
@@ -15,9 +15,11 @@
 #include <stdexcept>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
 MaketHost g_silentHost;
 MaketHost *g_host = nullptr;
@@ -32,21 +34,17 @@ class IndexScope
 public:
     IndexScope(db::Cursor &c, const QString &index) : m_c(c), m_old(c.index())
     {
-        if (m_old.compare(index, Qt::CaseInsensitive) != 0)
-            m_c.setIndex(index);
+        if (m_old.compare(index, Qt::CaseInsensitive) != 0) m_c.setIndex(index);
     }
     ~IndexScope()
     {
-        if (m_c.index().compare(m_old, Qt::CaseInsensitive) == 0)
-            return;
+        if (m_c.index().compare(m_old, Qt::CaseInsensitive) == 0) return;
         const bool onRecord = !m_c.noMatch() && !m_c.eof() && !m_c.bof();
         qint64 bm = 0;
         try {
-            if (onRecord)
-                bm = m_c.bookmark();
+            if (onRecord) bm = m_c.bookmark();
             m_c.setIndex(m_old);
-            if (onRecord)
-                m_c.setBookmark(bm);
+            if (onRecord) m_c.setBookmark(bm);
         } catch (...) {
         }
     }
@@ -56,12 +54,30 @@ private:
     QString m_old;
 };
 
-bool isNull(const QVariant &v) { return v.isNull() || !v.isValid(); }
-float F(const db::Cursor &c, const char *f) { return float(app::NzD(c.value(QLatin1String(f)))); }
-qint64 L(const db::Cursor &c, const char *f) { return app::NzL(c.value(QLatin1String(f))); }
-bool B(const db::Cursor &c, const char *f) { return app::NzL(c.value(QLatin1String(f))) != 0; }
-QString S(const db::Cursor &c, const char *f) { return app::NzS(c.value(QLatin1String(f))); }
-int R(double v) { return int(app::RoundHalfEven(v)); }
+bool isNull(const QVariant &v)
+{
+    return v.isNull() || !v.isValid();
+}
+float F(const db::Cursor &c, const char *f)
+{
+    return float(app::NzD(c.value(QLatin1String(f))));
+}
+qint64 L(const db::Cursor &c, const char *f)
+{
+    return app::NzL(c.value(QLatin1String(f)));
+}
+bool B(const db::Cursor &c, const char *f)
+{
+    return app::NzL(c.value(QLatin1String(f))) != 0;
+}
+QString S(const db::Cursor &c, const char *f)
+{
+    return app::NzS(c.value(QLatin1String(f)));
+}
+int R(double v)
+{
+    return int(app::RoundHalfEven(v));
+}
 
 // One ObjModelPart row as the loader reads it.
 struct MaketPart {
@@ -87,9 +103,10 @@ std::vector<MaketPart> readParts(int model)
 {
     std::vector<MaketPart> parts;
     std::unique_ptr<db::Recordset> rs = db::current()->query(
-        QStringLiteral("select Type, Width, Height, Depth, X, Y, Z, Angle, Radius, rotx, s0, s1, s2, s3, a0, a1, a2, "
-                       "a3, r0, r1, r2, r3, ColorAs, insertion, UnsizableByWidth, dhposx, dhposy, dhovert, "
-                       "dhandletype from ObjModelPart where Model=? order by rowid"),
+        QStringLiteral(
+            "select Type, Width, Height, Depth, X, Y, Z, Angle, Radius, rotx, s0, s1, s2, s3, a0, a1, a2, "
+            "a3, r0, r1, r2, r3, ColorAs, insertion, UnsizableByWidth, dhposx, dhposy, dhovert, "
+            "dhandletype from ObjModelPart where Model=? order by rowid"),
         {model});
     for (; !rs->eof(); rs->moveNext()) {
         int c = 0;
@@ -126,18 +143,19 @@ std::vector<MaketPart> readParts(int model)
     return parts;
 }
 
-scene::SceneObj &obj(int i) { return scene::SceneObjs[size_t(i)]; }
+scene::SceneObj &obj(int i)
+{
+    return scene::SceneObjs[size_t(i)];
+}
 
 // The Art of a palette colour, or nothing when the number is not positive or not found.
 std::optional<QString> colourArt(qint64 nr)
 {
-    if (nr <= 0)
-        return std::nullopt;
+    if (nr <= 0) return std::nullopt;
     db::Cursor &c = db::Tb(QStringLiteral("palcolor"));
     IndexScope scope(c, QStringLiteral("nr"));
     c.seek(QStringLiteral("="), nr);
-    if (c.noMatch())
-        return std::nullopt;
+    if (c.noMatch()) return std::nullopt;
     return S(c, "Art");
 }
 
@@ -152,14 +170,14 @@ QString colourCode(qint64 nr)
 bool readSketch(std::int32_t object, scene::SceneObj &head)
 {
     std::unique_ptr<db::Recordset> rs = db::current()->query(
-        QStringLiteral("select Side, StX, StY, enx, eny from ObjLine where Model=? order by Side, rowid"), {object});
+        QStringLiteral("select Side, StX, StY, enx, eny from ObjLine where Model=? order by Side, rowid"),
+        {object});
     int side = -1;
     bool any = false;
     for (; !rs->eof(); rs->moveNext()) {
         any = true;
         const int s = int(app::NzL(rs->value(0)));
-        if (s < 0 || s >= scene::ViewCount)
-            continue;
+        if (s < 0 || s >= scene::ViewCount) continue;
         if (s != side) {
             side = s;
             head.Views[size_t(s)].clearLines();
@@ -173,6 +191,7 @@ bool readSketch(std::int32_t object, scene::SceneObj &head)
 class MissingMakers : public MaketMakers
 {
     [[noreturn]] static void fail() { throw std::runtime_error("построители деталей не подключены"); }
+
 public:
     int makeBoard(const BoardRequest &) override { fail(); }
     void standUpright(int) override { fail(); }
@@ -201,8 +220,7 @@ public:
     }
     ~StatementBatch()
     {
-        if (!m_db)
-            return;
+        if (!m_db) return;
         try {
             m_db->commit();
         } catch (const db::DbError &) {
@@ -227,22 +245,29 @@ struct BusyScope {
 
 MaketMakers *ProgramMaketMakers(); // maketmakers.cpp
 
-void SetMaketHost(MaketHost *host) { g_host = host; }
-MaketHost &maketHost() { return g_host ? *g_host : g_silentHost; }
+void SetMaketHost(MaketHost *host)
+{
+    g_host = host;
+}
+MaketHost &maketHost()
+{
+    return g_host ? *g_host : g_silentHost;
+}
 
-void SetMaketMakers(MaketMakers *makers) { g_makers = makers; }
+void SetMaketMakers(MaketMakers *makers)
+{
+    g_makers = makers;
+}
 MaketMakers &maketMakers()
 {
-    if (g_makers)
-        return *g_makers;
-    if (MaketMakers *m = ProgramMaketMakers())
-        return *m;
+    if (g_makers) return *g_makers;
+    if (MaketMakers *m = ProgramMaketMakers()) return *m;
     static MissingMakers missing;
     return missing;
 }
 
-bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeight, float angle, bool fromOrder,
-               const OrderObjColours *order)
+bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeight, float angle,
+               bool fromOrder, const OrderObjColours *order)
 {
     BusyScope busy;
     StatementBatch batch;
@@ -307,8 +332,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
                 app::LoadSuiteParams(short(suite));
                 params = app::SuiteParams;
             }
-            if (isNull(modelValue))
-                return false;
+            if (isNull(modelValue)) return false;
             model = int(app::NzL(modelValue));
             db::Cursor &t = db::Tb(QStringLiteral("objtype"));
             IndexScope scope(t, QStringLiteral("nr"));
@@ -335,8 +359,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             modelName = S(m, "Name");
             const int mtype = int(L(m, "Type"));
             modelPlaceHeight = m.value(QStringLiteral("PlaceHeight"));
-            if (mtype == 2 || mtype == 3)
-                return false;
+            if (mtype == 2 || mtype == 3) return false;
             dLeft = int(L(m, "dLeft"));
             dBack = int(L(m, "dBack"));
             dRight = int(L(m, "dRight"));
@@ -355,8 +378,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
 
         bool hasFront = false, hasGlassFront = false;
         for (const MaketPart &p : parts) {
-            if (!p.isFront())
-                continue;
+            if (!p.isFront()) continue;
             hasFront = true;
             if (p.insertion == 1) {
                 hasGlassFront = true;
@@ -386,8 +408,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
         int head = -1;
         if (!ctr) {
             head = scene::AppendObj();
-            if (head < 0)
-                throw std::runtime_error("сцена заполнена");
+            if (head < 0) throw std::runtime_error("сцена заполнена");
         }
         const int first = head >= 0 ? head : scene::SceneCount();
 
@@ -418,8 +439,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
                 b.kind = p.isBack() ? scene::KindBack : scene::KindBody;
                 b.owner = ctr ? -1 : head;
                 const int i = makers.makeBoard(b);
-                if (i < 0)
-                    throw std::runtime_error("деталь не построена");
+                if (i < 0) throw std::runtime_error("деталь не построена");
                 if (p.rotx) {
                     makers.standUpright(i);
                     if (p.angle != 0) {
@@ -440,8 +460,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
                     r.Suite = suite;
                     r.Parent = head;
                     r.IsPart = true;
-                    if (r.Kind == scene::KindBody)
-                        r.ColorNr = colourNr;
+                    if (r.Kind == scene::KindBody) r.ColorNr = colourNr;
                 }
                 r.ColorAs = std::uint8_t(colorAs);
                 continue;
@@ -467,8 +486,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             f.backFace = true;
             f.unsizableByWidth = p.unsizableByWidth;
             const int fi = makers.doFront(f);
-            if (fi < 0)
-                throw std::runtime_error("фасад не построен");
+            if (fi < 0) throw std::runtime_error("фасад не построен");
             if (!ctr) {
                 scene::SceneObj &r = obj(fi);
                 r.Parent = head;
@@ -490,23 +508,20 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
                 hi = makers.makeDHand(h);
                 if (hi >= 0) {
                     obj(hi).Suite = suite;
-                    if (fromOrder)
-                        obj(hi).Price = h.place.price;
+                    if (fromOrder) obj(hi).Price = h.place.price;
                 }
                 makers.roundFaces(fi);
             }
             if (p.angle != 0) {
                 scene::SelectOnly(fi);
-                if (hi >= 0)
-                    obj(hi).Selected = true;
+                if (hi >= 0) obj(hi).Selected = true;
                 scene::RedefinePlanSelFrame();
                 scene::TurnSelection(R(p.angle));
                 scene::SceneObj &r = obj(fi);
                 r.X = R(p.x);
                 r.Y = R(p.y);
                 r.Z = R(p.z);
-                if (tiltPart < 0 && TiltsPart(p.angle))
-                    tiltPart = fi;
+                if (tiltPart < 0 && TiltsPart(p.angle)) tiltPart = fi;
             }
         }
 
@@ -539,8 +554,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             h.ModelName = modelName;
             h.Name = objName;
             h.Suite = suite;
-            if (groupNameSet)
-                h.GroupName = groupName;
+            if (groupNameSet) h.GroupName = groupName;
             h.DynamicArts = dynamicArts;
             h.AngledCorner = angledCorner;
             h.TiltPart = tiltPart >= 0 ? tiltPart : head;
@@ -549,8 +563,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             h.Art = h.BaseArt;
             h.Source = 1;
             h.ObjType = objType;
-            if (objType == 7)
-                h.ColorNr = colours.bodyNr;
+            if (objType == 7) h.ColorNr = colours.bodyNr;
             h.TypeName = typeName;
             h.Orientation = std::uint8_t(orientation);
         }
@@ -609,16 +622,13 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
         // The parts were built in batch, unannounced: the 3D scene learns of each of them here
         // (a part stood upright on its own was announced already; appending again rebuilds it).
         for (int i = first; i <= last; ++i)
-            if (i != head)
-                scene::NotifyAppended(i);
+            if (i != head) scene::NotifyAppended(i);
         scene::NotifyAppended(head);
         scene::OrderChanged = true;
-        if (fromOrder)
-            return true;
+        if (fromOrder) return true;
         scene::RedefinePlanSelFrame();
         host.refreshStatusBar();
-        if (host.designWindowVisible())
-            host.update3D();
+        if (host.designWindowVisible()) host.update3D();
         host.redraw2D();
         return true;
     } catch (const db::DbError &e) {
@@ -631,11 +641,11 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
 
 void ComposeArt(int index)
 {
-    if (index < 0 || index >= scene::SceneCount())
-        return;
+    if (index < 0 || index >= scene::SceneCount()) return;
     scene::SceneObj &r = obj(index);
     static const int skipKinds[] = {45, 47, 48, 49, 50, 51, 52, 60, 61};
-    if (r.Source == 2 || std::find(std::begin(skipKinds), std::end(skipKinds), int(r.Kind)) != std::end(skipKinds))
+    if (r.Source == 2 ||
+        std::find(std::begin(skipKinds), std::end(skipKinds), int(r.Kind)) != std::end(skipKinds))
         return;
     if (r.Source != 1 || r.ObjType == 7) {
         const std::optional<QString> art = colourArt(r.ColorNr);
@@ -686,29 +696,27 @@ void ComposeArt(int index)
         IndexScope scope(o, QStringLiteral("nr"));
         if (haveHandle && handle > 0) {
             o.seek(QStringLiteral("="), handle);
-            if (!o.noMatch())
-                handleCode = QStringLiteral(".") + ArtOrStar(S(o, "Art"));
+            if (!o.noMatch()) handleCode = QStringLiteral(".") + ArtOrStar(S(o, "Art"));
         }
         // Callers read the object's own row next.
         o.seek(QStringLiteral("="), r.Object);
     }
-    r.Art = r.BaseArt + colourCode(body) + colourCode(front) + colourCode(filling) + colourCode(glass) + handleCode;
+    r.Art = r.BaseArt + colourCode(body) + colourCode(front) + colourCode(filling) + colourCode(glass) +
+            handleCode;
     r.ArtFull = r.Art;
     AddHeightCode(index);
 }
 
 void AddHeightCode(int index)
 {
-    if (index < 0 || index >= scene::SceneCount())
-        return;
+    if (index < 0 || index >= scene::SceneCount()) return;
     scene::SceneObj &r = obj(index);
     r.Art = r.ArtFull + HeightCode(r.PlaceHeight);
 }
 
 void DefineHeadOutlines(int head)
 {
-    if (head < 0 || head >= scene::SceneCount())
-        return;
+    if (head < 0 || head >= scene::SceneCount()) return;
     scene::SceneObj &h = obj(head);
     float nearGap = 0, farGap = 0, backGap = 0;
     {
@@ -727,12 +735,9 @@ void DefineHeadOutlines(int head)
         float minH = big, minV = big, maxH = -big, maxV = -big;
         for (int i = head + 1; i < scene::SceneCount(); ++i) {
             const scene::SceneObj &p = obj(i);
-            if (!p.IsPart)
-                break;
-            if (p.Parent != head || p.Kind == scene::KindHandle || p.Deleted)
-                continue;
-            if (view == 0 && p.Height < 60)
-                continue;
+            if (!p.IsPart) break;
+            if (p.Parent != head || p.Kind == scene::KindHandle || p.Deleted) continue;
+            if (view == 0 && p.Height < 60) continue;
             const float ox = float(p.X - h.X), oy = float(p.Y - h.Y), oz = float(p.Z - h.Z);
             for (const scene::ObjFace &f : p.Faces) {
                 for (const scene::Vec3f &v : f.V) {
@@ -755,10 +760,9 @@ void DefineHeadOutlines(int head)
                 }
             }
         }
-        if (minH > maxH)
-            minH = maxH = minV = maxV = 0;
-        h.Views[size_t(view)].Outline = {scene::Pt2f{minH, minV}, scene::Pt2f{maxH, minV}, scene::Pt2f{maxH, maxV},
-                                         scene::Pt2f{minH, maxV}};
+        if (minH > maxH) minH = maxH = minV = maxV = 0;
+        h.Views[size_t(view)].Outline = {scene::Pt2f{minH, minV}, scene::Pt2f{maxH, minV},
+                                         scene::Pt2f{maxH, maxV}, scene::Pt2f{minH, maxV}};
     }
     const auto &plan = h.Views[0].Outline;
     const float minX = plan[0].h + farGap, maxX = plan[1].h - nearGap;

@@ -14,7 +14,8 @@
 #include <array>
 #include <cstdint>
 
-namespace geometry {
+namespace geometry
+{
 
 // Window-side services the loader calls; the design window installs its own.
 class MaketHost
@@ -42,7 +43,7 @@ struct BoardRequest {
     std::array<float, 4> a{}, r{};
     float length = 0, width = 0, thickness = 0; // face Height x Width, thickness Depth
     float radius = 0;
-    float x = 0, y = 0, z = 0;                  // y in scene axes (down), so place height = -y
+    float x = 0, y = 0, z = 0; // y in scene axes (down), so place height = -y
     scene::RgbLong colour = 0;
     scene::RgbLong pen = -1;
     float turn = 0;

@@ -13,23 +13,24 @@
 #include "calcobj.h"
 #include "dhands.h"
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
 // A facade design from hndFront and its CutterPath points, read through cursors of their own so
 // that the shared cursors stay where the loader left them.
 std::optional<FrontDesign> designFromDatabase(int nr)
 {
     db::Database *d = db::current();
-    if (!d)
-        return std::nullopt;
+    if (!d) return std::nullopt;
     std::unique_ptr<db::Recordset> h = d->query(
-        QStringLiteral("select Name, dLeft, dTop, HeightFil, DepthFil, havecenterfil, dCenterFil, HeightCenterFil, "
-                       "FixHorVxsStart, FixHorVxsEnd, FixVerVxsStart, FixVerVxsEnd from hndFront where Nr=?"),
+        QStringLiteral(
+            "select Name, dLeft, dTop, HeightFil, DepthFil, havecenterfil, dCenterFil, HeightCenterFil, "
+            "FixHorVxsStart, FixHorVxsEnd, FixVerVxsStart, FixVerVxsEnd from hndFront where Nr=?"),
         {nr});
-    if (h->eof())
-        return std::nullopt;
+    if (h->eof()) return std::nullopt;
     auto D = [&](int c) { return app::NzD(h->value(c)); };
     FrontDesign fd;
     fd.Nr = nr;
@@ -56,12 +57,10 @@ HandleCatalogEntry handleFromDatabase(int objectNr, bool noPrice)
 {
     HandleCatalogEntry e;
     db::Database *d = db::current();
-    if (!d)
-        return e;
+    if (!d) return e;
     std::unique_ptr<db::Cursor> o = d->newCursor(QStringLiteral("object"), QStringLiteral("nr"));
     o->seek(QStringLiteral("="), objectNr);
-    if (o->noMatch())
-        return e;
+    if (o->noMatch()) return e;
     e.Found = true;
     e.Art = app::NzS(o->value(QStringLiteral("Art")));
     e.Name = app::NzS(o->value(QStringLiteral("Name")));
@@ -69,14 +68,12 @@ HandleCatalogEntry handleFromDatabase(int objectNr, bool noPrice)
     if (model > 0) {
         std::unique_ptr<db::Recordset> rs =
             d->query(QStringLiteral("select xfile from objmodel where nr=?"), {model});
-        if (!rs->eof())
-            e.XFile = app::NzS(rs->value(0)).trimmed();
+        if (!rs->eof()) e.XFile = app::NzS(rs->value(0)).trimmed();
     }
     if (!noPrice) {
         std::unique_ptr<db::Cursor> p = d->newCursor(QStringLiteral("price"), QStringLiteral("pgobj"));
         p->seek(QStringLiteral("="), app::PriceList, objectNr);
-        if (!p->noMatch())
-            e.Price = float(app::NzD(p->value(QStringLiteral("Price"))));
+        if (!p->noMatch()) e.Price = float(app::NzD(p->value(QStringLiteral("Price"))));
     }
     return e;
 }
@@ -86,8 +83,7 @@ class ProgramMakers : public MaketMakers
 public:
     ProgramMakers()
     {
-        if (!frontDesignSource())
-            setFrontDesignSource(&designFromDatabase);
+        if (!frontDesignSource()) setFrontDesignSource(&designFromDatabase);
         setHandleCatalogLookup(&handleFromDatabase);
     }
 
@@ -146,8 +142,7 @@ public:
 
     int makeDHand(const HandleRequest &r) override
     {
-        if (handleBasePath() != app::BasePath)
-            setHandleBasePath(app::BasePath);
+        if (handleBasePath() != app::BasePath) setHandleBasePath(app::BasePath);
         MakeDHandArgs a;
         a.ObjectNr = r.place.object;
         a.HandleType = r.place.handleType;
@@ -165,8 +160,7 @@ public:
 
     void roundFaces(int frontIndex) override
     {
-        if (m_front.record() == frontIndex)
-            m_front.RoundFaces();
+        if (m_front.record() == frontIndex) m_front.RoundFaces();
     }
 
     void calcObj(std::int32_t object, int model, int head, int suite) override

@@ -4,9 +4,13 @@
 
 #include <cmath>
 
-namespace geometry {
+namespace geometry
+{
 
-QString ArtOrStar(const QString &text) { return text.isEmpty() ? QStringLiteral("*") : text; }
+QString ArtOrStar(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("*") : text;
+}
 
 QString HeightCode(double placeHeight)
 {
@@ -16,10 +20,8 @@ QString HeightCode(double placeHeight)
 
 short FacadeProcessing(bool plain, double height, double width, const app::SuiteParamsRec &suite)
 {
-    if (width <= 70 || height <= 70)
-        return 0;
-    if (!plain)
-        return suite.hndFrontWthInsert;
+    if (width <= 70 || height <= 70) return 0;
+    if (!plain) return suite.hndFrontWthInsert;
     return (height <= 250 || width <= 250) ? suite.hndDrawer : suite.hndFront;
 }
 
@@ -33,14 +35,12 @@ OrderObjColours OrderObjColours::fromRow(const std::function<QVariant(const QStr
 {
     auto L = [&](const char *name) -> std::optional<std::int32_t> {
         const QVariant v = field(QLatin1String(name));
-        if (v.isNull() || !v.isValid())
-            return std::nullopt;
+        if (v.isNull() || !v.isValid()) return std::nullopt;
         return std::int32_t(app::NzL(v));
     };
     auto F = [&](const char *name) -> std::optional<float> {
         const QVariant v = field(QLatin1String(name));
-        if (v.isNull() || !v.isValid())
-            return std::nullopt;
+        if (v.isNull() || !v.isValid()) return std::nullopt;
         return float(app::NzD(v));
     };
     OrderObjColours o;
@@ -60,14 +60,14 @@ OrderObjColours OrderObjColours::fromRow(const std::function<QVariant(const QStr
     return o;
 }
 
-void ApplyOrderColours(app::SuiteParamsRec &p, const OrderObjColours &o, bool modelHasFront, HandlePrices &prices)
+void ApplyOrderColours(app::SuiteParamsRec &p, const OrderObjColours &o, bool modelHasFront,
+                       HandlePrices &prices)
 {
     // A colour and its palette number travel together; a Null number next to a stored colour
     // means a free colour (number 0).
     auto pair = [](const std::optional<std::int32_t> &c, const std::optional<std::int32_t> &nr,
                    std::int32_t &colour, std::int32_t &colourNr) {
-        if (!c)
-            return false;
+        if (!c) return false;
         colour = *c;
         colourNr = nr.value_or(0);
         return true;
@@ -77,8 +77,7 @@ void ApplyOrderColours(app::SuiteParamsRec &p, const OrderObjColours &o, bool mo
     if (pair(o.ColorFrontWthGlass, o.ColorFrontNrWthGlass, p.FrontColorCgGlass, p.FrontColorNrCgGlass))
         pair(o.colordesk, o.colordesknr, p.FrameColorCgGlass, p.FrameColorNrCgGlass);
     pair(o.colorfront, o.colorfrontnr, p.FrontColor, p.FrontColorNr);
-    if (o.GlassNr)
-        p.GlassNr = *o.GlassNr;
+    if (o.GlassNr) p.GlassNr = *o.GlassNr;
     pair(o.ColorFil, o.ColorFilNr, p.FilColor, p.FilColorNr);
     if (o.dhandlebig) {
         p.dhandlebig = *o.dhandlebig;
@@ -150,7 +149,7 @@ void BoardColour(const PartColours &c, int colorAs, std::int32_t &colour, std::i
 }
 
 MaketHandle PlaceHandle(const app::SuiteParamsRec &p, int dhposx, int dhposy, bool vertical, int handleType,
-                            const HandlePrices &prices)
+                        const HandlePrices &prices)
 {
     MaketHandle h;
     const bool big = handleType < 2;

@@ -10,7 +10,8 @@
 #include <functional>
 #include <optional>
 
-namespace geometry {
+namespace geometry
+{
 
 // The text itself, or "*" when it is empty.
 QString ArtOrStar(const QString &text);
@@ -77,13 +78,13 @@ void BoardColour(const PartColours &c, int colorAs, std::int32_t &colour, std::i
 struct MaketHandle {
     std::int32_t object = 0; // handle catalogue object
     int handleType = 0;
-    int posX = 0, posY = 0;  // 0 centre, 1 left/top, 2 right/bottom
+    int posX = 0, posY = 0; // 0 centre, 1 left/top, 2 right/bottom
     float sideOffset = 0, topOffset = 0;
     bool vertical = false;
     float price = 0;
 };
 
 MaketHandle PlaceHandle(const app::SuiteParamsRec &params, int dhposx, int dhposy, bool vertical,
-                            int handleType, const HandlePrices &prices);
+                        int handleType, const HandlePrices &prices);
 
 } // namespace geometry

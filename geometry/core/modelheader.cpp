@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace geometry {
+namespace geometry
+{
 
 QStringList OrientationNames()
 {
@@ -41,17 +42,14 @@ HeaderFields FieldsFromHeader(const ModelHeader &h)
 QString ApplyHeaderFields(const HeaderFields &f, ModelHeader &h)
 {
     // A name of blanks only is as good as none: it could not be found in the lists.
-    if (f.name.trimmed().isEmpty())
-        return QStringLiteral("Необходимо ввести наименование");
+    if (f.name.trimmed().isEmpty()) return QStringLiteral("Необходимо ввести наименование");
     // Gaps are whole millimetres; a value beyond what the field holds is refused, not wrapped.
     const double ph = ReadTypedNumber(f.placeHeight) * 10;
     const double gaps[3] = {ReadTypedNumber(f.left) * 10, ReadTypedNumber(f.back) * 10,
                             ReadTypedNumber(f.right) * 10};
-    if (std::abs(ph) > 100000)
-        return QStringLiteral("Недопустимая высота установки");
+    if (std::abs(ph) > 100000) return QStringLiteral("Недопустимая высота установки");
     for (double g : gaps)
-        if (std::abs(g) > 32767)
-            return QStringLiteral("Недопустимый отступ от стены");
+        if (std::abs(g) > 32767) return QStringLiteral("Недопустимый отступ от стены");
     h.Name = f.name.left(HeaderNameMaxLength);
     h.PlaceHeight = ph;
     h.dLeft = int(app::RoundHalfEven(gaps[0]));

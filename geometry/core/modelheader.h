@@ -7,19 +7,21 @@
 #include <QStringList>
 #include <functional>
 
-namespace db {
+namespace db
+{
 class Database;
 }
 
-namespace geometry {
+namespace geometry
+{
 
 struct ModelHeader {
-    qint64 Nr = 0;          // objmodel.Nr; 0 while the maket has not been stored
+    qint64 Nr = 0; // objmodel.Nr; 0 while the maket has not been stored
     QString Name;
-    int Type = 1;           // 1 a maket of boards, 2 an .x model
-    double PlaceHeight = 0; // mm
+    int Type = 1;                         // 1 a maket of boards, 2 an .x model
+    double PlaceHeight = 0;               // mm
     int dLeft = 0, dBack = 0, dRight = 0; // mm
-    int orientation = 0;    // 0 "Не меняется", 1 "Левый", 2 "Правый"
+    int orientation = 0;                  // 0 "Не меняется", 1 "Левый", 2 "Правый"
 };
 
 // What the window was opened for.

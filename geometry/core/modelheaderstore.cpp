@@ -5,7 +5,8 @@
 #include "database.h"
 #include "utilities.h"
 
-namespace geometry {
+namespace geometry
+{
 
 static QString nameKey(const QString &name)
 {
@@ -20,8 +21,7 @@ bool LoadModelHeader(db::Database &db, qint64 nr, ModelHeader &h)
     auto rs = db.query(QStringLiteral("select Nr, Name, Type, PlaceHeight, dLeft, dBack, dRight, orientation "
                                       "from objmodel where Nr = ?"),
                        {nr});
-    if (rs->eof())
-        return false;
+    if (rs->eof()) return false;
     h.Nr = app::NzL(rs->value(QStringLiteral("Nr")));
     h.Name = app::NzS(rs->value(QStringLiteral("Name")));
     h.Type = int(app::NzL(rs->value(QStringLiteral("Type"))));
@@ -40,8 +40,7 @@ qint64 FindModelByName(db::Database &db, const QString &name, qint64 exceptNr)
     auto rs = db.query(QStringLiteral("select Nr, Name from objmodel order by Nr"));
     for (; !rs->eof(); rs->moveNext()) {
         const qint64 nr = app::NzL(rs->value(0));
-        if (nr != exceptNr && nameKey(app::NzS(rs->value(1))) == key)
-            return nr;
+        if (nr != exceptNr && nameKey(app::NzS(rs->value(1))) == key) return nr;
     }
     return 0;
 }
@@ -49,17 +48,19 @@ qint64 FindModelByName(db::Database &db, const QString &name, qint64 exceptNr)
 qint64 StoreModelHeader(db::Database &db, ModelHeader &h, bool asNew)
 {
     db::Transaction tr(db);
-    const QVariantList values{h.Name, h.Type, h.PlaceHeight, h.dLeft, h.dBack, h.dRight, h.orientation,
-                              db::now()};
+    const QVariantList values{h.Name,  h.Type,   h.PlaceHeight, h.dLeft,
+                              h.dBack, h.dRight, h.orientation, db::now()};
     bool exists = false;
     if (h.Nr > 0 && !asNew)
-        exists = app::NzL(db.scalar(QStringLiteral("select count(*) from objmodel where Nr = ?"), {h.Nr})) > 0;
+        exists =
+            app::NzL(db.scalar(QStringLiteral("select count(*) from objmodel where Nr = ?"), {h.Nr})) > 0;
     if (exists) {
         QVariantList p = values;
         p << h.Nr;
-        db.execute(QStringLiteral("update objmodel set Name = ?, Type = ?, PlaceHeight = ?, dLeft = ?, dBack = ?, "
-                                  "dRight = ?, orientation = ?, dtchange = ? where Nr = ?"),
-                   p);
+        db.execute(
+            QStringLiteral("update objmodel set Name = ?, Type = ?, PlaceHeight = ?, dLeft = ?, dBack = ?, "
+                           "dRight = ?, orientation = ?, dtchange = ? where Nr = ?"),
+            p);
     } else {
         const qint64 nr = db.newKey(QStringLiteral("objmodel"));
         QVariantList p{nr};
@@ -94,10 +95,8 @@ HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, Heade
     }
     try {
         bool asNew = false;
-        if (purpose == HeaderPurpose::SaveAsNew)
-            h.Nr = 0; // a new model is made
-        if (purpose == HeaderPurpose::XModel && h.Nr <= 0)
-            h.Type = 2;
+        if (purpose == HeaderPurpose::SaveAsNew) h.Nr = 0; // a new model is made
+        if (purpose == HeaderPurpose::XModel && h.Nr <= 0) h.Type = 2;
         if (purpose != HeaderPurpose::XModel) {
             const qint64 other = FindModelByName(*db, h.Name, h.Nr);
             if (other > 0) {

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <limits>
 
-namespace geometry {
+namespace geometry
+{
 
-namespace {
+namespace
+{
 
 QString tooMany(qint64 n)
 {
@@ -96,12 +98,11 @@ QString tokenizeText(const QByteArray &d, std::vector<Tok> &out, qint64 cap)
                 quint64 v = 0;
                 for (char ch : word)
                     v = std::min<quint64>(v * 10 + quint64(ch - '0'), quint64(cap) + 1);
-                if (v > quint64(cap))
-                    return tooMany(qint64(v));
+                if (v > quint64(cap)) return tooMany(qint64(v));
                 out.push_back({Tok::Int, v, {}});
-            } else if (c == '-' && word.size() > 1
-                       && std::all_of(word.begin() + 1, word.end(),
-                                      [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); })) {
+            } else if (c == '-' && word.size() > 1 && std::all_of(word.begin() + 1, word.end(), [](char ch) {
+                           return std::isdigit(static_cast<unsigned char>(ch));
+                       })) {
                 // The parser reads a negative count as a count of about four billion; exporters
                 // write coordinates with a decimal point, so a whole negative number is refused.
                 return QStringLiteral("Файл .x повреждён: отрицательное целое число (%1)")
@@ -128,55 +129,44 @@ QString tokenizeBinary(const QByteArray &d, std::vector<Tok> &out, qint64 cap, i
         switch (tok) {
         case 1:   // name
         case 2: { // string, followed by its terminator token
-            if (pos + 4 > n)
-                return broken;
+            if (pos + 4 > n) return broken;
             const qint64 len = rdU32(d, pos);
-            if (len > n - pos - 4)
-                return broken;
+            if (len > n - pos - 4) return broken;
             out.push_back({Tok::Name, 0, d.mid(pos + 4, len)});
             pos += 4 + len + (tok == 2 ? 2 : 0);
-            if (pos > n)
-                return broken;
+            if (pos > n) return broken;
             break;
         }
         case 3: { // integer
-            if (pos + 4 > n)
-                return broken;
+            if (pos + 4 > n) return broken;
             const quint32 v = rdU32(d, pos);
-            if (v > quint64(cap))
-                return tooMany(v);
+            if (v > quint64(cap)) return tooMany(v);
             out.push_back({Tok::Int, v, {}});
             pos += 4;
             break;
         }
         case 5: // GUID
             pos += 16;
-            if (pos > n)
-                return broken;
+            if (pos > n) return broken;
             break;
         case 6: { // integer list
-            if (pos + 4 > n)
-                return broken;
+            if (pos + 4 > n) return broken;
             const qint64 count = rdU32(d, pos);
             pos += 4;
-            if (count * 4 > n - pos)
-                return broken;
+            if (count * 4 > n - pos) return broken;
             for (qint64 k = 0; k < count; ++k) {
                 const quint32 v = rdU32(d, pos + 4 * k);
-                if (v > quint64(cap))
-                    return tooMany(v);
+                if (v > quint64(cap)) return tooMany(v);
                 out.push_back({Tok::Int, v, {}});
             }
             pos += count * 4;
             break;
         }
         case 7: { // float list
-            if (pos + 4 > n)
-                return broken;
+            if (pos + 4 > n) return broken;
             const qint64 count = rdU32(d, pos);
             pos += 4;
-            if (count * floatSize > n - pos)
-                return broken;
+            if (count * floatSize > n - pos) return broken;
             pos += count * floatSize;
             out.push_back({Tok::Reals, quint64(count), {}});
             break;
@@ -219,13 +209,10 @@ QString checkMaterialLists(const std::vector<Tok> &t, bool binary)
         return t.size();
     };
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].kind != Tok::Name || t[i].text != "MeshMaterialList")
-            continue;
+        if (t[i].kind != Tok::Name || t[i].text != "MeshMaterialList") continue;
         size_t k = i + 1;
-        if (k < t.size() && t[k].kind == Tok::Name)
-            ++k;
-        if (k >= t.size() || t[k].kind != Tok::Open)
-            continue;
+        if (k < t.size() && t[k].kind == Tok::Name) ++k;
+        if (k >= t.size() || t[k].kind != Tok::Open) continue;
         ++k;
         // The text form takes one separator after every number and one more semicolon after the
         // index list; whatever is left of the punctuation is read as a child. The binary form
@@ -286,8 +273,7 @@ QString checkMaterialLists(const std::vector<Tok> &t, bool binary)
                 k = skipBlock(b);
             }
         }
-        if (any && maxIdx >= materials)
-            return bad;
+        if (any && maxIdx >= materials) return bad;
     }
     return {};
 }
@@ -364,8 +350,7 @@ QString checkFaceIndices(const std::vector<Tok> &t, const QByteArray &block)
 scene::RgbLong toRgbLong(float r, float g, float b)
 {
     auto comp = [](float f) {
-        if (!std::isfinite(f))
-            return 0;
+        if (!std::isfinite(f)) return 0;
         const long v = std::lround(double(f) * 256.0);
         return int(std::clamp(v, 0L, 255L));
     };
@@ -392,7 +377,8 @@ QString XMeshLoader::precheck(const QByteArray &data, const XLoadLimits &limits)
     else if (format == "bin ")
         error = tokenizeBinary(data, tokens, cap, floatBits == "0064" ? 8 : 4);
     else if (format == "tzip" || format == "bzip")
-        return QStringLiteral("Сжатые файлы .x не поддерживаются; сохраните файл в текстовом или двоичном виде");
+        return QStringLiteral(
+            "Сжатые файлы .x не поддерживаются; сохраните файл в текстовом или двоичном виде");
     else
         return QStringLiteral("Файл .x повреждён: неизвестный формат данных");
     if (error.isEmpty()) error = checkFaceIndices(tokens, "Mesh");
@@ -429,8 +415,7 @@ bool XMeshLoader::loadMemory(const QByteArray &data, XMesh &out, QString &error,
 {
     out = XMesh{};
     error = precheck(data, limits);
-    if (!error.isEmpty())
-        return false;
+    if (!error.isEmpty()) return false;
 
     try {
         Assimp::Importer importer;
@@ -458,17 +443,15 @@ bool XMeshLoader::loadMemory(const QByteArray &data, XMesh &out, QString &error,
             float transparency = 0;
             if (mesh->mMaterialIndex < sc->mNumMaterials) {
                 aiColor4D c;
-                if (aiGetMaterialColor(sc->mMaterials[mesh->mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE, &c)
-                    == AI_SUCCESS) {
+                if (aiGetMaterialColor(sc->mMaterials[mesh->mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE, &c) ==
+                    AI_SUCCESS) {
                     color = toRgbLong(c.r, c.g, c.b);
-                    if (std::isfinite(c.a) && c.a < 1)
-                        transparency = std::clamp(1.0f - c.a, 0.0f, 1.0f);
+                    if (std::isfinite(c.a) && c.a < 1) transparency = std::clamp(1.0f - c.a, 0.0f, 1.0f);
                 }
             }
             for (unsigned fi = 0; fi < mesh->mNumFaces; ++fi) {
                 const aiFace &af = mesh->mFaces[fi];
-                if (af.mNumIndices < 3)
-                    continue; // points and lines carry no surface
+                if (af.mNumIndices < 3) continue; // points and lines carry no surface
                 XFace face;
                 face.Color = color;
                 face.Transparency = transparency;
@@ -483,8 +466,8 @@ bool XMeshLoader::loadMemory(const QByteArray &data, XMesh &out, QString &error,
                         return false;
                     }
                     const aiVector3D &p = mesh->mVertices[idx];
-                    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)
-                        || std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f || std::fabs(p.z) > 1e6f) {
+                    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+                        std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f || std::fabs(p.z) > 1e6f) {
                         error = QStringLiteral("Файл .x повреждён: недопустимые координаты вершин");
                         out = XMesh{};
                         return false;

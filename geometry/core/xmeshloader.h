@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace geometry {
+namespace geometry
+{
 
 // One polygon of a loaded mesh, already turned into scene axes (X right, Y down, Z towards the
 // viewer; the file's units, millimetres by our convention), wound so that its normal by the

@@ -13,7 +13,8 @@ using scene::SceneObj;
 
 Q_DECLARE_METATYPE(BoardShape)
 
-namespace {
+namespace
+{
 
 BoardShape corner(int c, int kind, double r, double a = 0)
 {
@@ -34,13 +35,15 @@ MakeBoardArgs board(double l, double w, double t, const BoardShape &c = {})
     return a;
 }
 
-bool near(double a, double b, double eps = 1e-3) { return std::abs(a - b) <= eps; }
+bool near(double a, double b, double eps = 1e-3)
+{
+    return std::abs(a - b) <= eps;
+}
 
 bool hasPoint(const std::vector<QPointF> &pts, double x, double y)
 {
     for (const QPointF &p : pts)
-        if (near(p.x(), x) && near(p.y(), y))
-            return true;
+        if (near(p.x(), x) && near(p.y(), y)) return true;
     return false;
 }
 
@@ -48,15 +51,13 @@ bool hasPoint(const std::vector<QPointF> &pts, double x, double y)
 QString outlineFault(const std::vector<QPointF> &p, double L, double W)
 {
     const size_t m = p.size();
-    if (m < 3)
-        return QStringLiteral("fewer than 3 points");
+    if (m < 3) return QStringLiteral("fewer than 3 points");
     for (size_t j = 0; j < m; ++j) {
         const QPointF &a = p[j], &b = p[(j + 1) % m], &c = p[(j + 2) % m];
         if (a.x() < -1e-6 || a.x() > L + 1e-6 || a.y() < -1e-6 || a.y() > W + 1e-6)
             return QStringLiteral("point %1 (%2, %3) outside").arg(j).arg(a.x()).arg(a.y());
         const double cross = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x());
-        if (cross < -1e-6)
-            return QStringLiteral("turns clockwise at point %1").arg((j + 1) % m);
+        if (cross < -1e-6) return QStringLiteral("turns clockwise at point %1").arg((j + 1) % m);
     }
     return {};
 }
@@ -96,8 +97,7 @@ int inwardFaces(const SceneObj &o, double radius = 0)
         }
         const scene::Vec3f n = FaceNormal(f);
         const double dot = n.x * (px - mx) + (-n.y) * (ph - mh) + n.z * (pz - mz);
-        if (!(dot > 0))
-            ++bad;
+        if (!(dot > 0)) ++bad;
     }
     return bad;
 }
@@ -181,15 +181,15 @@ void BoardMakerTest::cornerPoints()
     const auto pts = ReducedOutlineCm(shape, 60, 40);
     for (int j = 0; j + 1 < expected.size(); j += 2)
         QVERIFY2(hasPoint(pts, expected[j].toDouble(), expected[j + 1].toDouble()),
-                 qPrintable(QStringLiteral("missing (%1, %2)").arg(expected[j].toDouble()).arg(expected[j + 1].toDouble())));
-    if (count)
-        QCOMPARE(int(pts.size()), count);
+                 qPrintable(QStringLiteral("missing (%1, %2)")
+                                .arg(expected[j].toDouble())
+                                .arg(expected[j + 1].toDouble())));
+    if (count) QCOMPARE(int(pts.size()), count);
     const QString fault = outlineFault(pts, 60, 40);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     // rounded corners: every arc point lies on the quarter circle
     for (int c = 0; c < 4; ++c) {
-        if (shape.s[size_t(c)] != 1 || shape.r[size_t(c)] <= 0)
-            continue;
+        if (shape.s[size_t(c)] != 1 || shape.r[size_t(c)] <= 0) continue;
         const double r = shape.r[size_t(c)];
         const double cx = (c == 1 || c == 2) ? 60 - r : r, cy = (c >= 2) ? 40 - r : r;
         int onArc = 0;
@@ -340,8 +340,7 @@ void BoardMakerTest::bendSegmentation()
     QCOMPARE(b.chordLength, chord);
     if (n) {
         QVERIFY(near(b.segAngle * n, b.totalAngle, 1e-9));
-        if (radius == 600.0)
-            QVERIFY(near(b.segAngle, 4.7746, 1e-3));
+        if (radius == 600.0) QVERIFY(near(b.segAngle, 4.7746, 1e-3));
     }
 }
 
@@ -374,8 +373,7 @@ void BoardMakerTest::bentBoardFacesAndOutlines()
     }
     QCOMPARE(o.Height, 600);
     QCOMPARE(o.Depth, int(std::round(thickness * 10)));
-    if (thickness >= 0.5)
-        QCOMPARE(inwardFaces(o, radius), 0);
+    if (thickness >= 0.5) QCOMPARE(inwardFaces(o, radius), 0);
     // centred in height, narrower than flat in X, front outline follows the faces
     const MeshBox b = FacesBox(o);
     QVERIFY(std::abs(b.minY + b.maxY) <= 1.01);
@@ -452,9 +450,9 @@ void BoardMakerTest::standUpright()
     QCOMPARE(o.Width, 400);
     QCOMPARE(o.Depth, 16);
     const MeshBox b = FacesBox(o);
-    QVERIFY(near(b.maxY, 0));              // lower edge at the record's Y
-    QVERIFY(near(b.minY, -400));           // the width now stands upright
-    QVERIFY(near(b.maxZ - b.minZ, 16));    // the thickness lies in depth
+    QVERIFY(near(b.maxY, 0));           // lower edge at the record's Y
+    QVERIFY(near(b.minY, -400));        // the width now stands upright
+    QVERIFY(near(b.maxZ - b.minZ, 16)); // the thickness lies in depth
     QVERIFY(near(b.minX, -300) && near(b.maxX, 300));
     QVERIFY(near(o.Views[1].Outline[0].v, 0) && near(o.Views[1].Outline[2].v, 400));
     QVERIFY(near(o.Views[0].Outline[2].v - o.Views[0].Outline[0].v, 16));

@@ -41,12 +41,18 @@ private slots:
         QTest::addColumn<double>("phMm");
         QTest::addColumn<int>("gapMm");
         QTest::addColumn<int>("orientationStored");
-        QTest::newRow("plain") << "85" << "5" << 1 << 850.0 << 50 << 1;
-        QTest::newRow("empty fields read 0") << "" << "" << 2 << 0.0 << 0 << 2;
-        QTest::newRow("gap rounds to whole mm") << "10" << "2,35" << 0 << 100.0 << 24 << 0;
-        QTest::newRow("gap half rounds to even (down)") << "10" << "2,25" << 0 << 100.0 << 22 << 0;
-        QTest::newRow("no orientation chosen") << "10" << "0" << -1 << 100.0 << 0 << 0;
-        QTest::newRow("place height keeps its tenth") << "12,3" << "0" << 0 << 123.0 << 0 << 0;
+        QTest::newRow("plain") << "85"
+                               << "5" << 1 << 850.0 << 50 << 1;
+        QTest::newRow("empty fields read 0") << ""
+                                             << "" << 2 << 0.0 << 0 << 2;
+        QTest::newRow("gap rounds to whole mm") << "10"
+                                                << "2,35" << 0 << 100.0 << 24 << 0;
+        QTest::newRow("gap half rounds to even (down)") << "10"
+                                                        << "2,25" << 0 << 100.0 << 22 << 0;
+        QTest::newRow("no orientation chosen") << "10"
+                                               << "0" << -1 << 100.0 << 0 << 0;
+        QTest::newRow("place height keeps its tenth") << "12,3"
+                                                      << "0" << 0 << 123.0 << 0 << 0;
     }
     void acceptedFields()
     {
@@ -75,9 +81,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("gap");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty name") << "" << "5" << "Необходимо ввести наименование";
-        QTest::newRow("blank name") << "   " << "5" << "Необходимо ввести наименование";
-        QTest::newRow("gap beyond a whole-mm field") << "Шкаф" << "99999" << "Недопустимый отступ от стены";
+        QTest::newRow("empty name") << ""
+                                    << "5"
+                                    << "Необходимо ввести наименование";
+        QTest::newRow("blank name") << "   "
+                                    << "5"
+                                    << "Необходимо ввести наименование";
+        QTest::newRow("gap beyond a whole-mm field") << "Шкаф"
+                                                     << "99999"
+                                                     << "Недопустимый отступ от стены";
     }
     void refusedFields()
     {

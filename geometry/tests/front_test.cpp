@@ -11,7 +11,8 @@
 using namespace geometry;
 using geomtest::MsgCatcher;
 
-namespace {
+namespace
+{
 
 // A framed design: the groove runs up the side, rounds the corner in three steps and runs
 // along the top. Points 0..1 keep their shape across, 3..5 in height.
@@ -54,7 +55,10 @@ DoFrontArgs args(int design, double H, double W)
     return a;
 }
 
-int classOf(const scene::ObjFace &f) { return f.W.empty() ? 99 : int(f.W.front()); }
+int classOf(const scene::ObjFace &f)
+{
+    return f.W.empty() ? 99 : int(f.W.front());
+}
 
 } // namespace
 
@@ -73,8 +77,7 @@ private slots:
         g_designs[3] = loose;
         setFrontDesignSource([](int nr) -> std::optional<FrontDesign> {
             auto it = g_designs.find(nr);
-            if (it == g_designs.end())
-                return std::nullopt;
+            if (it == g_designs.end()) return std::nullopt;
             return it->second;
         });
     }
@@ -196,8 +199,9 @@ private slots:
             QVERIFY(f.V.size() >= 3);
             for (size_t k = 0; k < f.V.size(); ++k) {
                 const scene::Vec3f &p = f.V[k], &q = f.V[(k + 1) % f.V.size()];
-                const std::array<long, 6> e{std::lround(p.x * 100), std::lround(p.y * 100), std::lround(p.z * 100),
-                                            std::lround(q.x * 100), std::lround(q.y * 100), std::lround(q.z * 100)};
+                const std::array<long, 6> e{std::lround(p.x * 100), std::lround(p.y * 100),
+                                            std::lround(p.z * 100), std::lround(q.x * 100),
+                                            std::lround(q.y * 100), std::lround(q.z * 100)};
                 QVERIFY2(directed.insert(e).second, "two faces walk an edge the same way");
             }
         }
@@ -419,19 +423,24 @@ private slots:
             return r;
         };
         QTest::newRow("ok") << "A" << pts({{-10, 0}, {-10, 10}, {0, 10}}) << "";
-        QTest::newRow("no name") << " " << pts({{-10, 0}, {-10, 10}, {0, 10}}) << "Необходимо ввести наименование";
+        QTest::newRow("no name") << " " << pts({{-10, 0}, {-10, 10}, {0, 10}})
+                                 << "Необходимо ввести наименование";
         QTest::newRow("two points") << "A" << pts({{-10, 0}, {0, 10}})
                                     << "\"Путь фрезы\" должен содержать не менее 3-х точек";
-        QTest::newRow("first off the line") << "A" << pts({{-10, 1}, {-10, 10}, {0, 10}})
-                                            << "Значение y координаты первой точки \"пути фрезы\" должно быть равно нулю";
-        QTest::newRow("last off the line") << "A" << pts({{-10, 0}, {-10, 10}, {-1, 10}})
-                                           << "Значение x координаты последней точки \"пути фрезы\" должно быть равно нулю";
-        QTest::newRow("x above zero") << "A" << pts({{-10, 0}, {5, 10}, {0, 10}})
-                                      << "Значение x координаты точки № 2\"пути фрезы\" больше нуля.\nИсправьте, все "
-                                         "х-координаты должны быть меньше либо равны нулю";
-        QTest::newRow("y below zero") << "A" << pts({{-10, 0}, {-10, -3}, {0, 10}})
-                                      << "Значение y координаты точки № 2\"пути фрезы\" меньше нуля.\nИсправьте, все "
-                                         "y-координаты должны быть больше либо равны нулю";
+        QTest::newRow("first off the line")
+            << "A" << pts({{-10, 1}, {-10, 10}, {0, 10}})
+            << "Значение y координаты первой точки \"пути фрезы\" должно быть равно нулю";
+        QTest::newRow("last off the line")
+            << "A" << pts({{-10, 0}, {-10, 10}, {-1, 10}})
+            << "Значение x координаты последней точки \"пути фрезы\" должно быть равно нулю";
+        QTest::newRow("x above zero")
+            << "A" << pts({{-10, 0}, {5, 10}, {0, 10}})
+            << "Значение x координаты точки № 2\"пути фрезы\" больше нуля.\nИсправьте, все "
+               "х-координаты должны быть меньше либо равны нулю";
+        QTest::newRow("y below zero")
+            << "A" << pts({{-10, 0}, {-10, -3}, {0, 10}})
+            << "Значение y координаты точки № 2\"пути фрезы\" меньше нуля.\nИсправьте, все "
+               "y-координаты должны быть больше либо равны нулю";
     }
     void designValidation()
     {

@@ -13,11 +13,16 @@
 using namespace geometry;
 using geomtest::MsgCatcher;
 
-namespace {
-QString dataPath(const QString &name) { return QStringLiteral(ZOLVIK_SOURCE_DIR "/geometry/tests/data/") + name; }
+namespace
+{
+QString dataPath(const QString &name)
+{
+    return QStringLiteral(ZOLVIK_SOURCE_DIR "/geometry/tests/data/") + name;
+}
 
 // Objects of the test catalogue: number -> model file
-const std::map<int, QString> g_files{{1, "bar"}, {2, "knob"}, {3, "upright"}, {4, "nohandle"}, {5, "invalid"}, {6, ""}};
+const std::map<int, QString> g_files{{1, "bar"},      {2, "knob"},    {3, "upright"},
+                                     {4, "nohandle"}, {5, "invalid"}, {6, ""}};
 } // namespace
 
 class HandleTest : public QObject
@@ -34,8 +39,7 @@ class HandleTest : public QObject
         for (const char *n : {"bar.x", "knob.x", "upright.x", "invalid.x"})
             QFile::copy(dataPath(n), dir + n);
         QFile::remove(dir + "Default.x");
-        if (withDefault)
-            QFile::copy(dataPath("Default.x"), dir + "Default.x");
+        if (withDefault) QFile::copy(dataPath("Default.x"), dir + "Default.x");
     }
 
     // A door 396 x 716 x 20 standing at X 1000, Z 300, its base 100 mm above the floor.
@@ -60,8 +64,7 @@ private slots:
         setHandleCatalogLookup([](int nr, bool noPrice) {
             HandleCatalogEntry e;
             auto it = g_files.find(nr);
-            if (it == g_files.end())
-                return e;
+            if (it == g_files.end()) return e;
             e.Found = true;
             e.Name = "Ручка " + QString::number(nr);
             e.Art = "R" + QString::number(nr);
@@ -91,16 +94,18 @@ private slots:
         QTest::addColumn<int>("z");
         QTest::addColumn<bool>("turned");
         // bar 128 x 12 x 30; front centre X 1000, base Y -100, top edge Y -816; surface Z 310
-        QTest::newRow("bar left top, lying") << 1 << 1 << 1 << false << 1000 - (198 - 35 - 64) << -100 - (716 - 35)
-                                             << 325 << false;
-        QTest::newRow("bar right top, standing") << 1 << 2 << 1 << true << 1000 + (198 - 35) << -100 - (716 - 35 - 64)
-                                                 << 325 << true;
-        QTest::newRow("bar centre bottom, lying") << 1 << 0 << 2 << false << 1000 << -100 - 35 << 325 << false;
+        QTest::newRow("bar left top, lying")
+            << 1 << 1 << 1 << false << 1000 - (198 - 35 - 64) << -100 - (716 - 35) << 325 << false;
+        QTest::newRow("bar right top, standing")
+            << 1 << 2 << 1 << true << 1000 + (198 - 35) << -100 - (716 - 35 - 64) << 325 << true;
+        QTest::newRow("bar centre bottom, lying")
+            << 1 << 0 << 2 << false << 1000 << -100 - 35 << 325 << false;
         QTest::newRow("bar centred, lying") << 1 << 0 << 0 << false << 1000 << -100 - 358 << 325 << false;
         // upright 12 x 160: already stands; asked to lie it is turned
-        QTest::newRow("upright standing bottom") << 3 << 0 << 2 << true << 1000 << -100 - 35 - 80 << 325 << false;
-        QTest::newRow("upright lying right") << 3 << 2 << 0 << false << 1000 + (198 - 35 - 80) << -100 - 358 << 325
-                                             << true;
+        QTest::newRow("upright standing bottom")
+            << 3 << 0 << 2 << true << 1000 << -100 - 35 - 80 << 325 << false;
+        QTest::newRow("upright lying right")
+            << 3 << 2 << 0 << false << 1000 + (198 - 35 - 80) << -100 - 358 << 325 << true;
         // knob 30 x 30 x 25: 310 + 12.5 rounds to the even 322
         QTest::newRow("knob centre") << 2 << 0 << 0 << false << 1000 << -458 << 322 << false;
     }
@@ -154,11 +159,15 @@ private slots:
         QTest::addColumn<float>("offX");
         QTest::addColumn<float>("offY");
         // suite: big 101, little 102; horizontal 30/40, vertical 50/60
-        QTest::newRow("horizontal big") << 1 << 1 << false << 0 << false << false << 101 << 1 << 1 << 30.f << 40.f;
-        QTest::newRow("horizontal centred") << 2 << 1 << false << 1 << true << false << 101 << 0 << 1 << 30.f << 40.f;
-        QTest::newRow("horizontal little") << 2 << 2 << false << 2 << false << true << 102 << 2 << 2 << 30.f << 40.f;
+        QTest::newRow("horizontal big")
+            << 1 << 1 << false << 0 << false << false << 101 << 1 << 1 << 30.f << 40.f;
+        QTest::newRow("horizontal centred")
+            << 2 << 1 << false << 1 << true << false << 101 << 0 << 1 << 30.f << 40.f;
+        QTest::newRow("horizontal little")
+            << 2 << 2 << false << 2 << false << true << 102 << 2 << 2 << 30.f << 40.f;
         QTest::newRow("vertical") << 1 << 1 << true << 3 << true << false << 102 << 1 << 1 << 50.f << 60.f;
-        QTest::newRow("vertical centred") << 2 << 1 << true << 0 << false << true << 101 << 2 << 0 << 50.f << 60.f;
+        QTest::newRow("vertical centred")
+            << 2 << 1 << true << 0 << false << true << 101 << 2 << 0 << 50.f << 60.f;
     }
     void suiteOffsets()
     {
@@ -233,9 +242,9 @@ private slots:
         QVERIFY(h >= 0);
         QCOMPARE(msgs.msgs.size(), 1);
         QCOMPARE(msgs.msgs[0].title, QString("Загрузка"));
-        QCOMPARE(msgs.msgs[0].text, "Файл " + m_base.path()
-                                        + "/xfiles/doorhandles/nohandle.x не найден.\nБудет использован макет "
-                                          "простейшей ручки");
+        QCOMPARE(msgs.msgs[0].text, "Файл " + m_base.path() +
+                                        "/xfiles/doorhandles/nohandle.x не найден.\nБудет использован макет "
+                                        "простейшей ручки");
         QCOMPARE(scene::SceneObjs[size_t(h)].Width, 10); // Default.x is 96 mm wide: 10 cm
         QCOMPARE(scene::Handles[0].MeshName, QString("doorhandles/nohandle"));
     }

@@ -41,7 +41,10 @@ class MaketTest : public QObject
             n += obj(i).Kind == kind;
         return n;
     }
-    static void exec(const QString &sql, const QVariantList &params = {}) { db::current()->execute(sql, params); }
+    static void exec(const QString &sql, const QVariantList &params = {})
+    {
+        db::current()->execute(sql, params);
+    }
     static void reloadSuite(short nr)
     {
         app::CurrentSuite = -1;
@@ -125,7 +128,8 @@ private slots:
         QVERIFY(qAbs(h.Footprint[0][1] - (plan[0].v - 20)) < 0.01);
         // the sketch was prepared once and read back
         QVERIFY(h.Views[1].lineCount() > 0);
-        QVERIFY(QFileInfo::exists(app::BasePath + QStringLiteral("/pictures/1/%1.bmp").arg(demo::ModelBase600)));
+        QVERIFY(
+            QFileInfo::exists(app::BasePath + QStringLiteral("/pictures/1/%1.bmp").arg(demo::ModelBase600)));
     }
 
     void placedAndTurned()
@@ -140,8 +144,7 @@ private slots:
         QCOMPARE(h.PlaceHeight, 1400.0f);
         for (int i = 1; i < scene::SceneCount(); ++i) {
             QVERIFY(obj(i).Selected);
-            if (obj(i).Kind == scene::KindFront)
-                QCOMPARE(obj(i).Quarter, 1);
+            if (obj(i).Kind == scene::KindFront) QCOMPARE(obj(i).Quarter, 1);
         }
         // turned a quarter, the cabinet's width now runs along Z
         const auto &plan = h.Views[0].Outline;
@@ -154,10 +157,12 @@ private slots:
         QTest::addColumn<int>("object");
         QTest::addColumn<QString>("message");
         QTest::newRow("object") << QString() << 999 << "Загрузка шкафа: объект # 999 не найден";
-        QTest::newRow("group") << "insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 77, 3)"
-                               << 900 << "Загрузка шкафа: гарнитур # 77 не найден";
-        QTest::newRow("model") << "insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 11, 555)"
-                               << 900 << "Загрузка шкафа: макет # 555 не найден";
+        QTest::newRow("group")
+            << "insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 77, 3)" << 900
+            << "Загрузка шкафа: гарнитур # 77 не найден";
+        QTest::newRow("model")
+            << "insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 11, 555)"
+            << 900 << "Загрузка шкафа: макет # 555 не найден";
         QTest::newRow("parts") << "insert into objmodel (Nr, Name, Type) values (556, 'пустой', 1)" << -556
                                << "Загрузка шкафа: элементы макета # 556 не найдены";
         QTest::newRow("mesh model, silent") << QString() << int(demo::HandleBar) << QString();
@@ -168,10 +173,10 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(int, object);
         QFETCH(QString, message);
-        if (!setup.isEmpty())
-            exec(setup);
+        if (!setup.isEmpty()) exec(setup);
         if (object < 0) {
-            exec("insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 11, ?)", {-object});
+            exec("insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 11, ?)",
+                 {-object});
             object = 900;
         }
         QVERIFY(!LoadMaket(object, 0, 0, 0, 0, 0));
@@ -199,7 +204,8 @@ private slots:
         // doors 2, drawers 1 (changed below), inserts 3
         QTest::newRow("drawers: two deep ones are doors, the 136 mm one a drawer")
             << int(demo::Drawers600) << QList<int>{2, 2, 1};
-        QTest::newRow("sink: two doors and an unmilled 70 mm strip") << int(demo::Sink600) << QList<int>{2, 2, 0};
+        QTest::newRow("sink: two doors and an unmilled 70 mm strip")
+            << int(demo::Sink600) << QList<int>{2, 2, 0};
         QTest::newRow("glazed") << int(demo::WallGlazed600) << QList<int>{3, 3};
     }
     void facadeProcessing()
@@ -210,8 +216,7 @@ private slots:
         QVERIFY(LoadMaket(demo::object(1, offset), 0, 0, 0, 0, 0));
         QList<int> got;
         for (int i = 1; i < scene::SceneCount(); ++i)
-            if (obj(i).Kind == scene::KindFront)
-                got << scene::Fronts[size_t(obj(i).SubIndex)].Design;
+            if (obj(i).Kind == scene::KindFront) got << scene::Fronts[size_t(obj(i).SubIndex)].Design;
         QCOMPARE(got, designs);
     }
 
@@ -222,8 +227,7 @@ private slots:
         const int nr = demo::object(1, demo::WallGlazed600);
         QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0));
         for (int i = 1; i < scene::SceneCount(); ++i) {
-            if (obj(i).Kind == scene::KindBody)
-                QCOMPARE(obj(i).ColorNr, 5);
+            if (obj(i).Kind == scene::KindBody) QCOMPARE(obj(i).ColorNr, 5);
             if (obj(i).Kind == scene::KindFront) {
                 QCOMPARE(obj(i).ColorNr, 9);
                 QCOMPARE(scene::Fronts[size_t(obj(i).SubIndex)].FilColorNr, 12); // the suite's glass
@@ -278,7 +282,8 @@ private slots:
         QTest::newRow("open shelf: only the body code")
             << demo::object(2, demo::WallOpen800) << QString() << "MDV.V80-O.BS.*.*.*.*.0";
         QTest::newRow("colour without an article")
-            << demo::object(2, demo::WallOpen800) << "update palcolor set Art='' where Nr=6" << "MDV.V80-O.*.*.*.*.*.0";
+            << demo::object(2, demo::WallOpen800) << "update palcolor set Art='' where Nr=6"
+            << "MDV.V80-O.*.*.*.*.*.0";
         QTest::newRow("glazed: glass code instead of filling")
             << demo::object(1, demo::WallGlazed600) << QString() << "PR-V60-2S.DS.VN.*.SM.RS128.0";
     }
@@ -287,8 +292,7 @@ private slots:
         QFETCH(int, object);
         QFETCH(QString, sql);
         QFETCH(QString, art);
-        if (!sql.isEmpty())
-            exec(sql);
+        if (!sql.isEmpty()) exec(sql);
         QVERIFY(LoadMaket(object, 0, 0, 0, 0, 0));
         QCOMPARE(obj(0).Art, art);
         QCOMPARE(obj(0).ArtFull + QStringLiteral(".0"), art);
@@ -345,8 +349,7 @@ private slots:
         QCOMPARE(scene::SceneCount(), 8 + 2 + 2 * HandlesPerFront); // boards, fronts, handles; no head
         for (const scene::SceneObj &o : scene::SceneObjs) {
             QVERIFY(!o.IsHead);
-            if (o.Kind != scene::KindHandle)
-                QVERIFY(!o.IsPart);
+            if (o.Kind != scene::KindHandle) QVERIFY(!o.IsPart);
         }
         QCOMPARE(obj(5).DrawColor, 0x808000); // back panel pen
         QVERIFY(!scene::MaketModified);

@@ -105,15 +105,17 @@ private slots:
     {
         QTest::addColumn<bool>("hasFront");
         QTest::addColumn<bool>("hasGlass");
-        QTest::addColumn<bool>("glassFrame");  // GlassFrameAsEntire
-        QTest::addColumn<bool>("glassFront");  // GlassFrontAsEntire
-        QTest::addColumn<bool>("openGlass");   // OpenFrameAsGlass
-        QTest::addColumn<bool>("openEntire");  // OpenFrameAsEntire
+        QTest::addColumn<bool>("glassFrame"); // GlassFrameAsEntire
+        QTest::addColumn<bool>("glassFront"); // GlassFrontAsEntire
+        QTest::addColumn<bool>("openGlass");  // OpenFrameAsGlass
+        QTest::addColumn<bool>("openEntire"); // OpenFrameAsEntire
         QTest::addColumn<int>("body");
         QTest::addColumn<int>("glazed");
         QTest::newRow("glazed, own frame") << true << true << false << false << false << false << 110 << 210;
-        QTest::newRow("glazed, frame as solid, own front") << true << true << true << false << false << false << 100 << 210;
-        QTest::newRow("glazed, all as solid but open") << true << true << true << true << false << false << 100 << 200;
+        QTest::newRow("glazed, frame as solid, own front")
+            << true << true << true << false << false << false << 100 << 210;
+        QTest::newRow("glazed, all as solid but open")
+            << true << true << true << true << false << false << 100 << 200;
         QTest::newRow("solid fronts") << true << false << false << false << false << false << 100 << 200;
         QTest::newRow("open as glazed") << false << false << false << false << true << false << 110 << 200;
         QTest::newRow("open own colour") << false << false << false << false << false << false << 120 << 200;
@@ -195,10 +197,8 @@ private slots:
     void orderRowNulls()
     {
         const OrderObjColours o = OrderObjColours::fromRow([](const QString &f) {
-            if (f == QLatin1String("colorfront"))
-                return QVariant(42);
-            if (f == QLatin1String("dHandleBigPrice"))
-                return QVariant(3.5);
+            if (f == QLatin1String("colorfront")) return QVariant(42);
+            if (f == QLatin1String("dHandleBigPrice")) return QVariant(3.5);
             return QVariant(QMetaType(QMetaType::Int)); // Null
         });
         QVERIFY(o.colorfront && *o.colorfront == 42);

@@ -7,8 +7,12 @@
 
 using namespace geometry;
 
-namespace {
-QString dataPath(const QString &name) { return QStringLiteral(ZOLVIK_SOURCE_DIR "/geometry/tests/data/") + name; }
+namespace
+{
+QString dataPath(const QString &name)
+{
+    return QStringLiteral(ZOLVIK_SOURCE_DIR "/geometry/tests/data/") + name;
+}
 } // namespace
 
 class XLoaderTest : public QObject
@@ -55,8 +59,8 @@ private slots:
         QByteArray bin2("xof 0302bin 0032");
         bin2.append("\x06\x00\x01\x00\x00\x00\x00\x00\x00\x80", 10); // a count of 2^31
         QTest::newRow("binary huge count") << bin2 << "слишком большое число";
-        QTest::newRow("negative count") << QByteArray("xof 0302txt 0032\nMesh N {\n -3;\n 0.0;0.0;0.0;;\n}\n")
-                                        << "отрицательное";
+        QTest::newRow("negative count")
+            << QByteArray("xof 0302txt 0032\nMesh N {\n -3;\n 0.0;0.0;0.0;;\n}\n") << "отрицательное";
         QByteArray commaAfterIndices = file("knob.x");
         // the comma is read as an unknown child, which takes the material block with it
         commaAfterIndices.replace("0,0,0,0,0,0,0,0,0,0;;", "0,0,0,0,0,0,0,0,0,0;,");

@@ -100,10 +100,8 @@ void fEditModelParams::onOK()
     };
     const geometry::HeaderResult r = geometry::AcceptHeader(f, m_header, m_purpose, db::current(), confirm);
     if (r.outcome != geometry::HeaderOutcome::Accepted) {
-        if (!r.message.isEmpty())
-            app::ShowMsg(r.message, app::IconCritical, app::ButtonsOk, windowTitle());
-        if (r.nameFault)
-            tName->setFocus();
+        if (!r.message.isEmpty()) app::ShowMsg(r.message, app::IconCritical, app::ButtonsOk, windowTitle());
+        if (r.nameFault) tName->setFocus();
         return;
     }
     emit DoneOfEditModelParams(m_header, m_purpose);

@@ -1,2 +1,5 @@
 // Anchor of the geometry windows library.
-namespace zolvik { int geometryWidgetsAnchor = 0; }
+namespace zolvik
+{
+int geometryWidgetsAnchor = 0;
+}

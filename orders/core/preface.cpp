@@ -4,8 +4,8 @@
 #include "settings.h"
 #include "utilities.h"
 
-
-namespace orders {
+namespace orders
+{
 
 using app::NzD;
 using app::NzL;
@@ -31,8 +31,7 @@ std::vector<ListItem> LoadDesigners()
     const QString resting = t.index();
     t.setIndex(QStringLiteral("name"));
     for (t.moveFirst(); !t.eof(); t.moveNext()) {
-        if (NzL(t.value(QStringLiteral("Deleted"))) != 0)
-            continue;
+        if (NzL(t.value(QStringLiteral("Deleted"))) != 0) continue;
         items.push_back({NzS(t.value(QStringLiteral("Name"))), int(NzL(t.value(QStringLiteral("Nr"))))});
     }
     t.setIndex(resting.isEmpty() ? QStringLiteral("nr") : resting);
@@ -44,15 +43,12 @@ std::vector<ListItem> LoadPriceLists()
     std::vector<ListItem> items;
     db::Cursor &p = db::Tb(QStringLiteral("pricegroup"));
     const QString resting = p.index();
-    if (resting.compare(QLatin1String("ord"), Qt::CaseInsensitive) != 0)
-        p.setIndex(QStringLiteral("ord"));
+    if (resting.compare(QLatin1String("ord"), Qt::CaseInsensitive) != 0) p.setIndex(QStringLiteral("ord"));
     for (p.moveFirst(); !p.eof(); p.moveNext()) {
-        if (NzL(p.value(QStringLiteral("Deleted"))) != 0)
-            continue;
+        if (NzL(p.value(QStringLiteral("Deleted"))) != 0) continue;
         items.push_back({NzS(p.value(QStringLiteral("Name"))), int(NzL(p.value(QStringLiteral("Nr"))))});
     }
-    if (!resting.isEmpty())
-        p.setIndex(resting);
+    if (!resting.isEmpty()) p.setIndex(resting);
     return items;
 }
 
@@ -60,16 +56,14 @@ short ProposedPriceList()
 {
     db::Cursor &d = db::Tb(QStringLiteral("defaults"));
     d.moveFirst();
-    if (d.eof())
-        return 0;
+    if (d.eof()) return 0;
     return short(NzL(d.value(QStringLiteral("nrpricelist"))));
 }
 
 int IndexOfData(const std::vector<ListItem> &items, int nr)
 {
     for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].data == nr)
-            return int(i);
+        if (items[i].data == nr) return int(i);
     return items.empty() ? -1 : 0;
 }
 
@@ -81,17 +75,16 @@ static QString rateText(float rate)
 
 QString CurrencyCaption()
 {
-    return QStringLiteral("$:") + rateText(app::CurrRate[0]) + QStringLiteral(", €:") + rateText(app::CurrRate[1]);
+    return QStringLiteral("$:") + rateText(app::CurrRate[0]) + QStringLiteral(", €:") +
+           rateText(app::CurrRate[1]);
 }
 
 void ApplyTypedRate(int currency, const QString &typed)
 {
-    if (currency < 0 || currency > 1)
-        return;
+    if (currency < 0 || currency > 1) return;
     bool ok = false;
     const double v = (QStringLiteral("0") + app::ToDotDecimal(typed.trimmed())).toDouble(&ok);
-    if (ok && v > 0)
-        app::CurrRate[size_t(currency)] = float(v);
+    if (ok && v > 0) app::CurrRate[size_t(currency)] = float(v);
 }
 
 void StoreRatesIfChanged()
@@ -101,23 +94,19 @@ void StoreRatesIfChanged()
     const bool empty = s.eof();
     const float dollar = empty ? 0 : float(NzD(s.value(QStringLiteral("Dollar"))));
     const float euro = empty ? 0 : float(NzD(s.value(QStringLiteral("Euro"))));
-    if (!empty && dollar == app::CurrRate[0] && euro == app::CurrRate[1])
-        return;
+    if (!empty && dollar == app::CurrRate[0] && euro == app::CurrRate[1]) return;
     if (empty)
         s.addNew();
     else
         s.edit();
-    if (empty || dollar != app::CurrRate[0])
-        s.setValue(QStringLiteral("Dollar"), double(app::CurrRate[0]));
-    if (empty || euro != app::CurrRate[1])
-        s.setValue(QStringLiteral("Euro"), double(app::CurrRate[1]));
+    if (empty || dollar != app::CurrRate[0]) s.setValue(QStringLiteral("Dollar"), double(app::CurrRate[0]));
+    if (empty || euro != app::CurrRate[1]) s.setValue(QStringLiteral("Euro"), double(app::CurrRate[1]));
     s.update();
 }
 
 bool ApplyDesignChoice(const ListItem *designer, const ListItem *priceList, short proposed)
 {
-    if (!designer)
-        return false;
+    if (!designer) return false;
     app::DesignerNr = short(designer->data);
     app::DesignerName = designer->text;
     if (!priceList) {
@@ -158,8 +147,7 @@ static const char *fileField(int action)
 QString StoredFileName(int action)
 {
     const char *field = fileField(action);
-    if (!field)
-        return QString();
+    if (!field) return QString();
     db::Cursor &s = db::Tb(QStringLiteral("setup"));
     s.moveFirst();
     return s.eof() ? QString() : NzS(s.value(QLatin1String(field)));
@@ -168,8 +156,7 @@ QString StoredFileName(int action)
 void StoreFileName(int action, const QString &fileName)
 {
     const char *field = fileField(action);
-    if (!field)
-        return;
+    if (!field) return;
     db::Cursor &s = db::Tb(QStringLiteral("setup"));
     s.moveFirst();
     if (s.eof())

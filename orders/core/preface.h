@@ -5,7 +5,8 @@
 #include <QVariant>
 #include <vector>
 
-namespace orders {
+namespace orders
+{
 
 struct ListItem {
     QString text;
@@ -13,7 +14,13 @@ struct ListItem {
 };
 
 // Sections of the start screen, in list order.
-enum Section { SectionDesign = 0, SectionConstructor = 1, SectionXEdit = 2, SectionSetup = 3, SectionExchange = 4 };
+enum Section {
+    SectionDesign = 0,
+    SectionConstructor = 1,
+    SectionXEdit = 2,
+    SectionSetup = 3,
+    SectionExchange = 4
+};
 QStringList SectionNames();
 // Actions of the exchange section, in list order (two empty separators).
 QStringList ExchangeActionNames();

@@ -13,13 +13,15 @@
 #include <QLabel>
 #include <QTimer>
 
-namespace orders {
+namespace orders
+{
 
 fCurrency::fCurrency(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fCurrency"));
     setWindowTitle(QStringLiteral("Ставки валют"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto *grid = new QGridLayout(this);
     const char *labels[] = {"Доллар ($)", "Евро (Є)"};
     for (int i = 0; i < 2; ++i) {
@@ -64,8 +66,7 @@ void fCurrency::changeEvent(QEvent *event)
     // Losing the focus closes the dialog without change, unless a message box took it.
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() && !app::MsgBoxActive())
         QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !isActiveWindow() && !app::MsgBoxActive())
-                reject();
+            if (isVisible() && !isActiveWindow() && !app::MsgBoxActive()) reject();
         });
 }
 
@@ -86,8 +87,7 @@ void fCurrency::ok()
 {
     for (int i = 0; i < 2; ++i)
         ApplyTypedRate(i, m_dCurr[i]->text());
-    if (m_setCurrency)
-        m_setCurrency();
+    if (m_setCurrency) m_setCurrency();
     accept();
 }
 

@@ -7,7 +7,8 @@
 class Digit;
 class Button;
 
-namespace orders {
+namespace orders
+{
 
 class fCurrency : public QDialog
 {

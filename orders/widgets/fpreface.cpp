@@ -20,9 +20,11 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-namespace orders {
+namespace orders
+{
 
-namespace {
+namespace
+{
 Button *makeButton(QWidget *parent, const char *name, const QString &caption)
 {
     auto *b = new Button(parent);
@@ -111,15 +113,15 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
     top->addLayout(buttons);
 
     connect(m_cSide, &QComboBox::activated, this, &fPreFace::sideChanged);
-    connect(m_cSide, &QComboBox::currentIndexChanged, this, [this, frames](int s) {
-        frames->setCurrentIndex(s == SectionExchange ? 1 : 0);
-    });
+    connect(m_cSide, &QComboBox::currentIndexChanged, this,
+            [this, frames](int s) { frames->setCurrentIndex(s == SectionExchange ? 1 : 0); });
     connect(m_cbImpExp, &QComboBox::activated, this, &fPreFace::actionChanged);
     connect(m_fbCurr, &Button::clicked, this, &fPreFace::editRates);
     connect(m_cDir, &Button::clicked, this, &fPreFace::chooseFile);
     connect(m_cOrderList, &Button::clicked, this, [] {
-        app::ShowMsg(QStringLiteral("Выбор заказов для экспорта в 1С пока недоступен в этой версии программы."),
-                     app::IconInformation, app::ButtonsOk, QString());
+        app::ShowMsg(
+            QStringLiteral("Выбор заказов для экспорта в 1С пока недоступен в этой версии программы."),
+            app::IconInformation, app::ButtonsOk, QString());
     });
     // A click picks a designer; a double click on one enters the section with him, as OK does.
     connect(m_lst, &QListWidget::itemDoubleClicked, this, [this] { ok(); });
@@ -134,8 +136,7 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
         auto *item = new QListWidgetItem(d.text, m_lst);
         item->setData(Qt::UserRole, d.data);
     }
-    if (!m_designers.empty())
-        m_lst->setCurrentRow(0);
+    if (!m_designers.empty()) m_lst->setCurrentRow(0);
     m_cSide->setCurrentIndex(0);
     sideChanged(0);
     m_proposed = ProposedPriceList();
@@ -152,11 +153,13 @@ void fPreFace::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The start screen stands in the middle of the screen.
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
-void fPreFace::SetCurrency() { m_fbCurr->setCaption(CurrencyCaption()); }
+void fPreFace::SetCurrency()
+{
+    m_fbCurr->setCaption(CurrencyCaption());
+}
 
 void fPreFace::SetOrdNrs(const std::vector<qint32> &numbers, int count)
 {
@@ -177,8 +180,7 @@ void fPreFace::sideChanged(int section)
                        static_cast<QWidget *>(m_fbCurr)})
         w->setVisible(design);
     m_frImpExp->setVisible(section == SectionExchange);
-    if (!isVisible())
-        return;
+    if (!isVisible()) return;
     if (design) {
         m_lst->setFocus();
     } else if (section == SectionExchange) {
@@ -213,8 +215,8 @@ void fPreFace::chooseFile()
     const int action = m_cbImpExp->currentIndex();
     const QString title = QStringLiteral("Выбор файла для ") +
                           (action == 0 ? QStringLiteral("экспорта в 1С") : QStringLiteral("импорта"));
-    const QString filter = action == 0 ? QStringLiteral("Текстовые файлы (*.txt)")
-                                       : QStringLiteral("База данных (*.db)");
+    const QString filter =
+        action == 0 ? QStringLiteral("Текстовые файлы (*.txt)") : QStringLiteral("База данных (*.db)");
     QFileDialog dialog(this, title, m_tFileName->text(), filter);
     dialog.setDefaultSuffix(action == 0 ? QStringLiteral("txt") : QStringLiteral("db"));
     if (action == 0) {
@@ -269,8 +271,8 @@ void fPreFace::ok()
             const int row = m_lst->currentRow();
             if (row < 0) {
                 m_lst->setFocus();
-                app::ShowMsg(QStringLiteral("Необходимо выбрать дизайнера"), app::IconExclamation, app::ButtonsOk,
-                             windowTitle());
+                app::ShowMsg(QStringLiteral("Необходимо выбрать дизайнера"), app::IconExclamation,
+                             app::ButtonsOk, windowTitle());
                 return;
             }
             const ListItem designer{m_lst->item(row)->text(), m_lst->item(row)->data(Qt::UserRole).toInt()};
@@ -295,8 +297,7 @@ void fPreFace::ok()
         return;
     }
     hide();
-    if (m_enterSection)
-        m_enterSection();
+    if (m_enterSection) m_enterSection();
     close();
 }
 

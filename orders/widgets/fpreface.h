@@ -15,7 +15,8 @@ class QLineEdit;
 class QGroupBox;
 class Button;
 
-namespace orders {
+namespace orders
+{
 
 class fPreFace : public QWidget
 {

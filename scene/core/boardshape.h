@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-namespace scene {
+namespace scene
+{
 
 // Corner kinds of a board
 enum CornerKind : std::uint8_t { CornerSquare = 0, CornerRounded = 1, CornerCut = 2 };

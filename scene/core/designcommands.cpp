@@ -13,18 +13,26 @@
 #include <limits>
 #include <set>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
-SceneObj &obj(int i) { return SceneObjs[size_t(i)]; }
+SceneObj &obj(int i)
+{
+    return SceneObjs[size_t(i)];
+}
 
 QString cm1(double mm)
 {
     return app::FromDotDecimal(QString::number(mm / 10.0, 'f', 1));
 }
 
-bool isTop(const SceneObj &o) { return !o.IsPart || o.Parent < 0; }
+bool isTop(const SceneObj &o)
+{
+    return !o.IsPart || o.Parent < 0;
+}
 
 // Pieces of these kinds do not count as long-length pieces for the status bar.
 bool ignoredPieceKind(int kind)
@@ -43,8 +51,7 @@ DesignLayout ComputeDesignLayout(int W, int H, int t, int s, bool xMode)
     l.rowHeight = 15 * int(app::RoundHalfEven(rows));
     l.colWidth = (W - 30) / 4;
     const int c = l.colWidth, h = l.rowHeight;
-    if (c < 300 || 3 * h + 30 < 300)
-        return l;
+    if (c < 300 || 3 * h + 30 < 300) return l;
     l.valid = true;
     if (xMode) {
         const int side = 3 * h + 30;
@@ -62,10 +69,14 @@ DesignLayout ComputeDesignLayout(int W, int H, int t, int s, bool xMode)
 QString PartKindText(int kind)
 {
     switch (kind) {
-    case KindBody: return QStringLiteral("часть корпуса");
-    case KindFront: return QStringLiteral("фасад");
-    case KindBack: return QStringLiteral("задняя стенка");
-    default: return QString();
+    case KindBody:
+        return QStringLiteral("часть корпуса");
+    case KindFront:
+        return QStringLiteral("фасад");
+    case KindBack:
+        return QStringLiteral("задняя стенка");
+    default:
+        return QString();
     }
 }
 
@@ -76,11 +87,9 @@ QString SizeText(const SceneObj &o)
 
 QString NameText(const SceneObj &o, bool ctrMode)
 {
-    if (ctrMode)
-        return PartKindText(o.Kind) + QStringLiteral(" ") + QString::number(o.SubIndex + 1);
+    if (ctrMode) return PartKindText(o.Kind) + QStringLiteral(" ") + QString::number(o.SubIndex + 1);
     QString s;
-    if (!o.GroupName.isEmpty())
-        s = o.GroupName + QStringLiteral(" / ");
+    if (!o.GroupName.isEmpty()) s = o.GroupName + QStringLiteral(" / ");
     s += o.TypeName + QStringLiteral(" / ") + o.Name;
     if (o.Source == 1) {
         if (o.Orientation == 1)
@@ -98,14 +107,11 @@ StatusTexts StatusForSelection(bool ctrMode)
     int count = 0;
     for (int i = 0; i < SceneCount(); ++i) {
         const SceneObj &o = obj(i);
-        if (!o.Selected || o.Deleted)
-            continue;
+        if (!o.Selected || o.Deleted) continue;
         sel.push_back(i);
-        if (ctrMode ? (o.IsPart && o.Kind != KindHandle) : (isTop(o) || o.LlGroup != 0))
-            ++count;
+        if (ctrMode ? (o.IsPart && o.Kind != KindHandle) : (isTop(o) || o.LlGroup != 0)) ++count;
     }
-    if (sel.empty())
-        return st;
+    if (sel.empty()) return st;
 
     // Long-length pieces: every selected record is a piece of a group.
     bool allPieces = !ctrMode;
@@ -117,11 +123,9 @@ StatusTexts StatusForSelection(bool ctrMode)
             allPieces = false;
             break;
         }
-        if (ignoredPieceKind(o.Kind))
-            continue;
+        if (ignoredPieceKind(o.Kind)) continue;
         groups.insert(o.LlGroup);
-        if (firstPiece < 0)
-            firstPiece = i;
+        if (firstPiece < 0) firstPiece = i;
     }
     if (allPieces && !groups.empty() && (count > 1 || groups.size() > 1)) {
         if (groups.size() > 1) {
@@ -134,12 +138,10 @@ StatusTexts StatusForSelection(bool ctrMode)
         std::vector<int> order;
         for (int i : sel) {
             const SceneObj &o = obj(i);
-            if (ignoredPieceKind(o.Kind))
-                continue;
+            if (ignoredPieceKind(o.Kind)) continue;
             const int len = o.Width;
             total += len;
-            if (!lengths.contains(len))
-                order.push_back(len);
+            if (!lengths.contains(len)) order.push_back(len);
             lengths[len] += 1;
         }
         st.size = cm1(total) + QStringLiteral(" см");
@@ -173,8 +175,7 @@ QString ModelSizeText()
     double maxX = -minX, maxY = -minX, maxZ = -minX;
     bool any = false;
     for (const SceneObj &o : SceneObjs) {
-        if (o.Deleted || o.Kind == KindHandle)
-            continue;
+        if (o.Deleted || o.Kind == KindHandle) continue;
         for (const ObjFace &f : o.Faces)
             for (const Vec3f &v : f.V) {
                 any = true;
@@ -186,17 +187,16 @@ QString ModelSizeText()
                 maxZ = std::max(maxZ, double(o.Z + v.z));
             }
     }
-    if (!any)
-        return QString();
-    return cm1(maxX - minX) + QStringLiteral(" * ") + cm1(maxY - minY) + QStringLiteral(" * ") + cm1(maxZ - minZ);
+    if (!any) return QString();
+    return cm1(maxX - minX) + QStringLiteral(" * ") + cm1(maxY - minY) + QStringLiteral(" * ") +
+           cm1(maxZ - minZ);
 }
 
 // ---------------------------------------------------------------- selection states
 
 int TopOf(int index)
 {
-    if (index < 0 || index >= SceneCount())
-        return -1;
+    if (index < 0 || index >= SceneCount()) return -1;
     const SceneObj &o = obj(index);
     return (o.IsPart && o.Parent >= 0) ? o.Parent : index;
 }
@@ -206,13 +206,10 @@ SelectionStates ComputeSelectionStates()
     SelectionStates s;
     bool onlyCat = true, onlyModels = true;
     for (const SceneObj &o : SceneObjs) {
-        if (!o.Selected || o.Deleted || !isTop(o))
-            continue;
+        if (!o.Selected || o.Deleted || !isTop(o)) continue;
         ++s.count;
-        if (o.Source != 1)
-            onlyCat = false;
-        if (o.Source != 1 && o.Source != 2)
-            onlyModels = false;
+        if (o.Source != 1) onlyCat = false;
+        if (o.Source != 1 && o.Source != 2) onlyModels = false;
     }
     s.onlyCatalogue = s.count > 0 && onlyCat;
     s.onlyModels = s.count > 0 && onlyModels;
@@ -226,8 +223,7 @@ int FirstReplaceable()
 {
     for (int i = 0; i < SceneCount(); ++i) {
         const SceneObj &o = obj(i);
-        if (o.Selected && !o.Deleted && isTop(o) && (o.Source == 1 || o.Source == 2))
-            return i;
+        if (o.Selected && !o.Deleted && isTop(o) && (o.Source == 1 || o.Source == 2)) return i;
     }
     return -1;
 }
@@ -236,8 +232,7 @@ int FirstSelectedTop()
 {
     for (int i = 0; i < SceneCount(); ++i) {
         const SceneObj &o = obj(i);
-        if (o.Selected && !o.Deleted && isTop(o))
-            return i;
+        if (o.Selected && !o.Deleted && isTop(o)) return i;
     }
     return -1;
 }
@@ -275,11 +270,9 @@ bool SceneHasRoom(int needed)
 
 void PlaceObjectAt(int head, int x, int y, int z)
 {
-    if (head < 0 || head >= SceneCount())
-        return;
+    if (head < 0 || head >= SceneCount()) return;
     const int dx = x - obj(head).X, dy = y - obj(head).Y, dz = z - obj(head).Z;
-    if (dx == 0 && dy == 0 && dz == 0)
-        return;
+    if (dx == 0 && dy == 0 && dz == 0) return;
     const int end = PartsEnd(head);
     for (int i = head; i < end; ++i) {
         SceneObj &o = obj(i);
@@ -294,8 +287,7 @@ std::vector<int> SelectedIndexes()
 {
     std::vector<int> v;
     for (int i = 0; i < SceneCount(); ++i)
-        if (obj(i).Selected)
-            v.push_back(i);
+        if (obj(i).Selected) v.push_back(i);
     return v;
 }
 
@@ -308,8 +300,7 @@ void DeselectAll()
 
 void TurnObject(int head, int degrees)
 {
-    if (degrees == 0 || head < 0 || head >= SceneCount())
-        return;
+    if (degrees == 0 || head < 0 || head >= SceneCount()) return;
     const std::vector<int> before = SelectedIndexes();
     const int hx = obj(head).X, hy = obj(head).Y, hz = obj(head).Z;
     DeselectAll();
@@ -326,8 +317,7 @@ void TurnObject(int head, int degrees)
 
 void DeleteObject(int head)
 {
-    if (head < 0 || head >= SceneCount())
-        return;
+    if (head < 0 || head >= SceneCount()) return;
     const int end = PartsEnd(head);
     for (int i = head; i < end; ++i) {
         obj(i).Selected = false;
@@ -340,11 +330,9 @@ int DuplicateSelection()
     std::vector<int> src;
     for (int i = 0; i < SceneCount(); ++i) {
         const SceneObj &o = obj(i);
-        if (o.Selected && !o.Deleted && o.Kind != KindHandle)
-            src.push_back(i);
+        if (o.Selected && !o.Deleted && o.Kind != KindHandle) src.push_back(i);
     }
-    if (src.empty())
-        return 0;
+    if (src.empty()) return 0;
     // A front's door handle goes with it.
     auto handleOf = [](int front) {
         for (int j = 0; j < SceneCount(); ++j) {
@@ -401,7 +389,8 @@ int DuplicateSelection()
 
 // ---------------------------------------------------------------- mirroring
 
-namespace {
+namespace
+{
 
 // Mirrors a record's geometry in X about its own reference point (the caller mirrors its position).
 void mirrorRecordGeometry(SceneObj &o)
@@ -456,10 +445,8 @@ void mirrorRecordGeometry(SceneObj &o)
 
 bool MirrorLeftRight(int head, bool loading)
 {
-    if (head < 0 || head >= SceneCount() || obj(head).Deleted)
-        return false;
-    if (!loading && obj(head).Orientation == 0)
-        return false;
+    if (head < 0 || head >= SceneCount() || obj(head).Deleted) return false;
+    if (!loading && obj(head).Orientation == 0) return false;
     const std::vector<int> before = SelectedIndexes();
     const int end = PartsEnd(head);
     const int turn = obj(head).turnDegrees() % 360;
@@ -474,8 +461,7 @@ bool MirrorLeftRight(int head, bool loading)
     float cx0, cz0;
     planCentre(cx0, cz0);
 
-    if (turn != 0)
-        TurnObject(head, -turn);
+    if (turn != 0) TurnObject(head, -turn);
     const int mx = obj(head).X;
     for (int i = head; i < end; ++i) {
         SceneObj &o = obj(i);
@@ -502,8 +488,7 @@ bool MirrorLeftRight(int head, bool loading)
             }
             if (o.Kind == KindHandle && o.SubIndex >= 0 && o.SubIndex < int(Handles.size())) {
                 HandleRec &h = Handles[size_t(o.SubIndex)];
-                if (h.PosX == 1 || h.PosX == 2)
-                    h.PosX = std::uint8_t(3 - h.PosX);
+                if (h.PosX == 1 || h.PosX == 2) h.PosX = std::uint8_t(3 - h.PosX);
                 h.LocalX = -h.LocalX;
             }
         }
@@ -516,8 +501,7 @@ bool MirrorLeftRight(int head, bool loading)
         h.Orientation = 2;
     else if (h.Orientation == 2)
         h.Orientation = 1;
-    if (turn != 0)
-        TurnObject(head, turn);
+    if (turn != 0) TurnObject(head, turn);
     float cx1, cz1;
     planCentre(cx1, cz1);
     PlaceObjectAt(head, obj(head).X + int(std::lround(cx0 - cx1)), obj(head).Y,

@@ -3,19 +3,26 @@
 // bar texts of a selection, which commands a selection allows, the questions of duplicating and
 // deleting, and the scene work behind inserting, replacing, mirroring, duplicating and deleting.
 
-#include "selection.h" // DeleteQuestion
 #include "sceneobj.h"
+#include "selection.h" // DeleteQuestion
 
 #include <QRect>
 #include <QString>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 // ---- layout (all in twips; 15 twips = 1 pixel)
 constexpr int TwipsPerPixel = 15;
-inline int TwipsToPx(double twips) { return int(twips / TwipsPerPixel + (twips >= 0 ? 0.5 : -0.5)); }
-inline int PxToTwips(int px) { return px * TwipsPerPixel; }
+inline int TwipsToPx(double twips)
+{
+    return int(twips / TwipsPerPixel + (twips >= 0 ? 0.5 : -0.5));
+}
+inline int PxToTwips(int px)
+{
+    return px * TwipsPerPixel;
+}
 
 struct DesignLayout {
     bool valid = false;       // false: the window is too small, nothing is laid out
@@ -28,7 +35,8 @@ struct DesignLayout {
 
 // W, H: the window's inner size; top: the top of the view area; statusHeight: the status bar.
 // In .x mode only the 3D picture is laid out, as a square.
-DesignLayout ComputeDesignLayout(int widthTw, int heightTw, int topTw, int statusHeightTw, bool xMode = false);
+DesignLayout ComputeDesignLayout(int widthTw, int heightTw, int topTw, int statusHeightTw,
+                                 bool xMode = false);
 
 // ---- status bar
 struct StatusTexts {
@@ -68,9 +76,9 @@ int TopOf(int index);
 // ---- questions
 // "Создать дубликат выделенного объекта?" / "...ых объектов ?"
 QString DuplicateQuestion(int count);
-QString MirrorRefusal();     // orientation 0
-QString TypeMismatchText();  // replacing by a type that is not a model
-QString SceneFullText();     // no room for another record
+QString MirrorRefusal();    // orientation 0
+QString TypeMismatchText(); // replacing by a type that is not a model
+QString SceneFullText();    // no room for another record
 
 // ---- scene work
 // Moves a head (or a standalone record) with all its parts so that the head stands at x, y, z.

@@ -1,7 +1,8 @@
 #pragma once
 // LlItem: data of one long-length group.
 
-namespace scene {
+namespace scene
+{
 
 struct LlItem {
     int Owner = -1; // index of the record in SceneObjs that owns this entry

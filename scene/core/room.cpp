@@ -3,17 +3,18 @@
 #include <QtMath>
 #include <cmath>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 RoomHost g_defaultHost;
 RoomHost *g_host = &g_defaultHost;
 
 // The first point of the contour being drawn (walls from RoomWallCount on).
 bool contourStart(float &x, float &z)
 {
-    if (WallCount() <= RoomWallCount)
-        return false;
+    if (WallCount() <= RoomWallCount) return false;
     x = float(Walls[size_t(RoomWallCount)].StX);
     z = float(Walls[size_t(RoomWallCount)].StZ);
     return true;
@@ -29,10 +30,8 @@ void trackPoint(float x, float z, float ax, float az, bool haveFirst, float fx, 
         const float tol = 5 * mmPerPixel;
         const bool snapX = std::fabs(x - fx) <= tol;
         const bool snapZ = std::fabs(z - fz) <= tol;
-        if (snapX)
-            x = fx;
-        if (snapZ)
-            z = fz;
+        if (snapX) x = fx;
+        if (snapZ) z = fz;
         if (snapX && snapZ) {
             outX = x;
             outZ = z;
@@ -46,8 +45,7 @@ void trackPoint(float x, float z, float ax, float az, bool haveFirst, float fx, 
         const double t = std::tan(a);
         if (std::fabs(t) < 30) {
             z = float(az + dx * t);
-            if (t != 0)
-                x = float(ax + (z - az) / t);
+            if (t != 0) x = float(ax + (z - az) / t);
         }
     }
     outX = x;
@@ -55,8 +53,14 @@ void trackPoint(float x, float z, float ax, float az, bool haveFirst, float fx, 
 }
 } // namespace
 
-void setRoomHost(RoomHost *host) { g_host = host ? host : &g_defaultHost; }
-RoomHost *roomHost() { return g_host; }
+void setRoomHost(RoomHost *host)
+{
+    g_host = host ? host : &g_defaultHost;
+}
+RoomHost *roomHost()
+{
+    return g_host;
+}
 
 RoomSizes ValidRoomSizes(int lengthMm, int widthMm, float heightMm, float previousHeight)
 {
@@ -110,7 +114,10 @@ void ComputeRoomBox()
     RoomMaxZ = maxZ;
 }
 
-bool HaveRoom() { return WallCount() > 0; }
+bool HaveRoom()
+{
+    return WallCount() > 0;
+}
 
 void FinishRoom(bool noRefresh)
 {
@@ -124,19 +131,16 @@ void FinishRoom(bool noRefresh)
 
 void NormaliseRoom()
 {
-    if (Walls.empty())
-        return;
+    if (Walls.empty()) return;
     ComputeRoomBox();
     const int dx = int(std::floor(RoomMinX / 1000.0) * 1000) - RoomMinX;
     const int dz = int(std::floor(RoomMinZ / 1000.0) * 1000) - RoomMinZ;
-    if (dx == 0 && dz == 0)
-        return;
+    if (dx == 0 && dz == 0) return;
     for (int i = 0; i < SceneCount(); ++i) {
         SceneObj &o = SceneObjs[size_t(i)];
         o.X += dx;
         o.Z += dz;
-        if (!o.Deleted)
-            NotifyMoved(i);
+        if (!o.Deleted) NotifyMoved(i);
     }
     for (Wall &w : Walls) {
         w.StX += dx;
@@ -176,8 +180,7 @@ void DeletePodiums()
 
 bool SetRoomColors(RgbLong wall, RgbLong floor)
 {
-    if (wall == WallColor && floor == FloorColor)
-        return false;
+    if (wall == WallColor && floor == FloorColor) return false;
     WallColor = wall;
     FloorColor = floor;
     OrderChanged = true;
@@ -225,9 +228,9 @@ bool WallDrawer::click(float x, float z)
         return false;
     }
     track(x, z, px, pz);
-    if (std::fabs(px - m_ax) < m_mmPerPixel && std::fabs(pz - m_az) < m_mmPerPixel)
-        return false;
-    Walls.push_back({int(std::lround(m_ax)), int(std::lround(m_az)), int(std::lround(px)), int(std::lround(pz))});
+    if (std::fabs(px - m_ax) < m_mmPerPixel && std::fabs(pz - m_az) < m_mmPerPixel) return false;
+    Walls.push_back(
+        {int(std::lround(m_ax)), int(std::lround(m_az)), int(std::lround(px)), int(std::lround(pz))});
     NotifyRoomChanged();
     float fx, fz;
     contourStart(fx, fz);
@@ -242,19 +245,16 @@ bool WallDrawer::click(float x, float z)
 
 void WallDrawer::finish()
 {
-    if (!m_drawing)
-        return;
+    if (!m_drawing) return;
     m_drawing = false;
     if (WallCount() > RoomWallCount) {
         const Wall first = Walls[size_t(RoomWallCount)];
         const Wall last = Walls.back();
         const bool closed = last.EnX == first.StX && last.EnZ == first.StZ;
         // Only the first room closes itself; later walls stay as drawn.
-        if (!closed && m_firstRoom)
-            Walls.push_back({last.EnX, last.EnZ, first.StX, first.StZ});
+        if (!closed && m_firstRoom) Walls.push_back({last.EnX, last.EnZ, first.StX, first.StZ});
         RoomWallCount = WallCount();
-        if (m_firstRoom)
-            FinishRoom(true);
+        if (m_firstRoom) FinishRoom(true);
         g_host->setHaveRoom(true);
         NormaliseRoom();
     }
@@ -283,8 +283,7 @@ void PodiumDrawer::click(float x, float z)
     }
     float px, pz;
     track(x, z, px, pz);
-    if (std::fabs(px - m_ax) < m_mmPerPixel && std::fabs(pz - m_az) < m_mmPerPixel)
-        return;
+    if (std::fabs(px - m_ax) < m_mmPerPixel && std::fabs(pz - m_az) < m_mmPerPixel) return;
     if (m_podium < 0) {
         Podiums.emplace_back();
         m_podium = PodiumCount() - 1;
@@ -307,8 +306,7 @@ int PodiumDrawer::close()
 
 bool PodiumDrawer::EndMakePodium(int podium, int sliderCm)
 {
-    if (podium < 0 || podium >= PodiumCount())
-        return false;
+    if (podium < 0 || podium >= PodiumCount()) return false;
     Podium &p = Podiums[size_t(podium)];
     p.Height = float(10 * std::max(sliderCm, 5));
     if (p.cornerCount() < 3) {

@@ -7,7 +7,8 @@
 #include <QString>
 #include <functional>
 
-namespace scene {
+namespace scene
+{
 
 // What the room code asks of the design window; harmless without one.
 class RoomHost

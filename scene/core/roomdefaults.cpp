@@ -3,26 +3,23 @@
 #include "database.h"
 #include "utilities.h"
 
-namespace scene {
+namespace scene
+{
 
 RoomDefaults ReadRoomDefaults()
 {
     RoomDefaults d;
-    if (!db::current())
-        return d;
+    if (!db::current()) return d;
     try {
         db::Cursor &c = db::Tb(QStringLiteral("defaults"));
         c.moveFirst();
-        if (c.eof())
-            return d;
+        if (c.eof()) return d;
         auto num = [&c](const char *f) { return app::NzD(c.value(QString::fromLatin1(f))); };
-        if (num("roomlen") > 0)
-            d.length = int(num("roomlen"));
-        if (num("roomwid") > 0)
-            d.width = int(num("roomwid"));
-        if (num("roomhei") > 0)
-            d.height = float(num("roomhei"));
-        if (!c.value(QStringLiteral("WallColor")).isNull() || !c.value(QStringLiteral("FloorColor")).isNull()) {
+        if (num("roomlen") > 0) d.length = int(num("roomlen"));
+        if (num("roomwid") > 0) d.width = int(num("roomwid"));
+        if (num("roomhei") > 0) d.height = float(num("roomhei"));
+        if (!c.value(QStringLiteral("WallColor")).isNull() ||
+            !c.value(QStringLiteral("FloorColor")).isNull()) {
             d.haveColors = true;
             d.wallColor = RgbLong(app::NzL(c.value(QStringLiteral("WallColor"))));
             d.floorColor = RgbLong(app::NzL(c.value(QStringLiteral("FloorColor"))));
@@ -35,20 +32,19 @@ RoomDefaults ReadRoomDefaults()
 
 bool StoreRoomColorDefaults(RgbLong wall, RgbLong floor)
 {
-    if (!db::current())
-        return false;
+    if (!db::current()) return false;
     try {
         db::Cursor &c = db::Tb(QStringLiteral("defaults"));
         c.moveFirst();
-        if (c.eof())
-            return false;
+        if (c.eof()) return false;
         c.edit();
         c.setValue(QStringLiteral("WallColor"), qint64(wall));
         c.setValue(QStringLiteral("FloorColor"), qint64(floor));
         c.update();
         return true;
     } catch (const db::DbError &e) {
-        app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка UpdateTable defaults"));
+        app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk,
+                     QStringLiteral("Ошибка UpdateTable defaults"));
     }
     return false;
 }

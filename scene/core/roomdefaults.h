@@ -4,13 +4,14 @@
 
 #include "sceneobj.h"
 
-namespace scene {
+namespace scene
+{
 
 struct RoomDefaults {
     int length = 4000, width = 3000; // mm
     float height = 2500;             // mm
     RgbLong wallColor = 0xF0F0F0, floorColor = 0xA0C0D0;
-    bool haveColors = false;         // the row holds colours
+    bool haveColors = false; // the row holds colours
 };
 
 // Reads the row; fields that are Null or 0 keep the built-in values.

@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-namespace scene {
+namespace scene
+{
 
 std::vector<SceneObj> SceneObjs;
 std::vector<Wall> Walls;
@@ -42,13 +43,23 @@ bool LinesWhileMoving = false;
 bool OrderChanged = false;
 bool MaketModified = false;
 
-namespace {
+namespace
+{
 std::vector<SceneListener *> g_listeners;
 }
 
-int SceneCount() { return int(SceneObjs.size()); }
-int WallCount() { return int(Walls.size()); }
-int PodiumCount() { return int(Podiums.size()); }
+int SceneCount()
+{
+    return int(SceneObjs.size());
+}
+int WallCount()
+{
+    return int(Walls.size());
+}
+int PodiumCount()
+{
+    return int(Podiums.size());
+}
 
 void addListener(SceneListener *listener)
 {
@@ -61,7 +72,10 @@ void removeListener(SceneListener *listener)
     g_listeners.erase(std::remove(g_listeners.begin(), g_listeners.end(), listener), g_listeners.end());
 }
 
-const std::vector<SceneListener *> &listeners() { return g_listeners; }
+const std::vector<SceneListener *> &listeners()
+{
+    return g_listeners;
+}
 
 void ClearScene()
 {
@@ -78,8 +92,7 @@ void ClearScene()
     LlGroupCount = 0;
     RoomMinX = RoomMinZ = RoomMaxX = RoomMaxZ = 0;
     SelFrame = SelFrameRec{};
-    if (CtrMode)
-        MaketModified = false;
+    if (CtrMode) MaketModified = false;
     OrderChanged = false;
     for (SceneListener *l : g_listeners)
         l->sceneCleared();
@@ -87,8 +100,7 @@ void ClearScene()
 
 int AppendObj()
 {
-    if (SceneCount() >= MaxSceneObjs)
-        return -1;
+    if (SceneCount() >= MaxSceneObjs) return -1;
     SceneObjs.emplace_back();
     SceneObj &o = SceneObjs.back();
     o.Parent = -1;
@@ -121,11 +133,9 @@ void NotifyRoomChanged()
 
 void DeleteObj(int index)
 {
-    if (index < 0 || index >= SceneCount())
-        return;
+    if (index < 0 || index >= SceneCount()) return;
     SceneObj &o = SceneObjs[size_t(index)];
-    if (o.Deleted)
-        return;
+    if (o.Deleted) return;
     OrderChanged = true;
     o.EdgeStart.clear();
     o.EdgeEnd.clear();

@@ -7,14 +7,15 @@
 
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
-struct BoardShape;  // boardshape.h
-struct FrontRec;    // frontrec.h
-struct HandleRec;   // handlerec.h
-struct DeskRec;     // deskrec.h
-struct LlItem;      // llitem.h
-struct XColorRec;   // xcolorrec.h
+struct BoardShape; // boardshape.h
+struct FrontRec;   // frontrec.h
+struct HandleRec;  // handlerec.h
+struct DeskRec;    // deskrec.h
+struct LlItem;     // llitem.h
+struct XColorRec;  // xcolorrec.h
 
 constexpr int MaxSceneObjs = 32767;
 
@@ -35,8 +36,8 @@ public:
 
 // ---- records
 extern std::vector<SceneObj> SceneObjs;
-extern std::vector<Wall> Walls;          // WallCount == Walls.size()
-extern int RoomWallCount;                // the first RoomWallCount walls belong to the finished room
+extern std::vector<Wall> Walls; // WallCount == Walls.size()
+extern int RoomWallCount;       // the first RoomWallCount walls belong to the finished room
 extern std::vector<Podium> Podiums;
 extern SelFrameRec SelFrame;
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 struct Vec3f {
     float x = 0, y = 0, z = 0;
@@ -55,8 +56,8 @@ struct ObjFace {
     std::vector<float> W;              // the fourth value per vertex; free for the maker (texture u, etc.)
     std::vector<Vec3f> LineSt, LineEn; // segments drawn on the face
     short LineCount = 0;
-    RgbLong Color = -1;                // face colour; -1 means the record's Color
-    float Transparency = 0;            // 0 opaque .. 1 invisible (glass about 0.6)
+    RgbLong Color = -1;     // face colour; -1 means the record's Color
+    float Transparency = 0; // 0 opaque .. 1 invisible (glass about 0.6)
 };
 
 // Kind codes of parts of a composed object
@@ -66,10 +67,10 @@ struct SceneObj {
     bool ChangedLR = false;
     std::array<ObjView, ViewCount> Views;
     std::array<std::array<float, 2>, 4> Footprint{}; // plan outline corrected by the side and back gaps
-    std::vector<Vec3f> EdgeStart, EdgeEnd;            // visible mesh edges, mm, relative to position
+    std::vector<Vec3f> EdgeStart, EdgeEnd;           // visible mesh edges, mm, relative to position
     std::vector<ObjFace> Faces;
     int FaceCount = 0;
-    int X = 0, Y = 0, Z = 0;           // reference point, mm; Y = -PlaceHeight
+    int X = 0, Y = 0, Z = 0; // reference point, mm; Y = -PlaceHeight
     int SelDX = 0, SelDY = 0;
     int SelDX0 = 0, SelDY0 = 0;
     RgbLong DrawColor = 0x808080;
@@ -139,8 +140,8 @@ struct Podium {
 struct SelFrameRec {
     std::array<Pt2f, 4> Corner{}, Corner0{};
     Pt2f Center{}, Center0{};
-    Pt2f SnapCorner{}, SnapCorner0{};     // selected outline corner nearest to the frame's first corner
-    Pt2f SnapOffset{}, SnapOffset0{};     // its offset from the centre
+    Pt2f SnapCorner{}, SnapCorner0{}; // selected outline corner nearest to the frame's first corner
+    Pt2f SnapOffset{}, SnapOffset0{}; // its offset from the centre
     int PartCount = 0;
 };
 

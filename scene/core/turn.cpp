@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 struct Rot {
     double c, s;
@@ -32,8 +34,7 @@ struct Rot {
 
 void NormaliseTurn(int total, int &quarter, int &angleRest)
 {
-    if (total < 0 || total > 360)
-        total -= int(std::floor(total / 360.0)) * 360;
+    if (total < 0 || total > 360) total -= int(std::floor(total / 360.0)) * 360;
     quarter = total / 90;
     angleRest = total - quarter * 90;
 }
@@ -42,8 +43,7 @@ void SelectOnly(int index)
 {
     for (SceneObj &o : SceneObjs)
         o.Selected = false;
-    if (index >= 0 && index < SceneCount())
-        SceneObjs[size_t(index)].Selected = true;
+    if (index >= 0 && index < SceneCount()) SceneObjs[size_t(index)].Selected = true;
 }
 
 void SelectRange(int first, int last)
@@ -58,16 +58,14 @@ void RedefinePlanSelFrame()
     float maxH = -minH, maxV = -minH;
     int count = 0;
     for (const SceneObj &o : SceneObjs) {
-        if (!o.Selected || o.Deleted)
-            continue;
+        if (!o.Selected || o.Deleted) continue;
         for (const Pt2f &p : o.Views[0].Outline) {
             minH = std::min(minH, o.X + p.h);
             maxH = std::max(maxH, o.X + p.h);
             minV = std::min(minV, o.Z + p.v);
             maxV = std::max(maxV, o.Z + p.v);
         }
-        if (!o.IsPart || o.Kind > 5)
-            ++count;
+        if (!o.IsPart || o.Kind > 5) ++count;
     }
     SelFrameRec &f = SelFrame;
     if (minH > maxH) {
@@ -84,14 +82,14 @@ void RedefinePlanSelFrame()
     f.SnapCorner0 = f.SnapCorner;
     f.SnapOffset0 = f.SnapOffset;
     for (SceneObj &o : SceneObjs) {
-        if (!o.Selected || o.Deleted)
-            continue;
+        if (!o.Selected || o.Deleted) continue;
         o.SelDX = o.SelDX0 = int(std::lround(f.Center.h - o.X));
         o.SelDY = o.SelDY0 = int(std::lround(f.Center.v - o.Z));
     }
 }
 
-namespace {
+namespace
+{
 
 struct PlanBox {
     float minX = std::numeric_limits<float>::max(), minZ = minX, maxX = -minX, maxZ = -minX;
@@ -269,16 +267,14 @@ void FitPlanOutlineToMesh(int index)
 
 void TurnSelection(int degrees)
 {
-    if (degrees == 0)
-        return;
+    if (degrees == 0) return;
     const Rot r(degrees);
     const double cx = SelFrame.Center0.h, cz = SelFrame.Center0.v;
     const std::vector<int> following = followingMesh();
     std::vector<int> turned;
     for (int i = 0; i < SceneCount(); ++i) {
         SceneObj &o = SceneObjs[size_t(i)];
-        if (!o.Selected || o.Deleted)
-            continue;
+        if (!o.Selected || o.Deleted) continue;
         NormaliseTurn(o.Quarter * 90 + o.AngleRest + degrees, o.Quarter, o.AngleRest);
         o.AngleTotal = o.AngleRest + o.Quarter * 90;
         turnGeometry(o, r);
@@ -304,8 +300,7 @@ RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool
     std::vector<int> turned;
     for (int i = 0; i < SceneCount(); ++i) {
         SceneObj &o = SceneObjs[size_t(i)];
-        if (!o.Selected || o.Deleted)
-            continue;
+        if (!o.Selected || o.Deleted) continue;
         ++res.turned;
         NormaliseTurn(o.Quarter * 90 + o.AngleRest + degrees, o.Quarter, o.AngleRest);
         if (preRotate && degrees != 0) {
@@ -323,8 +318,7 @@ RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool
                     ++res.facingRight;
             }
             o.AngleTotal = o.AngleRest + o.Quarter * 90;
-            if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart))
-                res.needSketches.push_back(i);
+            if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart)) res.needSketches.push_back(i);
         }
     }
     // A head's outline follows its parts, which come after it: fitted once all have turned.

@@ -7,7 +7,8 @@
 #include <array>
 #include <vector>
 
-namespace scene {
+namespace scene
+{
 
 // Brings a total turn into Quarter (0..4, 4 only for exactly 360) and AngleRest (0..89).
 void NormaliseTurn(int totalDegrees, int &quarter, int &angleRest);

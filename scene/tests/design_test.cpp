@@ -30,14 +30,18 @@
 
 using namespace scene;
 
-namespace {
+namespace
+{
 
 struct Shown {
     QString text, title;
     short icon = 0;
 };
 
-SceneObj &obj(int i) { return SceneObjs[size_t(i)]; }
+SceneObj &obj(int i)
+{
+    return SceneObjs[size_t(i)];
+}
 
 void click(Button *b)
 {
@@ -105,8 +109,7 @@ private slots:
             obj(head).PlaceHeight = 0; // the model's own mounting height
             PlaceObjectAt(head, x, y, z);
             (void)placeHeight;
-            if (turn)
-                TurnObject(head, turn);
+            if (turn) TurnObject(head, turn);
             obj(head).Selected = true;
             return head;
         };
@@ -147,8 +150,7 @@ private slots:
         QCOMPARE(l.valid, valid);
         QCOMPARE(l.colWidth, c);
         QCOMPARE(l.rowHeight, rowH);
-        if (!valid)
-            return;
+        if (!valid) return;
         QCOMPARE(l.main, QRect(15, 600, 3 * c, 3 * rowH + 30));
         QCOMPARE(int(l.small.size()), 3);
         for (int k = 0; k < 3; ++k)
@@ -182,8 +184,8 @@ private slots:
         QCOMPARE(m_w->mainPicture(), m_w->Pic3D);
         QCOMPARE(m_w->Pic3D->geometry(), bigRect);
         QVERIFY(m_w->frMRDobj->isHidden());
-        for (Button *b : {m_w->fbSnap2Grid, m_w->fbShowGrid, m_w->fbGridProp, m_w->fbDiscreetRotating,
-                          m_w->fbShowDims})
+        for (Button *b :
+             {m_w->fbSnap2Grid, m_w->fbShowGrid, m_w->fbGridProp, m_w->fbDiscreetRotating, m_w->fbShowDims})
             QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
         QVERIFY(!m_w->fb3dInLines->isHidden());
         QCOMPARE(m_w->state(), int(ToolPan));

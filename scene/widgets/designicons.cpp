@@ -5,7 +5,8 @@
 #include <QPolygonF>
 #include <cmath>
 
-namespace scene {
+namespace scene
+{
 
 QPixmap DesignIcon(const QString &key)
 {
@@ -13,7 +14,8 @@ QPixmap DesignIcon(const QString &key)
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(40, 40, 60), accent(0, 100, 200), warm(190, 120, 40), red(200, 40, 40), green(40, 140, 60);
+    const QColor ink(40, 40, 60), accent(0, 100, 200), warm(190, 120, 40), red(200, 40, 40),
+        green(40, 140, 60);
     QPen pen(ink, 1.6);
     p.setPen(pen);
     auto arrow = [&p](QPointF a, QPointF b) {
@@ -85,8 +87,7 @@ QPixmap DesignIcon(const QString &key)
         p.drawLine(QPointF(14, 14), QPointF(21, 21));
         p.setPen(QPen(accent, 2));
         p.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
-        if (key == QLatin1String("zoomin"))
-            p.drawLine(QPointF(9.5, 6), QPointF(9.5, 13));
+        if (key == QLatin1String("zoomin")) p.drawLine(QPointF(9.5, 6), QPointF(9.5, 13));
     } else if (key == QLatin1String("fit")) {
         p.setPen(QPen(accent, 2));
         for (QPointF c : {QPointF(3, 3), QPointF(21, 3), QPointF(21, 21), QPointF(3, 21)}) {
@@ -108,8 +109,8 @@ QPixmap DesignIcon(const QString &key)
         p.drawRect(QRectF(5, 2, 14, 20));
     } else if (key == QLatin1String("open")) {
         p.setBrush(QColor(240, 200, 90));
-        p.drawPolygon(QPolygonF({QPointF(2, 7), QPointF(9, 7), QPointF(11, 9), QPointF(21, 9), QPointF(21, 20),
-                                 QPointF(2, 20)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(2, 7), QPointF(9, 7), QPointF(11, 9), QPointF(21, 9), QPointF(21, 20), QPointF(2, 20)}));
     } else if (key == QLatin1String("save")) {
         p.setBrush(QColor(70, 100, 170));
         p.drawRect(QRectF(3, 3, 18, 18));

@@ -5,7 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
-namespace scene {
+namespace scene
+{
 
 // A 24 x 24 picture for a button key ("room", "insert", "move", ...); an empty picture for an
 // unknown key.

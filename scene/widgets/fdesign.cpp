@@ -37,9 +37,11 @@
 #include <QWheelEvent>
 #include <cmath>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 
 DesignServices &services()
 {
@@ -47,10 +49,10 @@ DesignServices &services()
     return s;
 }
 
-constexpr int ButtonPx = 30;   // a toolbar button
-constexpr int DropPx = 14;     // the drop-down half of a split button
-constexpr int TogglePx = 22;   // the small switches beside the status bar
-constexpr int StatusPx = 20;   // the status bar
+constexpr int ButtonPx = 30; // a toolbar button
+constexpr int DropPx = 14;   // the drop-down half of a split button
+constexpr int TogglePx = 22; // the small switches beside the status bar
+constexpr int StatusPx = 20; // the status bar
 
 const QString kCaption = QStringLiteral("Моделирование сцены");
 
@@ -66,8 +68,14 @@ QFrame *makeFrame(QWidget *parent, const char *name)
 
 } // namespace
 
-void setDesignServices(const DesignServices &s) { services() = s; }
-DesignServices &designServices() { return services(); }
+void setDesignServices(const DesignServices &s)
+{
+    services() = s;
+}
+DesignServices &designServices()
+{
+    return services();
+}
 
 // ====================================================================== construction
 
@@ -99,8 +107,7 @@ fDesign::fDesign(QWidget *parent) : QWidget(parent)
     PicLeft->setObjectName(QStringLiteral("PicLeft"));
     // One 3D scene per window; a scene loaded before the window opened is built into it at once.
     m_scene3d = std::make_unique<Scene3d>();
-    if (SceneCount() > 0 || WallCount() > 0)
-        m_scene3d->syncAll();
+    if (SceneCount() > 0 || WallCount() > 0) m_scene3d->syncAll();
     Pic3D = new Render3d(m_scene3d.get(), this);
     Pic3D->setObjectName(QStringLiteral("Pic3D"));
     for (QWidget *w : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
@@ -148,10 +155,8 @@ fDesign::fDesign(QWidget *parent) : QWidget(parent)
 
 fDesign::~fDesign()
 {
-    if (roomHost() == this)
-        setRoomHost(nullptr);
-    if (interactionHost() == this)
-        setInteractionHost(nullptr);
+    if (roomHost() == this) setRoomHost(nullptr);
+    if (interactionHost() == this) setInteractionHost(nullptr);
     // The picture lets go of the 3D scene before the scene goes.
     delete Pic3D;
     Pic3D = nullptr;
@@ -237,7 +242,8 @@ void fDesign::buildMenus()
     mbShowGrid = act(mSettings, QStringLiteral("Отображение сетки"));
     mbDiscreetRotating = act(mSettings, QStringLiteral("Дискретное вращение, с шагом 15°"));
     mbShowDims = act(mSettings, QStringLiteral("Отображение размерных линий"));
-    for (QAction *a : {mbFixPlaceHeight, mbFixByWalls, mbSnap2Grid, mbShowGrid, mbDiscreetRotating, mbShowDims})
+    for (QAction *a :
+         {mbFixPlaceHeight, mbFixByWalls, mbSnap2Grid, mbShowGrid, mbDiscreetRotating, mbShowDims})
         a->setCheckable(true);
     mGridStep = mSettings->addMenu(QStringLiteral("Шаг перемещения объектов"));
     for (const char *t : {"1 см", "2 см", "2.5 см", "5 см", "10 см"}) {
@@ -266,17 +272,19 @@ void fDesign::buildToolbar()
         b->setPicturePosition(Button::PictureAbove);
         b->setFixedSize(w, w == TogglePx ? TogglePx : ButtonPx);
         b->setFocusPolicy(Qt::NoFocus);
-        if (frame)
-            frame->layout()->addWidget(b);
+        if (frame) frame->layout()->addWidget(b);
         return b;
     };
     frMain = makeFrame(this, "frMain");
     fbMakeWalls = button(frMain, "fbMakeWalls", QStringLiteral("Создание комнаты"), QStringLiteral("room"));
-    fbMakeWallsDd = button(frMain, "fbMakeWallsDd", QStringLiteral("Комната"), QStringLiteral("dropdown"), false, DropPx);
-    fbInsertObject = button(frMain, "fbInsertObject", QStringLiteral("Создание объекта"), QStringLiteral("insert"));
-    fbInsertObjectDd = button(frMain, "fbInsertObjectDd", QStringLiteral("Замена объекта"), QStringLiteral("dropdown"),
-                              false, DropPx);
-    fbProperties = button(frMain, "fbProperties", QStringLiteral("Свойства объекта"), QStringLiteral("properties"));
+    fbMakeWallsDd =
+        button(frMain, "fbMakeWallsDd", QStringLiteral("Комната"), QStringLiteral("dropdown"), false, DropPx);
+    fbInsertObject =
+        button(frMain, "fbInsertObject", QStringLiteral("Создание объекта"), QStringLiteral("insert"));
+    fbInsertObjectDd = button(frMain, "fbInsertObjectDd", QStringLiteral("Замена объекта"),
+                              QStringLiteral("dropdown"), false, DropPx);
+    fbProperties =
+        button(frMain, "fbProperties", QStringLiteral("Свойства объекта"), QStringLiteral("properties"));
     fbPropertiesDd = button(frMain, "fbPropertiesDd", QStringLiteral("Свойства гарнитуров"),
                             QStringLiteral("dropdown"), false, DropPx);
     for (Button *dd : {fbMakeWallsDd, fbInsertObjectDd, fbPropertiesDd})
@@ -291,10 +299,12 @@ void fDesign::buildToolbar()
     fbDelObject = button(frMRDobj, "fbDelObject", QStringLiteral("Удаление"), QStringLiteral("delete"));
 
     frConstructor = makeFrame(this, "frConstructor");
-    fbMakeBoard = button(frConstructor, "fbMakeBoard", QStringLiteral("Элемент корпуса"), QStringLiteral("board"));
+    fbMakeBoard =
+        button(frConstructor, "fbMakeBoard", QStringLiteral("Элемент корпуса"), QStringLiteral("board"));
     fbMakeBack = button(frConstructor, "fbMakeBack", QStringLiteral("Задняя стенка"), QStringLiteral("back"));
     fbMakeFront = button(frConstructor, "fbMakeFront", QStringLiteral("Фасад"), QStringLiteral("front"));
-    fbClone = button(frConstructor, "fbClone", QStringLiteral("Создание дубликата объекта"), QStringLiteral("clone"));
+    fbClone = button(frConstructor, "fbClone", QStringLiteral("Создание дубликата объекта"),
+                     QStringLiteral("clone"));
     fbPartsProp = button(frConstructor, "fbPartsProp", QStringLiteral("Свойства объекта"),
                          QStringLiteral("properties"));
 
@@ -302,7 +312,8 @@ void fDesign::buildToolbar()
     FbPlus = button(frView, "FbPlus", QStringLiteral("Увеличить"), QStringLiteral("zoomin"));
     fbMinus = button(frView, "fbMinus", QStringLiteral("Уменьшить"), QStringLiteral("zoomout"));
     fbOptimal = button(frView, "fbOptimal", QStringLiteral("Оптимальное увеличение"), QStringLiteral("fit"));
-    fbMoveCamera = button(frView, "fbMoveCamera", QStringLiteral("Перемещение изображения"), QStringLiteral("pan"));
+    fbMoveCamera =
+        button(frView, "fbMoveCamera", QStringLiteral("Перемещение изображения"), QStringLiteral("pan"));
 
     frMaketProps = makeFrame(this, "frMaketProps");
     lSizeObj = new QLabel(frMaketProps);
@@ -310,7 +321,8 @@ void fDesign::buildToolbar()
     lSizeObj->setMinimumWidth(150);
     lSizeObj->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frMaketProps->layout()->addWidget(lSizeObj);
-    fbMaketProp = button(frMaketProps, "fbMaketProp", QStringLiteral("Параметры макета"), QStringLiteral("params"));
+    fbMaketProp =
+        button(frMaketProps, "fbMaketProp", QStringLiteral("Параметры макета"), QStringLiteral("params"));
 
     frSaveLoad = makeFrame(this, "frSaveLoad");
     fbCleaAll = button(frSaveLoad, "fbCleaAll", QStringLiteral("Создать новый"), QStringLiteral("new"));
@@ -324,24 +336,26 @@ void fDesign::buildToolbar()
     fbPrint = button(nullptr, "fbPrint", QStringLiteral("Распечатать чертежи"), QStringLiteral("print"));
     fbExit = button(nullptr, "fbExit", QStringLiteral("Закрыть"), QStringLiteral("exit"));
 
-    fb3dInLines = button(nullptr, "fb3dInLines", QStringLiteral("При перемещении камеры отображение в линиях"),
-                         QStringLiteral("lines3d"), true, TogglePx);
-    fbFixPlaceHeight = button(nullptr, "fbFixPlaceHeight", QStringLiteral("Фиксирование высоты установки объектов"),
-                              QStringLiteral("fixheight"), true, TogglePx);
+    fb3dInLines =
+        button(nullptr, "fb3dInLines", QStringLiteral("При перемещении камеры отображение в линиях"),
+               QStringLiteral("lines3d"), true, TogglePx);
+    fbFixPlaceHeight =
+        button(nullptr, "fbFixPlaceHeight", QStringLiteral("Фиксирование высоты установки объектов"),
+               QStringLiteral("fixheight"), true, TogglePx);
     fbFixByWalls = button(nullptr, "fbFixByWalls", QStringLiteral("Реакция объектов на стены"),
                           QStringLiteral("fixwalls"), true, TogglePx);
-    fbSnap2Grid = button(nullptr, "fbSnap2Grid", QStringLiteral("Привязка к сетке"), QStringLiteral("snap"), true,
-                         TogglePx);
-    fbGridProp = button(nullptr, "fbGridProp", QStringLiteral("Шаг перемещения объектов"), QStringLiteral("gridstep"),
-                        false, TogglePx);
+    fbSnap2Grid = button(nullptr, "fbSnap2Grid", QStringLiteral("Привязка к сетке"), QStringLiteral("snap"),
+                         true, TogglePx);
+    fbGridProp = button(nullptr, "fbGridProp", QStringLiteral("Шаг перемещения объектов"),
+                        QStringLiteral("gridstep"), false, TogglePx);
     fbDiscreetRotating = button(nullptr, "fbDiscreetRotating", QStringLiteral("Поворот с шагом 15°"),
                                 QStringLiteral("rot15"), true, TogglePx);
-    fbShowGrid = button(nullptr, "fbShowGrid", QStringLiteral("Отображение сетки"), QStringLiteral("grid"), true,
-                        TogglePx);
-    fbShowDims = button(nullptr, "fbShowDims", QStringLiteral("Отображение размерных линий"), QStringLiteral("dims"),
+    fbShowGrid = button(nullptr, "fbShowGrid", QStringLiteral("Отображение сетки"), QStringLiteral("grid"),
                         true, TogglePx);
-    for (Button *b : {fb3dInLines, fbFixPlaceHeight, fbFixByWalls, fbSnap2Grid, fbGridProp, fbDiscreetRotating,
-                      fbShowGrid, fbShowDims})
+    fbShowDims = button(nullptr, "fbShowDims", QStringLiteral("Отображение размерных линий"),
+                        QStringLiteral("dims"), true, TogglePx);
+    for (Button *b : {fb3dInLines, fbFixPlaceHeight, fbFixByWalls, fbSnap2Grid, fbGridProp,
+                      fbDiscreetRotating, fbShowGrid, fbShowDims})
         b->setFixedSize(TogglePx, TogglePx);
     fbMoveObject->setStyle(Button::Toggle);
     fbRotateObject->setStyle(Button::Toggle);
@@ -415,13 +429,14 @@ void fDesign::buildXProps()
             m_xNameFromFile = true;
         }
         // The .x reader is not part of this window yet: say so rather than show an empty scene.
-        lXNote->setText(QStringLiteral("Файл ") + app::BasePath + QStringLiteral("/xfiles/") + entry +
-                        QStringLiteral(".x выбран. Загрузка моделей из .x-файлов появится в следующей версии."));
+        lXNote->setText(
+            QStringLiteral("Файл ") + app::BasePath + QStringLiteral("/xfiles/") + entry +
+            QStringLiteral(".x выбран. Загрузка моделей из .x-файлов появится в следующей версии."));
     });
     connect(tXName, &QLineEdit::textChanged, this, [this](const QString &t) {
-        setWindowTitle(QStringLiteral("Редактирование макетов X") + (t.isEmpty() ? QString() : QStringLiteral(": ") + t));
-        if (!m_settingXName)
-            m_xNameFromFile = false;
+        setWindowTitle(QStringLiteral("Редактирование макетов X") +
+                       (t.isEmpty() ? QString() : QStringLiteral(": ") + t));
+        if (!m_settingXName) m_xNameFromFile = false;
     });
 }
 
@@ -431,7 +446,8 @@ void fDesign::fillXFiles()
     cbXFiles->clear();
     cbXFiles->addItem(QStringLiteral(" не выбран"));
     const QDir dir(app::BasePath + QStringLiteral("/xfiles"));
-    const QStringList files = dir.entryList({QStringLiteral("*.x"), QStringLiteral("*.X")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.x"), QStringLiteral("*.X")}, QDir::Files, QDir::Name);
     for (const QString &f : files)
         cbXFiles->addItem(QFileInfo(f).completeBaseName());
     cbXFiles->addItem(QStringLiteral(" не найден"));
@@ -478,7 +494,8 @@ void fDesign::SetCtrMode()
 void fDesign::SetXTestMode()
 {
     m_x = true;
-    setWindowTitle(app::XEditMode ? QStringLiteral("Редактирование макетов X") : QStringLiteral("Тестирование X-файлов"));
+    setWindowTitle(app::XEditMode ? QStringLiteral("Редактирование макетов X")
+                                  : QStringLiteral("Тестирование X-файлов"));
     ClearScene();
     FixPlaceHeight = FixByWalls = false;
     fbSave2Data->setVisible(app::XEditMode);
@@ -491,16 +508,16 @@ void fDesign::SetXTestMode()
     for (QWidget *w : {static_cast<QWidget *>(frMain), static_cast<QWidget *>(frMRDobj),
                        static_cast<QWidget *>(frConstructor), static_cast<QWidget *>(fbPrint)})
         w->setVisible(false);
-    for (Button *b : {fb3dInLines, fbFixPlaceHeight, fbFixByWalls, fbSnap2Grid, fbGridProp, fbDiscreetRotating,
-                      fbShowGrid, fbShowDims})
+    for (Button *b : {fb3dInLines, fbFixPlaceHeight, fbFixByWalls, fbSnap2Grid, fbGridProp,
+                      fbDiscreetRotating, fbShowGrid, fbShowDims})
         b->setVisible(false);
     frXProp->setVisible(true);
     mRoom->menuAction()->setVisible(false);
     mObjects->menuAction()->setVisible(false);
     mSettings->menuAction()->setVisible(false);
     sbSize->setVisible(false);
-    for (QWidget *w : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
-                       static_cast<QWidget *>(PicLeft)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront), static_cast<QWidget *>(PicLeft)})
         w->setVisible(false);
     fillXFiles();
 }
@@ -514,10 +531,8 @@ void fDesign::placeToolbar()
     const int y = mh + 3;
     int x = 4;
     auto put = [&x, y](QWidget *w) {
-        if (!w->isVisibleTo(w->parentWidget()) && !w->isHidden())
-            return;
-        if (w->isHidden())
-            return;
+        if (!w->isVisibleTo(w->parentWidget()) && !w->isHidden()) return;
+        if (w->isHidden()) return;
         w->adjustSize();
         w->move(x, y);
         x += w->width() + 8;
@@ -534,10 +549,9 @@ void fDesign::placeStatusAndToggles(const QRect &mainPx)
     frStatus->setGeometry(mainPx.left(), mainPx.bottom() + 2, mainPx.width(), StatusPx);
     int x = mainPx.left() + mainPx.width() + 1;
     const int y = mainPx.bottom() + 2;
-    for (Button *b : {fb3dInLines, fbFixPlaceHeight, fbFixByWalls, fbSnap2Grid, fbGridProp, fbDiscreetRotating,
-                      fbShowGrid, fbShowDims}) {
-        if (b->isHidden())
-            continue;
+    for (Button *b : {fb3dInLines, fbFixPlaceHeight, fbFixByWalls, fbSnap2Grid, fbGridProp,
+                      fbDiscreetRotating, fbShowGrid, fbShowDims}) {
+        if (b->isHidden()) continue;
         b->move(x, y - 1);
         x += b->width() + 1;
     }
@@ -545,13 +559,11 @@ void fDesign::placeStatusAndToggles(const QRect &mainPx)
 
 void fDesign::Relayout(bool force)
 {
-    if (isMinimized() || (!force && size() == m_lastSize))
-        return;
+    if (isMinimized() || (!force && size() == m_lastSize)) return;
     placeToolbar();
     const DesignLayout l = ComputeDesignLayout(PxToTwips(width()), PxToTwips(height()), m_picturesTop,
                                                PxToTwips(StatusPx + 2), m_x);
-    if (!l.valid)
-        return;
+    if (!l.valid) return;
     m_lastSize = size();
     auto px = [](const QRect &tw) {
         return QRect(TwipsToPx(tw.x()), TwipsToPx(tw.y()), TwipsToPx(tw.width()), TwipsToPx(tw.height()));
@@ -565,8 +577,7 @@ void fDesign::Relayout(bool force)
         int k = 0;
         for (QWidget *pic : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
                              static_cast<QWidget *>(PicLeft), static_cast<QWidget *>(Pic3D)}) {
-            if (pic == m_main)
-                continue;
+            if (pic == m_main) continue;
             pic->setGeometry(px(l.small[size_t(k++)]));
         }
     }
@@ -601,8 +612,7 @@ void fDesign::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     Relayout(true);
     // A pending leg-moving mode does not survive a return to the window.
-    if (m_toolKind == 51)
-        m_toolKind = 0;
+    if (m_toolKind == 51) m_toolKind = 0;
 }
 
 // ====================================================================== main view
@@ -620,8 +630,7 @@ View3d *fDesign::commandView() const
 
 void fDesign::MakeMain(QWidget *pic)
 {
-    if (!pic || pic == m_main || m_x)
-        return;
+    if (!pic || pic == m_main || m_x) return;
     setUpdatesEnabled(false);
     const int savedState = m_state;
     m_state = ToolNone;
@@ -653,8 +662,7 @@ void fDesign::MovePic2Center(QWidget *pic)
 
 void fDesign::ApplyVisibility()
 {
-    if (m_x)
-        return;
+    if (m_x) return;
     const bool main3d = m_main == Pic3D;
     const bool mainPlan = m_main == PicTop;
     const bool mainFront = m_main == PicFront;
@@ -693,24 +701,19 @@ void fDesign::DoChecks(Button *ac, bool doNotEnterFocus)
 {
     if (m_pressedTool) {
         m_pressedTool->setChecked(false);
-        if (Button *dd = m_pressedTool->joinedControl())
-            dd->setChecked(false);
+        if (Button *dd = m_pressedTool->joinedControl()) dd->setChecked(false);
     }
-    if (!ac)
-        ac = qobject_cast<Button *>(focusWidget());
+    if (!ac) ac = qobject_cast<Button *>(focusWidget());
     m_pressedTool = ac;
-    if (ac)
-        ac->setChecked(true);
+    if (ac) ac->setChecked(true);
     for (QAction *a : {mMakeRoomFree, mMakeRoomPodium, mbBoard, mbBack, mbFront, mbMove, mbRotate, mbPan})
         a->setChecked(false);
     if (ac == fbMoveCamera) {
         m_state = ToolPan;
         mbPan->setChecked(true);
     } else if (ac == fbMakeWalls) {
-        if (m_state != ToolPodium)
-            m_state = ToolWalls;
-        if (m_main != PicTop)
-            MakeMain(PicTop);
+        if (m_state != ToolPodium) m_state = ToolWalls;
+        if (m_main != PicTop) MakeMain(PicTop);
         (m_state == ToolPodium ? mMakeRoomPodium : mMakeRoomFree)->setChecked(true);
     } else if (ac == fbInsertObject) {
         m_state = ToolWalls;
@@ -729,31 +732,26 @@ void fDesign::DoChecks(Button *ac, bool doNotEnterFocus)
     ToolKind = m_toolKind;
     if (View3d *v = currentView()) {
         v->ToDoIt(m_state);
-        if (m_state == ToolPart)
-            SelectionChanged();
+        if (m_state == ToolPart) SelectionChanged();
     } else if (Pic3D) {
         Tool = m_state;
         Pic3D->ToDoIt(m_state);
     }
-    if (!doNotEnterFocus && m_main)
-        m_main->setFocus();
+    if (!doNotEnterFocus && m_main) m_main->setFocus();
 }
 
 // ====================================================================== drawing
 
 void fDesign::redrawAll()
 {
-    if (m_x)
-        return;
+    if (m_x) return;
     for (View3d *v : {PicTop, PicFront, PicLeft})
-        if (v->isVisible())
-            v->redraw();
+        if (v->isVisible()) v->redraw();
 }
 
 void fDesign::ReShowPics(bool withoutSelected, bool onlySelected)
 {
-    if (m_x)
-        return;
+    if (m_x) return;
     setUpdatesEnabled(false);
     for (View3d *v : {PicTop, PicFront, PicLeft}) {
         if (!withoutSelected && !onlySelected)
@@ -778,8 +776,7 @@ void fDesign::ReShowPodiums(bool onlyLast)
 
 void fDesign::OptimalFit(bool all)
 {
-    if (m_x)
-        return;
+    if (m_x) return;
     if (all) {
         for (View3d *v : {PicTop, PicFront, PicLeft})
             v->OptFit();
@@ -806,8 +803,7 @@ void fDesign::SayZize(int)
     sbName->setText(st.name);
     sbSize->setText(st.size);
     sbSize->setToolTip(st.sizeTip);
-    if (m_ctr)
-        ShowModelSize();
+    if (m_ctr) ShowModelSize();
 }
 
 void fDesign::ShowModelSize()
@@ -819,14 +815,12 @@ void fDesign::SelectionChanged(bool redraw)
 {
     // A head chosen by a command takes its parts along, as a click on it does, so that moving or
     // deleting it never leaves parts behind.
-    if (!m_ctr)
-        PropagateSelection();
+    if (!m_ctr) PropagateSelection();
     commandView()->ReDefineSelRect(false);
     SayZize();
     const SelectionStates s = ComputeSelectionStates();
     SetSelStates(s.onlyCatalogue, s.onlyModels);
-    if (redraw)
-        redrawAll();
+    if (redraw) redrawAll();
 }
 
 void fDesign::ActivatePopup(int x, int y)
@@ -846,10 +840,8 @@ void fDesign::setConstructorCaption(const QString &caption)
 void fDesign::setSwitch(bool &flag, bool on, Button *b, QAction *a)
 {
     flag = on;
-    if (b)
-        b->setChecked(on);
-    if (a)
-        a->setChecked(on);
+    if (b) b->setChecked(on);
+    if (a) a->setChecked(on);
 }
 
 void fDesign::setGridStep(int mm)
@@ -865,17 +857,17 @@ void fDesign::setGridStep(int mm)
 
 QString fDesign::notAvailable(const QString &what)
 {
-    app::ShowMsg(what + QStringLiteral(": эта функция в данной версии окна ещё недоступна."), app::IconInformation,
-                 app::ButtonsOk, windowTitle());
+    app::ShowMsg(what + QStringLiteral(": эта функция в данной версии окна ещё недоступна."),
+                 app::IconInformation, app::ButtonsOk, windowTitle());
     return what;
 }
 
 void fDesign::cmdInsertObject()
 {
-    if (!interiorMode())
-        return;
+    if (!interiorMode()) return;
     if (!SceneHasRoom()) {
-        app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk, QStringLiteral("Создание объекта"));
+        app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk,
+                     QStringLiteral("Создание объекта"));
         return;
     }
     // An object still following the mouse stays where it is.
@@ -911,7 +903,8 @@ void fDesign::InsertChosen(int objectNr, int type)
     EndInsertion();
     ReplaceIndex = -1;
     if (!SceneHasRoom()) {
-        app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk, QStringLiteral("Создание объекта"));
+        app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk,
+                     QStringLiteral("Создание объекта"));
         return;
     }
     if (type == 1 || type == 2) {
@@ -929,10 +922,8 @@ void fDesign::InsertChosen(int objectNr, int type)
             return;
         }
         SceneObj &h = SceneObjs[size_t(head)];
-        if (FixPlaceHeight)
-            PlaceObjectAt(head, h.X, -int(std::lround(h.PlaceHeight)), h.Z);
-        if (m_following && m_main != PicTop)
-            MakeMain(PicTop);
+        if (FixPlaceHeight) PlaceObjectAt(head, h.X, -int(std::lround(h.PlaceHeight)), h.Z);
+        if (m_following && m_main != PicTop) MakeMain(PicTop);
         DoChecks(fbMoveObject, true);
         SelectionChanged(false);
         m_inserting = m_following;
@@ -946,8 +937,7 @@ void fDesign::InsertChosen(int objectNr, int type)
         return;
     }
     if (type == 3 || type == 7 || type == 8 || type == 70 || type >= 16) {
-        if (m_main != PicTop)
-            MakeMain(PicTop);
+        if (m_main != PicTop) MakeMain(PicTop);
         DeselectAll();
         SelectionChanged();
         // Drawing countertops, shelves, wall panels and long-length items comes with their own tools.
@@ -962,8 +952,7 @@ void fDesign::InsertChosen(int objectNr, int type)
 void fDesign::cmdReplaceObject()
 {
     const int head = FirstReplaceable();
-    if (head < 0)
-        return;
+    if (head < 0) return;
     ReplaceIndex = head;
     DoChecks(fbMoveObject, true);
     if (services().openCatalogueTree)
@@ -978,10 +967,10 @@ void fDesign::ReplaceWith(int objectNr, int type)
 {
     const int old = ReplaceIndex;
     ReplaceIndex = -1;
-    if (old < 0 || old >= SceneCount() || SceneObjs[size_t(old)].Deleted)
-        return;
+    if (old < 0 || old >= SceneCount() || SceneObjs[size_t(old)].Deleted) return;
     if (type != 1 && type != 2) {
-        app::ShowMsg(TypeMismatchText(), app::IconCritical, app::ButtonsOk, QStringLiteral("Заменить на другой"));
+        app::ShowMsg(TypeMismatchText(), app::IconCritical, app::ButtonsOk,
+                     QStringLiteral("Заменить на другой"));
         return;
     }
     if (!services().loadObject) {
@@ -1001,8 +990,7 @@ void fDesign::ReplaceWith(int objectNr, int type)
     }
     DeleteObject(old);
     SceneObjs[size_t(head)].PlaceHeight = o.PlaceHeight;
-    if (turn != 0)
-        TurnObject(head, turn);
+    if (turn != 0) TurnObject(head, turn);
     PlaceObjectAt(head, o.X, o.Y, o.Z);
     DeselectAll();
     SelectRange(head, PartsEnd(head) - 1);
@@ -1014,8 +1002,7 @@ void fDesign::ReplaceWith(int objectNr, int type)
 void fDesign::cmdMirror()
 {
     const int head = FirstSelectedTop();
-    if (head < 0)
-        return;
+    if (head < 0) return;
     if (SceneObjs[size_t(head)].Orientation == 0 && !app::LoadingScene()) {
         app::ShowMsg(MirrorRefusal(), app::IconInformation, app::ButtonsOk, windowTitle());
         return;
@@ -1035,21 +1022,30 @@ void fDesign::cmdProperties()
         return sel.empty() ? -1 : sel.front();
     }()
                            : FirstSelectedTop();
-    if (head < 0)
-        return;
-    if (services().properties && services().properties(this, head))
-        return;
+    if (head < 0) return;
+    if (services().properties && services().properties(this, head)) return;
     const SceneObj &o = SceneObjs[size_t(head)];
     QString what;
     if (m_ctr)
-        what = o.Kind == KindFront ? QStringLiteral("Свойства фасада") : QStringLiteral("Свойства элемента корпуса");
+        what = o.Kind == KindFront ? QStringLiteral("Свойства фасада")
+                                   : QStringLiteral("Свойства элемента корпуса");
     else
         switch (o.Source) {
-        case 1: what = o.ObjType == 7 ? QStringLiteral("Цвет объекта") : QStringLiteral("Свойства шкафа"); break;
-        case 2: what = QStringLiteral("Свойства .x-объекта"); break;
-        case 3: what = QStringLiteral("Свойства столешницы"); break;
-        case 70: what = QStringLiteral("Свойства стеновой панели"); break;
-        default: what = QStringLiteral("Свойства длинномера"); break;
+        case 1:
+            what = o.ObjType == 7 ? QStringLiteral("Цвет объекта") : QStringLiteral("Свойства шкафа");
+            break;
+        case 2:
+            what = QStringLiteral("Свойства .x-объекта");
+            break;
+        case 3:
+            what = QStringLiteral("Свойства столешницы");
+            break;
+        case 70:
+            what = QStringLiteral("Свойства стеновой панели");
+            break;
+        default:
+            what = QStringLiteral("Свойства длинномера");
+            break;
         }
     notAvailable(what);
 }
@@ -1057,20 +1053,18 @@ void fDesign::cmdProperties()
 void fDesign::cmdDelete()
 {
     // The same deletion as the Delete key in a view: one question, one rule.
-    if (commandView()->interaction().DeleteSelection())
-        SelectionChanged();
+    if (commandView()->interaction().DeleteSelection()) SelectionChanged();
 }
 
 void fDesign::cmdClone()
 {
-    if (!m_ctr)
-        return;
+    if (!m_ctr) return;
     int n = 0;
     for (const SceneObj &o : SceneObjs)
         n += o.Selected && !o.Deleted && o.Kind != KindHandle;
-    if (n == 0)
-        return;
-    if (app::ShowMsg(DuplicateQuestion(n), app::IconQuestion, app::ButtonsYesNo, windowTitle()) != app::ResultFirst)
+    if (n == 0) return;
+    if (app::ShowMsg(DuplicateQuestion(n), app::IconQuestion, app::ButtonsYesNo, windowTitle()) !=
+        app::ResultFirst)
         return;
     if (DuplicateSelection() < 0) {
         app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk, windowTitle());
@@ -1089,8 +1083,7 @@ void fDesign::cmdZoom(int percent)
 
 void fDesign::cmdOptimal()
 {
-    if (View3d *v = currentView())
-        v->OptFit();
+    if (View3d *v = currentView()) v->OptFit();
 }
 
 void fDesign::cmdMakeRoom()
@@ -1116,8 +1109,8 @@ void fDesign::cmdRoomColors()
 
 void fDesign::cmdDeleteWalls()
 {
-    if (app::ShowMsg(QStringLiteral("Удалить стены ?"), app::IconQuestion, app::ButtonsYesNoCancel, windowTitle()) !=
-        app::ResultFirst)
+    if (app::ShowMsg(QStringLiteral("Удалить стены ?"), app::IconQuestion, app::ButtonsYesNoCancel,
+                     windowTitle()) != app::ResultFirst)
         return;
     DeleteWalls();
     setHaveRoom(false);
@@ -1126,8 +1119,8 @@ void fDesign::cmdDeleteWalls()
 
 void fDesign::cmdDeletePodiums()
 {
-    if (app::ShowMsg(QStringLiteral("Удалить подиумы ?"), app::IconQuestion, app::ButtonsYesNoCancel, windowTitle()) !=
-        app::ResultFirst)
+    if (app::ShowMsg(QStringLiteral("Удалить подиумы ?"), app::IconQuestion, app::ButtonsYesNoCancel,
+                     windowTitle()) != app::ResultFirst)
         return;
     DeletePodiums();
     mDelPodium->setEnabled(false);
@@ -1155,25 +1148,21 @@ void fDesign::cmdNew()
     if (m_ctr && MaketModified) {
         const short r = app::ShowMsg(QStringLiteral("Сохранить изменения?"), app::IconQuestion,
                                      app::ButtonsYesNoCancel, windowTitle());
-        if (r == app::ResultCancel)
-            return;
-        if (r == app::ResultFirst)
-            cmdSave();
+        if (r == app::ResultCancel) return;
+        if (r == app::ResultFirst) cmdSave();
     }
     ClearScene();
     MaketModified = false;
     lSizeObj->clear();
     sbName->clear();
     sbSize->clear();
-    if (m_ctr)
-        setWindowTitle(QStringLiteral("Конструирование макетов"));
+    if (m_ctr) setWindowTitle(QStringLiteral("Конструирование макетов"));
     if (m_x) {
         fillXFiles();
         tXName->clear();
         dXPHeight->setValue(0);
     }
-    if (services().newMaket)
-        services().newMaket(this);
+    if (services().newMaket) services().newMaket(this);
     OptimalFit(true);
 }
 
@@ -1181,15 +1170,14 @@ void fDesign::cmdSavePictures()
 {
     // The printed specification with drawings is produced by the order's report; the window writes
     // the drawings it embeds (Top.bmp, Front.bmp, Side.bmp) into the folder the user picks.
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Папка для рисунков видов"),
-                                                             app::BasePath.isEmpty() ? QDir::currentPath() : app::BasePath);
-    if (folder.isEmpty())
-        return;
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Папка для рисунков видов"),
+                                          app::BasePath.isEmpty() ? QDir::currentPath() : app::BasePath);
+    if (folder.isEmpty()) return;
     QStringList failed;
     for (View3d *v : {PicTop, PicFront, PicLeft}) {
         QString err;
-        if (!v->MakePic(folder, &err))
-            failed << err;
+        if (!v->MakePic(folder, &err)) failed << err;
     }
     // The coloured 3D picture goes with them when there is OpenGL to draw it.
     if (Pic3D->hasOpenGL() && !Pic3D->saveColorPicture(folder))
@@ -1206,8 +1194,7 @@ void fDesign::cmdSavePictures()
 
 void fDesign::cmdAbout()
 {
-    if (services().showAbout)
-        services().showAbout();
+    if (services().showAbout) services().showAbout();
 }
 
 void fDesign::cmdExit()
@@ -1242,8 +1229,7 @@ void fDesign::closeEvent(QCloseEvent *e)
         MaketModified = false;
         if (services().newMaket) services().newMaket(this);
     }
-    if (services().unloadAll)
-        services().unloadAll();
+    if (services().unloadAll) services().unloadAll();
 }
 
 bool fDesign::sceneHasContent() const
@@ -1273,12 +1259,9 @@ void fDesign::setRoomButtonTip(const QString &tip)
 
 void fDesign::refitViews(bool plan, bool front, bool side)
 {
-    if (plan)
-        PicTop->OptFit(-1, -1, true);
-    if (front)
-        PicFront->OptFit(-1, -1, true);
-    if (side)
-        PicLeft->OptFit(-1, -1, true);
+    if (plan) PicTop->OptFit(-1, -1, true);
+    if (front) PicFront->OptFit(-1, -1, true);
+    if (side) PicLeft->OptFit(-1, -1, true);
 }
 
 // ====================================================================== wiring
@@ -1286,10 +1269,8 @@ void fDesign::refitViews(bool plan, bool front, bool side)
 void fDesign::connectCommands()
 {
     auto both = [this](Button *b, QAction *a, auto fn) {
-        if (b)
-            connect(b, &Button::clicked, this, fn);
-        if (a)
-            connect(a, &QAction::triggered, this, fn);
+        if (b) connect(b, &Button::clicked, this, fn);
+        if (a) connect(a, &QAction::triggered, this, fn);
     };
     both(fbCleaAll, mbNew, [this] { cmdNew(); });
     both(fbLoadFromData, mbOpen, [this] {
@@ -1300,8 +1281,7 @@ void fDesign::connectCommands()
     });
     both(fbSave2Data, mbSave, [this] { cmdSave(); });
     both(fbSave2DataDd, mbSaveAs, [this] {
-        if (!m_ctr)
-            return cmdSave();
+        if (!m_ctr) return cmdSave();
         if (services().saveMaketAs)
             services().saveMaketAs(this);
         else
@@ -1362,8 +1342,7 @@ void fDesign::connectCommands()
         bool legs = false;
         for (const SceneObj &o : SceneObjs)
             legs = legs || (!o.Deleted && o.Kind == 51);
-        if (legs)
-            m.addAction(mbLegs);
+        if (legs) m.addAction(mbLegs);
         m.exec(fbPropertiesDd->mapToGlobal(QPoint(0, fbPropertiesDd->height())));
     });
     connect(mbLegs, &QAction::triggered, this, [this] {
@@ -1382,12 +1361,10 @@ void fDesign::connectCommands()
         auto flip = [this, b, a, &flag, redraw](bool on) {
             setSwitch(flag, on, b, a);
             if (redraw)
-                if (View3d *v = currentView())
-                    v->redraw();
+                if (View3d *v = currentView()) v->redraw();
         };
         connect(b, &Button::clicked, this, [b, flip] { flip(b->isChecked()); });
-        if (a)
-            connect(a, &QAction::triggered, this, [flip](bool on) { flip(on); });
+        if (a) connect(a, &QAction::triggered, this, [flip](bool on) { flip(on); });
         setSwitch(flag, flag, b, a);
     };
     toggle(fbFixPlaceHeight, mbFixPlaceHeight, FixPlaceHeight, false);
@@ -1414,16 +1391,14 @@ int fDesign::wheelZoomPercent(int delta)
     else if (delta == 120 || delta == 240 || delta == 360)
         m_wheelDir = 1;
     const bool zoomTool = m_state == ToolMove || m_state == ToolRotate || m_state == ToolPan;
-    if (m_main == Pic3D || zoomTool)
-        return m_wheelDir * 15;
+    if (m_main == Pic3D || zoomTool) return m_wheelDir * 15;
     return 0;
 }
 
 void fDesign::wheelEvent(QWheelEvent *e)
 {
     const int p = wheelZoomPercent(e->angleDelta().y());
-    if (p != 0)
-        cmdZoom(p);
+    if (p != 0) cmdZoom(p);
     e->accept();
 }
 
@@ -1471,8 +1446,7 @@ void fDesign::startFollowing(int head)
     plan->ReDefineSelRect(false);
     plan->SetMousePtSelRectToCentre();
     const QPoint local = plan->mapFromGlobal(QCursor::pos());
-    if (plan->rect().contains(local))
-        plan->MoveSelectedObjects(local);
+    if (plan->rect().contains(local)) plan->MoveSelectedObjects(local);
     (void)head;
 }
 
@@ -1480,8 +1454,7 @@ bool fDesign::isPicture(QObject *o, QWidget **pic) const
 {
     for (QWidget *w : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
                        static_cast<QWidget *>(PicLeft), static_cast<QWidget *>(Pic3D)}) {
-        if (!w)
-            continue;
+        if (!w) continue;
         auto *ow = qobject_cast<QWidget *>(o);
         if (ow && (ow == w || w->isAncestorOf(ow))) {
             *pic = w;
@@ -1501,8 +1474,7 @@ bool fDesign::eventFilter(QObject *watched, QEvent *e)
         return false;
     }
     QWidget *pic = nullptr;
-    if (!isPicture(watched, &pic))
-        return QWidget::eventFilter(watched, e);
+    if (!isPicture(watched, &pic)) return QWidget::eventFilter(watched, e);
     // A child of the 3D picture (its OpenGL surface) created after the filter was installed.
     if (e->type() == QEvent::ChildAdded && pic == Pic3D) {
         if (auto *ce = static_cast<QChildEvent *>(e); ce->child()->isWidgetType())
@@ -1529,8 +1501,7 @@ bool fDesign::eventFilter(QObject *watched, QEvent *e)
     case QEvent::MouseButtonDblClick:
         if (pic != m_main) {
             // Clicking a small picture makes it the main one; the click does nothing else.
-            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
-                MakeMain(pic);
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) MakeMain(pic);
             return true;
         }
         return false;
@@ -1556,8 +1527,7 @@ void fDesign::setStatusName(const QString &text)
 void fDesign::setStatusSize(const QString &text)
 {
     sbSize->setText(text);
-    if (text.isEmpty())
-        sbSize->setToolTip(QString());
+    if (text.isEmpty()) sbSize->setToolTip(QString());
 }
 
 void fDesign::refreshStatus()
@@ -1581,24 +1551,20 @@ bool fDesign::redrawViews(bool onlySelected)
 
 void fDesign::update3D()
 {
-    if (Pic3D)
-        Pic3D->UpdateScreen();
+    if (Pic3D) Pic3D->UpdateScreen();
 }
 
 void fDesign::focus3D()
 {
-    if (m_main)
-        m_main->setFocus();
+    if (m_main) m_main->setFocus();
 }
 
 void fDesign::setSideView(int dimension)
 {
-    if (PicLeft->Dimension() == dimension)
-        return;
+    if (PicLeft->Dimension() == dimension) return;
     PicLeft->SetDimension(dimension);
     PicLeft->OptFit(-1, -1, true);
-    if (PicLeft->isVisible())
-        PicLeft->redraw();
+    if (PicLeft->isVisible()) PicLeft->redraw();
 }
 
 void fDesign::insertNext()
@@ -1621,8 +1587,7 @@ void fDesign::setMoveTool()
 
 void fDesign::contextMenu(const QPoint &globalPos)
 {
-    if (!m_main)
-        return;
+    if (!m_main) return;
     const QPoint local = m_main->mapFromGlobal(globalPos);
     ActivatePopup(local.x(), local.y());
 }
@@ -1644,8 +1609,7 @@ void fDesign::askPodiumHeight(int podium, const QPoint &globalPos)
 
 void fDesign::recomposeArt(int index)
 {
-    if (services().recomposeArt)
-        services().recomposeArt(index);
+    if (services().recomposeArt) services().recomposeArt(index);
 }
 
 void fDesign::makePart(const QRectF &rectMm, int dimension, int kind, int color)
@@ -1653,10 +1617,8 @@ void fDesign::makePart(const QRectF &rectMm, int dimension, int kind, int color)
     (void)color;
     // The views give elevations with v = scene Y (down); the makers take heights above the floor.
     QRectF r = rectMm.normalized();
-    if (dimension != ViewPlan)
-        r = QRectF(QPointF(r.left(), -r.bottom()), QPointF(r.right(), -r.top()));
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
+    if (dimension != ViewPlan) r = QRectF(QPointF(r.left(), -r.bottom()), QPointF(r.right(), -r.top()));
+    if (r.width() <= 0 || r.height() <= 0) return;
     if (services().makePart)
         services().makePart(this, kind, r, dimension);
     else

@@ -26,7 +26,8 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 
-namespace scene {
+namespace scene
+{
 
 class Render3d;
 class Scene3d;
@@ -43,14 +44,16 @@ struct DesignServices {
     std::function<bool(int objectNr, int &modelType)> lookupForInsert;
     // Loads a catalogue object (model type 1 or 2) at x, y, z with a mounting height and a turn;
     // returns the index of its head, or -1.
-    std::function<int(int objectNr, int modelType, int x, int y, int z, float placeHeight, int turn)> loadObject;
+    std::function<int(int objectNr, int modelType, int x, int y, int z, float placeHeight, int turn)>
+        loadObject;
     // Constructor mode: a part drawn as a rectangle (view mm: h along the picture, v height above the
     // floor, or Z in the plan) in the given view; kind 1 body part, 2 front (the front dialog), 3 back
     // panel.
     std::function<void(fDesign *window, int kind, const QRectF &rectMm, int dimension)> makePart;
     // The record's article depends on its height and colours: compose it again.
     std::function<void(int index)> recomposeArt;
-    // Constructor mode: "Создать новый" (after the window cleared the scene), "Открыть", "Сохранить", "Сохранить как ...", "Параметры".
+    // Constructor mode: "Создать новый" (after the window cleared the scene), "Открыть", "Сохранить",
+    // "Сохранить как ...", "Параметры".
     std::function<void(fDesign *window)> newMaket;
     std::function<void(fDesign *window)> openMaket;
     std::function<void(fDesign *window)> saveMaket;
@@ -194,8 +197,9 @@ public:
     Button *FbPlus = nullptr, *fbMinus = nullptr, *fbOptimal = nullptr, *fbMoveCamera = nullptr;
     Button *fbCleaAll = nullptr, *fbLoadFromData = nullptr, *fbSave2Data = nullptr, *fbSave2DataDd = nullptr,
            *fbMaketProp = nullptr, *fbPrint = nullptr, *fbExit = nullptr;
-    Button *fb3dInLines = nullptr, *fbFixPlaceHeight = nullptr, *fbFixByWalls = nullptr, *fbSnap2Grid = nullptr,
-           *fbGridProp = nullptr, *fbDiscreetRotating = nullptr, *fbShowGrid = nullptr, *fbShowDims = nullptr;
+    Button *fb3dInLines = nullptr, *fbFixPlaceHeight = nullptr, *fbFixByWalls = nullptr,
+           *fbSnap2Grid = nullptr, *fbGridProp = nullptr, *fbDiscreetRotating = nullptr,
+           *fbShowGrid = nullptr, *fbShowDims = nullptr;
     QLabel *sbName = nullptr, *sbSize = nullptr, *lSizeObj = nullptr;
     QComboBox *cbXFiles = nullptr;
     QLineEdit *tXName = nullptr;
@@ -210,11 +214,12 @@ public:
     QAction *mbZoomIn = nullptr, *mbZoomOut = nullptr, *mbOptimal = nullptr, *mbPan = nullptr;
     QAction *mMakeRoomRect = nullptr, *mMakeRoomFree = nullptr, *mMakeRoomPodium = nullptr,
             *mMakeRoomColors = nullptr, *mDelWallsAndFloor = nullptr, *mDelPodium = nullptr;
-    QAction *mbInsert = nullptr, *mbCreateParts = nullptr, *mbFront = nullptr, *mbBoard = nullptr, *mbBack = nullptr,
-            *mbReplace = nullptr, *mbOtherObject = nullptr, *mbMirror = nullptr, *mbMove = nullptr,
-            *mbRotate = nullptr, *mbProperties = nullptr, *mbSuites = nullptr, *mbLegs = nullptr, *mbDelete = nullptr;
-    QAction *mbFixPlaceHeight = nullptr, *mbFixByWalls = nullptr, *mbSnap2Grid = nullptr, *mbShowGrid = nullptr,
-            *mbDiscreetRotating = nullptr, *mbShowDims = nullptr;
+    QAction *mbInsert = nullptr, *mbCreateParts = nullptr, *mbFront = nullptr, *mbBoard = nullptr,
+            *mbBack = nullptr, *mbReplace = nullptr, *mbOtherObject = nullptr, *mbMirror = nullptr,
+            *mbMove = nullptr, *mbRotate = nullptr, *mbProperties = nullptr, *mbSuites = nullptr,
+            *mbLegs = nullptr, *mbDelete = nullptr;
+    QAction *mbFixPlaceHeight = nullptr, *mbFixByWalls = nullptr, *mbSnap2Grid = nullptr,
+            *mbShowGrid = nullptr, *mbDiscreetRotating = nullptr, *mbShowDims = nullptr;
     QList<QAction *> mbGridSteps;
     QAction *mbAbout = nullptr;
 

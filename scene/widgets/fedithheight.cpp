@@ -12,7 +12,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-namespace scene {
+namespace scene
+{
 
 fEditHeight::fEditHeight(QWidget *parent) : QDialog(parent)
 {

@@ -8,7 +8,8 @@ class Button;
 class QLabel;
 class QSlider;
 
-namespace scene {
+namespace scene
+{
 
 class fEditHeight : public QDialog
 {

@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace scene {
+namespace scene
+{
 
-namespace {
+namespace
+{
 ColorPicker &picker()
 {
     static ColorPicker p;
@@ -28,12 +30,14 @@ ColorPicker &picker()
 }
 } // namespace
 
-void setColorPicker(ColorPicker p) { picker() = std::move(p); }
+void setColorPicker(ColorPicker p)
+{
+    picker() = std::move(p);
+}
 
 QColor PickColor(const QColor &initial, QWidget *parent)
 {
-    if (picker())
-        return picker()(initial, parent);
+    if (picker()) return picker()(initial, parent);
     return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
 }
 
@@ -107,8 +111,7 @@ fMakeRoom::fMakeRoom(QWidget *parent) : QDialog(parent)
     connect(fbWallColor, &Button::clicked, this, [this] { pick(true); });
     connect(fbFloorColor, &Button::clicked, this, [this] { pick(false); });
     connect(fbDefaRoomColor, &Button::clicked, this, [this] {
-        if (StoreRoomColorDefaults(m_wall, m_floor))
-            fbDefaRoomColor->hide();
+        if (StoreRoomColorDefaults(m_wall, m_floor)) fbDefaRoomColor->hide();
     });
     connect(cOK, &Button::clicked, this, &fMakeRoom::onOK);
     connect(cCancel, &Button::clicked, this, &QDialog::reject);
@@ -125,8 +128,7 @@ void fMakeRoom::pick(bool wall)
     m_picking = true;
     const QColor c = PickColor(fromWinColor(wall ? m_wall : m_floor), this);
     m_picking = false;
-    if (!c.isValid())
-        return;
+    if (!c.isValid()) return;
     (wall ? m_wall : m_floor) = toWinColor(c);
     (wall ? WallColor : FloorColor) = toWinColor(c);
     showColors();

@@ -10,7 +10,8 @@
 class Button;
 class Digit;
 
-namespace scene {
+namespace scene
+{
 
 // The system colour dialog, replaceable so that tests can answer it. Returns an invalid colour
 // when the user cancels.

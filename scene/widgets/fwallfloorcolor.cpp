@@ -13,7 +13,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace scene {
+namespace scene
+{
 
 fWallFloorColor::fWallFloorColor(QWidget *parent) : QDialog(parent)
 {
@@ -88,8 +89,7 @@ void fWallFloorColor::pick(bool wall)
     m_picking = true;
     const QColor c = PickColor(fromWinColor(wall ? m_wall : m_floor), this);
     m_picking = false;
-    if (!c.isValid())
-        return;
+    if (!c.isValid()) return;
     (wall ? m_wall : m_floor) = toWinColor(c);
     showColors();
 }

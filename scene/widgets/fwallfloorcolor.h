@@ -8,7 +8,8 @@
 
 class Button;
 
-namespace scene {
+namespace scene
+{
 
 class fWallFloorColor : public QDialog
 {

@@ -1,2 +1,5 @@
 // Anchor of the scene windows library.
-namespace zolvik { int sceneWidgetsAnchor = 0; }
+namespace zolvik
+{
+int sceneWidgetsAnchor = 0;
+}

@@ -202,12 +202,14 @@ void View3d::paintOverlay(QPainter &p)
 
 void View3d::SetMousePtSelRect(const QPoint &pixel)
 {
-    m_interaction.SetMousePtSelRect(QPointF(m_view.pixelToH(float(pixel.x())), m_view.pixelToV(float(pixel.y()))));
+    m_interaction.SetMousePtSelRect(
+        QPointF(m_view.pixelToH(float(pixel.x())), m_view.pixelToV(float(pixel.y()))));
 }
 
 bool View3d::SelectObjects(const QPoint &pixel)
 {
-    return m_interaction.SelectObjects(QPointF(m_view.pixelToH(float(pixel.x())), m_view.pixelToV(float(pixel.y()))));
+    return m_interaction.SelectObjects(
+        QPointF(m_view.pixelToH(float(pixel.x())), m_view.pixelToV(float(pixel.y()))));
 }
 
 bool View3d::MoveSelectedObjects(const QPoint &pixel, bool notShow)

@@ -57,7 +57,8 @@ public:
     void ReDefineSelRect(bool withShowing) { m_interaction.ReDefineSelRect(withShowing); }
     void SetMousePtSelRect(const QPoint &pixel);
     void SetMousePtSelRectToCentre() { m_interaction.SetMousePtSelRectToCentre(); }
-    void Rotate(int degrees, bool preRotate, bool fixRotating, bool notRefresh = false, bool forceRecalc = false)
+    void Rotate(int degrees, bool preRotate, bool fixRotating, bool notRefresh = false,
+                bool forceRecalc = false)
     {
         m_interaction.Rotate(degrees, preRotate, fixRotating, notRefresh, forceRecalc);
     }

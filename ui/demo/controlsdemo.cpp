@@ -60,8 +60,7 @@ int main(int argc, char **argv)
     auto *grid = new QGridLayout(&d);
     int row = 0;
     const auto add = [&](const QString &label, QWidget *w, int col = 1) {
-        if (col == 1)
-            grid->addWidget(new QLabel(label), row, 0);
+        if (col == 1) grid->addWidget(new QLabel(label), row, 0);
         grid->addWidget(w, row, col);
     };
 
@@ -148,9 +147,8 @@ int main(int argc, char **argv)
     cancel->setFixedSize(73, 25);
     QObject::connect(ok, &Button::clicked, &d, &QDialog::accept);
     QObject::connect(cancel, &Button::clicked, &d, &QDialog::reject);
-    QObject::connect(drop, &Button::dropDownClicked, [] {
-        app::ShowMsg("Выпадающая часть кнопки", app::IconInformation, app::ButtonsOk);
-    });
+    QObject::connect(drop, &Button::dropDownClicked,
+                     [] { app::ShowMsg("Выпадающая часть кнопки", app::IconInformation, app::ButtonsOk); });
     grid->addWidget(ok, row, 1, Qt::AlignRight);
     grid->addWidget(cancel, row, 2, Qt::AlignLeft);
     grid->setColumnMinimumWidth(1, 160);

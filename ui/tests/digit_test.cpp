@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace {
+namespace
+{
 // In the key strings "\b" is Backspace and "\x7f" is Delete.
 constexpr char kBackspace = '\b';
 constexpr char kDelete = '\x7f';
@@ -210,8 +211,7 @@ void DigitTest::widgetKeys()
     QCOMPARE(digit->text(), text);
     QCOMPARE(t->cursorPosition(), caret);
     QCOMPARE(done.count() > 0, completed);
-    if (completed)
-        QVERIFY(validated.count() > 0); // without TabWhenEntered a completed entry validates
+    if (completed) QVERIFY(validated.count() > 0); // without TabWhenEntered a completed entry validates
 }
 
 void DigitTest::formatting_data()
@@ -219,13 +219,20 @@ void DigitTest::formatting_data()
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("formatted");
-    QTest::newRow("empty is zero") << 2 << "" << "0,00";
-    QTest::newRow("spaces trimmed") << 2 << "  7 " << "7,00";
-    QTest::newRow("leading zeros dropped") << 1 << "007,5" << "7,5";
-    QTest::newRow("leading zero added") << 2 << ",5" << "0,50";
-    QTest::newRow("dot read as separator") << 2 << "1.5" << "1,50";
-    QTest::newRow("negative") << 1 << "-3" << "-3,0";
-    QTest::newRow("no decimals") << 0 << "42" << "42";
+    QTest::newRow("empty is zero") << 2 << ""
+                                   << "0,00";
+    QTest::newRow("spaces trimmed") << 2 << "  7 "
+                                    << "7,00";
+    QTest::newRow("leading zeros dropped") << 1 << "007,5"
+                                           << "7,5";
+    QTest::newRow("leading zero added") << 2 << ",5"
+                                        << "0,50";
+    QTest::newRow("dot read as separator") << 2 << "1.5"
+                                           << "1,50";
+    QTest::newRow("negative") << 1 << "-3"
+                              << "-3,0";
+    QTest::newRow("no decimals") << 0 << "42"
+                                 << "42";
     QTest::newRow("not a number") << 2 << "12a" << QString();
     QTest::newRow("two separators") << 2 << "1,2,3" << QString();
     QTest::newRow("apostrophe grouping") << 2 << "1'234" << QString();

@@ -12,11 +12,15 @@
 #include <QStyleOption>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int kTextFlags = Qt::TextWordWrap | Qt::AlignCenter | Qt::TextShowMnemonic;
 
-int roundHalf(double v) { return int(std::lround(v)); }
+int roundHalf(double v)
+{
+    return int(std::lround(v));
+}
 
 } // namespace
 
@@ -33,21 +37,25 @@ Button::Button(QWidget *parent) : QWidget(parent)
     connect(&m_tipTimer, &QTimer::timeout, this, &Button::onToolTipTick);
 }
 
-Button::Button(const QString &caption, QWidget *parent) : Button(parent) { setCaption(caption); }
+Button::Button(const QString &caption, QWidget *parent) : Button(parent)
+{
+    setCaption(caption);
+}
 
-Button::~Button() { frmTooltip::hideTip(this); }
+Button::~Button()
+{
+    frmTooltip::hideTip(this);
+}
 
 // ---- properties ----
 
 QChar Button::accessKeyOf(const QString &caption)
 {
-    if (caption.size() < 2)
-        return QChar();
+    if (caption.size() < 2) return QChar();
     qsizetype i = caption.indexOf(QLatin1Char('&'));
     while (i >= 0 && i < caption.size() - 1) {
         const QChar next = caption.at(i + 1);
-        if (next != QLatin1Char('&'))
-            return next.toLower();
+        if (next != QLatin1Char('&')) return next.toLower();
         // "&&" is a literal ampersand: look at the next "&" after the pair.
         i = caption.indexOf(QLatin1Char('&'), i + 2);
     }
@@ -166,9 +174,15 @@ void Button::setXPDefaultColors(bool on)
     update();
 }
 
-QColor Button::hoverColor() const { return m_xpDefaultColors ? QColor(225, 153, 71) : m_hoverColor; }
+QColor Button::hoverColor() const
+{
+    return m_xpDefaultColors ? QColor(225, 153, 71) : m_hoverColor;
+}
 
-QColor Button::pressedColor() const { return m_xpDefaultColors ? QColor(140, 170, 230) : m_pressedColor; }
+QColor Button::pressedColor() const
+{
+    return m_xpDefaultColors ? QColor(140, 170, 230) : m_pressedColor;
+}
 
 void Button::setMaskColor(const QColor &c)
 {
@@ -192,8 +206,7 @@ void Button::setDropDown(bool on)
 
 void Button::setChecked(bool on)
 {
-    if (m_checked == on)
-        return;
+    if (m_checked == on) return;
     m_checked = on;
     update();
     emit checkedChanged(on);
@@ -202,11 +215,9 @@ void Button::setChecked(bool on)
 void Button::setMouseIn(int in)
 {
     in = in ? 1 : 0;
-    if (m_mouseIn == in)
-        return;
+    if (m_mouseIn == in) return;
     m_mouseIn = in;
-    if (m_joined)
-        m_joined->setMouseIn(in);
+    if (m_joined) m_joined->setMouseIn(in);
     update();
 }
 
@@ -225,13 +236,15 @@ void Button::setEnabledCtrl(bool on)
     update();
 }
 
-void Button::setJoinedControl(Button *other) { m_joined = other; }
+void Button::setJoinedControl(Button *other)
+{
+    m_joined = other;
+}
 
 void Button::rebuildMaskedBitmap()
 {
     m_maskedBitmap = m_bitmap;
-    if (m_bitmap.isNull() || !m_maskColor.isValid())
-        return;
+    if (m_bitmap.isNull() || !m_maskColor.isValid()) return;
     const QBitmap mask = m_bitmap.createMaskFromColor(m_maskColor, Qt::MaskInColor);
     m_maskedBitmap.setMask(mask);
 }
@@ -247,19 +260,32 @@ QColor Button::ResolveColor(quint32 winColor, const QPalette &palette)
     if (!(winColor & 0x80000000u))
         return QColor(int(winColor & 0xFF), int((winColor >> 8) & 0xFF), int((winColor >> 16) & 0xFF));
     switch (winColor & 0xFF) {
-    case 5: return palette.color(QPalette::Base);        // window
-    case 8: return palette.color(QPalette::Text);        // window text
-    case 15: return palette.color(QPalette::Button);     // button face
-    case 16: return palette.color(QPalette::Dark);       // button shadow
-    case 18: return palette.color(QPalette::ButtonText); // button text
-    case 20: return palette.color(QPalette::Light);      // 3D highlight
-    case 21: return palette.color(QPalette::Shadow);     // 3D dark shadow
-    case 22: return palette.color(QPalette::Midlight);   // 3D light
-    case 23: return palette.color(QPalette::ToolTipText);
-    case 24: return palette.color(QPalette::ToolTipBase);
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    default: return palette.color(QPalette::Window);
+    case 5:
+        return palette.color(QPalette::Base); // window
+    case 8:
+        return palette.color(QPalette::Text); // window text
+    case 15:
+        return palette.color(QPalette::Button); // button face
+    case 16:
+        return palette.color(QPalette::Dark); // button shadow
+    case 18:
+        return palette.color(QPalette::ButtonText); // button text
+    case 20:
+        return palette.color(QPalette::Light); // 3D highlight
+    case 21:
+        return palette.color(QPalette::Shadow); // 3D dark shadow
+    case 22:
+        return palette.color(QPalette::Midlight); // 3D light
+    case 23:
+        return palette.color(QPalette::ToolTipText);
+    case 24:
+        return palette.color(QPalette::ToolTipBase);
+    case 13:
+        return palette.color(QPalette::Highlight);
+    case 14:
+        return palette.color(QPalette::HighlightedText);
+    default:
+        return palette.color(QPalette::Window);
     }
 }
 
@@ -268,8 +294,7 @@ QColor Button::ResolveColor(quint32 winColor, const QPalette &palette)
 QRect Button::innerRect() const
 {
     QRect r = rect().adjusted(4, 4, -4, -4);
-    if (m_dropDown)
-        r.setRight(r.right() - DropDownWidth);
+    if (m_dropDown) r.setRight(r.right() - DropDownWidth);
     return r;
 }
 
@@ -285,8 +310,7 @@ Button::Layout Button::layoutFace() const
     const bool pic = hasPicture();
 
     if (m_caption.isEmpty()) {
-        if (pic)
-            out.picture = QRect(cx(pw), cy(ph), pw, ph);
+        if (pic) out.picture = QRect(cx(pw), cy(ph), pw, ph);
         return out;
     }
     const QRect measured = fontMetrics().boundingRect(in, kTextFlags, m_caption);
@@ -325,9 +349,15 @@ Button::Layout Button::layoutFace() const
     return out;
 }
 
-QRect Button::captionRect() const { return layoutFace().caption; }
+QRect Button::captionRect() const
+{
+    return layoutFace().caption;
+}
 
-QRect Button::pictureRect() const { return layoutFace().picture; }
+QRect Button::pictureRect() const
+{
+    return layoutFace().picture;
+}
 
 QSize Button::sizeHint() const
 {
@@ -350,7 +380,10 @@ QSize Button::sizeHint() const
     return QSize(qMax(w, 75), qMax(h, 25));
 }
 
-QSize Button::minimumSizeHint() const { return QSize(10, 10); }
+QSize Button::minimumSizeHint() const
+{
+    return QSize(10, 10);
+}
 
 // ---- painting ----
 
@@ -361,8 +394,7 @@ void Button::paintEvent(QPaintEvent *)
         paintGradient(p);
     else
         paintFlat(p);
-    if (m_dropDown)
-        paintDropDown(p);
+    if (m_dropDown) paintDropDown(p);
 
     const Layout lay = layoutFace();
     if (!m_caption.isEmpty()) {
@@ -378,8 +410,7 @@ void Button::paintEvent(QPaintEvent *)
             p.drawText(lay.caption, kTextFlags, m_caption);
         }
     }
-    if (hasPicture())
-        paintPicture(p, lay.picture);
+    if (hasPicture()) paintPicture(p, lay.picture);
 }
 
 void Button::paintFlat(QPainter &p)
@@ -501,8 +532,7 @@ void Button::paintDropDown(QPainter &p)
 
 void Button::paintPicture(QPainter &p, QRect r)
 {
-    if (r.isEmpty())
-        return;
+    if (r.isEmpty()) return;
     const bool hovered = m_mouseIn != 0;
     if (m_mouseDown)
         r.translate(1, 1);
@@ -528,8 +558,7 @@ void Button::paintPicture(QPainter &p, QRect r)
         p.drawPixmap(r, m_maskedBitmap);
         return;
     }
-    if (!m_icon.isNull())
-        m_icon.paint(&p, r);
+    if (!m_icon.isNull()) m_icon.paint(&p, r);
 }
 
 // ---- pointer, keys, focus ----
@@ -558,8 +587,7 @@ void Button::pointerLeft()
         m_joined->update();
         return;
     }
-    if (m_joined)
-        m_joined->setMouseIn(0);
+    if (m_joined) m_joined->setMouseIn(0);
     m_mouseIn = 0;
     m_mouseDown = 0;
     hideToolTip();
@@ -569,15 +597,13 @@ void Button::pointerLeft()
 
 void Button::enterEvent(QEnterEvent *e)
 {
-    if (!m_mouseIn)
-        pointerEntered(QApplication::mouseButtons());
+    if (!m_mouseIn) pointerEntered(QApplication::mouseButtons());
     QWidget::enterEvent(e);
 }
 
 void Button::leaveEvent(QEvent *e)
 {
-    if (m_mouseIn)
-        pointerLeft();
+    if (m_mouseIn) pointerLeft();
     QWidget::leaveEvent(e);
 }
 
@@ -614,17 +640,14 @@ void Button::release(bool left, const QPoint &pos, bool fromKeyboard)
     m_mouseDown = 0;
     bool click = false;
     if (left && (fromKeyboard || rect().contains(pos))) {
-        if (m_style == Toggle)
-            setChecked(!m_checked);
+        if (m_style == Toggle) setChecked(!m_checked);
         const int in = pointerOver(this) ? 1 : 0;
         m_mouseIn = in;
-        if (m_joined)
-            m_joined->setMouseIn(in);
+        if (m_joined) m_joined->setMouseIn(in);
         click = true;
     }
     update();
-    if (!m_tipText.isEmpty())
-        m_tipTimer.start();
+    if (!m_tipText.isEmpty()) m_tipTimer.start();
     if (click) {
         const bool dropDown = m_pressInDropDown && !fromKeyboard;
         m_pressInDropDown = false;
@@ -645,12 +668,12 @@ void Button::keyPressEvent(QKeyEvent *e)
         update();
         return;
     }
-    if (m_dropDown && ((e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_F4)) {
+    if (m_dropDown &&
+        ((e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)) || e->key() == Qt::Key_F4)) {
         emit dropDownClicked();
         return;
     }
-    if (e->key() == Qt::Key_Space)
-        return;
+    if (e->key() == Qt::Key_Space) return;
     QWidget::keyPressEvent(e);
 }
 
@@ -726,8 +749,7 @@ bool Button::event(QEvent *e)
 
 void Button::allowToolTip()
 {
-    if (!m_tipTimer.isActive() && !toolTip().isEmpty())
-        armToolTip(toolTip());
+    if (!m_tipTimer.isActive() && !toolTip().isEmpty()) armToolTip(toolTip());
 }
 
 void Button::armToolTip(const QString &text)

@@ -11,7 +11,8 @@
 #include <QLocale>
 #include <QMenu>
 
-namespace {
+namespace
+{
 
 // The locale's digit-grouping character, as the locale writes 7777 with grouping: the 2nd
 // character of that text ("7 777,0" or "7,777.0").
@@ -32,8 +33,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
-        if (!m_owner->handleKeyPress(e))
-            QLineEdit::keyPressEvent(e);
+        if (!m_owner->handleKeyPress(e)) QLineEdit::keyPressEvent(e);
     }
     void keyReleaseEvent(QKeyEvent *e) override
     {
@@ -86,15 +86,20 @@ Digit::Digit(QWidget *parent)
     applyToBox();
 }
 
-QString Digit::text() const { return m_logic.text(); }
+QString Digit::text() const
+{
+    return m_logic.text();
+}
 
 void Digit::setText(const QString &text)
 {
-    if (m_logic.setText(text))
-        applyToBox();
+    if (m_logic.setText(text)) applyToBox();
 }
 
-void Digit::setValue(double value) { setText(QString::number(value, 'f', m_logic.decimalPart())); }
+void Digit::setValue(double value)
+{
+    setText(QString::number(value, 'f', m_logic.decimalPart()));
+}
 
 void Digit::setDecimalPart(int decimals)
 {
@@ -115,13 +120,25 @@ void Digit::setBorderStyle(int style)
     m_t->setFrame(style != 0);
 }
 
-int Digit::selStart() const { return m_t->hasSelectedText() ? m_t->selectionStart() : m_t->cursorPosition(); }
+int Digit::selStart() const
+{
+    return m_t->hasSelectedText() ? m_t->selectionStart() : m_t->cursorPosition();
+}
 
-int Digit::selLength() const { return int(m_t->selectedText().size()); }
+int Digit::selLength() const
+{
+    return int(m_t->selectedText().size());
+}
 
-QString Digit::selText() const { return m_t->selectedText(); }
+QString Digit::selText() const
+{
+    return m_t->selectedText();
+}
 
-void Digit::setSelStart(int start) { m_t->setCursorPosition(start); }
+void Digit::setSelStart(int start)
+{
+    m_t->setCursorPosition(start);
+}
 
 void Digit::setSelLength(int length)
 {
@@ -142,21 +159,18 @@ void Digit::applyToBox()
 {
     const QString before = m_t->text();
     m_guard = true;
-    if (before != m_logic.text())
-        m_t->setText(m_logic.text());
+    if (before != m_logic.text()) m_t->setText(m_logic.text());
     if (m_logic.selLength() > 0)
         m_t->setSelection(m_logic.selStart(), m_logic.selLength());
     else
         m_t->setCursorPosition(m_logic.cursorPosition());
     m_guard = false;
-    if (before != m_logic.text())
-        emit changed();
+    if (before != m_logic.text()) emit changed();
 }
 
 void Digit::onBoxTextChanged(const QString &text)
 {
-    if (m_guard)
-        return;
+    if (m_guard) return;
     // A change that did not come through the key rules (cut, drag and drop): format it, and put
     // the previous number back when the box no longer holds one.
     const QString previous = m_logic.text();
@@ -179,8 +193,7 @@ bool Digit::handleKeyPress(QKeyEvent *e)
 {
     const int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
-    if (key == Qt::Key_Insert && (mods & Qt::ShiftModifier))
-        return true;
+    if (key == Qt::Key_Insert && (mods & Qt::ShiftModifier)) return true;
     emit keyDown(key, mods);
     if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
         return true; // pasting only through the menu, where the text is checked first
@@ -212,8 +225,7 @@ bool Digit::handleKeyPress(QKeyEvent *e)
         const bool done = m_logic.typeChar(c);
         applyToBox();
         emit keyPressed(c);
-        if (done)
-            complete();
+        if (done) complete();
         return true;
     }
     return false;
@@ -273,8 +285,7 @@ void Digit::copyToClipboard()
 bool Digit::pasteFromClipboard()
 {
     syncFromBox();
-    if (!m_logic.paste(QApplication::clipboard()->text()))
-        return false;
+    if (!m_logic.paste(QApplication::clipboard()->text())) return false;
     applyToBox();
     return true;
 }
@@ -285,4 +296,7 @@ QSize Digit::sizeHint() const
     return QSize(qMax(21, s.width() / 2), s.height());
 }
 
-QSize Digit::minimumSizeHint() const { return QSize(21, m_t->minimumSizeHint().height()); }
+QSize Digit::minimumSizeHint() const
+{
+    return QSize(21, m_t->minimumSizeHint().height());
+}

@@ -5,8 +5,7 @@
 DigitLogic::DigitLogic(QChar decimalSep, QChar groupSep) : m_sep(decimalSep), m_group(groupSep)
 {
     // The separator set for the program wins over a locale whose grouping uses the same character.
-    if (m_group == m_sep || m_group.isDigit())
-        m_group = QChar();
+    if (m_group == m_sep || m_group.isDigit()) m_group = QChar();
     m_text = format(QStringLiteral("0"));
 }
 
@@ -20,8 +19,7 @@ void DigitLogic::setDecimalPart(int decimals)
 
 int DigitLogic::cursorPosition() const
 {
-    if (m_selLength > 0)
-        return m_selStart;
+    if (m_selLength > 0) return m_selStart;
     return qMax(0, int(m_text.size()) - m_dist);
 }
 
@@ -35,8 +33,7 @@ QString DigitLogic::format(const QString &raw) const
 {
     QString t = raw.trimmed();
     const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative)
-        t.remove(0, 1);
+    if (negative) t.remove(0, 1);
     // Digits with at most one separator; the dot is read as a separator whatever the locale,
     // because the separator keys and the clipboard both use it.
     bool seenSep = false;
@@ -51,18 +48,14 @@ QString DigitLogic::format(const QString &raw) const
             return QString();
         }
     }
-    if (plain.isEmpty() || plain == QLatin1String("."))
-        plain = QStringLiteral("0");
+    if (plain.isEmpty() || plain == QLatin1String(".")) plain = QStringLiteral("0");
     bool ok = false;
     const double v = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return QString();
+    if (!ok || !std::isfinite(v)) return QString();
     QString out = QString::number(v, 'f', m_decimalPart);
-    if (m_sep != QLatin1Char('.'))
-        out.replace(QLatin1Char('.'), m_sep);
+    if (m_sep != QLatin1Char('.')) out.replace(QLatin1Char('.'), m_sep);
     // The sign stays on a zero so that "-" typed first and the digits after it give a negative number.
-    if (negative)
-        out.prepend(QLatin1Char('-'));
+    if (negative) out.prepend(QLatin1Char('-'));
     return out;
 }
 
@@ -76,8 +69,7 @@ double DigitLogic::value() const
 void DigitLogic::write(const QString &raw)
 {
     const QString f = format(raw);
-    if (!f.isNull())
-        m_text = f;
+    if (!f.isNull()) m_text = f;
     m_selStart = cursorPosition();
     m_selLength = 0;
 }
@@ -93,11 +85,9 @@ void DigitLogic::placeCaret(int pos)
 bool DigitLogic::setText(const QString &text)
 {
     QString raw = text;
-    if (raw.isEmpty() && m_decimalPart > 0)
-        raw = QString(m_sep) + QString(m_decimalPart, QLatin1Char('0'));
+    if (raw.isEmpty() && m_decimalPart > 0) raw = QString(m_sep) + QString(m_decimalPart, QLatin1Char('0'));
     const QString f = format(raw);
-    if (f.isNull())
-        return false;
+    if (f.isNull()) return false;
     m_text = f;
     m_selStart = cursorPosition();
     m_selLength = 0;
@@ -136,36 +126,28 @@ bool DigitLogic::typeChar(QChar c)
     const int dp = m_decimalPart;
     bool completed = false;
     // A digit typed before the minus sign goes after it instead of overwriting the sign.
-    if (n == 0 && s == 0 && m_text.startsWith(QLatin1Char('-')) && c.isDigit())
-        s = 1;
+    if (n == 0 && s == 0 && m_text.startsWith(QLatin1Char('-')) && c.isDigit()) s = 1;
 
     if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
-        if (dp == 0)
-            return false;
-        if (n > 0 && n >= len)
-            write(QStringLiteral("0"));
+        if (dp == 0) return false;
+        if (n > 0 && n >= len) write(QStringLiteral("0"));
         m_dist = dp;
         placeCaret(int(m_text.size()) - dp);
         return false;
     }
     if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
         const bool negative = m_text.startsWith(QLatin1Char('-'));
-        if (c == QLatin1Char('-') && m_cantMinus)
-            return false;
-        if (c == QLatin1Char('+') && !negative)
-            return false;
+        if (c == QLatin1Char('-') && m_cantMinus) return false;
+        if (c == QLatin1Char('+') && !negative) return false;
         // With the whole field selected the next digit must not wipe the sign just typed: the
         // caret waits before the separator, where digits are added to the whole part.
-        if (n > 0)
-            m_dist = dp > 0 ? dp + 1 : 0;
+        if (n > 0) m_dist = dp > 0 ? dp + 1 : 0;
         write(negative ? m_text.mid(1) : QLatin1Char('-') + m_text);
         return false;
     }
-    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-        return false;
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     // Behind the last decimal there is no place left for a digit.
-    if (dp > 0 && n == 0 && s >= len)
-        return false;
+    if (dp > 0 && n == 0 && s >= len) return false;
 
     const QString before = m_text;
     const int beforeDist = m_dist;
@@ -197,13 +179,11 @@ bool DigitLogic::typeChar(QChar c)
             } else {
                 const bool overwrite = n == 0 && (dp > 0 ? s < sep : s < len);
                 raw = m_text.left(s) + c + m_text.mid(overwrite ? s + 1 : s + n);
-                if (n == 0 && m_dist != 0 && !(dp > 0 && m_dist == dp + 1))
-                    --m_dist;
+                if (n == 0 && m_dist != 0 && !(dp > 0 && m_dist == dp + 1)) --m_dist;
             }
         }
     }
-    if (raw.size() > m_maxLength)
-        raw.truncate(m_maxLength);
+    if (raw.size() > m_maxLength) raw.truncate(m_maxLength);
     const QString f = format(raw);
     if (f.isNull() || f.size() > m_maxLength + 1) {
         // Not a number any more, or longer than the box holds: the keystroke is refused.
@@ -214,10 +194,8 @@ bool DigitLogic::typeChar(QChar c)
         return false;
     }
     m_text = f;
-    if (m_dist == 0 && m_text.size() == m_maxLength)
-        completed = true;
-    if (m_text.size() >= m_maxLength && dp > 0 && m_dist == dp + 1)
-        m_dist = dp;
+    if (m_dist == 0 && m_text.size() == m_maxLength) completed = true;
+    if (m_text.size() >= m_maxLength && dp > 0 && m_dist == dp + 1) m_dist = dp;
     m_selLength = 0;
     m_selStart = cursorPosition();
     return completed;
@@ -245,16 +223,12 @@ void DigitLogic::finishEdit(QString raw, bool isDelete, int fixedPos)
         raw = dp > 0 ? QStringLiteral("0") + m_sep + QString(dp, QLatin1Char('0')) : QStringLiteral("0");
     if (isDelete && fixedPos < 0) {
         const int caret = qMax(0, int(raw.size()) - m_dist);
-        if (caret == 0 && raw.startsWith(m_sep))
-            raw.prepend(QLatin1Char('0'));
+        if (caret == 0 && raw.startsWith(m_sep)) raw.prepend(QLatin1Char('0'));
     }
-    if (isDelete && fixedPos == 0 && raw.startsWith(m_sep))
-        raw.prepend(QLatin1Char('0'));
-    if (fixedPos < 0 && m_dist == 0 && dp > 0)
-        m_dist = dp + 1;
+    if (isDelete && fixedPos == 0 && raw.startsWith(m_sep)) raw.prepend(QLatin1Char('0'));
+    if (fixedPos < 0 && m_dist == 0 && dp > 0) m_dist = dp + 1;
     const QString f = format(raw);
-    if (!f.isNull())
-        m_text = f;
+    if (!f.isNull()) m_text = f;
     m_selLength = 0;
     if (fixedPos >= 0)
         placeCaret(fixedPos);
@@ -280,8 +254,7 @@ void DigitLogic::deleteKey()
         finishEdit(m_text.left(s), true, -1);
     } else {
         int count = 1;
-        if (!m_group.isNull() && s + 1 < len && m_text.at(s + 1) == m_group)
-            count = 2;
+        if (!m_group.isNull() && s + 1 < len && m_text.at(s + 1) == m_group) count = 2;
         finishEdit(m_text.left(s) + m_text.mid(s + count), true, s);
     }
 }
@@ -294,8 +267,7 @@ void DigitLogic::backspaceKey()
     }
     const int len = int(m_text.size());
     const int s = cursorPosition();
-    if (s == 0)
-        return; // nothing before the caret: the value stays as it is
+    if (s == 0) return; // nothing before the caret: the value stays as it is
     const int t = len - s;
     const int dp = m_decimalPart;
     if (dp > 0 && t == dp) {
@@ -304,8 +276,7 @@ void DigitLogic::backspaceKey()
         return;
     }
     int from = s - 1;
-    if (!m_group.isNull() && from > 0 && m_text.at(from - 1) == m_group)
-        --from;
+    if (!m_group.isNull() && from > 0 && m_text.at(from - 1) == m_group) --from;
     // In the decimals the formatting pads a zero back at the end, so the distance grows by one.
     m_dist = (dp > 0 && t < dp) ? t + 1 : t;
     finishEdit(m_text.left(from) + m_text.mid(s), false, -1);
@@ -313,21 +284,17 @@ void DigitLogic::backspaceKey()
 
 bool DigitLogic::canPaste(const QString &clip)
 {
-    if (clip.isEmpty() || clip.size() > 255)
-        return false;
+    if (clip.isEmpty() || clip.size() > 255) return false;
     for (QChar c : clip)
-        if (!QStringLiteral("0123456789'.").contains(c))
-            return false;
+        if (!QStringLiteral("0123456789'.").contains(c)) return false;
     return true;
 }
 
 bool DigitLogic::paste(const QString &clip)
 {
-    if (!canPaste(clip))
-        return false;
+    if (!canPaste(clip)) return false;
     const QString f = format(clip);
-    if (f.isNull() || f.size() > m_maxLength + 1)
-        return false;
+    if (f.isNull() || f.size() > m_maxLength + 1) return false;
     m_text = f;
     m_selLength = 0;
     m_selStart = cursorPosition();

@@ -7,7 +7,8 @@
 #include <QScreen>
 #include <QToolTip>
 
-namespace {
+namespace
+{
 QPointer<frmTooltip> g_tip;
 QPointer<const QObject> g_owner;
 } // namespace
@@ -45,25 +46,19 @@ QRect frmTooltip::placement(const QPoint &pointer, const QSize &textSize, const 
     const int h = textSize.height() + 4;
     int left = pointer.x() + 12;
     int top = pointer.y() + 20;
-    if (left < screen.left())
-        left = screen.left();
-    if (left + w > screen.right() + 1)
-        left = screen.right() + 1 - w;
+    if (left < screen.left()) left = screen.left();
+    if (left + w > screen.right() + 1) left = screen.right() + 1 - w;
     // Low on the screen the tip goes above the pointer, where the hand does not cover it.
-    if (top + h > screen.top() + screen.height() * 2 / 3)
-        top -= 45;
+    if (top + h > screen.top() + screen.height() * 2 / 3) top -= 45;
     return QRect(left, top, w, h);
 }
 
 void frmTooltip::showTip(const QString &text, const QPoint &pointer, const QObject *owner)
 {
-    if (text.isEmpty() || g_tip)
-        return;
+    if (text.isEmpty() || g_tip) return;
     QScreen *screen = QGuiApplication::screenAt(pointer);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
     const QRect area = screen->geometry();
     g_tip = new frmTooltip;
     g_owner = owner;
@@ -79,10 +74,8 @@ void frmTooltip::showTip(const QString &text, const QPoint &pointer, const QObje
 
 void frmTooltip::hideTip(const QObject *owner)
 {
-    if (!g_tip)
-        return;
-    if (owner && g_owner && g_owner != owner)
-        return;
+    if (!g_tip) return;
+    if (owner && g_owner && g_owner != owner) return;
     frmTooltip *tip = g_tip;
     g_tip = nullptr;
     g_owner = nullptr;
@@ -90,8 +83,17 @@ void frmTooltip::hideTip(const QObject *owner)
     delete tip;
 }
 
-bool frmTooltip::isLoaded() { return !g_tip.isNull(); }
+bool frmTooltip::isLoaded()
+{
+    return !g_tip.isNull();
+}
 
-frmTooltip *frmTooltip::instance() { return g_tip; }
+frmTooltip *frmTooltip::instance()
+{
+    return g_tip;
+}
 
-const QObject *frmTooltip::owner() { return g_owner; }
+const QObject *frmTooltip::owner()
+{
+    return g_owner;
+}

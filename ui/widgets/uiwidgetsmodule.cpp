@@ -1,2 +1,5 @@
 // Anchor of the ui windows library.
-namespace zolvik { int uiWidgetsAnchor = 0; }
+namespace zolvik
+{
+int uiWidgetsAnchor = 0;
+}

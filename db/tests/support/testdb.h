@@ -7,7 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace dbtest {
+namespace dbtest
+{
 
 inline QByteArray fileBytes(const QString &path)
 {

@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <cmath>
 
-namespace geomtest {
+namespace geomtest
+{
 
 // Collects every message box the code under test would show.
 struct MsgCatcher {
