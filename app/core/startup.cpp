@@ -247,14 +247,24 @@ bool CompactFileOps::compactInto(const QString &src, const QString &dst, QString
     return ok && QFileInfo(dst).size() > 0;
 }
 
+namespace
+{
+// The database file, the compacted copy and the previous file kept by compaction.
+struct DataFiles {
+    QString db, db2, bak;
+};
+DataFiles dataFiles(const QString &name)
+{
+    const QString stem = DataFolder() + QLatin1Char('/') + name;
+    return {stem + QStringLiteral(".db"), stem + QStringLiteral("2.db"), stem + QStringLiteral(".bak")};
+}
+} // namespace
+
 bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops, QString *error)
 {
     CompactFileOps defaultOps;
     if (!ops) ops = &defaultOps;
-    const QString folder = DataFolder() + QLatin1Char('/');
-    const QString db = folder + name + QStringLiteral(".db");
-    const QString db2 = folder + name + QStringLiteral("2.db");
-    const QString bak = folder + name + QStringLiteral(".bak");
+    const auto [db, db2, bak] = dataFiles(name);
 
     busyCursor();
     WaitScope wait(QStringLiteral("Упаковка базы данных..."), !quiet);
@@ -291,10 +301,7 @@ QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error
 {
     CompactFileOps defaultOps;
     if (!ops) ops = &defaultOps;
-    const QString folder = DataFolder() + QLatin1Char('/');
-    const QString db = folder + name + QStringLiteral(".db");
-    const QString db2 = folder + name + QStringLiteral("2.db");
-    const QString bak = folder + name + QStringLiteral(".bak");
+    const auto [db, db2, bak] = dataFiles(name);
     auto fail = [&](const QString &why) {
         if (error) *error = why;
         return QString();
@@ -305,7 +312,8 @@ QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error
     QString why;
     const bool copySound = ops->exists(db2) && ops->check(db2, &why);
     const bool bakSound = ops->exists(bak) && ops->check(bak, &why);
-    if (!copySound && !bakSound) return fail(QStringLiteral("Нет исправной копии базы данных в ") + folder);
+    if (!copySound && !bakSound)
+        return fail(QStringLiteral("Нет исправной копии базы данных в ") + DataFolder() + QLatin1Char('/'));
     const bool useBak =
         bakSound && (!copySound || QFileInfo(bak).lastModified() > QFileInfo(db2).lastModified());
     if (useBak) {
