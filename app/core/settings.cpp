@@ -5,20 +5,11 @@
 namespace app
 {
 
-QString BasePath;
-bool CtrMode = false;
-bool XEditMode = false;
-bool XMode = false;
-bool SetupMode = false;
-std::array<float, 3> CurrRate{1, 1, 1};
-short DefaultPriceList = 1;
-short OrderPriceList = 1;
-short PriceList = 1;
-short DesignerNr = 0;
-QString DesignerName;
-SuiteParamsRec SuiteParams;
-short CurrentSuite = -1;
-std::int32_t FrontBuilderFrameColor = 0;
+Session &session()
+{
+    static Session s;
+    return s;
+}
 
 QString DatabasePassword()
 {
@@ -27,32 +18,24 @@ QString DatabasePassword()
     return QStringLiteral("Hexa9PlumbQorvinTed");
 }
 
-QString DataFolder()
+QString Session::DataFolder() const
 {
     return BasePath + QStringLiteral("/data");
 }
 
-QString DatabasePath(const QString &name)
+QString Session::DatabasePath(const QString &name) const
 {
     return DataFolder() + QLatin1Char('/') + name + QStringLiteral(".db");
 }
 
-QString HelpFile()
+QString Session::HelpFile() const
 {
     return BasePath + QStringLiteral("/Help/Zolvik.chm");
 }
 
 void ResetSettings()
 {
-    BasePath.clear();
-    CtrMode = XEditMode = XMode = SetupMode = false;
-    CurrRate = {1, 1, 1};
-    DefaultPriceList = OrderPriceList = PriceList = 1;
-    DesignerNr = 0;
-    DesignerName.clear();
-    SuiteParams = SuiteParamsRec{};
-    CurrentSuite = -1;
-    FrontBuilderFrameColor = 0;
+    session() = Session{};
 }
 
 } // namespace app

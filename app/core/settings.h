@@ -1,6 +1,6 @@
 #pragma once
-// Process-wide settings read once at start: base folder, section flags, currency rates, price
-// lists, the designer and the parameters of the current suite.
+// The session of a run: base folder, section flags, currency rates, price lists, the designer and
+// the parameters of the current suite.
 
 #include <QString>
 #include <array>
@@ -28,39 +28,48 @@ struct SuiteParamsRec {
     std::int32_t FrameColorCgOpen = 0, FrameColorNrCgOpen = 0;
 };
 
-// Folder holding data/, xfiles/, pictures/, templates/, documents/, Help/; never ends with "/".
-extern QString BasePath;
+// What one run of the program works with: the base folder, the section flags, currency rates,
+// price lists, the designer and the parameters of the current suite. Passed to whatever needs it;
+// a scene follows the session it was made for.
+struct Session {
+    // Folder holding data/, xfiles/, pictures/, templates/, documents/, Help/; never ends with "/".
+    QString BasePath;
 
-extern bool CtrMode;   // "Конструирование макетов"
-extern bool XEditMode; // "Редактирование макетов X"
-extern bool XMode;     // design window without an order
-extern bool SetupMode; // "Модификация справочников"
+    bool CtrMode = false;   // "Конструирование макетов"
+    bool XEditMode = false; // "Редактирование макетов X"
+    bool XMode = false;     // design window without an order
+    bool SetupMode = false; // "Модификация справочников"
 
-// 0 dollar, 1 euro, 2 rouble (always 1)
-extern std::array<float, 3> CurrRate;
+    // 0 dollar, 1 euro, 2 rouble (always 1)
+    std::array<float, 3> CurrRate{1, 1, 1};
 
-extern short DefaultPriceList;
-extern short OrderPriceList;
-extern short PriceList;
+    short DefaultPriceList = 1;
+    short OrderPriceList = 1;
+    short PriceList = 1;
 
-extern short DesignerNr;
-extern QString DesignerName;
+    short DesignerNr = 0;
+    QString DesignerName;
 
-extern SuiteParamsRec SuiteParams;
-extern short CurrentSuite;
-// The frame colour the facade builder gives new objects; follows the suite's FrameColor.
-extern std::int32_t FrontBuilderFrameColor;
+    SuiteParamsRec SuiteParams;
+    short CurrentSuite = -1;
+    // The frame colour the facade builder gives new objects; follows the suite's FrameColor.
+    std::int32_t FrontBuilderFrameColor = 0;
+
+    // Paths under the base folder.
+    QString DataFolder() const;                                               // BasePath/data
+    QString DatabasePath(const QString &name = QStringLiteral("Data")) const; // BasePath/data/<name>.db
+    QString HelpFile() const;
+};
+
+// The session of the running program. Only the start-up and the windows reach it this way; the
+// cores get the session (or a scene that has one) from their caller.
+Session &session();
 
 // The database password for engines that have one. The embedded file has none; kept as a setting
 // (ZOLVIK_DB_PASSWORD overrides it) so that a server engine can use it later.
 QString DatabasePassword();
 
-// Paths under the base folder.
-QString DataFolder();                                               // BasePath/data
-QString DatabasePath(const QString &name = QStringLiteral("Data")); // BasePath/data/<name>.db
-QString HelpFile();
-
-// Resets every setting to its start value (tests).
+// Resets the program's session to its start values (tests).
 void ResetSettings();
 
 } // namespace app

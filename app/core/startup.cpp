@@ -89,7 +89,7 @@ QString ResolveBasePath(const QString &baseOption, const QString &currentDir, co
 bool OpenDataBase()
 {
     CloseDataBase();
-    const QString path = DatabasePath();
+    const QString path = session().DatabasePath();
     const QString title = QStringLiteral("Открытие базы данных");
     if (!QFileInfo(path).isFile()) {
         const QString from = RecoverDataBase(QStringLiteral("Data"));
@@ -130,20 +130,20 @@ void CloseDataBase()
 
 void LoadCurrencyRates()
 {
-    CurrRate = {1, 1, 1};
+    app::session().CurrRate = {1, 1, 1};
     db::Cursor &setup = db::Tb(QStringLiteral("setup"));
     setup.moveFirst();
     if (setup.eof()) return;
     const float dollar = float(NzD(setup.value(QStringLiteral("Dollar"))));
     const float euro = float(NzD(setup.value(QStringLiteral("Euro"))));
-    CurrRate[0] = dollar == 0 ? 1.0f : dollar;
-    CurrRate[1] = euro == 0 ? 1.0f : euro;
-    CurrRate[2] = 1;
+    app::session().CurrRate[0] = dollar == 0 ? 1.0f : dollar;
+    app::session().CurrRate[1] = euro == 0 ? 1.0f : euro;
+    app::session().CurrRate[2] = 1;
 }
 
 void LoadSuiteParams(short nr)
 {
-    if (nr == CurrentSuite && !CtrMode) return;
+    if (nr == app::session().CurrentSuite && !app::session().CtrMode) return;
     db::Cursor &suite = db::Tb(QStringLiteral("suite"));
     if (suite.index().compare(QLatin1String("nr"), Qt::CaseInsensitive) != 0)
         suite.setIndex(QStringLiteral("nr"));
@@ -157,7 +157,7 @@ void LoadSuiteParams(short nr)
     auto L = [&](const char *f) { return std::int32_t(NzL(suite.value(QLatin1String(f)))); };
     auto I = [&](const char *f) { return short(NzL(suite.value(QLatin1String(f)))); };
     auto B = [&](const char *f) { return NzL(suite.value(QLatin1String(f))) != 0; };
-    SuiteParamsRec &p = SuiteParams;
+    SuiteParamsRec &p = app::session().SuiteParams;
     p.FrontColor = L("FrontColor");
     p.FrontColorNr = L("FrontColorNr");
     p.FrameColor = L("FrameColor");
@@ -189,8 +189,8 @@ void LoadSuiteParams(short nr)
     p.FrameColorNrCgGlass = L("FrameColorNrCgGlass");
     p.FrameColorCgOpen = L("FrameColorCgOpen");
     p.FrameColorNrCgOpen = L("FrameColorNrCgOpen");
-    FrontBuilderFrameColor = p.FrameColor;
-    CurrentSuite = nr;
+    app::session().FrontBuilderFrameColor = p.FrameColor;
+    app::session().CurrentSuite = nr;
 }
 
 // ---- compaction
@@ -255,7 +255,7 @@ struct DataFiles {
 };
 DataFiles dataFiles(const QString &name)
 {
-    const QString stem = DataFolder() + QLatin1Char('/') + name;
+    const QString stem = session().DataFolder() + QLatin1Char('/') + name;
     return {stem + QStringLiteral(".db"), stem + QStringLiteral("2.db"), stem + QStringLiteral(".bak")};
 }
 } // namespace
@@ -313,7 +313,7 @@ QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error
     const bool copySound = ops->exists(db2) && ops->check(db2, &why);
     const bool bakSound = ops->exists(bak) && ops->check(bak, &why);
     if (!copySound && !bakSound)
-        return fail(QStringLiteral("Нет исправной копии базы данных в ") + DataFolder() + QLatin1Char('/'));
+        return fail(QStringLiteral("Нет исправной копии базы данных в ") + session().DataFolder() + QLatin1Char('/'));
     const bool useBak =
         bakSound && (!copySound || QFileInfo(bak).lastModified() > QFileInfo(db2).lastModified());
     if (useBak) {
@@ -328,7 +328,7 @@ QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error
 
 bool CheckDataBase(const QString &name, QString *report)
 {
-    const QString path = DatabasePath(name);
+    const QString path = session().DatabasePath(name);
     QString why;
     CompactFileOps ops;
     const bool sound = ops.check(path, &why);

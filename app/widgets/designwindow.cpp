@@ -110,26 +110,26 @@ void openCatalogueTree(scene::fDesign *w)
         tree->ShowForInsert();
 }
 
-int loadObject(int objectNr, int modelType, int x, int y, int z, float placeHeight, int turn)
+int loadObject(scene::Scene &scene, int objectNr, int modelType, int x, int y, int z, float placeHeight, int turn)
 {
     if (modelType == 2) {
         ShowMsg(QStringLiteral("Загрузка моделей из .x-файлов появится в следующей версии."), IconInformation,
                 ButtonsOk, QStringLiteral("Загрузка объекта"));
         return -1;
     }
-    const int head = scene::SceneCount();
+    const int head = scene.SceneCount();
     BeginErrorCollection();
-    const bool ok = geometry::LoadMaket(objectNr, float(x), float(y), float(z), placeHeight, float(turn));
+    const bool ok = geometry::LoadMaket(scene, objectNr, float(x), float(y), float(z), placeHeight, float(turn));
     const QString errors = EndErrorCollection();
     if (!errors.isEmpty()) ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка объекта"));
-    return ok && head < scene::SceneCount() ? head : -1;
+    return ok && head < scene.SceneCount() ? head : -1;
 }
 
 // The front dialog for a rectangle dragged in a view (heights above the floor): the rectangle's
 // upper-left corner is the front's, its sizes are offered in the dialog.
 void openFrontDialog(scene::fDesign *w, const QRectF &r, int dimension)
 {
-    auto *dlg = new fMakeFront(w);
+    auto *dlg = new fMakeFront(w->scene(), w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     const double left = dimension == scene::ViewLeft ? 0 : r.left();
     dlg->SetNew(left, -r.bottom());
@@ -151,19 +151,20 @@ void openFrontDialog(scene::fDesign *w, const QRectF &r, int dimension)
 // front of a selected door handle). Boards have no dialog yet.
 bool openPartProperties(scene::fDesign *w, int index)
 {
-    if (w->interiorMode() || index < 0 || index >= scene::SceneCount()) return false;
+    scene::Scene &scene = w->scene();
+    if (w->interiorMode() || index < 0 || index >= scene.SceneCount()) return false;
     int front = index;
-    const scene::SceneObj &o = scene::SceneObjs[size_t(index)];
-    if (o.Kind == scene::KindHandle && o.SubIndex >= 0 && o.SubIndex < int(scene::Handles.size()))
-        front = scene::Handles[size_t(o.SubIndex)].Front;
-    if (front < 0 || front >= scene::SceneCount() ||
-        scene::SceneObjs[size_t(front)].Kind != scene::KindFront || scene::SceneObjs[size_t(front)].Deleted)
+    const scene::SceneObj &o = scene.SceneObjs[size_t(index)];
+    if (o.Kind == scene::KindHandle && o.SubIndex >= 0 && o.SubIndex < int(scene.Handles.size()))
+        front = scene.Handles[size_t(o.SubIndex)].Front;
+    if (front < 0 || front >= scene.SceneCount() ||
+        scene.SceneObjs[size_t(front)].Kind != scene::KindFront || scene.SceneObjs[size_t(front)].Deleted)
         return false;
-    auto *dlg = new fMakeFront(w);
+    auto *dlg = new fMakeFront(w->scene(), w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->SetEdit(front);
     QObject::connect(dlg, &fMakeFront::frontDone, w, [w](int, int) {
-        scene::MaketModified = true;
+        w->scene().MaketModified = true;
         w->ShowModelSize();
         w->ReShowPics();
         w->SelectionChanged();
@@ -177,7 +178,8 @@ bool openPartProperties(scene::fDesign *w, int index)
 // board takes the default thickness of its kind.
 void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
 {
-    if (!scene::SceneHasRoom(kind == scene::KindFront ? 2 : 1)) {
+    scene::Scene &scene = w->scene();
+    if (!scene::SceneHasRoom(scene, kind == scene::KindFront ? 2 : 1)) {
         ShowMsg(scene::SceneFullText(), IconExclamation, ButtonsOk, w->windowTitle());
         return;
     }
@@ -191,18 +193,18 @@ void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
     a.width = r.height() / 10.0;
     a.thickness = thickness;
     a.kind = kind;
-    a.color = SuiteParams.FrameColor != 0 ? SuiteParams.FrameColor : 0xC8D8E8;
+    a.color = scene.session().SuiteParams.FrameColor != 0 ? scene.session().SuiteParams.FrameColor : 0xC8D8E8;
     a.batch = true;
     try {
-        const int i = geometry::MakeBoard(a);
-        if (dimension != scene::ViewPlan) geometry::StandUpright(i, true);
-        if (dimension == scene::ViewLeft || dimension == scene::ViewRight) geometry::TurnRecord(i, 90);
-        scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        const int i = geometry::MakeBoard(scene, a);
+        if (dimension != scene::ViewPlan) geometry::StandUpright(scene, i, true);
+        if (dimension == scene::ViewLeft || dimension == scene::ViewRight) geometry::TurnRecord(scene, i, 90);
+        scene::SceneObj &o = scene.SceneObjs[size_t(i)];
         const geometry::MeshBox b = geometry::FacesBox(o);
         // Back panels go behind the body, everything else starts at the front plane Z = 0.
         double minZ = 0;
         if (kind == scene::KindBack) {
-            for (const scene::SceneObj &p : scene::SceneObjs)
+            for (const scene::SceneObj &p : scene.SceneObjs)
                 if (&p != &o && !p.Deleted && !p.Faces.empty())
                     minZ = std::max(minZ, p.Z + geometry::FacesBox(p).maxZ);
         }
@@ -226,8 +228,8 @@ void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
         o.Z = int(std::lround(tz - b.minZ));
         o.PlaceHeight = float(-o.Y);
         o.Selected = true;
-        scene::NotifyAppended(i);
-        scene::MaketModified = true;
+        scene.NotifyAppended(i);
+        scene.MaketModified = true;
     } catch (const geometry::BoardError &e) {
         ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Ошибка MakeBoard"));
     }
@@ -239,10 +241,11 @@ void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
 // model without parts is left in the catalogue.
 bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
 {
+    scene::Scene &scene = w->scene();
     const QString title = QStringLiteral("Сохранение макета");
     try {
-        const size_t parts = geometry::MaketPartsFromScene().size();
-        const qint64 nr = geometry::StoreMaket(g_header);
+        const size_t parts = geometry::MaketPartsFromScene(scene).size();
+        const qint64 nr = geometry::StoreMaket(scene, g_header);
         w->setConstructorCaption(geometry::ConstructorCaption(g_header));
         if (auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree"), false)))
             models->LoadTree(int(nr));
@@ -282,9 +285,9 @@ Overwrite askOverwrite()
 }
 
 // A maket without parts is not stored: say so before its parameters are asked for.
-bool maketHasParts()
+bool maketHasParts(scene::Scene &scene)
 {
-    if (!geometry::MaketPartsFromScene().empty()) return true;
+    if (!geometry::MaketPartsFromScene(scene).empty()) return true;
     ShowMsg(QStringLiteral("В макете нет ни одной детали. Сохранять нечего."), IconExclamation, ButtonsOk,
             QStringLiteral("Сохранение макета"));
     return false;
@@ -293,6 +296,7 @@ bool maketHasParts()
 // " Параметры макета": for saving, its OK has written the header row; the parts follow.
 void editHeader(scene::fDesign *w, geometry::HeaderPurpose purpose)
 {
+    scene::Scene &scene = w->scene();
     auto *dlg = new fEditModelParams(w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->SetEdit(g_header, purpose);
@@ -312,18 +316,19 @@ void editHeader(scene::fDesign *w, geometry::HeaderPurpose purpose)
 // "Открыть": the model chosen in the models list is built as free parts for construction.
 void openMaketForConstruction(scene::fDesign *w, int modelNr)
 {
-    if (scene::MaketModified) {
+    scene::Scene &scene = w->scene();
+    if (scene.MaketModified) {
         const short r = ShowMsg(QStringLiteral("Сохранить изменения?"), IconQuestion, ButtonsYesNoCancel,
                                 w->windowTitle());
         if (r == ResultCancel) return;
         if (r == ResultFirst) {
-            if (!maketHasParts()) return;
+            if (!maketHasParts(scene)) return;
             const Overwrite o = g_header.Nr > 0 ? askOverwrite() : Overwrite::AsNew;
             if (o == Overwrite::AsNew) editHeader(w, geometry::HeaderPurpose::SaveAsNew);
             if (o != Overwrite::Replace || !storeMaket(w)) return;
         }
     }
-    scene::ClearScene();
+    scene.ClearScene();
     g_header = {};
     try {
         if (db::current()) geometry::LoadModelHeader(*db::current(), modelNr, g_header);
@@ -332,10 +337,10 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
         return;
     }
     BeginErrorCollection();
-    geometry::LoadMaket(modelNr, 0, 0, 0, 0, 0);
+    geometry::LoadMaket(scene, modelNr, 0, 0, 0, 0, 0);
     const QString errors = EndErrorCollection();
     if (!errors.isEmpty()) ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
-    scene::MaketModified = false;
+    scene.MaketModified = false;
     w->setConstructorCaption(geometry::ConstructorCaption(g_header));
     fitAll(w);
     w->SelectionChanged();
@@ -344,6 +349,7 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
 
 void openModelsTree(scene::fDesign *w)
 {
+    scene::Scene &scene = w->scene();
     auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree")));
     if (!models) {
         ShowMsg(QStringLiteral("Список макетов недоступен."), IconExclamation, ButtonsOk, w->windowTitle());
@@ -362,12 +368,18 @@ void openModelsTree(scene::fDesign *w)
 
 scene::fDesign *createWindow()
 {
-    auto *w = new scene::fDesign;
+    auto *w = new scene::fDesign(SectionScene());
     g_window = w;
     return w;
 }
 
 } // namespace
+
+scene::Scene &SectionScene()
+{
+    static scene::Scene s(&session());
+    return s;
+}
 
 void InstallDesignWindow()
 {
@@ -381,10 +393,10 @@ void InstallDesignWindow()
     s.lookupForInsert = lookupForInsert;
     s.loadObject = loadObject;
     s.makePart = makePart;
-    s.recomposeArt = [](int index) { geometry::ComposeArt(index); };
+    s.recomposeArt = [](scene::Scene &scene, int index) { geometry::ComposeArt(scene, index); };
     s.properties = openPartProperties;
     s.saveMaket = [](scene::fDesign *w) {
-        if (!maketHasParts()) return;
+        if (!maketHasParts(w->scene())) return;
         if (g_header.Nr > 0 && !g_header.Name.isEmpty()) {
             switch (askOverwrite()) {
             case Overwrite::Replace:
@@ -403,7 +415,7 @@ void InstallDesignWindow()
     s.newMaket = [](scene::fDesign *) { g_header = {}; };
     s.openMaket = openModelsTree;
     s.saveMaketAs = [](scene::fDesign *w) {
-        if (maketHasParts()) editHeader(w, geometry::HeaderPurpose::SaveAsNew);
+        if (maketHasParts(w->scene())) editHeader(w, geometry::HeaderPurpose::SaveAsNew);
     };
     s.maketParams = [](scene::fDesign *w) { editHeader(w, geometry::HeaderPurpose::EditProperties); };
     s.showAbout = [] {
@@ -424,7 +436,7 @@ void InstallDesignWindow()
 
 QWidget *OpenDesignSection()
 {
-    scene::ClearScene();
+    SectionScene().ClearScene();
     auto *w = qobject_cast<scene::fDesign *>(Form(QStringLiteral("fDesign")));
     return w;
 }

@@ -7,11 +7,15 @@ class QWidget;
 
 namespace scene
 {
+class Scene;
 class fDesign;
 }
 
 namespace app
 {
+
+// The scene of the design section: the design window shows it, entering the section fills it.
+scene::Scene &SectionScene();
 
 void InstallDesignWindow();
 // The design section's window with a new empty scene (interior design).

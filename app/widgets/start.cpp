@@ -5,6 +5,7 @@
 #include "demoroom.h"
 #include "fpreface.h"
 #include "progress.h"
+#include "designwindow.h"
 #include "scene.h"
 #include "sectionplaceholder.h"
 #include "settings.h"
@@ -56,9 +57,9 @@ void registerDefaultForms()
     // modules that provide them replace these registrations.
     if (!forms().count(QStringLiteral("fDesign")))
         RegisterForm(QStringLiteral("fDesign"), [] {
-            return placeholder(CtrMode ? QStringLiteral("Конструирование макетов")
+            return placeholder(app::session().CtrMode ? QStringLiteral("Конструирование макетов")
                                        : QStringLiteral("Редактирование макетов X"),
-                               CtrMode ? QStringLiteral("Конструирование макетов")
+                               app::session().CtrMode ? QStringLiteral("Конструирование макетов")
                                        : QStringLiteral("Редактирование макетов X"));
         });
     if (!forms().count(QStringLiteral("fTitle")))
@@ -85,16 +86,17 @@ int runCommandLineTask(const CommandLine &cl)
 {
     if (cl.createDemo) {
         QString error;
-        if (!CreateDemoBase(BasePath, DemoFillers(), &error)) {
+        if (!CreateDemoBase(app::session().BasePath, DemoFillers(), &error)) {
             print(QStringLiteral("Демонстрационная база не создана: ") + error, true);
             return 1;
         }
         // Sketches and catalogue pictures are prepared once, so the catalogue shows pictures at once.
         if (OpenDataBase()) {
-            geometry::PrepareCatalogueSketches();
+            scene::Scene scene(&session());
+            geometry::PrepareCatalogueSketches(scene);
             CloseDataBase();
         }
-        print(QStringLiteral("Демонстрационная база создана: ") + DatabasePath(), false);
+        print(QStringLiteral("Демонстрационная база создана: ") + session().DatabasePath(), false);
         return 0;
     }
     if (cl.compact) {
@@ -103,7 +105,7 @@ int runCommandLineTask(const CommandLine &cl)
             print(QStringLiteral("База данных не упакована: ") + error, true);
             return 1;
         }
-        print(QStringLiteral("База данных упакована: ") + DatabasePath(), false);
+        print(QStringLiteral("База данных упакована: ") + session().DatabasePath(), false);
         return 0;
     }
     if (cl.check) {
@@ -140,12 +142,12 @@ bool IsFormLoaded(const QString &name)
 void PreloadForms()
 {
     QStringList names{QStringLiteral("fDesign"), QStringLiteral("fMsgbox")};
-    if (XEditMode) names << QStringLiteral("fModelsTree");
-    if (!XMode) {
+    if (app::session().XEditMode) names << QStringLiteral("fModelsTree");
+    if (!app::session().XMode) {
         names << QStringLiteral("fMakeDesk");
-        if (CtrMode)
+        if (app::session().CtrMode)
             names << QStringLiteral("fMakeFront") << QStringLiteral("fModelsTree");
-        else if (!SetupMode)
+        else if (!app::session().SetupMode)
             names << QStringLiteral("fOrder") << QStringLiteral("fTitle") << QStringLiteral("fTree")
                   << QStringLiteral("fDesk") << QStringLiteral("fEditCupboard");
     }
@@ -186,8 +188,9 @@ bool LoadQtTranslations()
 
 void EnterSection()
 {
+    scene::Scene &scene = SectionScene();
     registerDefaultForms();
-    if (SetupMode) {
+    if (app::session().SetupMode) {
         if (QWidget *w = Form(QStringLiteral("fSetup"))) w->show();
         return;
     }
@@ -195,20 +198,20 @@ void EnterSection()
     QWidget *splash = CreateSplash();
     processEvents();
     PreloadForms();
-    if (!CtrMode && !XMode && db::current()) {
+    if (!app::session().CtrMode && !app::session().XMode && db::current()) {
         db::Cursor &d = db::Tb(QStringLiteral("defaults"));
         d.moveFirst();
         if (!d.eof()) {
-            scene::RoomHeight = float(NzD(d.value(QStringLiteral("roomhei"))));
-            scene::WallColor = scene::RgbLong(NzL(d.value(QStringLiteral("WallColor"))));
-            scene::FloorColor = scene::RgbLong(NzL(d.value(QStringLiteral("FloorColor"))));
+            scene.RoomHeight = float(NzD(d.value(QStringLiteral("roomhei"))));
+            scene.WallColor = scene::RgbLong(NzL(d.value(QStringLiteral("WallColor"))));
+            scene.FloorColor = scene::RgbLong(NzL(d.value(QStringLiteral("FloorColor"))));
         }
     }
     if (splash) splash->close();
     processEvents();
     restoreCursor();
-    if (CtrMode || XMode) {
-        if (CtrMode) LoadSuiteParams(0);
+    if (app::session().CtrMode || app::session().XMode) {
+        if (app::session().CtrMode) LoadSuiteParams(0);
         if (QWidget *w = Form(QStringLiteral("fDesign"))) showSectionWindow(w);
     } else if (QWidget *w = Form(QStringLiteral("fTitle"))) {
         showSectionWindow(w);
@@ -245,7 +248,7 @@ int Main(int argc, char **argv)
         print(cl.error, true);
         return 2;
     }
-    BasePath = ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
+    app::session().BasePath = ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
 
     const int taskResult = runCommandLineTask(cl);
     if (taskResult >= 0) return taskResult;
@@ -254,15 +257,15 @@ int Main(int argc, char **argv)
     registerDefaultForms();
 
     if (cl.xMode()) {
-        XMode = true;
+        app::session().XMode = true;
         EnterSection();
         return application.exec();
     }
 
     if (!OpenDataBase()) return 1;
-    DefaultPriceList = 1;
-    SetPriceList(DefaultPriceList, PriceList);
-    OrderPriceList = 1;
+    app::session().DefaultPriceList = 1;
+    SetPriceList(app::session().DefaultPriceList, app::session().PriceList);
+    app::session().OrderPriceList = 1;
 
     auto *preface = new orders::fPreFace;
     preface->setAttribute(Qt::WA_DeleteOnClose);

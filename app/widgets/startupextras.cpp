@@ -33,6 +33,8 @@ std::vector<DemoFiller> DemoFillers()
 
 int RunDemoPictures(const QString &outDir)
 {
+    // The demo room is built in a scene of its own, as an order loader or a report would.
+    scene::Scene scene(&session());
     QTextStream err(stderr);
     if (!QDir().mkpath(outDir)) {
         err << "Не удалось создать папку " << outDir << Qt::endl;
@@ -40,26 +42,26 @@ int RunDemoPictures(const QString &outDir)
     }
     if (!OpenDataBase()) return 1;
     QString error;
-    if (!geometry::BuildDemoRoom(&error)) {
+    if (!geometry::BuildDemoRoom(scene, &error)) {
         err << "Демонстрационная комната не построена: " << error << Qt::endl;
         return 1;
     }
     int status = 0;
     for (int dimension : {0, 1, 2}) {
         const scene::ViewTransform view(dimension);
-        if (!scene::ViewPicture::MakePic(view, outDir, &error)) {
+        if (!scene::ViewPicture::MakePic(scene, view, outDir, &error)) {
             err << error << Qt::endl;
             status = 1;
         }
     }
     // The line picture looks at the room as the 3D view's start camera does.
     const scene::Camera3d camera;
-    if (!scene::CalcScene(outDir, qRadiansToDegrees(camera.CamAzimuth),
+    if (!scene::CalcScene(scene, outDir, qRadiansToDegrees(camera.CamAzimuth),
                           qRadiansToDegrees(camera.CamElevation))) {
         err << "Рисунок 3D.bmp не создан" << Qt::endl;
         status = 1;
     }
-    if (!WriteColorSnapshot(outDir, &error)) {
+    if (!WriteColorSnapshot(scene, outDir, &error)) {
         err << error << Qt::endl;
         status = 1;
     }
@@ -67,16 +69,10 @@ int RunDemoPictures(const QString &outDir)
     return status;
 }
 
-bool WriteColorSnapshot(const QString &outDir, QString *error)
+bool WriteColorSnapshot(scene::Scene &scene, const QString &outDir, QString *error)
 {
-    scene::Scene3d *scene3d = scene::Scene3d::current();
-    std::unique_ptr<scene::Scene3d> own;
-    if (!scene3d) {
-        own = std::make_unique<scene::Scene3d>();
-        own->syncAll();
-        scene3d = own.get();
-    }
-    if (scene::Snapshot3d::saveColorPicture(*scene3d, outDir)) return true;
+    scene::Scene3d scene3d(scene);
+    if (scene::Snapshot3d::saveColorPicture(scene3d, outDir)) return true;
     if (error)
         *error =
             QStringLiteral("Рисунок %1 не создан: нет OpenGL (запустите под X-сервером, например xvfb-run)")

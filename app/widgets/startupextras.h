@@ -9,6 +9,11 @@
 
 class QWidget;
 
+namespace scene
+{
+class Scene;
+}
+
 namespace app
 {
 
@@ -19,7 +24,7 @@ std::vector<DemoFiller> DemoFillers();
 int RunDemoPictures(const QString &outDir);
 
 // Writes the coloured 3D snapshot 3Dcolor.bmp of the scene; needs an OpenGL context.
-bool WriteColorSnapshot(const QString &outDir, QString *error);
+bool WriteColorSnapshot(scene::Scene &scene, const QString &outDir, QString *error);
 
 // Installs the real message box and wait window.
 void InstallWindows();

@@ -21,7 +21,7 @@ QString NotDeleted()
 
 QString ModelPicturePath(int group, int model, int suite)
 {
-    const QString first = app::BasePath + QStringLiteral("/pictures/") + QString::number(group) +
+    const QString first = app::session().BasePath + QStringLiteral("/pictures/") + QString::number(group) +
                           QLatin1Char('/') + QString::number(model) + QStringLiteral(".bmp");
     if (QFileInfo::exists(first)) return first;
     if (suite < 0) {
@@ -36,7 +36,7 @@ QString ModelPicturePath(int group, int model, int suite)
         }
     }
     if (suite != group) {
-        const QString bySuite = app::BasePath + QStringLiteral("/pictures/") + QString::number(suite) +
+        const QString bySuite = app::session().BasePath + QStringLiteral("/pictures/") + QString::number(suite) +
                                 QLatin1Char('/') + QString::number(model) + QStringLiteral(".bmp");
         if (QFileInfo::exists(bySuite)) return bySuite;
     }
@@ -45,7 +45,7 @@ QString ModelPicturePath(int group, int model, int suite)
 
 QString ModelListPicturePath(int model)
 {
-    return app::BasePath + QStringLiteral("/pictures/models/") + QString::number(model) +
+    return app::session().BasePath + QStringLiteral("/pictures/models/") + QString::number(model) +
            QStringLiteral(".bmp");
 }
 

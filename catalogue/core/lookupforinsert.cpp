@@ -70,7 +70,7 @@ bool LookupForInsert(std::int32_t objectNr, InsertChoice *choice)
         db::Cursor &pr = db::Tb(QStringLiteral("price"));
         {
             IndexGuard g(pr, QStringLiteral("pgobj"));
-            pr.seek(QStringLiteral("="), int(app::PriceList), objectNr);
+            pr.seek(QStringLiteral("="), int(app::session().PriceList), objectNr);
             if (!pr.noMatch()) {
                 c.price = float(app::NzD(pr.value(QStringLiteral("Price"))));
                 c.currencyType = int(app::NzL(pr.value(QStringLiteral("CurrencyType"))));

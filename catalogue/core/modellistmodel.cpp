@@ -33,7 +33,7 @@ int ModelListModel::LoadTree(int number)
         auto rs = db::current()->query(
             QStringLiteral(
                 "select Nr, Name, Width, Height, Depth from objmodel where Type=? order by Name, Nr"),
-            {app::XEditMode ? 2 : 1});
+            {app::session().XEditMode ? 2 : 1});
         for (; !rs->eof(); rs->moveNext())
             m_entries.push_back({app::NzS(rs->value(1)), int(app::NzL(rs->value(0))),
                                  SizeText(rs->value(2), rs->value(3), rs->value(4))});

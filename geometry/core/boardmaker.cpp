@@ -35,9 +35,9 @@ double fix(double v)
     return std::trunc(v);
 }
 
-void defaultTurn(int index, int degrees)
+void defaultTurn(scene::Scene &scene, int index, int degrees)
 {
-    TurnRecord(index, degrees);
+    TurnRecord(scene, index, degrees);
 }
 
 MakerHooks &hooksStore()
@@ -371,7 +371,7 @@ MeshBox FacesBox(const SceneObj &obj)
     return b;
 }
 
-void BoxToOutlines(const MeshBox &b, SceneObj &o)
+void BoxToOutlines(scene::Scene &scene, const MeshBox &b, SceneObj &o)
 {
     auto set = [](ObjView &v, double h0, double v0, double h1, double v1) {
         v.Outline = {scene::Pt2f{float(h0), float(v0)}, scene::Pt2f{float(h1), float(v0)},
@@ -387,10 +387,10 @@ void BoxToOutlines(const MeshBox &b, SceneObj &o)
         o.Footprint[size_t(j)] = {o.Views[0].Outline[size_t(j)].h, o.Views[0].Outline[size_t(j)].v};
 }
 
-void BoxToOutlines(const MeshBox &box, int index)
+void BoxToOutlines(scene::Scene &scene, const MeshBox &box, int index)
 {
-    if (index < 0 || index >= scene::SceneCount()) return;
-    BoxToOutlines(box, scene::SceneObjs[size_t(index)]);
+    if (index < 0 || index >= scene.SceneCount()) return;
+    BoxToOutlines(scene, box, scene.SceneObjs[size_t(index)]);
 }
 
 Vec3f FaceNormal(const ObjFace &f)
@@ -407,7 +407,7 @@ Vec3f FaceNormal(const ObjFace &f)
     return n;
 }
 
-int MakeBoard(const MakeBoardArgs &args)
+int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args)
 {
     // ---- validate: a bad size gives a clear message, never a broken or hanging build
     const double lengthCm = args.length, widthCm = args.width, thickCm = args.thickness;
@@ -422,9 +422,9 @@ int MakeBoard(const MakeBoardArgs &args)
         !finiteNumber(args.placeHeight) || !finiteNumber(args.heightPos))
         throw BoardError(QStringLiteral("Недопустимое положение детали"));
     const bool rebuild = args.record >= 0;
-    if (rebuild && (args.record >= scene::SceneCount() || scene::SceneObjs[size_t(args.record)].Deleted))
+    if (rebuild && (args.record >= scene.SceneCount() || scene.SceneObjs[size_t(args.record)].Deleted))
         throw BoardError(QStringLiteral("Деталь # %1 не найдена").arg(args.record));
-    if (!rebuild && scene::SceneCount() >= scene::MaxSceneObjs)
+    if (!rebuild && scene.SceneCount() >= scene::MaxSceneObjs)
         throw BoardError(QStringLiteral("Сцена заполнена: нельзя добавить деталь"));
 
     BoardShape shape = args.corners;
@@ -490,8 +490,8 @@ int MakeBoard(const MakeBoardArgs &args)
 
     // ---- the record
     SceneObj fresh;
-    SceneObj &o = rebuild ? scene::SceneObjs[size_t(args.record)] : fresh;
-    const int index = rebuild ? args.record : scene::SceneCount();
+    SceneObj &o = rebuild ? scene.SceneObjs[size_t(args.record)] : fresh;
+    const int index = rebuild ? args.record : scene.SceneCount();
 
     o.Faces.clear();
     o.Faces.reserve(mesh.size());
@@ -516,7 +516,7 @@ int MakeBoard(const MakeBoardArgs &args)
         v.clearLines();
 
     // ---- outlines and sketches
-    BoxToOutlines(FacesBox(o), o);
+    BoxToOutlines(scene, FacesBox(o), o);
     if (bent) {
         o.Views[1].StX = section.StX;
         o.Views[1].StY = section.StY;
@@ -578,47 +578,47 @@ int MakeBoard(const MakeBoardArgs &args)
     if (kind == 1 || kind == 3 || kind == 70) {
         shape.Obj = index;
         const int sub = o.SubIndex;
-        if (rebuild && sub >= 0 && sub < int(scene::BoardShapes.size()) &&
-            scene::BoardShapes[size_t(sub)].Obj == index) {
-            scene::BoardShapes[size_t(sub)] = shape;
+        if (rebuild && sub >= 0 && sub < int(scene.BoardShapes.size()) &&
+            scene.BoardShapes[size_t(sub)].Obj == index) {
+            scene.BoardShapes[size_t(sub)] = shape;
         } else {
-            scene::BoardShapes.push_back(shape);
-            o.SubIndex = int(scene::BoardShapes.size()) - 1;
+            scene.BoardShapes.push_back(shape);
+            o.SubIndex = int(scene.BoardShapes.size()) - 1;
         }
     }
     if (!rebuild) {
-        const int appended = scene::AppendObj();
+        const int appended = scene.AppendObj();
         if (appended < 0) throw BoardError(QStringLiteral("Сцена заполнена: нельзя добавить деталь"));
-        scene::SceneObjs[size_t(appended)] = std::move(fresh);
+        scene.SceneObjs[size_t(appended)] = std::move(fresh);
     }
-    SceneObj &rec = scene::SceneObjs[size_t(index)];
+    SceneObj &rec = scene.SceneObjs[size_t(index)];
 
     const int turnDeg = roundInt(args.turn);
     if (args.turn != 0 || !args.batch) {
-        for (SceneObj &r : scene::SceneObjs)
+        for (SceneObj &r : scene.SceneObjs)
             r.Selected = false;
         rec.Selected = true;
-        if (args.turn != 0 && turnDeg != 0) hooksStore().turnSelection(index, turnDeg);
+        if (args.turn != 0 && turnDeg != 0) hooksStore().turnSelection(scene, index, turnDeg);
     }
-    SceneObj &fin = scene::SceneObjs[size_t(index)];
+    SceneObj &fin = scene.SceneObjs[size_t(index)];
     fin.X = roundInt(x);
     fin.Z = roundInt(z);
-    if (!scene::CtrMode) scene::OrderChanged = true;
-    if (args.turn == 0 && scene::CtrMode && hooksStore().prepareSketch) hooksStore().prepareSketch(index);
+    if (!scene.CtrMode()) scene.OrderChanged = true;
+    if (args.turn == 0 && scene.CtrMode() && hooksStore().prepareSketch) hooksStore().prepareSketch(scene, index);
     if (!args.batch) {
         if (rebuild)
-            scene::NotifyMeshChanged(index);
+            scene.NotifyMeshChanged(index);
         else
-            scene::NotifyAppended(index);
-        if (hooksStore().redraw) hooksStore().redraw(index);
+            scene.NotifyAppended(index);
+        if (hooksStore().redraw) hooksStore().redraw(scene, index);
     }
     return index;
 }
 
-void StandUpright(int index, bool batch)
+void StandUpright(scene::Scene &scene, int index, bool batch)
 {
-    if (index < 0 || index >= scene::SceneCount()) return;
-    SceneObj &o = scene::SceneObjs[size_t(index)];
+    if (index < 0 || index >= scene.SceneCount()) return;
+    SceneObj &o = scene.SceneObjs[size_t(index)];
     if (o.Deleted || o.RotX || o.Faces.empty()) return;
     const MeshBox b = FacesBox(o);
     // f lifts the former back edge (largest Z) to the base; g is half the former width.
@@ -661,15 +661,15 @@ void StandUpright(int index, bool batch)
     // The left view runs along Z, the right one along -Z.
     map(side2, o.Views[2], [&](float h, float v) { return std::pair<double, double>(v - g, f - h); });
     map(side4, o.Views[4], [&](float h, float v) { return std::pair<double, double>(g - v, f + h); });
-    BoxToOutlines(FacesBox(o), o);
+    BoxToOutlines(scene, FacesBox(o), o);
     o.RotX = true;
-    if (!batch) scene::NotifyMeshChanged(index);
+    if (!batch) scene.NotifyMeshChanged(index);
 }
 
-void TurnRecord(int index, int degrees)
+void TurnRecord(scene::Scene &scene, int index, int degrees)
 {
-    if (index < 0 || index >= scene::SceneCount()) return;
-    SceneObj &o = scene::SceneObjs[size_t(index)];
+    if (index < 0 || index >= scene.SceneCount()) return;
+    SceneObj &o = scene.SceneObjs[size_t(index)];
     if (o.Deleted) return;
     const double a = degrees * Pi / 180;
     const double c = std::cos(a), s = std::sin(a);

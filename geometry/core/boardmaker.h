@@ -24,6 +24,11 @@
 #include <stdexcept>
 #include <vector>
 
+namespace scene
+{
+class Scene;
+}
+
 namespace geometry
 {
 
@@ -69,9 +74,9 @@ struct BendSegmentation {
 // Hooks into the views and the line renderer. The default turn turns the record about its own
 // reference point (TurnRecord); the design window may install the selection rotation instead.
 struct MakerHooks {
-    std::function<void(int index, int degrees)> turnSelection;
-    std::function<void(int index)> prepareSketch; // the line renderer, in constructor mode
-    std::function<void(int index)> redraw;        // after a non-batch build: frame, 3D and 2D views
+    std::function<void(scene::Scene &scene, int index, int degrees)> turnSelection;
+    std::function<void(scene::Scene &scene, int index)> prepareSketch; // the line renderer, in constructor mode
+    std::function<void(scene::Scene &scene, int index)> redraw; // after a non-batch build: frame, 3D and 2D views
 };
 void setMakerHooks(const MakerHooks &hooks);
 const MakerHooks &makerHooks();
@@ -89,7 +94,7 @@ int RoundedCornerSteps(int corner, double rCm);
 BendSegmentation ComputeBend(double lengthCm, double radiusMm);
 
 // Builds or rebuilds one board; returns its index. Throws BoardError on bad input.
-int MakeBoard(const MakeBoardArgs &args);
+int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args);
 
 // Bends faces given in the board's mesh frame (Y up) by the segmentation; fills the section sketch
 // (lines in the X-Y plane) for the front and back views. Exposed for the front maker.
@@ -107,17 +112,17 @@ struct MeshBox {
 };
 MeshBox FacesBox(const scene::SceneObj &obj);
 // Sets the Outline of views 0-4 and the Footprint of the record from a box in scene axes.
-void BoxToOutlines(const MeshBox &box, int index);
-void BoxToOutlines(const MeshBox &box, scene::SceneObj &obj);
+void BoxToOutlines(scene::Scene &scene, const MeshBox &box, int index);
+void BoxToOutlines(scene::Scene &scene, const MeshBox &box, scene::SceneObj &obj);
 
 // Stands a built board on its edge (a quarter turn about X): the face becomes vertical, its lower
 // edge rests at the record's Y and its former top faces the front (+Z). Does nothing to a board
 // that already stands.
-void StandUpright(int index, bool batch = true);
+void StandUpright(scene::Scene &scene, int index, bool batch = true);
 
 // Turns a record by whole degrees about the vertical through its reference point: faces, plan
 // sketch, plan outline (boxed), side outline extents, footprint; Quarter and AngleRest.
-void TurnRecord(int index, int degrees);
+void TurnRecord(scene::Scene &scene, int index, int degrees);
 
 // Outward check used by tests and diagnostics: the right-hand (Newell) normal of a face.
 scene::Vec3f FaceNormal(const scene::ObjFace &face);

@@ -333,7 +333,7 @@ cMakeFront::V3 cMakeFront::bendPoint(const V3 &p) const
     return bendPointInSlice(p, i);
 }
 
-int cMakeFront::DoFront(const DoFrontArgs &a)
+int cMakeFront::DoFront(scene::Scene &scene, const DoFrontArgs &a)
 {
     try {
         if (a.H <= 0 || a.W <= 0 || a.D <= 0)
@@ -377,7 +377,7 @@ int cMakeFront::DoFront(const DoFrontArgs &a)
             m_outer[j] = top ? P2{m_border[j].x, double(m_halfH)} : P2{-double(m_halfW), m_border[j].y};
         }
         // 8 - 12
-        buildFaces(a, centrePanel);
+        buildFaces(scene, a, centrePanel);
         // 13
         if (m_bendN > 0) bendFaces();
 
@@ -395,28 +395,28 @@ int cMakeFront::DoFront(const DoFrontArgs &a)
         const bool isNew = a.Record < 0;
         int index = a.Record;
         if (isNew) {
-            index = scene::AppendObj();
+            index = scene.AppendObj();
             if (index < 0) throw std::runtime_error("Сцена заполнена");
-        } else if (index >= scene::SceneCount()) {
+        } else if (index >= scene.SceneCount()) {
             throw std::runtime_error("Неверный номер записи фасада");
         }
         m_record = index;
-        writeRecord(a, index, isNew, centrePanel);
+        writeRecord(scene, a, index, isNew, centrePanel);
 
         // 18
         if (a.Turn != 0 || !a.Batch) {
-            for (scene::SceneObj &o : scene::SceneObjs)
+            for (scene::SceneObj &o : scene.SceneObjs)
                 o.Selected = false;
-            scene::SceneObjs[size_t(index)].Selected = true;
+            scene.SceneObjs[size_t(index)].Selected = true;
         }
         if (!a.Batch) {
             if (isNew)
-                scene::NotifyAppended(index);
+                scene.NotifyAppended(index);
             else
-                scene::NotifyMeshChanged(index);
+                scene.NotifyMeshChanged(index);
             const FrontViewHooks &h = frontViewHooks();
-            if (h.redefineSelFrame) h.redefineSelFrame();
-            if (h.redrawViews) h.redrawViews();
+            if (h.redefineSelFrame) h.redefineSelFrame(scene);
+            if (h.redrawViews) h.redrawViews(scene);
         }
         return index;
     } catch (const std::exception &e) {
@@ -426,7 +426,7 @@ int cMakeFront::DoFront(const DoFrontArgs &a)
     return -1;
 }
 
-void cMakeFront::buildFaces(const DoFrontArgs &a, bool centrePanel)
+void cMakeFront::buildFaces(scene::Scene &scene, const DoFrontArgs &a, bool centrePanel)
 {
     m_faces.clear();
     const double hw = m_halfW, hh = m_halfH, zf = -a.D / 2, zb = a.D / 2;
@@ -444,7 +444,7 @@ void cMakeFront::buildFaces(const DoFrontArgs &a, bool centrePanel)
         {facing({{-hw, -hh, zf}, {-hw, hh, zf}, {-hw, hh, zb}, {-hw, -hh, zb}}, {-1, 0, 0}), ClassFront, 1});
     m_faces.push_back(
         {facing({{-hw, -hh, zf}, {hw, -hh, zf}, {hw, -hh, zb}, {-hw, -hh, zb}}, {0, -1, 0}), ClassFront, 1});
-    if (scene::CtrMode || a.BackFace)
+    if (scene.CtrMode() || a.BackFace)
         m_faces.push_back(
             {facing({{-hw, -hh, zb}, {-hw, hh, zb}, {hw, hh, zb}, {hw, -hh, zb}}, {0, 0, 1}), ClassFront, 1});
 
@@ -609,9 +609,9 @@ cMakeFront::V3 cMakeFront::bendPointInSlice(const V3 &p, int i) const
     return {mr * dirX + lx * tX - depth * dirX, p.y, cz + mr * dirZ + lx * tZ - depth * dirZ};
 }
 
-void cMakeFront::writeRecord(const DoFrontArgs &a, int index, bool isNew, bool centrePanel)
+void cMakeFront::writeRecord(scene::Scene &scene, const DoFrontArgs &a, int index, bool isNew, bool centrePanel)
 {
-    scene::SceneObj &o = scene::SceneObjs[size_t(index)];
+    scene::SceneObj &o = scene.SceneObjs[size_t(index)];
     o.Faces.clear();
     o.Faces.reserve(m_faces.size());
     scene::Vec3f mn{1e30f, 1e30f, 1e30f}, mx{-1e30f, -1e30f, -1e30f};
@@ -679,12 +679,12 @@ void cMakeFront::writeRecord(const DoFrontArgs &a, int index, bool isNew, bool c
     o.Deleted = false;
 
     scene::FrontRec *fr = nullptr;
-    if (!isNew && o.SubIndex >= 0 && o.SubIndex < int(scene::Fronts.size()))
-        fr = &scene::Fronts[size_t(o.SubIndex)];
+    if (!isNew && o.SubIndex >= 0 && o.SubIndex < int(scene.Fronts.size()))
+        fr = &scene.Fronts[size_t(o.SubIndex)];
     else {
-        o.SubIndex = int(scene::Fronts.size());
-        scene::Fronts.emplace_back();
-        fr = &scene::Fronts.back();
+        o.SubIndex = int(scene.Fronts.size());
+        scene.Fronts.emplace_back();
+        fr = &scene.Fronts.back();
     }
     if (!isNew) {
         o.Quarter = 0;
@@ -693,7 +693,7 @@ void cMakeFront::writeRecord(const DoFrontArgs &a, int index, bool isNew, bool c
     }
     fr->Owner = index;
     // The sketch and faces were made anew: a handle's outline must be drawn again, not replaced.
-    for (scene::HandleRec &h : scene::Handles)
+    for (scene::HandleRec &h : scene.Handles)
         if (h.Front == index) h.SketchStart = h.FaceLineStart = -1;
     fr->Radius = float(m_bendN > 0 ? m_R : 0);
     fr->InsertKind = std::uint8_t(a.Insert ? std::clamp(a.InsertKind, 0, 4) : 0);
@@ -704,10 +704,10 @@ void cMakeFront::writeRecord(const DoFrontArgs &a, int index, bool isNew, bool c
     fr->UnsizableByWidth = a.UnsizableByWidth;
 }
 
-void cMakeFront::RoundFaces()
+void cMakeFront::RoundFaces(scene::Scene &scene)
 {
-    if (m_record < 0 || m_record >= scene::SceneCount()) return;
-    scene::SceneObj &o = scene::SceneObjs[size_t(m_record)];
+    if (m_record < 0 || m_record >= scene.SceneCount()) return;
+    scene::SceneObj &o = scene.SceneObjs[size_t(m_record)];
     if (m_bendN > 0 && !o.Faces.empty()) {
         // The handle outline was drawn on the flat front; carry it onto the bent surface.
         scene::ObjFace &f = o.Faces.front();
@@ -723,10 +723,10 @@ void cMakeFront::RoundFaces()
     }
     const FrontViewHooks &h = frontViewHooks();
     if (m_turn != 0) {
-        if (h.redefineSelFrame) h.redefineSelFrame();
-        if (h.turnSelection) h.turnSelection(roundEven(m_turn));
-    } else if (scene::CtrMode && h.prepareSketch) {
-        h.prepareSketch(m_record);
+        if (h.redefineSelFrame) h.redefineSelFrame(scene);
+        if (h.turnSelection) h.turnSelection(scene, roundEven(m_turn));
+    } else if (scene.CtrMode() && h.prepareSketch) {
+        h.prepareSketch(scene, m_record);
     }
 }
 

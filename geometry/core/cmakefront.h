@@ -10,6 +10,11 @@
 #include <functional>
 #include <vector>
 
+namespace scene
+{
+class Scene;
+}
+
 namespace geometry
 {
 
@@ -53,10 +58,10 @@ struct DoFrontArgs {
 
 // Hooks into the views, installed by the design window; without them nothing is redrawn.
 struct FrontViewHooks {
-    std::function<void(int degrees)> turnSelection; // turns the selected records in the plan
-    std::function<void()> redefineSelFrame;
-    std::function<void()> redrawViews;             // 2D views, 3D view, focus to the current view
-    std::function<void(int record)> prepareSketch; // line renderer, constructor mode
+    std::function<void(scene::Scene &scene, int degrees)> turnSelection; // turns the selected records in the plan
+    std::function<void(scene::Scene &scene)> redefineSelFrame;
+    std::function<void(scene::Scene &scene)> redrawViews; // 2D views, 3D view, focus to the current view
+    std::function<void(scene::Scene &scene, int record)> prepareSketch; // line renderer, constructor mode
 };
 FrontViewHooks &frontViewHooks();
 
@@ -93,7 +98,7 @@ public:
     explicit cMakeFront(FrontDesignSource source = {});
 
     // Builds or rebuilds a front record; returns its index, or -1 after an error was shown.
-    int DoFront(const DoFrontArgs &args);
+    int DoFront(scene::Scene &scene, const DoFrontArgs &args);
     // Loads design nr (0 none) for the current narrow flag; false when it is not found.
     bool Fill(int nr);
     // Maps the path to the front's size (needs Fill and the half sizes).
@@ -102,7 +107,7 @@ public:
     std::vector<P2> DefineBorderVxs(double offset) const;
     // Finishes the last front built after its handle was placed: bends the handle outline on a
     // curved front, applies the depth shift to it, turns the front when a turn was asked for.
-    void RoundFaces();
+    void RoundFaces(scene::Scene &scene);
     // Preview of a design, scaled to fit the picture.
     bool Draw(QImage &picture, int nr, bool insert, double H, double W);
 
@@ -124,14 +129,14 @@ public:
     void setHalfSizes(int halfH, int halfW, bool narrow);
 
 private:
-    void buildFaces(const DoFrontArgs &a, bool centrePanel);
+    void buildFaces(scene::Scene &scene, const DoFrontArgs &a, bool centrePanel);
     void addPathFaces(bool centrePanel);
     void addInsert(int kind);
     void bendFaces();
     V3 bendPoint(const V3 &p) const;
     V3 bendPointInSlice(const V3 &p, int slice) const;
     bool computeBend(double R, double length);
-    void writeRecord(const DoFrontArgs &a, int index, bool isNew, bool centrePanel);
+    void writeRecord(scene::Scene &scene, const DoFrontArgs &a, int index, bool isNew, bool centrePanel);
 
     FrontDesignSource m_source;
     FrontDesign m_design;

@@ -59,30 +59,10 @@ struct Part {
 // Where the board maker puts a board's faces relative to its reference point depends on how it
 // is laid; the offsets are measured on the maker itself, in a scene of its own, so that the
 // parts land exactly in their boxes whatever the maker's conventions.
-struct SceneSwap {
-    std::vector<scene::SceneObj> objs;
-    std::vector<scene::BoardShape> shapes;
-    std::vector<scene::FrontRec> fronts;
-    std::vector<scene::HandleRec> handles;
-    SceneSwap()
-    {
-        objs.swap(scene::SceneObjs);
-        shapes.swap(scene::BoardShapes);
-        fronts.swap(scene::Fronts);
-        handles.swap(scene::Handles);
-    }
-    ~SceneSwap()
-    {
-        objs.swap(scene::SceneObjs);
-        shapes.swap(scene::BoardShapes);
-        fronts.swap(scene::Fronts);
-        handles.swap(scene::Handles);
-    }
-};
 
 MeshBox measure(const Part &p)
 {
-    SceneSwap swap;
+    scene::Scene scene;
     MakeBoardArgs a;
     for (int k = 0; k < 4; ++k) {
         a.corners.s[size_t(k)] = std::uint8_t(p.s[k]);
@@ -95,12 +75,12 @@ MeshBox measure(const Part &p)
     a.thickness = p.d / 10;
     a.turn = 0;
     a.batch = true;
-    const int i = MakeBoard(a);
+    const int i = MakeBoard(scene, a);
     if (p.rotx) {
-        StandUpright(i, true);
-        if (p.angle != 0) TurnRecord(i, int(std::lround(p.angle)));
+        StandUpright(scene, i, true);
+        if (p.angle != 0) TurnRecord(scene, i, int(std::lround(p.angle)));
     }
-    return FacesBox(scene::SceneObjs[size_t(i)]);
+    return FacesBox(scene.SceneObjs[size_t(i)]);
 }
 
 // A board filling the box, laid flat (shelves, bottoms, rails), upright across the cabinet

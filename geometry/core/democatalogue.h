@@ -9,6 +9,11 @@ namespace db
 class Database;
 }
 
+namespace scene
+{
+class Scene;
+}
+
 namespace geometry
 {
 

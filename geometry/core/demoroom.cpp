@@ -14,20 +14,20 @@
 namespace geometry
 {
 
-bool BuildDemoRoom(QString *error)
+bool BuildDemoRoom(scene::Scene &scene, QString *error)
 {
     using namespace demo;
-    scene::ClearScene();
-    scene::GridStep = 20;
-    scene::RoomHeight = 2600;
-    scene::MakeRectRoom(3600, 2400);
+    scene.ClearScene();
+    scene.GridStep = 20;
+    scene.RoomHeight = 2600;
+    scene::MakeRectRoom(scene, 3600, 2400);
     // A low podium in the front left corner of the room.
-    scene::Podiums.push_back({{float(scene::RoomMinX), float(scene::RoomMinX + 900),
-                               float(scene::RoomMinX + 900), float(scene::RoomMinX)},
-                              {float(scene::RoomMaxZ - 700), float(scene::RoomMaxZ - 700),
-                               float(scene::RoomMaxZ), float(scene::RoomMaxZ)},
+    scene.Podiums.push_back({{float(scene.RoomMinX), float(scene.RoomMinX + 900),
+                               float(scene.RoomMinX + 900), float(scene.RoomMinX)},
+                              {float(scene.RoomMaxZ - 700), float(scene.RoomMaxZ - 700),
+                               float(scene.RoomMaxZ), float(scene.RoomMaxZ)},
                               150});
-    scene::NotifyRoomChanged();
+    scene.NotifyRoomChanged();
 
     const int suite = SuiteModern;
     struct Place {
@@ -42,29 +42,29 @@ bool BuildDemoRoom(QString *error)
         {Wall600, 600, 1400}, {WallGlazed600, 600, 1400}, {Wall600, 600, 1400}, {WallOpen800, 800, 1400}};
     QString failed;
     app::BeginErrorCollection();
-    float x = float(scene::RoomMinX);
-    const float z = float(scene::RoomMinZ);
+    float x = float(scene.RoomMinX);
+    const float z = float(scene.RoomMinZ);
     int built = 0;
     // Each cabinet stands off the wall by its model's back gap, where dragging it against the wall
     // would put it.
     auto load = [&](const Place &p, float y) {
-        const int head = scene::SceneCount();
-        if (!LoadMaket(object(suite, p.offset), x, y, z, p.placeHeight, 0)) return;
+        const int head = scene.SceneCount();
+        if (!LoadMaket(scene, object(suite, p.offset), x, y, z, p.placeHeight, 0)) return;
         ++built;
-        const scene::SceneObj &h = scene::SceneObjs[size_t(head)];
-        scene::PlaceObjectAt(head, h.X, h.Y, h.Z - int(std::lround(h.Footprint[0][1])));
+        const scene::SceneObj &h = scene.SceneObjs[size_t(head)];
+        scene::PlaceObjectAt(scene, head, h.X, h.Y, h.Z - int(std::lround(h.Footprint[0][1])));
     };
     for (const Place &p : base) {
         load(p, 0);
         x += float(p.width);
     }
-    x = float(scene::RoomMinX);
+    x = float(scene.RoomMinX);
     for (const Place &p : wall) {
         load(p, -p.placeHeight);
         x += float(p.width);
     }
     failed = app::EndErrorCollection();
-    for (scene::SceneObj &o : scene::SceneObjs)
+    for (scene::SceneObj &o : scene.SceneObjs)
         o.Selected = false;
     if (built == 0) {
         if (error)
@@ -74,7 +74,7 @@ bool BuildDemoRoom(QString *error)
     return true;
 }
 
-int PrepareCatalogueSketches()
+int PrepareCatalogueSketches(scene::Scene &scene)
 {
     std::vector<std::int32_t> objects;
     {
@@ -87,11 +87,11 @@ int PrepareCatalogueSketches()
     int prepared = 0;
     app::BeginErrorCollection();
     for (std::int32_t nr : objects) {
-        scene::ClearScene();
-        if (LoadMaket(nr, 0, 0, 0, 0, 0)) ++prepared;
+        scene.ClearScene();
+        if (LoadMaket(scene, nr, 0, 0, 0, 0, 0)) ++prepared;
     }
     app::EndErrorCollection();
-    scene::ClearScene();
+    scene.ClearScene();
     return prepared;
 }
 

@@ -264,11 +264,11 @@ void fillHandleRecord(scene::SceneObj &o, HandleMesh &m, scene::RgbLong penColor
     o.Quarter = o.AngleRest = o.AngleTotal = 0;
 }
 
-int handleEntryOf(int handleRecord)
+int handleEntryOf(scene::Scene &scene, int handleRecord)
 {
-    if (handleRecord < 0 || handleRecord >= scene::SceneCount()) return -1;
-    const int e = scene::SceneObjs[size_t(handleRecord)].SubIndex;
-    if (e < 0 || e >= int(scene::Handles.size()) || scene::Handles[size_t(e)].Owner != handleRecord)
+    if (handleRecord < 0 || handleRecord >= scene.SceneCount()) return -1;
+    const int e = scene.SceneObjs[size_t(handleRecord)].SubIndex;
+    if (e < 0 || e >= int(scene.Handles.size()) || scene.Handles[size_t(e)].Owner != handleRecord)
         return -1;
     return e;
 }
@@ -340,47 +340,47 @@ HandlePlacement HandlePlacementFor(const MaketHandleSpec &part, const SuiteHandl
     return p;
 }
 
-int LoadHandleMesh(const QString &name, scene::RgbLong penColor, int record, bool turned)
+int LoadHandleMesh(scene::Scene &scene, const QString &name, scene::RgbLong penColor, int record, bool turned)
 {
     std::shared_ptr<HandleMesh> m = resolveHandleMesh(name);
     if (!m) return -1;
     int index = record;
     if (index < 0) {
-        index = scene::AppendObj();
+        index = scene.AppendObj();
         if (index < 0) {
             app::ShowMsg(QStringLiteral("Сцена заполнена"), app::IconCritical, app::ButtonsOk,
                          QStringLiteral("Загрузка"));
             return -1;
         }
     }
-    scene::SceneObj &o = scene::SceneObjs[size_t(index)];
+    scene::SceneObj &o = scene.SceneObjs[size_t(index)];
     const int oldTurn = o.turnDegrees();
     fillHandleRecord(o, *m, penColor, turned);
     if (record >= 0 && oldTurn != 0) setTurn(o, oldTurn);
     return index;
 }
 
-int FindDHand(int front, bool wantEntry)
+int FindDHand(scene::Scene &scene, int front, bool wantEntry)
 {
-    for (size_t e = 0; e < scene::Handles.size(); ++e) {
-        const scene::HandleRec &h = scene::Handles[e];
-        if (h.Front != front || h.Owner < 0 || h.Owner >= scene::SceneCount()) continue;
-        const scene::SceneObj &o = scene::SceneObjs[size_t(h.Owner)];
+    for (size_t e = 0; e < scene.Handles.size(); ++e) {
+        const scene::HandleRec &h = scene.Handles[e];
+        if (h.Front != front || h.Owner < 0 || h.Owner >= scene.SceneCount()) continue;
+        const scene::SceneObj &o = scene.SceneObjs[size_t(h.Owner)];
         if (o.Deleted || o.SubIndex != int(e)) continue;
         return wantEntry ? int(e) : h.Owner;
     }
     return -1;
 }
 
-void ReselectDoorHandles()
+void ReselectDoorHandles(scene::Scene &scene)
 {
     try {
-        for (scene::SceneObj &o : scene::SceneObjs) {
+        for (scene::SceneObj &o : scene.SceneObjs) {
             if (o.Deleted || o.Kind != scene::KindHandle || o.SubIndex < 0 ||
-                o.SubIndex >= int(scene::Handles.size()))
+                o.SubIndex >= int(scene.Handles.size()))
                 continue;
-            const int f = scene::Handles[size_t(o.SubIndex)].Front;
-            if (f >= 0 && f < scene::SceneCount()) o.Selected = scene::SceneObjs[size_t(f)].Selected;
+            const int f = scene.Handles[size_t(o.SubIndex)].Front;
+            if (f >= 0 && f < scene.SceneCount()) o.Selected = scene.SceneObjs[size_t(f)].Selected;
         }
     } catch (const std::exception &e) {
         app::ShowMsg(QStringLiteral("Ошибка ReselectDoorHandles:") + QString::fromUtf8(e.what()),
@@ -388,15 +388,15 @@ void ReselectDoorHandles()
     }
 }
 
-void PlaceDHand(int handleRecord, int handleEntry, bool vertical)
+void PlaceDHand(scene::Scene &scene, int handleRecord, int handleEntry, bool vertical)
 {
-    if (handleEntry < 0 || handleEntry >= int(scene::Handles.size())) return;
-    scene::HandleRec &hr = scene::Handles[size_t(handleEntry)];
-    if (hr.Front < 0 || hr.Front >= scene::SceneCount() || handleRecord < 0 ||
-        handleRecord >= scene::SceneCount())
+    if (handleEntry < 0 || handleEntry >= int(scene.Handles.size())) return;
+    scene::HandleRec &hr = scene.Handles[size_t(handleEntry)];
+    if (hr.Front < 0 || hr.Front >= scene.SceneCount() || handleRecord < 0 ||
+        handleRecord >= scene.SceneCount())
         return;
-    const scene::SceneObj &f = scene::SceneObjs[size_t(hr.Front)];
-    scene::SceneObj &h = scene::SceneObjs[size_t(handleRecord)];
+    const scene::SceneObj &f = scene.SceneObjs[size_t(hr.Front)];
+    scene::SceneObj &h = scene.SceneObjs[size_t(handleRecord)];
     scene::Vec3f mn, mx;
     extents(h.Faces, mn, mx);
     // Half sizes of the handle as it stands on the front (after a quarter turn, if any)
@@ -420,8 +420,8 @@ void PlaceDHand(int handleRecord, int handleEntry, bool vertical)
 
     double dx = lx, dz = f.Depth0 + hd, turn = 0;
     float radius = 0;
-    if (f.SubIndex >= 0 && f.SubIndex < int(scene::Fronts.size()))
-        radius = scene::Fronts[size_t(f.SubIndex)].Radius;
+    if (f.SubIndex >= 0 && f.SubIndex < int(scene.Fronts.size()))
+        radius = scene.Fronts[size_t(f.SubIndex)].Radius;
     if (radius != 0) {
         // On a curved front the sideways offset is an arc: the handle turns with the surface
         // about the centre of curvature and stands on the surface like on a flat front.
@@ -444,14 +444,14 @@ void PlaceDHand(int handleRecord, int handleEntry, bool vertical)
     setTurn(h, roundEven(turn));
 }
 
-void DHandSketch(int handleRecord, bool force)
+void DHandSketch(scene::Scene &scene, int handleRecord, bool force)
 {
-    const int e = handleEntryOf(handleRecord);
+    const int e = handleEntryOf(scene, handleRecord);
     if (e < 0) return;
-    scene::HandleRec &hr = scene::Handles[size_t(e)];
-    if (hr.Front < 0 || hr.Front >= scene::SceneCount()) return;
-    scene::SceneObj &f = scene::SceneObjs[size_t(hr.Front)];
-    const scene::SceneObj &h = scene::SceneObjs[size_t(handleRecord)];
+    scene::HandleRec &hr = scene.Handles[size_t(e)];
+    if (hr.Front < 0 || hr.Front >= scene.SceneCount()) return;
+    scene::SceneObj &f = scene.SceneObjs[size_t(hr.Front)];
+    const scene::SceneObj &h = scene.SceneObjs[size_t(handleRecord)];
     scene::Vec3f mn, mx;
     extents(h.Faces, mn, mx);
     const double ex = mx.x - mn.x, ey = mx.y - mn.y;
@@ -500,7 +500,7 @@ void DHandSketch(int handleRecord, bool force)
     if (face) face->LineCount = short(std::min<size_t>(face->LineSt.size(), SHRT_MAX));
 }
 
-int MakeDHand(const MakeDHandArgs &a)
+int MakeDHand(scene::Scene &scene, const MakeDHandArgs &a)
 {
     try {
         // 1. catalogue, skipped when the same handle is asked for again
@@ -524,10 +524,10 @@ int MakeDHand(const MakeDHandArgs &a)
         int front = a.Front;
         int record = -1;
         if (front < 0)
-            front = scene::SceneCount() - 1;
+            front = scene.SceneCount() - 1;
         else
-            record = FindDHand(front, false);
-        if (front < 0 || front >= scene::SceneCount()) throw std::runtime_error("нет фасада для ручки");
+            record = FindDHand(scene, front, false);
+        if (front < 0 || front >= scene.SceneCount()) throw std::runtime_error("нет фасада для ручки");
         const bool isNew = record < 0;
         std::shared_ptr<HandleMesh> mesh = resolveHandleMesh(meshName);
         if (!mesh) return -1;
@@ -535,22 +535,22 @@ int MakeDHand(const MakeDHandArgs &a)
         const float w = mesh->Mesh.sizeX(), hgt = mesh->Mesh.sizeY();
         const bool turned = (w > hgt && a.Vertical) || (hgt > w && !a.Vertical);
         if (isNew) {
-            record = scene::AppendObj();
+            record = scene.AppendObj();
             if (record < 0) throw std::runtime_error("сцена заполнена");
         } else {
-            scene::SceneObj &o = scene::SceneObjs[size_t(record)];
+            scene::SceneObj &o = scene.SceneObjs[size_t(record)];
             o.Quarter = o.AngleRest = o.AngleTotal = 0;
         }
-        scene::SceneObj &o = scene::SceneObjs[size_t(record)];
+        scene::SceneObj &o = scene.SceneObjs[size_t(record)];
         fillHandleRecord(o, *mesh, a.PenColor, turned);
         // 5.
-        int entryIndex = isNew ? -1 : handleEntryOf(record);
+        int entryIndex = isNew ? -1 : handleEntryOf(scene, record);
         if (entryIndex < 0) {
-            entryIndex = int(scene::Handles.size());
-            scene::Handles.emplace_back();
+            entryIndex = int(scene.Handles.size());
+            scene.Handles.emplace_back();
             o.SubIndex = entryIndex;
         }
-        scene::HandleRec &hr = scene::Handles[size_t(entryIndex)];
+        scene::HandleRec &hr = scene.Handles[size_t(entryIndex)];
         hr.Owner = record;
         hr.Front = front;
         hr.PosX = std::uint8_t(std::clamp(a.PosX, 0, 2));
@@ -569,11 +569,11 @@ int MakeDHand(const MakeDHandArgs &a)
         o.Price = cat.Price;
         o.Deleted = false;
         o.IsPart = true;
-        o.Parent = scene::SceneObjs[size_t(front)].Parent;
+        o.Parent = scene.SceneObjs[size_t(front)].Parent;
         o.Kind = scene::KindHandle;
         // 6.
-        PlaceDHand(record, entryIndex, a.Vertical);
-        DHandSketch(record, scene::CtrMode || isNew);
+        PlaceDHand(scene, record, entryIndex, a.Vertical);
+        DHandSketch(scene, record, scene.CtrMode() || isNew);
         return record;
     } catch (const std::exception &e) {
         app::ShowMsg(QStringLiteral("Ошибка MakeDHand:") + QString::fromUtf8(e.what()), app::IconCritical);

@@ -11,6 +11,11 @@
 #include <functional>
 #include <memory>
 
+namespace scene
+{
+class Scene;
+}
+
 namespace geometry
 {
 
@@ -78,20 +83,20 @@ struct HandleMesh {
 
 // Creates or renews the handle of a front; returns the handle record, or -1 when no handle
 // could be made (the reason was shown). Neither redraws nor notifies: the caller does, once.
-int MakeDHand(const MakeDHandArgs &args);
+int MakeDHand(scene::Scene &scene, const MakeDHandArgs &args);
 // Loads a handle's mesh (name relative to xfiles/, without ".x") into a record (-1: a new one);
 // a missing handle file falls back to doorhandles/Default.x after a message. Returns the record
 // or -1. turned: turn the mesh a quarter about its Z axis.
-int LoadHandleMesh(const QString &name, scene::RgbLong penColor, int record, bool turned = false);
+int LoadHandleMesh(scene::Scene &scene, const QString &name, scene::RgbLong penColor, int record, bool turned = false);
 // Positions a handle on its front.
-void PlaceDHand(int handleRecord, int handleEntry, bool vertical);
+void PlaceDHand(scene::Scene &scene, int handleRecord, int handleEntry, bool vertical);
 // Puts the handle's outline on its front's front-view sketch and first face, replacing the
 // handle's previous outline unless force (start anew).
-void DHandSketch(int handleRecord, bool force);
+void DHandSketch(scene::Scene &scene, int handleRecord, bool force);
 // The handle of a front: its Handles entry (wantEntry) or its record; -1 when none.
-int FindDHand(int front, bool wantEntry);
+int FindDHand(scene::Scene &scene, int front, bool wantEntry);
 // Every handle takes the selection state of its front.
-void ReselectDoorHandles();
+void ReselectDoorHandles(scene::Scene &scene);
 
 // The loaded mesh of a file from the cache (loading it when needed); null after an error,
 // which is returned in error.

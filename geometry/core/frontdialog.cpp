@@ -22,21 +22,21 @@ namespace
 // Offsets of a constructor handle from the side and the top or bottom edge, mm.
 constexpr float HandleOffset = 35;
 
-scene::SceneObj &obj(int i)
+scene::SceneObj &obj(scene::Scene &scene, int i)
 {
-    return scene::SceneObjs[size_t(i)];
+    return scene.SceneObjs[size_t(i)];
 }
 
-bool isFront(int record)
+bool isFront(scene::Scene &scene, int record)
 {
-    return record >= 0 && record < scene::SceneCount() && !obj(record).Deleted &&
-           obj(record).Kind == scene::KindFront;
+    return record >= 0 && record < scene.SceneCount() && !obj(scene, record).Deleted &&
+           obj(scene, record).Kind == scene::KindFront;
 }
 
-const scene::FrontRec *frontEntry(int record)
+const scene::FrontRec *frontEntry(scene::Scene &scene, int record)
 {
-    const int s = obj(record).SubIndex;
-    return s >= 0 && s < int(scene::Fronts.size()) ? &scene::Fronts[size_t(s)] : nullptr;
+    const int s = obj(scene, record).SubIndex;
+    return s >= 0 && s < int(scene.Fronts.size()) ? &scene.Fronts[size_t(s)] : nullptr;
 }
 
 QString cm(double mm)
@@ -45,14 +45,14 @@ QString cm(double mm)
 }
 
 // Moves a record by whole millimetres and tells the views.
-void shift(int i, int dx, int dy, int dz)
+void shift(scene::Scene &scene, int i, int dx, int dy, int dz)
 {
     if (i < 0) return;
-    scene::SceneObj &o = obj(i);
+    scene::SceneObj &o = obj(scene, i);
     o.X += dx;
     o.Y += dy;
     o.Z += dz;
-    scene::NotifyMoved(i);
+    scene.NotifyMoved(i);
 }
 
 } // namespace
@@ -100,25 +100,25 @@ double QuarterCircleRadiusCm(double widthMm)
     return app::RoundHalfEven(widthMm / 15.70796 * 10) / 10.0;
 }
 
-FrontDialogFields FieldsFromFront(int record, const std::vector<HandleKind> &kinds)
+FrontDialogFields FieldsFromFront(scene::Scene &scene, int record, const std::vector<HandleKind> &kinds)
 {
     FrontDialogFields f;
-    if (!isFront(record)) return f;
-    const scene::SceneObj &o = obj(record);
+    if (!isFront(scene, record)) return f;
+    const scene::SceneObj &o = obj(scene, record);
     f.height = cm(o.Height);
     f.width = cm(o.Width);
     f.depth = cm(o.Depth);
-    if (const scene::FrontRec *fr = frontEntry(record)) {
+    if (const scene::FrontRec *fr = frontEntry(scene, record)) {
         f.rounded = fr->Radius != 0;
         f.radius = f.rounded ? cm(fr->Radius) : QString::number(QuarterCircleRadiusCm(o.Width), 'f', 1);
         f.insert = fr->InsertKind != 0;
         f.insertIndex = f.insert ? std::clamp(int(fr->InsertKind) - 1, 0, 3) : 0;
         f.unsizableByWidth = fr->UnsizableByWidth;
     }
-    const int e = FindDHand(record, true);
+    const int e = FindDHand(scene, record, true);
     f.handle = e >= 0;
     if (e >= 0) {
-        const scene::HandleRec &h = scene::Handles[size_t(e)];
+        const scene::HandleRec &h = scene.Handles[size_t(e)];
         f.handleKindIndex = 0;
         for (size_t k = 0; k < kinds.size(); ++k)
             if (kinds[k].Nr == h.HandleType) f.handleKindIndex = int(k);
@@ -129,7 +129,7 @@ FrontDialogFields FieldsFromFront(int record, const std::vector<HandleKind> &kin
     return f;
 }
 
-FrontDialogResult MakeFrontFromDialog(const FrontDialogFields &fields, const FrontDialogInput &in)
+FrontDialogResult MakeFrontFromDialog(scene::Scene &scene, const FrontDialogFields &fields, const FrontDialogInput &in)
 {
     FrontDialogResult r;
     const double H = ReadTypedNumber(fields.height) * 10;
@@ -140,7 +140,7 @@ FrontDialogResult MakeFrontFromDialog(const FrontDialogFields &fields, const Fro
         return r;
     }
     const double radius = fields.rounded ? ReadTypedNumber(fields.radius) * 10 : 0;
-    const bool editing = isFront(in.record);
+    const bool editing = isFront(scene, in.record);
 
     DoFrontArgs a;
     a.Insert = fields.insert;
@@ -161,7 +161,7 @@ FrontDialogResult MakeFrontFromDialog(const FrontDialogFields &fields, const Fro
     int turn = 0;
     int oldX = 0, oldY = 0, oldZ = 0;
     if (editing) {
-        const scene::SceneObj &o = obj(in.record);
+        const scene::SceneObj &o = obj(scene, in.record);
         turn = o.turnDegrees();
         oldX = o.X;
         oldY = o.Y;
@@ -182,14 +182,14 @@ FrontDialogResult MakeFrontFromDialog(const FrontDialogFields &fields, const Fro
     }
 
     cMakeFront maker;
-    const int front = maker.DoFront(a);
+    const int front = maker.DoFront(scene, a);
     if (front < 0) return r;
     r.front = front;
 
     int handle = -1;
-    const bool hadHandle = FindDHand(front, false) >= 0;
+    const bool hadHandle = FindDHand(scene, front, false) >= 0;
     if (fields.handle) {
-        if (handleBasePath() != app::BasePath) setHandleBasePath(app::BasePath);
+        if (handleBasePath() != scene.session().BasePath) setHandleBasePath(scene.session().BasePath);
         MakeDHandArgs h;
         const int k = fields.handleKindIndex;
         const bool firstKind = k <= 0;
@@ -201,38 +201,38 @@ FrontDialogResult MakeFrontFromDialog(const FrontDialogFields &fields, const Fro
         h.OffsetX = HandleOffset;
         h.OffsetY = HandleOffset;
         h.Front = front;
-        h.PenColor = obj(front).DrawColor;
+        h.PenColor = obj(scene, front).DrawColor;
         h.Vertical = fields.vertical;
         h.NoPrice = true;
-        handle = MakeDHand(h);
-    } else if (const int old = FindDHand(front, false); old >= 0) {
-        scene::DeleteObj(old);
+        handle = MakeDHand(scene, h);
+    } else if (const int old = FindDHand(scene, front, false); old >= 0) {
+        scene.DeleteObj(old);
     }
     r.handle = handle;
-    if (radius != 0) maker.RoundFaces();
+    if (radius != 0) maker.RoundFaces(scene);
 
-    scene::SelectOnly(front);
-    if (handle >= 0) obj(handle).Selected = true;
+    scene::SelectOnly(scene, front);
+    if (handle >= 0) obj(scene, handle).Selected = true;
     if (editing && turn != 0) {
-        scene::RedefinePlanSelFrame();
-        scene::TurnSelection(turn);
+        scene::RedefinePlanSelFrame(scene);
+        scene::TurnSelection(scene, turn);
         // The turn went about the centre of the selection; the front's reference point stays.
-        const scene::SceneObj &o = obj(front);
+        const scene::SceneObj &o = obj(scene, front);
         const int dx = oldX - o.X, dy = oldY - o.Y, dz = oldZ - o.Z;
-        shift(front, dx, dy, dz);
-        shift(handle, dx, dy, dz);
+        shift(scene, front, dx, dy, dz);
+        shift(scene, handle, dx, dy, dz);
     }
     if (editing)
-        scene::NotifyMeshChanged(front);
+        scene.NotifyMeshChanged(front);
     else
-        scene::NotifyAppended(front);
+        scene.NotifyAppended(front);
     if (handle >= 0) {
         if (hadHandle)
-            scene::NotifyMeshChanged(handle);
+            scene.NotifyMeshChanged(handle);
         else
-            scene::NotifyAppended(handle);
+            scene.NotifyAppended(handle);
     }
-    scene::MaketModified = true;
+    scene.MaketModified = true;
     r.placeNew = !editing;
     r.ok = true;
     return r;

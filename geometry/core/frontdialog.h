@@ -9,6 +9,11 @@
 #include <QStringList>
 #include <vector>
 
+namespace scene
+{
+class Scene;
+}
+
 namespace geometry
 {
 
@@ -47,13 +52,13 @@ struct FrontDialogFields {
 
 // The fields shown for an existing front record and its handle; a record that is no front gives
 // the defaults.
-FrontDialogFields FieldsFromFront(int record, const std::vector<HandleKind> &kinds);
+FrontDialogFields FieldsFromFront(scene::Scene &scene, int record, const std::vector<HandleKind> &kinds);
 
 struct FrontDialogInput {
     int record = -1;               // the front being edited; -1 makes a new one
     double pointX = 0, pointY = 0; // the design window's insertion point, mm (scene axes)
     std::vector<HandleKind> kinds;
-    app::SuiteParamsRec suite = app::SuiteParams;
+    app::SuiteParamsRec suite; // the parameters of the current suite
 };
 
 struct FrontDialogResult {
@@ -67,6 +72,6 @@ struct FrontDialogResult {
 // The dialog's OK: builds a new front with its upper-left corner at the insertion point, or
 // rebuilds the edited one keeping its position, turn, pen and colour; then makes, renews or
 // deletes its handle. Builder failures were shown by the builders; result.ok is then false.
-FrontDialogResult MakeFrontFromDialog(const FrontDialogFields &fields, const FrontDialogInput &input);
+FrontDialogResult MakeFrontFromDialog(scene::Scene &scene, const FrontDialogFields &fields, const FrontDialogInput &input);
 
 } // namespace geometry

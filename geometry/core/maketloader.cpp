@@ -143,9 +143,9 @@ std::vector<MaketPart> readParts(int model)
     return parts;
 }
 
-scene::SceneObj &obj(int i)
+scene::SceneObj &obj(scene::Scene &scene, int i)
 {
-    return scene::SceneObjs[size_t(i)];
+    return scene.SceneObjs[size_t(i)];
 }
 
 // The Art of a palette colour, or nothing when the number is not positive or not found.
@@ -193,12 +193,12 @@ class MissingMakers : public MaketMakers
     [[noreturn]] static void fail() { throw std::runtime_error("построители деталей не подключены"); }
 
 public:
-    int makeBoard(const BoardRequest &) override { fail(); }
-    void standUpright(int) override { fail(); }
-    int doFront(const FrontRequest &) override { fail(); }
-    int makeDHand(const HandleRequest &) override { fail(); }
-    void roundFaces(int) override { fail(); }
-    void calcObj(std::int32_t, int, int, int) override { fail(); }
+    int makeBoard(scene::Scene &, const BoardRequest &) override { fail(); }
+    void standUpright(scene::Scene &, int) override { fail(); }
+    int doFront(scene::Scene &, const FrontRequest &) override { fail(); }
+    int makeDHand(scene::Scene &, const HandleRequest &) override { fail(); }
+    void roundFaces(scene::Scene &, int) override { fail(); }
+    void calcObj(scene::Scene &, std::int32_t, int, int, int) override { fail(); }
 };
 
 // Groups the dozens of statements of one load under one transaction, so the database file is
@@ -266,13 +266,13 @@ MaketMakers &maketMakers()
     return missing;
 }
 
-bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeight, float angle,
+bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight, float angle,
                bool fromOrder, const OrderObjColours *order)
 {
     BusyScope busy;
     StatementBatch batch;
     MaketHost &host = maketHost();
-    const bool ctr = app::CtrMode;
+    const bool ctr = scene.CtrMode();
     try {
         // ---- the catalogue object, its group and suite
         int suite = 0;
@@ -283,7 +283,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
         bool groupNameSet = false;
         scene::RgbLong drawColor = 0x808080;
         int model = objectNr;
-        app::SuiteParamsRec params = app::SuiteParams;
+        app::SuiteParamsRec params = scene.session().SuiteParams;
         if (!ctr) {
             db::Cursor &o = db::Tb(QStringLiteral("object"));
             {
@@ -330,7 +330,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
                     groupNameSet = true;
                 }
                 app::LoadSuiteParams(short(suite));
-                params = app::SuiteParams;
+                params = scene.session().SuiteParams;
             }
             if (isNull(modelValue)) return false;
             model = int(app::NzL(modelValue));
@@ -388,7 +388,7 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
 
         if (ctr) {
             host.setDesignCaption(QStringLiteral("Конструирование макетов: ") + modelName);
-            scene::ClearScene();
+            scene.ClearScene();
         }
 
         // ---- colours: an order's stored colours replace the suite's for this object only
@@ -407,10 +407,10 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
         // ---- the head
         int head = -1;
         if (!ctr) {
-            head = scene::AppendObj();
+            head = scene.AppendObj();
             if (head < 0) throw std::runtime_error("сцена заполнена");
         }
-        const int first = head >= 0 ? head : scene::SceneCount();
+        const int first = head >= 0 ? head : scene.SceneCount();
 
         MaketMakers &makers = maketMakers();
         bool angledCorner = false;
@@ -438,24 +438,24 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
                 b.turn = p.rotx ? 0 : p.angle;
                 b.kind = p.isBack() ? scene::KindBack : scene::KindBody;
                 b.owner = ctr ? -1 : head;
-                const int i = makers.makeBoard(b);
+                const int i = makers.makeBoard(scene, b);
                 if (i < 0) throw std::runtime_error("деталь не построена");
                 if (p.rotx) {
-                    makers.standUpright(i);
+                    makers.standUpright(scene, i);
                     if (p.angle != 0) {
-                        scene::SelectOnly(i);
-                        scene::RedefinePlanSelFrame();
-                        scene::TurnSelection(R(p.angle));
+                        scene::SelectOnly(scene, i);
+                        scene::RedefinePlanSelFrame(scene);
+                        scene::TurnSelection(scene, R(p.angle));
                     }
                 } else if (std::find(p.s.begin(), p.s.end(), std::uint8_t(2)) != p.s.end()) {
                     angledCorner = true;
                 }
-                scene::SceneObj &r = obj(i);
+                scene::SceneObj &r = obj(scene, i);
                 r.X = R(p.x);
                 r.Y = R(p.y);
                 r.Z = R(p.z);
                 if (ctr) {
-                    scene::NotifyMoved(i);
+                    scene.NotifyMoved(i);
                 } else {
                     r.Suite = suite;
                     r.Parent = head;
@@ -485,17 +485,17 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             f.owner = ctr ? -1 : head;
             f.backFace = true;
             f.unsizableByWidth = p.unsizableByWidth;
-            const int fi = makers.doFront(f);
+            const int fi = makers.doFront(scene, f);
             if (fi < 0) throw std::runtime_error("фасад не построен");
             if (!ctr) {
-                scene::SceneObj &r = obj(fi);
+                scene::SceneObj &r = obj(scene, fi);
                 r.Parent = head;
                 r.Suite = suite;
                 r.IsPart = true;
                 r.Color = plain ? colours.front : colours.glazed;
                 r.ColorNr = plain ? colours.frontNr : colours.glazedNr;
-                if (r.SubIndex >= 0 && r.SubIndex < int(scene::Fronts.size()))
-                    scene::Fronts[size_t(r.SubIndex)].FilColorNr = plain ? colours.filNr : params.GlassNr;
+                if (r.SubIndex >= 0 && r.SubIndex < int(scene.Fronts.size()))
+                    scene.Fronts[size_t(r.SubIndex)].FilColorNr = plain ? colours.filNr : params.GlassNr;
             }
             int hi = -1;
             if (p.hasHandle) {
@@ -505,19 +505,19 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
                 h.front = fi;
                 h.pen = pen;
                 h.noPrice = fromOrder;
-                hi = makers.makeDHand(h);
+                hi = makers.makeDHand(scene, h);
                 if (hi >= 0) {
-                    obj(hi).Suite = suite;
-                    if (fromOrder) obj(hi).Price = h.place.price;
+                    obj(scene, hi).Suite = suite;
+                    if (fromOrder) obj(scene, hi).Price = h.place.price;
                 }
-                makers.roundFaces(fi);
+                makers.roundFaces(scene, fi);
             }
             if (p.angle != 0) {
-                scene::SelectOnly(fi);
-                if (hi >= 0) obj(hi).Selected = true;
-                scene::RedefinePlanSelFrame();
-                scene::TurnSelection(R(p.angle));
-                scene::SceneObj &r = obj(fi);
+                scene::SelectOnly(scene, fi);
+                if (hi >= 0) obj(scene, hi).Selected = true;
+                scene::RedefinePlanSelFrame(scene);
+                scene::TurnSelection(scene, R(p.angle));
+                scene::SceneObj &r = obj(scene, fi);
                 r.X = R(p.x);
                 r.Y = R(p.y);
                 r.Z = R(p.z);
@@ -528,22 +528,22 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
         if (ctr) {
             // The parts were built in batch, unannounced: the 3D scene learns of them here (those
             // turned on their own were announced already; announcing again rebuilds them).
-            for (int i = first; i < scene::SceneCount(); ++i)
-                scene::NotifyAppended(i);
+            for (int i = first; i < scene.SceneCount(); ++i)
+                scene.NotifyAppended(i);
             host.fitAllViews();
-            scene::MaketModified = false;
+            scene.MaketModified = false;
             return false;
         }
 
         // ---- finish the head
         {
-            scene::SceneObj &h = obj(head);
+            scene::SceneObj &h = obj(scene, head);
             h.IsHead = true;
             h.Model = model;
         }
-        DefineHeadOutlines(head);
+        DefineHeadOutlines(scene, head);
         {
-            scene::SceneObj &h = obj(head);
+            scene::SceneObj &h = obj(scene, head);
             h.Height = h.Height0 = R(mHeight);
             h.Width = h.Width0 = R(mWidth);
             h.Depth = h.Depth0 = R(mDepth);
@@ -567,12 +567,12 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
             h.TypeName = typeName;
             h.Orientation = std::uint8_t(orientation);
         }
-        ComposeArt(head);
+        ComposeArt(scene, head);
         {
-            scene::SceneObj &h = obj(head);
+            scene::SceneObj &h = obj(scene, head);
             db::Cursor &pr = db::Tb(QStringLiteral("price"));
             IndexScope scope(pr, QStringLiteral("pgobj"));
-            pr.seek(QStringLiteral("="), app::PriceList, objectNr);
+            pr.seek(QStringLiteral("="), scene.session().PriceList, objectNr);
             if (!pr.noMatch()) {
                 h.Price = F(pr, "Price");
                 h.CurrencyType = std::uint8_t(L(pr, "CurrencyType"));
@@ -584,36 +584,36 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
 
         // The model's mounting height before the sketches: a wall cabinet's plan leaves its handles out.
         if (!fromOrder && !isNull(modelPlaceHeight))
-            obj(head).PlaceHeight = float(app::NzD(modelPlaceHeight));
+            obj(scene, head).PlaceHeight = float(app::NzD(modelPlaceHeight));
 
         // ---- sketches, prepared once per catalogue object by the line renderer
         for (int v = 0; v <= 5; ++v)
-            obj(head).Views[size_t(v)].clearLines();
-        const QString picture = app::BasePath + QStringLiteral("/pictures/%1/%2.bmp").arg(suite).arg(model);
-        const bool haveRows = !needReCalc && readSketch(objectNr, obj(head));
+            obj(scene, head).Views[size_t(v)].clearLines();
+        const QString picture = scene.session().BasePath + QStringLiteral("/pictures/%1/%2.bmp").arg(suite).arg(model);
+        const bool haveRows = !needReCalc && readSketch(objectNr, obj(scene, head));
         if (!haveRows || !QFileInfo::exists(picture)) {
             for (int v = 0; v <= 5; ++v)
-                obj(head).Views[size_t(v)].clearLines();
-            makers.calcObj(objectNr, model, head, suite);
-            readSketch(objectNr, obj(head));
+                obj(scene, head).Views[size_t(v)].clearLines();
+            makers.calcObj(scene, objectNr, model, head, suite);
+            readSketch(objectNr, obj(scene, head));
         }
 
         // ---- placement
-        const int last = scene::SceneCount() - 1;
+        const int last = scene.SceneCount() - 1;
         const int turn = R(angle);
         if (turn != 0) {
-            for (scene::SceneObj &o : scene::SceneObjs)
+            for (scene::SceneObj &o : scene.SceneObjs)
                 o.Selected = false;
-            scene::SelectRange(head, last);
-            scene::RedefinePlanSelFrame();
-            scene::TurnSelection(turn);
+            scene::SelectRange(scene, head, last);
+            scene::RedefinePlanSelFrame(scene);
+            scene::TurnSelection(scene, turn);
         }
-        const scene::SceneObj &h = obj(head);
+        const scene::SceneObj &h = obj(scene, head);
         const double refX = h.X, refZ = h.Z;
         const double refY = host.placingNewObject() ? -h.PlaceHeight : h.Y;
         const int dx = R(x - refX), dy = R(y - refY), dz = R(z - refZ);
         for (int i = first; i <= last; ++i) {
-            scene::SceneObj &o = obj(i);
+            scene::SceneObj &o = obj(scene, i);
             o.X += dx;
             o.Y += dy;
             o.Z += dz;
@@ -622,11 +622,11 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
         // The parts were built in batch, unannounced: the 3D scene learns of each of them here
         // (a part stood upright on its own was announced already; appending again rebuilds it).
         for (int i = first; i <= last; ++i)
-            if (i != head) scene::NotifyAppended(i);
-        scene::NotifyAppended(head);
-        scene::OrderChanged = true;
+            if (i != head) scene.NotifyAppended(i);
+        scene.NotifyAppended(head);
+        scene.OrderChanged = true;
         if (fromOrder) return true;
-        scene::RedefinePlanSelFrame();
+        scene::RedefinePlanSelFrame(scene);
         host.refreshStatusBar();
         if (host.designWindowVisible()) host.update3D();
         host.redraw2D();
@@ -639,10 +639,10 @@ bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeig
     return false;
 }
 
-void ComposeArt(int index)
+void ComposeArt(scene::Scene &scene, int index)
 {
-    if (index < 0 || index >= scene::SceneCount()) return;
-    scene::SceneObj &r = obj(index);
+    if (index < 0 || index >= scene.SceneCount()) return;
+    scene::SceneObj &r = obj(scene, index);
     static const int skipKinds[] = {45, 47, 48, 49, 50, 51, 52, 60, 61};
     if (r.Source == 2 ||
         std::find(std::begin(skipKinds), std::end(skipKinds), int(r.Kind)) != std::end(skipKinds))
@@ -655,16 +655,16 @@ void ComposeArt(int index)
     qint64 body = 0, front = 0, filling = 0, glass = 0;
     std::int32_t handleBig = 0, handleSmall = 0;
     bool haveBig = false, haveSmall = false;
-    for (int i = index + 1; i < scene::SceneCount() && obj(i).Parent == index; ++i) {
-        const scene::SceneObj &p = obj(i);
+    for (int i = index + 1; i < scene.SceneCount() && obj(scene, i).Parent == index; ++i) {
+        const scene::SceneObj &p = obj(scene, i);
         switch (p.Kind) {
         case scene::KindBody:
             body = p.ColorNr;
             break;
         case scene::KindFront:
             front = p.ColorNr;
-            if (p.SubIndex >= 0 && p.SubIndex < int(scene::Fronts.size())) {
-                const scene::FrontRec &fr = scene::Fronts[size_t(p.SubIndex)];
+            if (p.SubIndex >= 0 && p.SubIndex < int(scene.Fronts.size())) {
+                const scene::FrontRec &fr = scene.Fronts[size_t(p.SubIndex)];
                 if (fr.InsertKind > 1 || fr.HaveFil)
                     filling = fr.FilColorNr;
                 else
@@ -673,8 +673,8 @@ void ComposeArt(int index)
             break;
         case scene::KindHandle: {
             int cls = 1;
-            if (p.SubIndex >= 0 && p.SubIndex < int(scene::Handles.size()))
-                cls = scene::Handles[size_t(p.SubIndex)].HandleType;
+            if (p.SubIndex >= 0 && p.SubIndex < int(scene.Handles.size()))
+                cls = scene.Handles[size_t(p.SubIndex)].HandleType;
             if (cls > 1) {
                 handleSmall = p.Object;
                 haveSmall = true;
@@ -704,20 +704,20 @@ void ComposeArt(int index)
     r.Art = r.BaseArt + colourCode(body) + colourCode(front) + colourCode(filling) + colourCode(glass) +
             handleCode;
     r.ArtFull = r.Art;
-    AddHeightCode(index);
+    AddHeightCode(scene, index);
 }
 
-void AddHeightCode(int index)
+void AddHeightCode(scene::Scene &scene, int index)
 {
-    if (index < 0 || index >= scene::SceneCount()) return;
-    scene::SceneObj &r = obj(index);
+    if (index < 0 || index >= scene.SceneCount()) return;
+    scene::SceneObj &r = obj(scene, index);
     r.Art = r.ArtFull + HeightCode(r.PlaceHeight);
 }
 
-void DefineHeadOutlines(int head)
+void DefineHeadOutlines(scene::Scene &scene, int head)
 {
-    if (head < 0 || head >= scene::SceneCount()) return;
-    scene::SceneObj &h = obj(head);
+    if (head < 0 || head >= scene.SceneCount()) return;
+    scene::SceneObj &h = obj(scene, head);
     float nearGap = 0, farGap = 0, backGap = 0;
     {
         db::Cursor &m = db::Tb(QStringLiteral("objmodel"));
@@ -733,8 +733,8 @@ void DefineHeadOutlines(int head)
     constexpr float big = std::numeric_limits<float>::max();
     for (int view = 0; view <= 4; ++view) {
         float minH = big, minV = big, maxH = -big, maxV = -big;
-        for (int i = head + 1; i < scene::SceneCount(); ++i) {
-            const scene::SceneObj &p = obj(i);
+        for (int i = head + 1; i < scene.SceneCount(); ++i) {
+            const scene::SceneObj &p = obj(scene, i);
             if (!p.IsPart) break;
             if (p.Parent != head || p.Kind == scene::KindHandle || p.Deleted) continue;
             if (view == 0 && p.Height < 60) continue;

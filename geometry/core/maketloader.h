@@ -14,6 +14,11 @@
 #include <array>
 #include <cstdint>
 
+namespace scene
+{
+class Scene;
+}
+
 namespace geometry
 {
 
@@ -80,14 +85,14 @@ class MaketMakers
 public:
     virtual ~MaketMakers() = default;
     // Each returns the index of the record it appended, or -1.
-    virtual int makeBoard(const BoardRequest &request) = 0;
-    virtual void standUpright(int index) = 0;
-    virtual int doFront(const FrontRequest &request) = 0;
-    virtual int makeDHand(const HandleRequest &request) = 0;
+    virtual int makeBoard(scene::Scene &scene, const BoardRequest &request) = 0;
+    virtual void standUpright(scene::Scene &scene, int index) = 0;
+    virtual int doFront(scene::Scene &scene, const FrontRequest &request) = 0;
+    virtual int makeDHand(scene::Scene &scene, const HandleRequest &request) = 0;
     // Finishes a front after its handle is placed (bending, depth shift).
-    virtual void roundFaces(int frontIndex) = 0;
+    virtual void roundFaces(scene::Scene &scene, int frontIndex) = 0;
     // Prepares the ObjLine sketch rows and the picture of a catalogue object.
-    virtual void calcObj(std::int32_t object, int model, int head, int suite) = 0;
+    virtual void calcObj(scene::Scene &scene, std::int32_t object, int model, int head, int suite) = 0;
 };
 void SetMaketMakers(MaketMakers *makers); // nullptr restores the program's makers
 MaketMakers &maketMakers();
@@ -97,14 +102,14 @@ MaketMakers &maketMakers();
 // fromOrder rebuilds a stored order object: its stored colours come in order (Null fields absent).
 // Returns true when the object stands in the scene; false on any failure and always in
 // constructor mode.
-bool LoadMaket(std::int32_t objectNr, float x, float y, float z, float placeHeight, float angle,
+bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight, float angle,
                bool fromOrder = false, const OrderObjColours *order = nullptr);
 
 // Recomputes Art of a record from its BaseArt and the colour codes of its parts.
-void ComposeArt(int index);
+void ComposeArt(scene::Scene &scene, int index);
 // Art := ArtFull + the place-height code.
-void AddHeightCode(int index);
+void AddHeightCode(scene::Scene &scene, int index);
 // Recomputes a head's view outlines and footprint from its parts and its model's gaps.
-void DefineHeadOutlines(int head);
+void DefineHeadOutlines(scene::Scene &scene, int head);
 
 } // namespace geometry

@@ -11,6 +11,7 @@
 #include "utilities.h"
 
 #include "calcobj.h"
+#include "scene.h"
 #include "dhands.h"
 
 namespace geometry
@@ -53,7 +54,7 @@ std::optional<FrontDesign> designFromDatabase(int nr)
     return fd;
 }
 
-HandleCatalogEntry handleFromDatabase(int objectNr, bool noPrice)
+HandleCatalogEntry handleFromDatabase(short priceList, int objectNr, bool noPrice)
 {
     HandleCatalogEntry e;
     db::Database *d = db::current();
@@ -72,7 +73,7 @@ HandleCatalogEntry handleFromDatabase(int objectNr, bool noPrice)
     }
     if (!noPrice) {
         std::unique_ptr<db::Cursor> p = d->newCursor(QStringLiteral("price"), QStringLiteral("pgobj"));
-        p->seek(QStringLiteral("="), app::PriceList, objectNr);
+        p->seek(QStringLiteral("="), priceList, objectNr);
         if (!p->noMatch()) e.Price = float(app::NzD(p->value(QStringLiteral("Price"))));
     }
     return e;
@@ -84,10 +85,9 @@ public:
     ProgramMakers()
     {
         if (!frontDesignSource()) setFrontDesignSource(&designFromDatabase);
-        setHandleCatalogLookup(&handleFromDatabase);
     }
 
-    int makeBoard(const BoardRequest &r) override
+    int makeBoard(scene::Scene &scene, const BoardRequest &r) override
     {
         MakeBoardArgs a;
         a.corners.s = r.s;
@@ -108,12 +108,12 @@ public:
         a.batch = true;
         a.kind = r.kind;
         a.owner = r.owner;
-        return MakeBoard(a);
+        return MakeBoard(scene, a);
     }
 
-    void standUpright(int index) override { StandUpright(index, true); }
+    void standUpright(scene::Scene &scene, int index) override { StandUpright(scene, index, true); }
 
-    int doFront(const FrontRequest &r) override
+    int doFront(scene::Scene &scene, const FrontRequest &r) override
     {
         DoFrontArgs a;
         a.Design = r.processing;
@@ -137,12 +137,15 @@ public:
         a.Owner = r.owner;
         a.BackFace = r.backFace;
         a.UnsizableByWidth = r.unsizableByWidth;
-        return m_front.DoFront(a);
+        return m_front.DoFront(scene, a);
     }
 
-    int makeDHand(const HandleRequest &r) override
+    int makeDHand(scene::Scene &scene, const HandleRequest &r) override
     {
-        if (handleBasePath() != app::BasePath) setHandleBasePath(app::BasePath);
+        const short priceList = scene.session().PriceList;
+        setHandleCatalogLookup(
+            [priceList](int nr, bool noPrice) { return handleFromDatabase(priceList, nr, noPrice); });
+        if (handleBasePath() != scene.session().BasePath) setHandleBasePath(scene.session().BasePath);
         MakeDHandArgs a;
         a.ObjectNr = r.place.object;
         a.HandleType = r.place.handleType;
@@ -155,17 +158,17 @@ public:
         a.Vertical = r.place.vertical;
         a.NoPrice = r.noPrice;
         a.RawPosX = r.rawPosX;
-        return MakeDHand(a);
+        return MakeDHand(scene, a);
     }
 
-    void roundFaces(int frontIndex) override
+    void roundFaces(scene::Scene &scene, int frontIndex) override
     {
-        if (m_front.record() == frontIndex) m_front.RoundFaces();
+        if (m_front.record() == frontIndex) m_front.RoundFaces(scene);
     }
 
-    void calcObj(std::int32_t object, int model, int head, int suite) override
+    void calcObj(scene::Scene &scene, std::int32_t object, int model, int head, int suite) override
     {
-        scene::CalcObj(object, model, head, suite, app::BasePath);
+        scene::CalcObj(scene, object, model, head, suite, scene.session().BasePath);
     }
 
 private:

@@ -32,11 +32,11 @@ QVariant flag(bool on)
 
 } // namespace
 
-std::vector<MaketPartRow> MaketPartsFromScene()
+std::vector<MaketPartRow> MaketPartsFromScene(scene::Scene &scene)
 {
     std::vector<MaketPartRow> rows;
-    for (int i = 0; i < scene::SceneCount(); ++i) {
-        const scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        const scene::SceneObj &o = scene.SceneObjs[size_t(i)];
         if (!isMaketPart(o)) continue;
         MaketPartRow p;
         p.Width = float(o.Width);
@@ -48,15 +48,15 @@ std::vector<MaketPartRow> MaketPartsFromScene()
         p.Angle = float(o.turnDegrees() % 360);
         if (o.Kind == scene::KindFront) {
             p.Type = QStringLiteral("f");
-            if (o.SubIndex >= 0 && o.SubIndex < int(scene::Fronts.size())) {
-                const scene::FrontRec &f = scene::Fronts[size_t(o.SubIndex)];
+            if (o.SubIndex >= 0 && o.SubIndex < int(scene.Fronts.size())) {
+                const scene::FrontRec &f = scene.Fronts[size_t(o.SubIndex)];
                 p.Radius = f.Radius;
                 p.insertion = f.InsertKind;
                 p.UnsizableByWidth = f.UnsizableByWidth;
             }
-            const int e = FindDHand(i, true);
+            const int e = FindDHand(scene, i, true);
             if (e >= 0) {
-                const scene::HandleRec &h = scene::Handles[size_t(e)];
+                const scene::HandleRec &h = scene.Handles[size_t(e)];
                 p.HasHandle = true;
                 // The raw code, not the placed one: a suite that centres handles would otherwise
                 // lose the maket's own choice.
@@ -69,8 +69,8 @@ std::vector<MaketPartRow> MaketPartsFromScene()
             p.Type = o.Kind == scene::KindBack ? QStringLiteral("b") : QString();
             p.rotx = o.RotX;
             p.ColorAs = o.ColorAs;
-            if (o.SubIndex >= 0 && o.SubIndex < int(scene::BoardShapes.size())) {
-                const scene::BoardShape &b = scene::BoardShapes[size_t(o.SubIndex)];
+            if (o.SubIndex >= 0 && o.SubIndex < int(scene.BoardShapes.size())) {
+                const scene::BoardShape &b = scene.BoardShapes[size_t(o.SubIndex)];
                 p.s = b.s;
                 p.a = b.a;
                 p.r = b.r;
@@ -82,11 +82,11 @@ std::vector<MaketPartRow> MaketPartsFromScene()
     return rows;
 }
 
-MaketSize MaketSizeFromScene()
+MaketSize MaketSizeFromScene(scene::Scene &scene)
 {
     constexpr double big = std::numeric_limits<double>::max();
     double minX = big, minY = big, minZ = big, maxX = -big, maxY = -big, maxZ = -big;
-    for (const scene::SceneObj &o : scene::SceneObjs) {
+    for (const scene::SceneObj &o : scene.SceneObjs) {
         if (!isMaketPart(o)) continue;
         for (const scene::ObjFace &f : o.Faces)
             for (const scene::Vec3f &v : f.V) {
@@ -106,13 +106,13 @@ MaketSize MaketSizeFromScene()
     return s;
 }
 
-qint64 StoreMaket(ModelHeader &header, bool asNew)
+qint64 StoreMaket(scene::Scene &scene, ModelHeader &header, bool asNew)
 {
     db::Database *d = db::current();
     if (!d) throw db::DbError(QStringLiteral("База данных не открыта"));
-    const std::vector<MaketPartRow> rows = MaketPartsFromScene();
+    const std::vector<MaketPartRow> rows = MaketPartsFromScene(scene);
     if (rows.empty()) throw std::runtime_error("В макете нет ни одной детали");
-    const MaketSize size = MaketSizeFromScene();
+    const MaketSize size = MaketSizeFromScene(scene);
 
     ModelHeader h = header;
     h.Type = 1;
@@ -149,7 +149,7 @@ qint64 StoreMaket(ModelHeader &header, bool asNew)
     d->execute(QStringLiteral("update object set NeedReCalc = ? where Model = ?"), {true, nr});
     tr.commit();
     header = h;
-    scene::MaketModified = false;
+    scene.MaketModified = false;
     return nr;
 }
 

@@ -11,6 +11,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace scene
+{
+class Scene;
+}
+
 namespace geometry
 {
 
@@ -35,19 +40,19 @@ struct MaketPartRow {
 
 // The rows of the live boards, back panels and fronts of the scene in scene order; a front's
 // handle becomes its dh* fields. Records of other kinds are not parts of a maket.
-std::vector<MaketPartRow> MaketPartsFromScene();
+std::vector<MaketPartRow> MaketPartsFromScene(scene::Scene &scene);
 
 // Overall sizes of the maket (the box around its parts' faces), mm.
 struct MaketSize {
     int Height = 0, Width = 0, Depth = 0;
 };
-MaketSize MaketSizeFromScene();
+MaketSize MaketSizeFromScene(scene::Scene &scene);
 
 // Stores the maket on screen under the header: writes the objmodel row (a new one when the header
 // has no number or asNew), replaces the model's parts with the scene's, and marks the catalogue
 // objects built on the model for recalculation of their sketches - all in one transaction.
 // Returns the model number; on failure throws (db::DbError or std::runtime_error) and leaves the
 // database and the header as they were.
-qint64 StoreMaket(ModelHeader &header, bool asNew = false);
+qint64 StoreMaket(scene::Scene &scene, ModelHeader &header, bool asNew = false);
 
 } // namespace geometry

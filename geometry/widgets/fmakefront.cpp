@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-fMakeFront::fMakeFront(QWidget *parent) : QDialog(parent)
+fMakeFront::fMakeFront(scene::Scene &scene, QWidget *parent) : QDialog(parent), m_scene(scene)
 {
     setObjectName(QStringLiteral("fMakeFront"));
     setWindowTitle(QStringLiteral("Фасад"));
@@ -124,7 +124,7 @@ void fMakeFront::SetNew(double pointX, double pointY)
 void fMakeFront::SetEdit(int record)
 {
     m_record = record;
-    showFields(geometry::FieldsFromFront(record, m_kinds));
+    showFields(geometry::FieldsFromFront(m_scene, record, m_kinds));
 }
 
 void fMakeFront::showFields(const geometry::FrontDialogFields &f)
@@ -187,7 +187,8 @@ void fMakeFront::onOK()
     in.pointX = m_pointX;
     in.pointY = m_pointY;
     in.kinds = m_kinds;
-    m_result = geometry::MakeFrontFromDialog(fields(), in);
+    in.suite = m_scene.session().SuiteParams;
+    m_result = geometry::MakeFrontFromDialog(m_scene, fields(), in);
     if (!m_result.ok) {
         if (!m_result.message.isEmpty()) {
             app::ShowMsg(m_result.message, app::IconCritical, app::ButtonsOk, windowTitle());

@@ -4,6 +4,7 @@
 // shows the fields and hands them over on OK.
 
 #include "frontdialog.h"
+#include "scene.h"
 
 #include <QDialog>
 
@@ -18,7 +19,7 @@ class fMakeFront : public QDialog
     Q_OBJECT
 
 public:
-    explicit fMakeFront(QWidget *parent = nullptr);
+    explicit fMakeFront(scene::Scene &scene, QWidget *parent = nullptr);
 
     // A new front, placed with its upper-left corner at the insertion point (mm).
     void SetNew(double pointX, double pointY);
@@ -54,6 +55,7 @@ signals:
     void frontDone(int front, int handle);
 
 private:
+    scene::Scene &m_scene;
     void showFields(const geometry::FrontDialogFields &f);
     void enableParts();
     void onOK();

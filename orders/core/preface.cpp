@@ -75,8 +75,8 @@ static QString rateText(float rate)
 
 QString CurrencyCaption()
 {
-    return QStringLiteral("$:") + rateText(app::CurrRate[0]) + QStringLiteral(", €:") +
-           rateText(app::CurrRate[1]);
+    return QStringLiteral("$:") + rateText(app::session().CurrRate[0]) + QStringLiteral(", €:") +
+           rateText(app::session().CurrRate[1]);
 }
 
 void ApplyTypedRate(int currency, const QString &typed)
@@ -84,7 +84,7 @@ void ApplyTypedRate(int currency, const QString &typed)
     if (currency < 0 || currency > 1) return;
     bool ok = false;
     const double v = (QStringLiteral("0") + app::ToDotDecimal(typed.trimmed())).toDouble(&ok);
-    if (ok && v > 0) app::CurrRate[size_t(currency)] = float(v);
+    if (ok && v > 0) app::session().CurrRate[size_t(currency)] = float(v);
 }
 
 void StoreRatesIfChanged()
@@ -94,49 +94,49 @@ void StoreRatesIfChanged()
     const bool empty = s.eof();
     const float dollar = empty ? 0 : float(NzD(s.value(QStringLiteral("Dollar"))));
     const float euro = empty ? 0 : float(NzD(s.value(QStringLiteral("Euro"))));
-    if (!empty && dollar == app::CurrRate[0] && euro == app::CurrRate[1]) return;
+    if (!empty && dollar == app::session().CurrRate[0] && euro == app::session().CurrRate[1]) return;
     if (empty)
         s.addNew();
     else
         s.edit();
-    if (empty || dollar != app::CurrRate[0]) s.setValue(QStringLiteral("Dollar"), double(app::CurrRate[0]));
-    if (empty || euro != app::CurrRate[1]) s.setValue(QStringLiteral("Euro"), double(app::CurrRate[1]));
+    if (empty || dollar != app::session().CurrRate[0]) s.setValue(QStringLiteral("Dollar"), double(app::session().CurrRate[0]));
+    if (empty || euro != app::session().CurrRate[1]) s.setValue(QStringLiteral("Euro"), double(app::session().CurrRate[1]));
     s.update();
 }
 
 bool ApplyDesignChoice(const ListItem *designer, const ListItem *priceList, short proposed)
 {
     if (!designer) return false;
-    app::DesignerNr = short(designer->data);
-    app::DesignerName = designer->text;
+    app::session().DesignerNr = short(designer->data);
+    app::session().DesignerName = designer->text;
     if (!priceList) {
-        app::OrderPriceList = proposed;
+        app::session().OrderPriceList = proposed;
     } else {
-        app::OrderPriceList = short(priceList->data);
-        if (app::OrderPriceList != proposed) {
+        app::session().OrderPriceList = short(priceList->data);
+        if (app::session().OrderPriceList != proposed) {
             db::Cursor &d = db::Tb(QStringLiteral("defaults"));
             d.moveFirst();
             if (d.eof())
                 d.addNew();
             else
                 d.edit();
-            d.setValue(QStringLiteral("nrpricelist"), app::OrderPriceList);
+            d.setValue(QStringLiteral("nrpricelist"), app::session().OrderPriceList);
             d.update();
         }
     }
-    app::DefaultPriceList = app::OrderPriceList;
-    app::SetPriceList(app::DefaultPriceList, app::PriceList);
+    app::session().DefaultPriceList = app::session().OrderPriceList;
+    app::SetPriceList(app::session().DefaultPriceList, app::session().PriceList);
     return true;
 }
 
 void ApplySectionFlags(int section)
 {
     if (section == SectionConstructor)
-        app::CtrMode = true;
+        app::session().CtrMode = true;
     else if (section == SectionXEdit)
-        app::XEditMode = app::XMode = true;
+        app::session().XEditMode = app::session().XMode = true;
     else if (section == SectionSetup)
-        app::SetupMode = true;
+        app::session().SetupMode = true;
 }
 
 static const char *fileField(int action)

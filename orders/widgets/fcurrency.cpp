@@ -30,7 +30,7 @@ fCurrency::fCurrency(QWidget *parent) : QDialog(parent)
         m_dCurr[i]->setObjectName(QStringLiteral("dCurr%1").arg(i));
         m_dCurr[i]->setDecimalPart(2);
         m_dCurr[i]->setCantMinus(true);
-        m_dCurr[i]->setValue(double(app::CurrRate[size_t(i)]));
+        m_dCurr[i]->setValue(double(app::session().CurrRate[size_t(i)]));
         label->setBuddy(m_dCurr[i]);
         grid->addWidget(label, i, 0);
         grid->addWidget(m_dCurr[i], i, 1);

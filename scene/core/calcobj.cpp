@@ -66,15 +66,15 @@ void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments)
     if (resting.compare(QLatin1String("modelside"), Qt::CaseInsensitive) != 0) c.setIndex(resting);
 }
 
-QString CalcObj(int objectNr, int modelNr, int index, int suite, const QString &basePath)
+QString CalcObj(scene::Scene &scene, int objectNr, int modelNr, int index, int suite, const QString &basePath)
 {
-    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted) return QString();
-    const QString name = SceneObjs[size_t(index)].ModelName;
+    if (index < 0 || index >= scene.SceneCount() || scene.SceneObjs[size_t(index)].Deleted) return QString();
+    const QString name = scene.SceneObjs[size_t(index)].ModelName;
     app::WaitScope wait(QStringLiteral("Подготовка ") + name + QStringLiteral("..."));
     LineRenderer r;
     QString picture;
     try {
-        const auto segs = ComputeSketches(r, index);
+        const auto segs = ComputeSketches(scene, r, index);
         db::Database *database = db::current();
         if (!database) throw db::DbError(QStringLiteral("База данных не открыта"));
         {
@@ -108,10 +108,10 @@ QString CalcObj(int objectNr, int modelNr, int index, int suite, const QString &
     return picture;
 }
 
-QString MakeFacePic(const QString &fileName, const QString &basePath, int modelNr)
+QString MakeFacePic(scene::Scene &scene, const QString &fileName, const QString &basePath, int modelNr)
 {
     LineRenderer r;
-    r.collectScene();
+    r.collectScene(scene);
     r.sortFaces();
     const QImage img = PreviewFromFront(r, 100);
     const QString path = fileName.isEmpty() ? basePath + QStringLiteral("/pictures/models/") +

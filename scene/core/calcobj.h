@@ -10,6 +10,8 @@
 namespace scene
 {
 
+class Scene;
+
 // Computes the five sketches of the catalogue object objectNr whose parts stand in the scene as the
 // record at index (with its parts), stores them in ObjLine (rows of the object and side are
 // overwritten in order, extra rows added, surplus rows deleted), saves the preview picture as
@@ -17,7 +19,7 @@ namespace scene
 // clears the object's NeedReCalc. Returns the picture's path, or an empty string after a failure
 // (already reported as "Ошибка CalcObj"). The caller refreshes the catalogue tree's picture when
 // no scene load is running.
-QString CalcObj(int objectNr, int modelNr, int index, int suite, const QString &basePath);
+QString CalcObj(scene::Scene &scene, int objectNr, int modelNr, int index, int suite, const QString &basePath);
 
 // Writes the segments of one side of a catalogue object into ObjLine (y upwards). Throws db::DbError.
 void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments);
@@ -25,6 +27,6 @@ void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments)
 // Draws the preview picture of the live records of the scene (an .x model loaded for that
 // purpose), 100 x 100 pixels, and saves it as fileName + ".bmp", or with an empty fileName as
 // basePath + "/pictures/models/" + modelNr + ".bmp". Returns the path written, empty on failure.
-QString MakeFacePic(const QString &fileName, const QString &basePath, int modelNr);
+QString MakeFacePic(scene::Scene &scene, const QString &fileName, const QString &basePath, int modelNr);
 
 } // namespace scene

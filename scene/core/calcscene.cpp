@@ -8,10 +8,10 @@
 namespace scene
 {
 
-bool CalcScene(const QString &folder, double azimuthDeg, double elevationDeg)
+bool CalcScene(const Scene &scene, const QString &folder, double azimuthDeg, double elevationDeg)
 {
     app::WaitScope wait(QStringLiteral("Формирование трехмерной сцены..."));
-    ScenePicture picture;
+    ScenePicture picture(scene);
     const QImage img = picture.render(azimuthDeg, elevationDeg, [&](double k) {
         wait.setProc(k);
         app::processEvents();

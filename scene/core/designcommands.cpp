@@ -19,9 +19,9 @@ namespace scene
 namespace
 {
 
-SceneObj &obj(int i)
+SceneObj &obj(scene::Scene &scene, int i)
 {
-    return SceneObjs[size_t(i)];
+    return scene.SceneObjs[size_t(i)];
 }
 
 QString cm1(double mm)
@@ -100,13 +100,13 @@ QString NameText(const SceneObj &o, bool ctrMode)
     return s;
 }
 
-StatusTexts StatusForSelection(bool ctrMode)
+StatusTexts StatusForSelection(scene::Scene &scene, bool ctrMode)
 {
     StatusTexts st;
     std::vector<int> sel;
     int count = 0;
-    for (int i = 0; i < SceneCount(); ++i) {
-        const SceneObj &o = obj(i);
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        const SceneObj &o = obj(scene, i);
         if (!o.Selected || o.Deleted) continue;
         sel.push_back(i);
         if (ctrMode ? (o.IsPart && o.Kind != KindHandle) : (isTop(o) || o.LlGroup != 0)) ++count;
@@ -118,7 +118,7 @@ StatusTexts StatusForSelection(bool ctrMode)
     std::set<int> groups;
     int firstPiece = -1;
     for (int i : sel) {
-        const SceneObj &o = obj(i);
+        const SceneObj &o = obj(scene, i);
         if (o.LlGroup == 0) {
             allPieces = false;
             break;
@@ -132,12 +132,12 @@ StatusTexts StatusForSelection(bool ctrMode)
             st.name = QStringLiteral("Выделено групп длинномеров: ") + QString::number(groups.size());
             return st;
         }
-        st.name = QStringLiteral("Группа длинномеров: ") + NameText(obj(firstPiece), false);
+        st.name = QStringLiteral("Группа длинномеров: ") + NameText(obj(scene, firstPiece), false);
         double total = 0;
         QMap<int, int> lengths; // length -> count, in order of first appearance kept below
         std::vector<int> order;
         for (int i : sel) {
-            const SceneObj &o = obj(i);
+            const SceneObj &o = obj(scene, i);
             if (ignoredPieceKind(o.Kind)) continue;
             const int len = o.Width;
             total += len;
@@ -157,24 +157,24 @@ StatusTexts StatusForSelection(bool ctrMode)
     if (count == 1 || sel.size() == 1) {
         int one = sel.front();
         for (int i : sel)
-            if (ctrMode ? obj(i).Kind != KindHandle : isTop(obj(i))) {
+            if (ctrMode ? obj(scene, i).Kind != KindHandle : isTop(obj(scene, i))) {
                 one = i;
                 break;
             }
-        st.name = NameText(obj(one), ctrMode);
-        st.size = SizeText(obj(one));
+        st.name = NameText(obj(scene, one), ctrMode);
+        st.size = SizeText(obj(scene, one));
         return st;
     }
     st.name = QStringLiteral("Выделено объектов: ") + QString::number(count);
     return st;
 }
 
-QString ModelSizeText()
+QString ModelSizeText(scene::Scene &scene)
 {
     double minX = std::numeric_limits<double>::max(), minY = minX, minZ = minX;
     double maxX = -minX, maxY = -minX, maxZ = -minX;
     bool any = false;
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : scene.SceneObjs) {
         if (o.Deleted || o.Kind == KindHandle) continue;
         for (const ObjFace &f : o.Faces)
             for (const Vec3f &v : f.V) {
@@ -194,18 +194,18 @@ QString ModelSizeText()
 
 // ---------------------------------------------------------------- selection states
 
-int TopOf(int index)
+int TopOf(scene::Scene &scene, int index)
 {
-    if (index < 0 || index >= SceneCount()) return -1;
-    const SceneObj &o = obj(index);
+    if (index < 0 || index >= scene.SceneCount()) return -1;
+    const SceneObj &o = obj(scene, index);
     return (o.IsPart && o.Parent >= 0) ? o.Parent : index;
 }
 
-SelectionStates ComputeSelectionStates()
+SelectionStates ComputeSelectionStates(scene::Scene &scene)
 {
     SelectionStates s;
     bool onlyCat = true, onlyModels = true;
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : scene.SceneObjs) {
         if (!o.Selected || o.Deleted || !isTop(o)) continue;
         ++s.count;
         if (o.Source != 1) onlyCat = false;
@@ -219,19 +219,19 @@ SelectionStates ComputeSelectionStates()
     return s;
 }
 
-int FirstReplaceable()
+int FirstReplaceable(scene::Scene &scene)
 {
-    for (int i = 0; i < SceneCount(); ++i) {
-        const SceneObj &o = obj(i);
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        const SceneObj &o = obj(scene, i);
         if (o.Selected && !o.Deleted && isTop(o) && (o.Source == 1 || o.Source == 2)) return i;
     }
     return -1;
 }
 
-int FirstSelectedTop()
+int FirstSelectedTop(scene::Scene &scene)
 {
-    for (int i = 0; i < SceneCount(); ++i) {
-        const SceneObj &o = obj(i);
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        const SceneObj &o = obj(scene, i);
         if (o.Selected && !o.Deleted && isTop(o)) return i;
     }
     return -1;
@@ -261,129 +261,129 @@ QString SceneFullText()
         .arg(MaxSceneObjs);
 }
 
-bool SceneHasRoom(int needed)
+bool SceneHasRoom(scene::Scene &scene, int needed)
 {
-    return SceneCount() + needed <= MaxSceneObjs;
+    return scene.SceneCount() + needed <= MaxSceneObjs;
 }
 
 // ---------------------------------------------------------------- scene work
 
-void PlaceObjectAt(int head, int x, int y, int z)
+void PlaceObjectAt(scene::Scene &scene, int head, int x, int y, int z)
 {
-    if (head < 0 || head >= SceneCount()) return;
-    const int dx = x - obj(head).X, dy = y - obj(head).Y, dz = z - obj(head).Z;
+    if (head < 0 || head >= scene.SceneCount()) return;
+    const int dx = x - obj(scene, head).X, dy = y - obj(scene, head).Y, dz = z - obj(scene, head).Z;
     if (dx == 0 && dy == 0 && dz == 0) return;
-    const int end = PartsEnd(head);
+    const int end = scene.PartsEnd(head);
     for (int i = head; i < end; ++i) {
-        SceneObj &o = obj(i);
+        SceneObj &o = obj(scene, i);
         o.X += dx;
         o.Y += dy;
         o.Z += dz;
-        NotifyMoved(i);
+        scene.NotifyMoved(i);
     }
 }
 
-std::vector<int> SelectedIndexes()
+std::vector<int> SelectedIndexes(scene::Scene &scene)
 {
     std::vector<int> v;
-    for (int i = 0; i < SceneCount(); ++i)
-        if (obj(i).Selected) v.push_back(i);
+    for (int i = 0; i < scene.SceneCount(); ++i)
+        if (obj(scene, i).Selected) v.push_back(i);
     return v;
 }
 
-void DeselectAll()
+void DeselectAll(scene::Scene &scene)
 {
-    for (SceneObj &o : SceneObjs)
+    for (SceneObj &o : scene.SceneObjs)
         o.Selected = false;
-    SelFrame.PartCount = 0;
+    scene.SelFrame.PartCount = 0;
 }
 
-void TurnObject(int head, int degrees)
+void TurnObject(scene::Scene &scene, int head, int degrees)
 {
-    if (degrees == 0 || head < 0 || head >= SceneCount()) return;
-    const std::vector<int> before = SelectedIndexes();
-    const int hx = obj(head).X, hy = obj(head).Y, hz = obj(head).Z;
-    DeselectAll();
-    SelectRange(head, PartsEnd(head) - 1);
-    RedefinePlanSelFrame();
-    TurnSelection(degrees);
+    if (degrees == 0 || head < 0 || head >= scene.SceneCount()) return;
+    const std::vector<int> before = SelectedIndexes(scene);
+    const int hx = obj(scene, head).X, hy = obj(scene, head).Y, hz = obj(scene, head).Z;
+    DeselectAll(scene);
+    SelectRange(scene, head, scene.PartsEnd(head) - 1);
+    RedefinePlanSelFrame(scene);
+    TurnSelection(scene, degrees);
     // The selection turns about its frame's centre; the object keeps its own place.
-    PlaceObjectAt(head, hx, hy, hz);
-    DeselectAll();
+    PlaceObjectAt(scene, head, hx, hy, hz);
+    DeselectAll(scene);
     for (int i : before)
-        obj(i).Selected = true;
-    RedefinePlanSelFrame();
+        obj(scene, i).Selected = true;
+    RedefinePlanSelFrame(scene);
 }
 
-void DeleteObject(int head)
+void DeleteObject(scene::Scene &scene, int head)
 {
-    if (head < 0 || head >= SceneCount()) return;
-    const int end = PartsEnd(head);
+    if (head < 0 || head >= scene.SceneCount()) return;
+    const int end = scene.PartsEnd(head);
     for (int i = head; i < end; ++i) {
-        obj(i).Selected = false;
-        DeleteObj(i);
+        obj(scene, i).Selected = false;
+        scene.DeleteObj(i);
     }
 }
 
-int DuplicateSelection()
+int DuplicateSelection(scene::Scene &scene)
 {
     std::vector<int> src;
-    for (int i = 0; i < SceneCount(); ++i) {
-        const SceneObj &o = obj(i);
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        const SceneObj &o = obj(scene, i);
         if (o.Selected && !o.Deleted && o.Kind != KindHandle) src.push_back(i);
     }
     if (src.empty()) return 0;
     // A front's door handle goes with it.
-    auto handleOf = [](int front) {
-        for (int j = 0; j < SceneCount(); ++j) {
-            const SceneObj &h = obj(j);
-            if (!h.Deleted && h.Kind == KindHandle && h.SubIndex >= 0 && h.SubIndex < int(Handles.size()) &&
-                Handles[size_t(h.SubIndex)].Front == front)
+    auto handleOf = [&](int front) {
+        for (int j = 0; j < scene.SceneCount(); ++j) {
+            const SceneObj &h = obj(scene, j);
+            if (!h.Deleted && h.Kind == KindHandle && h.SubIndex >= 0 && h.SubIndex < int(scene.Handles.size()) &&
+                scene.Handles[size_t(h.SubIndex)].Front == front)
                 return j;
         }
         return -1;
     };
     int needed = int(src.size());
     for (int i : src)
-        needed += obj(i).Kind == KindFront && handleOf(i) >= 0;
-    if (!SceneHasRoom(needed)) return -1;
-    DeselectAll();
+        needed += obj(scene, i).Kind == KindFront && handleOf(i) >= 0;
+    if (!SceneHasRoom(scene, needed)) return -1;
+    DeselectAll(scene);
     for (int i : src) {
-        const int n = AppendObj();
-        SceneObj copy = obj(i);
+        const int n = scene.AppendObj();
+        SceneObj copy = obj(scene, i);
         copy.Selected = true;
         // A copy keeps its board's corner shapes and its front's data in table entries of its own:
         // editing the copy must not change the original.
         if (copy.SubIndex >= 0 && (copy.Kind == KindBody || copy.Kind == KindBack) &&
-            copy.SubIndex < int(BoardShapes.size())) {
-            BoardShape shape = BoardShapes[size_t(copy.SubIndex)];
+            copy.SubIndex < int(scene.BoardShapes.size())) {
+            BoardShape shape = scene.BoardShapes[size_t(copy.SubIndex)];
             shape.Obj = n;
-            BoardShapes.push_back(shape);
-            copy.SubIndex = int(BoardShapes.size()) - 1;
-        } else if (copy.Kind == KindFront && copy.SubIndex >= 0 && copy.SubIndex < int(Fronts.size())) {
-            FrontRec front = Fronts[size_t(copy.SubIndex)];
+            scene.BoardShapes.push_back(shape);
+            copy.SubIndex = int(scene.BoardShapes.size()) - 1;
+        } else if (copy.Kind == KindFront && copy.SubIndex >= 0 && copy.SubIndex < int(scene.Fronts.size())) {
+            FrontRec front = scene.Fronts[size_t(copy.SubIndex)];
             front.Owner = n;
-            Fronts.push_back(front);
-            copy.SubIndex = int(Fronts.size()) - 1;
+            scene.Fronts.push_back(front);
+            copy.SubIndex = int(scene.Fronts.size()) - 1;
         }
-        obj(n) = std::move(copy);
-        NotifyAppended(n);
-        const int h = obj(n).Kind == KindFront ? handleOf(i) : -1;
+        obj(scene, n) = std::move(copy);
+        scene.NotifyAppended(n);
+        const int h = obj(scene, n).Kind == KindFront ? handleOf(i) : -1;
         if (h >= 0) {
-            const int m = AppendObj();
-            SceneObj handle = obj(h);
+            const int m = scene.AppendObj();
+            SceneObj handle = obj(scene, h);
             handle.Selected = true;
-            HandleRec rec = Handles[size_t(handle.SubIndex)];
+            HandleRec rec = scene.Handles[size_t(handle.SubIndex)];
             rec.Owner = m;
             rec.Front = n;
-            Handles.push_back(rec);
-            handle.SubIndex = int(Handles.size()) - 1;
-            obj(m) = std::move(handle);
-            NotifyAppended(m);
+            scene.Handles.push_back(rec);
+            handle.SubIndex = int(scene.Handles.size()) - 1;
+            obj(scene, m) = std::move(handle);
+            scene.NotifyAppended(m);
         }
     }
-    MaketModified = true;
-    RedefinePlanSelFrame();
+    scene.MaketModified = true;
+    RedefinePlanSelFrame(scene);
     return int(src.size());
 }
 
@@ -443,17 +443,17 @@ void mirrorRecordGeometry(SceneObj &o)
 
 } // namespace
 
-bool MirrorLeftRight(int head, bool loading)
+bool MirrorLeftRight(scene::Scene &scene, int head, bool loading)
 {
-    if (head < 0 || head >= SceneCount() || obj(head).Deleted) return false;
-    if (!loading && obj(head).Orientation == 0) return false;
-    const std::vector<int> before = SelectedIndexes();
-    const int end = PartsEnd(head);
-    const int turn = obj(head).turnDegrees() % 360;
+    if (head < 0 || head >= scene.SceneCount() || obj(scene, head).Deleted) return false;
+    if (!loading && obj(scene, head).Orientation == 0) return false;
+    const std::vector<int> before = SelectedIndexes(scene);
+    const int end = scene.PartsEnd(head);
+    const int turn = obj(scene, head).turnDegrees() % 360;
     // The cabinet's reference point is a corner of it, so mirroring about it would move the
     // cabinet by its width: afterwards it is put back where its plan outline stood.
-    auto planCentre = [head](float &cx, float &cz) {
-        const SceneObj &h = obj(head);
+    auto planCentre = [&scene, head](float &cx, float &cz) {
+        const SceneObj &h = obj(scene, head);
         const auto &o = h.Views[0].Outline;
         cx = float(h.X) + (o[0].h + o[1].h) / 2;
         cz = float(h.Z) + (o[0].v + o[2].v) / 2;
@@ -461,10 +461,10 @@ bool MirrorLeftRight(int head, bool loading)
     float cx0, cz0;
     planCentre(cx0, cz0);
 
-    if (turn != 0) TurnObject(head, -turn);
-    const int mx = obj(head).X;
+    if (turn != 0) TurnObject(scene, head, -turn);
+    const int mx = obj(scene, head).X;
     for (int i = head; i < end; ++i) {
-        SceneObj &o = obj(i);
+        SceneObj &o = obj(scene, i);
         mirrorRecordGeometry(o);
         o.X = 2 * mx - o.X;
         if (i != head) {
@@ -475,9 +475,9 @@ bool MirrorLeftRight(int head, bool loading)
                 o.AngleTotal = o.Quarter * 90 + o.AngleRest;
             }
             if ((o.Kind == KindBody || o.Kind == KindBack) && o.SubIndex >= 0 &&
-                o.SubIndex < int(BoardShapes.size())) {
+                o.SubIndex < int(scene.BoardShapes.size())) {
                 // Keep the board's data in step with its mirrored mesh, so a rebuild agrees.
-                BoardShape &b = BoardShapes[size_t(o.SubIndex)];
+                BoardShape &b = scene.BoardShapes[size_t(o.SubIndex)];
                 auto swapCorners = [&b](int p, int q) {
                     std::swap(b.s[size_t(p)], b.s[size_t(q)]);
                     std::swap(b.a[size_t(p)], b.a[size_t(q)]);
@@ -486,32 +486,32 @@ bool MirrorLeftRight(int head, bool loading)
                 swapCorners(0, 1);
                 swapCorners(2, 3);
             }
-            if (o.Kind == KindHandle && o.SubIndex >= 0 && o.SubIndex < int(Handles.size())) {
-                HandleRec &h = Handles[size_t(o.SubIndex)];
+            if (o.Kind == KindHandle && o.SubIndex >= 0 && o.SubIndex < int(scene.Handles.size())) {
+                HandleRec &h = scene.Handles[size_t(o.SubIndex)];
                 if (h.PosX == 1 || h.PosX == 2) h.PosX = std::uint8_t(3 - h.PosX);
                 h.LocalX = -h.LocalX;
             }
         }
-        NotifyMeshChanged(i);
-        NotifyMoved(i);
+        scene.NotifyMeshChanged(i);
+        scene.NotifyMoved(i);
     }
-    SceneObj &h = obj(head);
+    SceneObj &h = obj(scene, head);
     h.ChangedLR = !h.ChangedLR;
     if (h.Orientation == 1)
         h.Orientation = 2;
     else if (h.Orientation == 2)
         h.Orientation = 1;
-    if (turn != 0) TurnObject(head, turn);
+    if (turn != 0) TurnObject(scene, head, turn);
     float cx1, cz1;
     planCentre(cx1, cz1);
-    PlaceObjectAt(head, obj(head).X + int(std::lround(cx0 - cx1)), obj(head).Y,
-                  obj(head).Z + int(std::lround(cz0 - cz1)));
+    PlaceObjectAt(scene, head, obj(scene, head).X + int(std::lround(cx0 - cx1)), obj(scene, head).Y,
+                  obj(scene, head).Z + int(std::lround(cz0 - cz1)));
 
-    DeselectAll();
+    DeselectAll(scene);
     for (int i : before)
-        obj(i).Selected = true;
-    RedefinePlanSelFrame();
-    OrderChanged = true;
+        obj(scene, i).Selected = true;
+    RedefinePlanSelFrame(scene);
+    scene.OrderChanged = true;
     return true;
 }
 

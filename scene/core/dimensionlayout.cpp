@@ -102,9 +102,9 @@ void addChain(DimRow &row, bool horizontal, float at, float from, float to, cons
 
 } // namespace
 
-bool DimensionLayout::roomQualifies()
+bool DimensionLayout::roomQualifies(const Scene &scene)
 {
-    return WallCount() > 0 && RoomMaxX - RoomMinX > 999 && RoomMaxZ - RoomMinZ > 999;
+    return scene.WallCount() > 0 && scene.RoomMaxX - scene.RoomMinX > 999 && scene.RoomMaxZ - scene.RoomMinZ > 999;
 }
 
 QString DimensionLayout::cmText(float mm)
@@ -114,18 +114,18 @@ QString DimensionLayout::cmText(float mm)
     return QLocale::system().toString(cm, 'f', whole ? 0 : 1);
 }
 
-std::vector<DimRow> DimensionLayout::build(const ViewTransform &view, bool onlySelected)
+std::vector<DimRow> DimensionLayout::build(const Scene &scene, const ViewTransform &view, bool onlySelected)
 {
     std::vector<DimRow> out;
     const int dim = view.Dimension();
     const bool plan = view.isPlan();
 
     RowPositions rows[2];
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : scene.SceneObjs) {
         if (o.Deleted || o.IsPart || o.Kind > 15 || o.Source == 2 || o.ObjType == 10) continue;
         if (o.Selected && !onlySelected) return out; // the selection pass draws the selection's dimensions
         if (onlySelected && !o.Selected) continue;
-        if (!plan && !o.Selected && !CtrMode && !FacesView(dim, o.Quarter)) continue;
+        if (!plan && !o.Selected && !scene.CtrMode() && !FacesView(dim, o.Quarter)) continue;
         // The outline of the sketch the view draws, so the numbers match the picture of turned objects.
         const auto &outline = o.Views[size_t(SketchIndex(dim, o.Quarter, o.AngleRest))].Outline;
         float hMin = outline[0].h, hMax = outline[0].h, vMin = outline[0].v, vMax = outline[0].v;
@@ -145,13 +145,13 @@ std::vector<DimRow> DimensionLayout::build(const ViewTransform &view, bool onlyS
             mark(r.v, o.Y - vMax, o.Y - vMin);
     }
 
-    float fh0 = float(RoomMinX), fh1 = float(RoomMaxX);
+    float fh0 = float(scene.RoomMinX), fh1 = float(scene.RoomMaxX);
     if (dim == ViewLeft)
-        fh0 = float(RoomMinZ), fh1 = float(RoomMaxZ);
+        fh0 = float(scene.RoomMinZ), fh1 = float(scene.RoomMaxZ);
     else if (dim == ViewRight)
-        fh0 = float(-RoomMaxZ), fh1 = float(-RoomMinZ);
-    const float fv0 = plan ? float(RoomMinZ) : -RoomHeight;
-    const float fv1 = plan ? float(RoomMaxZ) : 0.0f;
+        fh0 = float(-scene.RoomMaxZ), fh1 = float(-scene.RoomMinZ);
+    const float fv0 = plan ? float(scene.RoomMinZ) : -scene.RoomHeight;
+    const float fv1 = plan ? float(scene.RoomMaxZ) : 0.0f;
 
     int drawn = 0;
     for (int ri = 0; ri < 2; ++ri) {

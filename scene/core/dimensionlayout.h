@@ -10,6 +10,8 @@
 namespace scene
 {
 
+class Scene;
+
 class ViewTransform;
 
 struct DimText {
@@ -32,10 +34,10 @@ public:
     static constexpr float MinSpan = 90;  // mm, shorter spans are not written
 
     // The room exists and is more than 999 mm across in X and in Z.
-    static bool roomQualifies();
+    static bool roomQualifies(const Scene &scene);
     // Rows for the view. onlySelected: the selection's dimensions; otherwise all records, and nothing
     // at all as soon as a selected record is met (the selection pass draws them instead).
-    static std::vector<DimRow> build(const ViewTransform &view, bool onlySelected);
+    static std::vector<DimRow> build(const Scene &scene, const ViewTransform &view, bool onlySelected);
     // Centimetres with at most one decimal.
     static QString cmText(float mm);
 };

@@ -15,13 +15,6 @@
 namespace scene
 {
 
-int Tool = ToolMove;
-int ToolKind = 0;
-bool CtrlDown = false;
-bool AltDown = false;
-bool ShiftDown = false;
-int AxisLock = AxisNone;
-
 namespace
 {
 
@@ -34,14 +27,14 @@ InteractionHost &host()
 {
     return *interactionHost();
 }
-const SceneObj &rec(int i)
+const SceneObj &rec(scene::Scene &scene, int i)
 {
-    return SceneObjs[size_t(i)];
+    return scene.SceneObjs[size_t(i)];
 }
 
-bool movingLegs()
+bool movingLegs(scene::ToolState &tools)
 {
-    return Tool == ToolMove && ToolKind == LegKind;
+    return tools.Tool == ToolMove && tools.ToolKind == LegKind;
 }
 
 // dz/dx of a segment; vertical segments get +-9999999 by their direction in Z.
@@ -111,17 +104,17 @@ int DragAngle(const QPointF &c, const QPointF &down, const QPointF &cur, bool di
     return r;
 }
 
-float PodiumHeightAt(float x, float z, const QPointF *corners, int n)
+float PodiumHeightAt(scene::Scene &scene, float x, float z, const QPointF *corners, int n)
 {
     float best = 0;
     bool found = false;
-    for (const Podium &p : Podiums)
+    for (const Podium &p : scene.Podiums)
         if (insidePodium(p, x, z)) {
             best = found ? std::max(best, p.Height) : p.Height;
             found = true;
         }
     if (found) return best;
-    for (const Podium &p : Podiums)
+    for (const Podium &p : scene.Podiums)
         for (int k = 0; k < n; ++k)
             if (insidePodium(p, corners[k].x(), corners[k].y())) {
                 best = found ? std::max(best, p.Height) : p.Height;
@@ -130,8 +123,9 @@ float PodiumHeightAt(float x, float z, const QPointF *corners, int n)
     return found ? best : 0;
 }
 
-Interaction::Interaction(ViewTransform &view, ViewSurface *surface)
-    : m_view(view), m_surface(surface ? surface : &g_nullSurface)
+Interaction::Interaction(Scene &scene, ToolState &tools, ViewTransform &view, ViewSurface *surface)
+    : m_scene(scene), m_tools(tools), m_view(view), m_surface(surface ? surface : &g_nullSurface), m_walls(scene),
+      m_podium(scene)
 {
 }
 
@@ -157,36 +151,36 @@ void Interaction::syncModifiers(int modifiers)
 {
     if (modifiers < 0) return;
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
-    if (CtrlDown && !ctrl) AxisLock = AxisNone;
-    CtrlDown = ctrl;
-    ShiftDown = (modifiers & Qt::ShiftModifier) != 0;
-    AltDown = (modifiers & Qt::AltModifier) != 0;
+    if (m_tools.CtrlDown && !ctrl) m_tools.AxisLock = AxisNone;
+    m_tools.CtrlDown = ctrl;
+    m_tools.ShiftDown = (modifiers & Qt::ShiftModifier) != 0;
+    m_tools.AltDown = (modifiers & Qt::AltModifier) != 0;
 }
 
 // ---- operations
 
 void Interaction::ToDoIt(int what)
 {
-    if (Tool == ToolItem && what != ToolItem) host().finishPendingItem();
-    Tool = what;
+    if (m_tools.Tool == ToolItem && what != ToolItem) host().finishPendingItem();
+    m_tools.Tool = what;
     m_surface->setCursorShape(what == ToolPan ? Qt::OpenHandCursor : Qt::ArrowCursor);
     if (what == ToolItem || what == ToolPart) DeselectAll();
 }
 
 bool Interaction::SelectObjects(const QPointF &mm)
 {
-    if (SceneCount() == 0) return false;
+    if (m_scene.SceneCount() == 0) return false;
     m_selecting = true;
-    const std::vector<int> hits = HitsAt(dimension(), mm);
-    const bool changed = ApplyPointSelection(hits, CtrlDown, ShiftDown);
+    const std::vector<int> hits = HitsAt(m_tools, m_scene, dimension(), mm);
+    const bool changed = ApplyPointSelection(m_scene, hits, m_tools.CtrlDown, m_tools.ShiftDown);
     if (changed) {
-        if (CtrMode) {
+        if (m_scene.CtrMode()) {
             host().updateHandles();
-        } else if (!movingLegs()) {
-            PropagateSelection();
+        } else if (!movingLegs(m_tools)) {
+            PropagateSelection(m_scene);
         } else if (!hits.empty()) {
-            ClearSelection();
-            SceneObjs[size_t(hits.back())].Selected = true;
+            ClearSelection(m_scene);
+            m_scene.SceneObjs[size_t(hits.back())].Selected = true;
         }
         redrawViews(false);
     }
@@ -198,11 +192,11 @@ bool Interaction::SelectObjects(const QPointF &mm)
 
 void Interaction::ReDefineSelRect(bool withShowing)
 {
-    RedefineSelFrame(dimension());
+    RedefineSelFrame(m_scene, dimension());
     if (!withShowing) return;
     host().refreshStatus();
     bool any = false, models = true, modelsOrX = true;
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : m_scene.SceneObjs) {
         if (!o.Selected || o.Deleted || o.IsPart) continue;
         any = true;
         models = models && o.Source == 1;
@@ -213,18 +207,18 @@ void Interaction::ReDefineSelRect(bool withShowing)
 
 void Interaction::SetMousePtSelRect(const QPointF &mm)
 {
-    GrabOffset = Pt2f{float(mm.x()) - SelFrame.SnapCorner.h, float(mm.y()) - SelFrame.SnapCorner.v};
+    m_scene.GrabOffset = Pt2f{float(mm.x()) - m_scene.SelFrame.SnapCorner.h, float(mm.y()) - m_scene.SelFrame.SnapCorner.v};
 }
 
 void Interaction::SetMousePtSelRectToCentre()
 {
-    GrabOffset = SelFrame.SnapOffset;
+    m_scene.GrabOffset = m_scene.SelFrame.SnapOffset;
 }
 
 bool Interaction::wallReactionActive() const
 {
-    if (CtrMode || XMode || dimension() != ViewPlan || !FixByWalls || WallCount() == 0) return false;
-    for (const SceneObj &o : SceneObjs)
+    if (m_scene.CtrMode() || m_scene.XMode() || dimension() != ViewPlan || !m_scene.FixByWalls || m_scene.WallCount() == 0) return false;
+    for (const SceneObj &o : m_scene.SceneObjs)
         if (o.Selected && !o.Deleted && !o.IsPart && o.Kind < 15) return true;
     return false;
 }
@@ -241,8 +235,8 @@ bool Interaction::reactToWalls(const SceneObj &o, int &x, int &z)
 
     // A wall the back edge already lies on (parallel and touching)
     int touched = -1;
-    for (int w = 0; w < WallCount() && touched < 0; ++w) {
-        const Wall &wall = Walls[size_t(w)];
+    for (int w = 0; w < m_scene.WallCount() && touched < 0; ++w) {
+        const Wall &wall = m_scene.Walls[size_t(w)];
         const double ws = slopeOf(wallStart(wall), wallEnd(wall));
         if (std::fabs(ws - backSlope) >= 0.1) continue;
         for (const QPointF &p : {f[0], f[1]}) {
@@ -264,8 +258,8 @@ bool Interaction::reactToWalls(const SceneObj &o, int &x, int &z)
 
     if (touched < 0) {
         // Crossing a wall: turn the selection to the wall's direction, back towards the wall.
-        for (int w = 0; w < WallCount() && touched < 0; ++w) {
-            const Wall &wall = Walls[size_t(w)];
+        for (int w = 0; w < m_scene.WallCount() && touched < 0; ++w) {
+            const Wall &wall = m_scene.Walls[size_t(w)];
             const QPointF ws0 = wallStart(wall), ws1 = wallEnd(wall);
             for (int k = 0; k < 4; ++k) {
                 const QPointF &e0 = f[size_t(k)], &e1 = f[size_t((k + 1) % 4)];
@@ -293,7 +287,7 @@ bool Interaction::reactToWalls(const SceneObj &o, int &x, int &z)
         if (touched < 0) return false;
     }
 
-    const Wall &wall = Walls[size_t(touched)];
+    const Wall &wall = m_scene.Walls[size_t(touched)];
     const QPointF ws0 = wallStart(wall), ws1 = wallEnd(wall);
     QPointF p;
     if (intersectLines(ws0, ws1, f[0], f[3], p) && inBox(p, f[0], f[3], 150)) {
@@ -327,8 +321,8 @@ bool Interaction::reactToWalls(const SceneObj &o, int &x, int &z)
 
 bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
 {
-    if (m_selecting || SceneCount() == 0 || SelCount() == 0 || m_moving) return false;
-    if (movingLegs()) {
+    if (m_selecting || m_scene.SceneCount() == 0 || SelCount(m_scene) == 0 || m_moving) return false;
+    if (movingLegs(m_tools)) {
         host().slideLeg(dimension(), float(mm.x()), float(mm.y()));
         return false;
     }
@@ -336,17 +330,17 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
     const int dim = dimension();
 
     // 1. Where the snap corner goes
-    double th = mm.x() - GrabOffset.h, tv = mm.y() - GrabOffset.v;
-    if (Snap2Grid && GridStep > 0) {
-        th = std::round(th / GridStep) * GridStep;
-        tv = std::round(tv / GridStep) * GridStep;
+    double th = mm.x() - m_scene.GrabOffset.h, tv = mm.y() - m_scene.GrabOffset.v;
+    if (m_scene.Snap2Grid && m_scene.GridStep > 0) {
+        th = std::round(th / m_scene.GridStep) * m_scene.GridStep;
+        tv = std::round(tv / m_scene.GridStep) * m_scene.GridStep;
     }
-    if (float(th) == SelFrame.SnapCorner.h && float(tv) == SelFrame.SnapCorner.v) {
+    if (float(th) == m_scene.SelFrame.SnapCorner.h && float(tv) == m_scene.SelFrame.SnapCorner.v) {
         m_moving = false;
         return false;
     }
-    SelFrame.Center = Pt2f{float(th) + SelFrame.SnapOffset.h, float(tv) + SelFrame.SnapOffset.v};
-    SelFrame.SnapCorner = Pt2f{float(th), float(tv)};
+    m_scene.SelFrame.Center = Pt2f{float(th) + m_scene.SelFrame.SnapOffset.h, float(tv) + m_scene.SelFrame.SnapOffset.v};
+    m_scene.SelFrame.SnapCorner = Pt2f{float(th), float(tv)};
 
     const bool walls = wallReactionActive();
     // A catalogue object keeps its mounting height while it follows the mouse; a part the
@@ -354,15 +348,15 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
     const bool fromCatalogue = host().insertingObject();
     const bool following = fromCatalogue || host().objectFollowsMouse();
     bool anyLow = false;
-    for (const SceneObj &o : SceneObjs)
+    for (const SceneObj &o : m_scene.SceneObjs)
         if (o.Selected && !o.Deleted && o.Kind < 15) anyLow = true;
 
     int dx = 0, dy = 0, dz = 0;
-    for (int i = 0; i < SceneCount(); ++i) {
-        const SceneObj &o = SceneObjs[size_t(i)];
-        if (!o.Selected || o.Deleted || (o.IsPart && !CtrMode)) continue;
+    for (int i = 0; i < m_scene.SceneCount(); ++i) {
+        const SceneObj &o = m_scene.SceneObjs[size_t(i)];
+        if (!o.Selected || o.Deleted || (o.IsPart && !m_scene.CtrMode())) continue;
         // 3. The record's new position from the frame centre and its offset
-        const double nh = SelFrame.Center.h - o.SelDX, nv = SelFrame.Center.v - o.SelDY;
+        const double nh = m_scene.SelFrame.Center.h - o.SelDX, nv = m_scene.SelFrame.Center.v - o.SelDY;
         int nx = o.X, ny = o.Y, nz = o.Z;
         switch (dim) {
         case ViewPlan:
@@ -385,18 +379,18 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
         if (walls && o.Kind < 16 && reactToWalls(o, nx, nz)) {
             // The selection was turned to a wall; the move ends for this event.
             m_moved = true;
-            OrderChanged = true;
+            m_scene.OrderChanged = true;
             ReDefineSelRect(false);
             if (!notShow) m_surface->redrawSelection();
             m_moving = false;
             return true;
         }
         // 5, 6. Podium and mounting height
-        if (FixPlaceHeight || fromCatalogue) {
+        if (m_scene.FixPlaceHeight || fromCatalogue) {
             std::array<QPointF, 4> fp;
             for (int k = 0; k < 4; ++k)
                 fp[size_t(k)] = QPointF(nx + o.Footprint[size_t(k)][0], nz + o.Footprint[size_t(k)][1]);
-            const float l = PodiumHeightAt(float(nx), float(nz), fp.data(), 4);
+            const float l = PodiumHeightAt(m_scene, float(nx), float(nz), fp.data(), 4);
             ny = int(std::lround(-l - o.PlaceHeight));
         }
         // 7. The first record that changes gives the move
@@ -409,45 +403,45 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
     }
 
     // 8. Axis lock
-    if (CtrlDown && AxisLock == AxisNone && (dx != 0 || dy != 0 || dz != 0)) {
+    if (m_tools.CtrlDown && m_tools.AxisLock == AxisNone && (dx != 0 || dy != 0 || dz != 0)) {
         switch (dim) {
         case ViewFront:
-            AxisLock = std::abs(dx) < std::abs(dy) ? AxisX : AxisY;
+            m_tools.AxisLock = std::abs(dx) < std::abs(dy) ? AxisX : AxisY;
             break;
         case ViewLeft:
-            AxisLock = std::abs(dy) > std::abs(dz) ? AxisZ : AxisY;
+            m_tools.AxisLock = std::abs(dy) > std::abs(dz) ? AxisZ : AxisY;
             break;
         case ViewRight:
-            AxisLock = std::abs(dy) > std::abs(dz) ? AxisY : AxisZ;
+            m_tools.AxisLock = std::abs(dy) > std::abs(dz) ? AxisY : AxisZ;
             break;
         default:
-            AxisLock = std::abs(dz) > std::abs(dx) ? AxisX : AxisZ;
+            m_tools.AxisLock = std::abs(dz) > std::abs(dx) ? AxisX : AxisZ;
         }
     }
-    if (AxisLock == AxisX) dx = 0;
-    if (AxisLock == AxisY) dy = 0;
-    if (AxisLock == AxisZ) dz = 0;
+    if (m_tools.AxisLock == AxisX) dx = 0;
+    if (m_tools.AxisLock == AxisY) dy = 0;
+    if (m_tools.AxisLock == AxisZ) dz = 0;
 
     // 9. Everything selected moves by the same amount
     if (dx != 0 || dy != 0 || dz != 0) {
-        for (int i = 0; i < SceneCount(); ++i) {
-            SceneObj &o = SceneObjs[size_t(i)];
+        for (int i = 0; i < m_scene.SceneCount(); ++i) {
+            SceneObj &o = m_scene.SceneObjs[size_t(i)];
             if (!o.Selected || o.Deleted) continue;
             o.X += dx;
             o.Y += dy;
             o.Z += dz;
-            if (dy != 0 && !o.IsPart && !FixPlaceHeight && !fromCatalogue) {
+            if (dy != 0 && !o.IsPart && !m_scene.FixPlaceHeight && !fromCatalogue) {
                 // The mounting height follows a vertical drag, measured from the podium under it.
                 std::array<QPointF, 4> fp;
                 for (int k = 0; k < 4; ++k)
                     fp[size_t(k)] = QPointF(o.X + o.Footprint[size_t(k)][0], o.Z + o.Footprint[size_t(k)][1]);
-                o.PlaceHeight = -PodiumHeightAt(float(o.X), float(o.Z), fp.data(), 4) - float(o.Y);
+                o.PlaceHeight = -PodiumHeightAt(m_scene, float(o.X), float(o.Z), fp.data(), 4) - float(o.Y);
             }
             if (dy != 0 && o.DynamicArts) host().recomposeArt(i);
-            NotifyMoved(i);
+            m_scene.NotifyMoved(i);
         }
-        if (CtrMode) host().refreshSizeLabel();
-        OrderChanged = true;
+        if (m_scene.CtrMode()) host().refreshSizeLabel();
+        m_scene.OrderChanged = true;
         m_moved = true;
         // An object on its way in is placed by looking at all three views: they all show where it is
         // going, not only the view the mouse is in.
@@ -470,29 +464,29 @@ void Interaction::Rotate(int degrees, bool preRotate, bool fixRotating, bool not
     m_rotating = true;
     // Turns go about the centre of the plan frame, whichever view asks for them.
     const bool plan = dimension() == ViewPlan;
-    if (!plan) RedefinePlanSelFrame();
-    const bool interior = !CtrMode && !XMode;
-    const RotateResult r = RotateSelection(degrees, preRotate, fixRotating, interior);
+    if (!plan) RedefinePlanSelFrame(m_scene);
+    const bool interior = !m_scene.CtrMode() && !m_scene.XMode();
+    const RotateResult r = RotateSelection(m_scene, degrees, preRotate, fixRotating, interior);
     if (!plan && (notRefresh || r.turned == 0)) ReDefineSelRect(false);
     if (fixRotating) {
         if (forceRecalc) {
-            for (int i = 0; i < SceneCount(); ++i) {
-                const SceneObj &o = SceneObjs[size_t(i)];
-                if (o.Selected && !o.Deleted && (o.LlGroup != 0 || !o.IsPart)) CalcObj2Mem(i, false);
+            for (int i = 0; i < m_scene.SceneCount(); ++i) {
+                const SceneObj &o = m_scene.SceneObjs[size_t(i)];
+                if (o.Selected && !o.Deleted && (o.LlGroup != 0 || !o.IsPart)) CalcObj2Mem(m_scene, i, false);
             }
         } else {
             for (int i : r.needSketches)
-                CalcObj2Mem(i, false);
+                CalcObj2Mem(m_scene, i, false);
         }
     }
     if (r.turned > 0) {
         m_moved = true;
-        MaketModified = true;
-        OrderChanged = true;
+        m_scene.MaketModified = true;
+        m_scene.OrderChanged = true;
         if (interior && fixRotating && !app::LoadingScene())
             host().setSideView(r.facingRight > r.facingLeft ? ViewRight : ViewLeft);
         if (!notRefresh) {
-            if (CtrMode) host().refreshSizeLabel();
+            if (m_scene.CtrMode()) host().refreshSizeLabel();
             ReDefineSelRect(false);
             if (preRotate) {
                 m_surface->redrawSelection();
@@ -507,7 +501,7 @@ void Interaction::Rotate(int degrees, bool preRotate, bool fixRotating, bool not
 
 void Interaction::DeselectAll(bool silent)
 {
-    const bool any = ClearSelection();
+    const bool any = ClearSelection(m_scene);
     if (silent) return;
     if (any) redrawViews(false);
     host().setStatusSize(QString());
@@ -515,16 +509,16 @@ void Interaction::DeselectAll(bool silent)
 
 bool Interaction::DeleteSelection()
 {
-    const int n = DeletableCount();
+    const int n = DeletableCount(m_tools, m_scene);
     if (n == 0) return false;
     if (app::ShowMsg(DeleteQuestion(n), app::IconQuestion, app::ButtonsYesNo,
                      QStringLiteral("Удаление объектов")) != app::ResultFirst)
         return false;
-    DeleteSelectedRecords();
+    DeleteSelectedRecords(m_scene);
     redrawViews(false);
     host().update3D();
     host().focus3D();
-    if (CtrMode) host().refreshSizeLabel();
+    if (m_scene.CtrMode()) host().refreshSizeLabel();
     host().setStatusSize(QString());
     host().setStatusName(QString());
     return true;
@@ -537,12 +531,12 @@ void Interaction::rotateMouseDown(const QPointF &mm)
     SelectObjects(mm);
     m_rotDownMm = mm;
     m_rotStart = m_rotLast = 0;
-    m_rotateDrag = SelCount() > 0;
+    m_rotateDrag = SelCount(m_scene) > 0;
     m_rotOutlines.clear();
-    for (int i = 0; i < SceneCount(); ++i)
+    for (int i = 0; i < m_scene.SceneCount(); ++i)
         // An outline that follows the mesh is kept exact by the turn itself.
-        if (rec(i).Selected && !rec(i).Deleted && !OutlineFollowsMesh(i))
-            m_rotOutlines.emplace_back(i, rec(i).Views[0].Outline);
+        if (rec(m_scene, i).Selected && !rec(m_scene, i).Deleted && !OutlineFollowsMesh(m_scene, i))
+            m_rotOutlines.emplace_back(i, rec(m_scene, i).Views[0].Outline);
     host().setStatusName(QStringLiteral("Вращение"));
     host().setStatusSize(QString());
 }
@@ -550,20 +544,20 @@ void Interaction::rotateMouseDown(const QPointF &mm)
 void Interaction::rotateMouseMove(const QPointF &mm)
 {
     if (!m_rotateDrag) return;
-    const QPointF centre(SelFrame.Center0.h, SelFrame.Center0.v);
-    const int a = DragAngle(centre, m_rotDownMm, mm, DiscreetRotating || CtrlDown);
+    const QPointF centre(m_scene.SelFrame.Center0.h, m_scene.SelFrame.Center0.v);
+    const int a = DragAngle(centre, m_rotDownMm, mm, m_scene.DiscreetRotating || m_tools.CtrlDown);
     if (a == m_rotLast) return;
     // Every step turns about the same pivot: the frame is redefined between the steps, and its
     // boxed centre would wander a little with every step.
-    const Pt2f pivot = SelFrame.Center0;
+    const Pt2f pivot = m_scene.SelFrame.Center0;
     Rotate(a - m_rotLast, true, false, true);
     // Boxing the already boxed outline at every step would let it grow with each mouse move: the
     // outline is the box round the outline at mouse-down turned by the whole angle.
     for (const auto &[i, outline] : m_rotOutlines)
-        SetTurnedPlanOutline(SceneObjs[size_t(i)], outline, a);
+        SetTurnedPlanOutline(m_scene.SceneObjs[size_t(i)], outline, a);
     ReDefineSelRect(false);
-    SelFrame.Center0 = pivot;
-    for (SceneObj &o : SceneObjs)
+    m_scene.SelFrame.Center0 = pivot;
+    for (SceneObj &o : m_scene.SceneObjs)
         if (o.Selected && !o.Deleted) {
             o.SelDX0 = int(std::lround(pivot.h - o.X));
             o.SelDY0 = int(std::lround(pivot.v - o.Z));
@@ -603,7 +597,7 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
     const bool left = button == Qt::LeftButton;
     const bool plan = dimension() == ViewPlan;
 
-    switch (Tool) {
+    switch (m_tools.Tool) {
     case ToolWalls:
         if (!plan || !left) break;
         if (!m_walls.drawing()) {
@@ -631,11 +625,11 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
         m_swallowUp = true;
         break;
     case ToolItem:
-        if (plan) host().itemMouseDown(button, SnapToStep(float(mm.x())), SnapToStep(float(mm.y())));
+        if (plan) host().itemMouseDown(button, SnapToStep(m_scene, float(mm.x())), SnapToStep(m_scene, float(mm.y())));
         break;
     case ToolPart:
         if (left) {
-            const QPointF s(SnapToStep(float(mm.x())), SnapToStep(float(mm.y())));
+            const QPointF s(SnapToStep(m_scene, float(mm.x())), SnapToStep(m_scene, float(mm.y())));
             if (!m_partFirst) {
                 m_partFirst = true;
                 m_partA = s;
@@ -653,7 +647,7 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
         break;
     case ToolMove:
         clearOverlay();
-        AxisLock = AxisNone;
+        m_tools.AxisLock = AxisNone;
         if (!host().insertingObject() && !host().objectFollowsMouse()) SelectObjects(mm);
         break;
     case ToolRotate:
@@ -684,7 +678,7 @@ void Interaction::mouseMove(int buttons, const QPointF &px, int modifiers)
     const QPointF mm = toMm(px);
     const bool left = (buttons & Qt::LeftButton) != 0;
 
-    switch (Tool) {
+    switch (m_tools.Tool) {
     case ToolWalls:
         if (m_walls.drawing()) {
             float x, z;
@@ -705,7 +699,7 @@ void Interaction::mouseMove(int buttons, const QPointF &px, int modifiers)
         break;
     case ToolPart:
         if (m_partFirst) {
-            const QPointF s(SnapToStep(float(mm.x())), SnapToStep(float(mm.y())));
+            const QPointF s(SnapToStep(m_scene, float(mm.x())), SnapToStep(m_scene, float(mm.y())));
             setOverlay({OverlayKind::PartRect, m_partA, s, {}, false});
             host().setStatusSize(QString::number(std::fabs(s.x() - m_partA.x()), 'f', 1) +
                                  QStringLiteral(" x ") +
@@ -714,13 +708,13 @@ void Interaction::mouseMove(int buttons, const QPointF &px, int modifiers)
         break;
     case ToolMove:
         if (left || (buttons == 0 && host().objectFollowsMouse())) {
-            if (SelCount() == 0) {
+            if (SelCount(m_scene) == 0) {
                 if (left) setOverlay({OverlayKind::RubberBand, toMm(m_anchorPx), mm, {}, false});
             } else {
                 clearOverlay();
                 // A Ctrl-click cycles stacked objects: the hand's tremble must not move them.
                 const QPointF d = px - m_anchorPx;
-                if (!(CtrlDown && !m_moved && std::max(std::fabs(d.x()), std::fabs(d.y())) < 3))
+                if (!(m_tools.CtrlDown && !m_moved && std::max(std::fabs(d.x()), std::fabs(d.y())) < 3))
                     MoveSelectedObjects(mm);
             }
         }
@@ -744,12 +738,12 @@ bool Interaction::mouseUp(int button, const QPointF &px, int modifiers)
     if (!m_surface->isMain()) return false;
     syncModifiers(modifiers);
     m_buttonDown = false;
-    if (CtrMode) host().reevaluateParts();
+    if (m_scene.CtrMode()) host().reevaluateParts();
     const QPointF mm = toMm(px);
     const bool left = button == Qt::LeftButton;
     bool menu = button == Qt::RightButton;
 
-    switch (Tool) {
+    switch (m_tools.Tool) {
     case ToolWalls:
         if (!left && m_walls.drawing()) endWallDrawing(true);
         menu = false;
@@ -766,7 +760,7 @@ bool Interaction::mouseUp(int button, const QPointF &px, int modifiers)
     case ToolPart:
         if (left && m_partFirst && std::fabs(px.x() - m_partAnchorPx.x()) > 5 &&
             std::fabs(px.y() - m_partAnchorPx.y()) > 5)
-            finishPart(QPointF(SnapToStep(float(mm.x())), SnapToStep(float(mm.y()))));
+            finishPart(QPointF(SnapToStep(m_scene, float(mm.x())), SnapToStep(m_scene, float(mm.y()))));
         menu = false;
         break;
     case ToolMove: {
@@ -815,9 +809,9 @@ void Interaction::evaluateRubberBand()
 {
     const QRectF band = QRectF(m_overlay.a, m_overlay.b).normalized();
     clearOverlay();
-    if (!ApplyRectSelection(dimension(), band)) return;
-    if (!movingLegs()) PropagateSelection();
-    if (CtrMode) host().updateHandles();
+    if (!ApplyRectSelection(m_tools, m_scene, dimension(), band)) return;
+    if (!movingLegs(m_tools)) PropagateSelection(m_scene);
+    if (m_scene.CtrMode()) host().updateHandles();
     ReDefineSelRect(true);
     redrawViews(false);
 }
@@ -838,8 +832,8 @@ void Interaction::podiumOverlay(const QPointF &mm)
     if (!m_podium.drawing()) return;
     const int p = m_podium.current();
     if (p >= 0)
-        for (int k = 0; k < Podiums[size_t(p)].cornerCount(); ++k)
-            o.podium << QPointF(Podiums[size_t(p)].X[size_t(k)], Podiums[size_t(p)].Z[size_t(k)]);
+        for (int k = 0; k < m_scene.Podiums[size_t(p)].cornerCount(); ++k)
+            o.podium << QPointF(m_scene.Podiums[size_t(p)].X[size_t(k)], m_scene.Podiums[size_t(p)].Z[size_t(k)]);
     o.a = QPointF(m_podium.anchorX(), m_podium.anchorZ());
     float x, z;
     m_podium.track(float(mm.x()), float(mm.y()), x, z);
@@ -854,7 +848,7 @@ void Interaction::closePodium(const QPointF &px)
     const int p = m_podium.close();
     setOverlay(o);
     if (p >= 0) {
-        host().askPodiumHeight(p, m_surface->toGlobal(px));
+        host().askPodiumHeight(m_scene, m_tools, p, m_surface->toGlobal(px));
     } else {
         switchToMove();
     }
@@ -868,7 +862,7 @@ void Interaction::finishPart(const QPointF &second)
     m_partFirst = false;
     clearOverlay();
     const QRectF r = QRectF(m_partA, second).normalized();
-    const int kind = ToolKind;
+    const int kind = m_tools.ToolKind;
     switchToMove();
     host().makePart(r, dimension(), kind, 0xFEFEFE);
 }
@@ -885,7 +879,7 @@ void Interaction::redrawViews(bool onlySelected)
 
 void Interaction::switchToMove()
 {
-    if (Tool != ToolMove) ToDoIt(ToolMove);
+    if (m_tools.Tool != ToolMove) ToDoIt(ToolMove);
     host().setMoveTool();
 }
 
@@ -893,22 +887,22 @@ void Interaction::switchToMove()
 
 bool Interaction::keyDown(int key, int modifiers)
 {
-    const bool ctrl = (modifiers & Qt::ControlModifier) != 0 || CtrlDown;
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0 || m_tools.CtrlDown;
     const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
     const float step = 100 * m_view.ViewScale();
     bool panned = false;
     switch (key) {
     case Qt::Key_Control:
-        CtrlDown = true;
+        m_tools.CtrlDown = true;
         return true;
     case Qt::Key_Alt:
-        AltDown = true;
+        m_tools.AltDown = true;
         return true;
     case Qt::Key_Shift:
-        ShiftDown = true;
+        m_tools.ShiftDown = true;
         return true;
     case Qt::Key_Escape:
-        if (Tool == ToolPodium && m_podium.drawing()) closePodium(QPointF(0, 0));
+        if (m_tools.Tool == ToolPodium && m_podium.drawing()) closePodium(QPointF(0, 0));
         // As a right-button release at (0, 0), without the context menu; a rubber band is dropped.
         m_escape = true;
         mouseUp(Qt::RightButton, m_view.toPixel(0, 0), -1);
@@ -931,7 +925,7 @@ bool Interaction::keyDown(int key, int modifiers)
         return true;
     case Qt::Key_A:
         if (!ctrl) return false;
-        SelectAllRecords();
+        SelectAllRecords(m_scene);
         ReDefineSelRect(true);
         redrawViews(false);
         return true;
@@ -960,14 +954,14 @@ bool Interaction::keyDown(int key, int modifiers)
         m_surface->zoom(-30);
         return true;
     case Qt::Key_F4:
-        if (AltDown || (modifiers & Qt::AltModifier)) return false;
+        if (m_tools.AltDown || (modifiers & Qt::AltModifier)) return false;
         host().openProperties();
         return true;
     default:
         return false;
     }
     if (panned) {
-        if (Tool != ToolMove) switchToMove();
+        if (m_tools.Tool != ToolMove) switchToMove();
         m_surface->redrawView();
     }
     return true;
@@ -977,22 +971,22 @@ void Interaction::keyUp(int key, int modifiers)
 {
     switch (key) {
     case Qt::Key_Control:
-        CtrlDown = false;
-        AxisLock = AxisNone;
+        m_tools.CtrlDown = false;
+        m_tools.AxisLock = AxisNone;
         break;
     case Qt::Key_Alt:
-        AltDown = false;
+        m_tools.AltDown = false;
         break;
     default:
-        if (!(modifiers & Qt::ShiftModifier)) ShiftDown = false;
+        if (!(modifiers & Qt::ShiftModifier)) m_tools.ShiftDown = false;
         break;
     }
 }
 
 void Interaction::focusIn()
 {
-    CtrlDown = false;
-    AltDown = false;
+    m_tools.CtrlDown = false;
+    m_tools.AltDown = false;
 }
 
 } // namespace scene

@@ -6,6 +6,7 @@
 // its events and paints the overlay.
 
 #include "room.h"
+#include "toolstate.h"
 #include "viewsurface.h"
 #include "viewtransform.h"
 
@@ -20,33 +21,11 @@
 namespace scene
 {
 
-// Tools of the views
-enum ToolCode : int {
-    ToolNone = 0,
-    ToolWalls = 1,
-    ToolPodium = 2,
-    ToolItem = 3,
-    ToolPart = 5,
-    ToolMove = 20,
-    ToolRotate = 21,
-    ToolSelect = 23,
-    ToolPan = 37
-};
-// Axes a drag can freeze
-enum AxisCode : int { AxisNone = 0, AxisX = 1, AxisY = 2, AxisZ = 3 };
-
-extern int Tool;
-extern int ToolKind; // tool 5: part kind; tool 3: item kind; tool 20: kind filter (51 legs)
-extern bool CtrlDown;
-extern bool AltDown;
-extern bool ShiftDown;
-extern int AxisLock;
-
 // Rotation angle of a drag about centre from the mouse-down point to the current point, whole
 // degrees in -359..0 (a positive turn carries +X towards +Z); multiples of 15 when discrete.
 int DragAngle(const QPointF &centre, const QPointF &down, const QPointF &current, bool discrete);
 // Highest podium under the plan point or, failing that, under one of the corners; 0 when none.
-float PodiumHeightAt(float x, float z, const QPointF *corners = nullptr, int n = 0);
+float PodiumHeightAt(scene::Scene &scene, float x, float z, const QPointF *corners = nullptr, int n = 0);
 
 class Interaction
 {
@@ -60,7 +39,10 @@ public:
         bool closed = false;
     };
 
-    explicit Interaction(ViewTransform &view, ViewSurface *surface = nullptr);
+    Interaction(Scene &scene, ToolState &tools, ViewTransform &view, ViewSurface *surface = nullptr);
+
+    Scene &scene() const { return m_scene; }
+    ToolState &tools() const { return m_tools; }
 
     int dimension() const { return m_view.Dimension(); }
     const Overlay &overlay() const { return m_overlay; }
@@ -121,6 +103,8 @@ private:
     void switchToMove();
     void redrawViews(bool onlySelected);
 
+    Scene &m_scene;
+    ToolState &m_tools;
     ViewTransform &m_view;
     ViewSurface *m_surface;
     Overlay m_overlay;

@@ -12,11 +12,11 @@ InteractionHost g_defaultHost;
 InteractionHost *g_host = &g_defaultHost;
 } // namespace
 
-void InteractionHost::askPodiumHeight(int podium, const QPoint &globalPos)
+void InteractionHost::askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos)
 {
     (void)globalPos;
-    PodiumDrawer::EndMakePodium(podium, 30);
-    Tool = ToolMove;
+    PodiumDrawer::EndMakePodium(scene, podium, 30);
+    tools.Tool = ToolMove;
     setMoveTool();
 }
 

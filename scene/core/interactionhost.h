@@ -10,6 +10,9 @@
 namespace scene
 {
 
+class Scene;
+struct ToolState;
+
 class InteractionHost
 {
 public:
@@ -64,7 +67,7 @@ public:
     // A podium polygon was closed: the height dialog opens near globalPos and, however it closes,
     // calls PodiumDrawer::EndMakePodium and switches back to the move tool. Without a window the
     // podium gets the dialog's initial 30 cm.
-    virtual void askPodiumHeight(int podium, const QPoint &globalPos);
+    virtual void askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos);
 
     // ---- makers above the scene layer
     // The record's Y changed and its article depends on colours and height (DynamicArts).

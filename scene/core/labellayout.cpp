@@ -106,16 +106,16 @@ QPolygonF PlacedLabel::area() const
     return blockArea(centre, size, angle);
 }
 
-LabelLayout::LabelLayout(const ViewTransform &view, float fontHeight, float fontWidth)
-    : m_view(view), m_fontHeight(fontHeight), m_fontWidth(fontWidth)
+LabelLayout::LabelLayout(const Scene &scene, const ViewTransform &view, float fontHeight, float fontWidth)
+    : m_scene(scene), m_view(view), m_fontHeight(fontHeight), m_fontWidth(fontWidth)
 {
 }
 
-bool LabelLayout::wantsLabel(const SceneObj &o, const ViewTransform &view)
+bool LabelLayout::wantsLabel(const Scene &scene, const SceneObj &o, const ViewTransform &view)
 {
     if (o.Deleted || (o.IsPart && o.LlGroup == 0)) return false;
-    if (!CtrMode && !o.Selected && !view.isPlan() && !FacesView(view.Dimension(), o.Quarter)) return false;
-    return !(o.Kind > 6 || CtrMode || o.Source == 2 || o.Width < 51 || o.Height < 51 || o.Depth < 51 ||
+    if (!scene.CtrMode() && !o.Selected && !view.isPlan() && !FacesView(view.Dimension(), o.Quarter)) return false;
+    return !(o.Kind > 6 || scene.CtrMode() || o.Source == 2 || o.Width < 51 || o.Height < 51 || o.Depth < 51 ||
              o.ModelName.isEmpty() || view.ViewScale() < 0.06f);
 }
 
@@ -131,9 +131,9 @@ std::vector<QRectF> LabelLayout::handleBoxes() const
 {
     std::vector<QRectF> out;
     const bool plan = m_view.isPlan();
-    for (const SceneObj &p : SceneObjs) {
+    for (const SceneObj &p : m_scene.SceneObjs) {
         if (p.Deleted || p.Kind != KindHandle || !p.IsPart || p.Faces.empty()) continue;
-        if (p.Parent >= 0 && p.Parent < SceneCount() && SceneObjs[size_t(p.Parent)].Deleted) continue;
+        if (p.Parent >= 0 && p.Parent < m_scene.SceneCount() && m_scene.SceneObjs[size_t(p.Parent)].Deleted) continue;
         // From the faces: they sit at the handle's position in the scene's axes whatever its turn.
         double h0 = 1e30, h1 = -1e30, v0 = 1e30, v1 = -1e30;
         for (const ObjFace &f : p.Faces)
@@ -157,20 +157,20 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
     std::vector<PlacedLabel> placed;
     const float s = m_view.ViewScale();
     const bool plan = m_view.isPlan();
-    const int n = SceneCount();
+    const int n = m_scene.SceneCount();
 
     auto seen = [&](const QRectF &box) { return visible.isNull() || box.intersects(visible); };
 
     if (background) {
         for (const PlacedLabel &l : *background)
-            if (!l.selected && l.index >= 0 && l.index < n && !SceneObjs[size_t(l.index)].Selected)
+            if (!l.selected && l.index >= 0 && l.index < n && !m_scene.SceneObjs[size_t(l.index)].Selected)
                 placed.push_back(l);
     }
     std::vector<int> order;
     for (int pass = background ? 1 : 0; pass < 2; ++pass)
         for (int i = 0; i < n; ++i) {
-            const SceneObj &o = SceneObjs[size_t(i)];
-            if (o.Selected == (pass == 1) && wantsLabel(o, m_view)) order.push_back(i);
+            const SceneObj &o = m_scene.SceneObjs[size_t(i)];
+            if (o.Selected == (pass == 1) && wantsLabel(m_scene, o, m_view)) order.push_back(i);
         }
     if (order.empty()) return placed;
 
@@ -178,7 +178,7 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
     // Outlines of the drawn records: a label keeps off the others' where it can.
     std::vector<std::pair<int, QRectF>> outlines;
     for (int i = 0; i < n; ++i) {
-        const SceneObj &o = SceneObjs[size_t(i)];
+        const SceneObj &o = m_scene.SceneObjs[size_t(i)];
         if (o.Deleted || o.IsPart) continue;
         const QRectF box = outlineBox(o, m_view);
         if (seen(box)) outlines.emplace_back(i, box);
@@ -202,14 +202,14 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
     };
 
     for (int i : order) {
-        const SceneObj &o = SceneObjs[size_t(i)];
+        const SceneObj &o = m_scene.SceneObjs[size_t(i)];
         const QRectF room = roomOf(o);
         if (room.width() <= 0 || room.height() <= 0 || !seen(room)) continue;
 
         // Catalogue models turn their label with their tilted part, if any.
         const SceneObj *r = &o;
-        if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < n && !SceneObjs[size_t(o.TiltPart)].Deleted)
-            r = &SceneObjs[size_t(o.TiltPart)];
+        if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < n && !m_scene.SceneObjs[size_t(o.TiltPart)].Deleted)
+            r = &m_scene.SceneObjs[size_t(o.TiltPart)];
         int a = 0;
         if (plan) a = ((r->turnDegrees() % 360) + 360) % 360;
         // Text is never written upside down: past the vertical it turns over.

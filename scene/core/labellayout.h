@@ -16,6 +16,8 @@
 namespace scene
 {
 
+class Scene;
+
 class ViewTransform;
 struct SceneObj;
 
@@ -38,10 +40,10 @@ public:
     static constexpr float MinFontPx = 7;
 
     // fontHeight, fontWidth: the labels' own font (cell height, average character width), pixels.
-    LabelLayout(const ViewTransform &view, float fontHeight, float fontWidth);
+    LabelLayout(const Scene &scene, const ViewTransform &view, float fontHeight, float fontWidth);
 
     // The record gets a label in this view (interior mode, kind, size, name and zoom rules).
-    static bool wantsLabel(const SceneObj &o, const ViewTransform &view);
+    static bool wantsLabel(const Scene &scene, const SceneObj &o, const ViewTransform &view);
     // The box a record's label may use: the outline the view draws for it, pixels, less a small margin.
     QRectF roomOf(const SceneObj &o) const;
     // Handles drawn in the view, pixels.
@@ -55,6 +57,7 @@ public:
                                    const std::vector<PlacedLabel> *background = nullptr) const;
 
 private:
+    const Scene &m_scene;
     const ViewTransform &m_view;
     float m_fontHeight, m_fontWidth;
 };

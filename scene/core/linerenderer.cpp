@@ -193,24 +193,24 @@ void LineRenderer::addRecordFaces(const SceneObj &obj, double dx, double dy, dou
     }
 }
 
-void LineRenderer::collectRecord(int index, bool withHandles)
+void LineRenderer::collectRecord(const Scene &scene, int index, bool withHandles)
 {
     clear();
-    if (index < 0 || index >= SceneCount()) return;
-    const SceneObj &head = SceneObjs[size_t(index)];
+    if (index < 0 || index >= scene.SceneCount()) return;
+    const SceneObj &head = scene.SceneObjs[size_t(index)];
     if (head.Deleted) return;
-    const int end = head.IsHead ? PartsEnd(index) : index + 1;
+    const int end = head.IsHead ? scene.PartsEnd(index) : index + 1;
     for (int i = index; i < end; ++i) {
-        const SceneObj &o = SceneObjs[size_t(i)];
+        const SceneObj &o = scene.SceneObjs[size_t(i)];
         if (!withHandles && i != index && o.Kind == KindHandle) continue;
         addRecordFaces(o, double(o.X) - head.X, double(o.Y) - head.Y, double(o.Z) - head.Z);
     }
 }
 
-void LineRenderer::collectScene()
+void LineRenderer::collectScene(const Scene &scene)
 {
     clear();
-    for (const SceneObj &o : SceneObjs)
+    for (const SceneObj &o : scene.SceneObjs)
         addRecordFaces(o, o.X, o.Y, o.Z);
 }
 

@@ -14,6 +14,8 @@
 namespace scene
 {
 
+class Scene;
+
 struct SceneObj;
 
 struct LinePoint {
@@ -48,9 +50,9 @@ public:
     // A head together with its parts, or a single record, made relative to the record's position.
     // Deleted records and records without faces take no part; neither do door handles among the parts
     // when withHandles is false.
-    void collectRecord(int index, bool withHandles = true);
+    void collectRecord(const Scene &scene, int index, bool withHandles = true);
     // Every live record of the scene at its scene position.
-    void collectScene();
+    void collectScene(const Scene &scene);
     // The faces of one record displaced by (dx, dy, dz).
     void addRecordFaces(const SceneObj &obj, double dx, double dy, double dz);
 

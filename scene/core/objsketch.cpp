@@ -55,16 +55,16 @@ void storeInView(ObjView &view, const std::vector<LineSeg> &segs)
 }
 
 // Collects the record and takes its turn back out, so that it shows its own front.
-void collectOwnOrientation(LineRenderer &r, int index, bool withHandles = true)
+void collectOwnOrientation(scene::Scene &scene, LineRenderer &r, int index, bool withHandles = true)
 {
-    r.collectRecord(index, withHandles);
-    const int turnDeg = SceneObjs[size_t(index)].turnDegrees();
+    r.collectRecord(scene, index, withHandles);
+    const int turnDeg = scene.SceneObjs[size_t(index)].turnDegrees();
     if (turnDeg % 360 != 0) r.rotateVertical(turnDeg, false);
 }
 
-bool validRecord(int index)
+bool validRecord(scene::Scene &scene, int index)
 {
-    return index >= 0 && index < SceneCount() && !SceneObjs[size_t(index)].Deleted;
+    return index >= 0 && index < scene.SceneCount() && !scene.SceneObjs[size_t(index)].Deleted;
 }
 
 // Mounted this high, a cabinet hangs over the base cabinets (it is dimensioned in the upper row too).
@@ -72,10 +72,10 @@ constexpr float WallMounted = 1000;
 
 // A wall cabinet's handles stand out in front of it at the bottom of its doors: seen from above they
 // would be drawn inside the base cabinets under it, so its plan leaves them out.
-std::vector<LineSeg> planWithoutHandles(int index)
+std::vector<LineSeg> planWithoutHandles(scene::Scene &scene, int index)
 {
     LineRenderer r;
-    collectOwnOrientation(r, index, false);
+    collectOwnOrientation(scene, r, index, false);
     SideSet only;
     for (bool &s : only.side)
         s = false;
@@ -85,41 +85,41 @@ std::vector<LineSeg> planWithoutHandles(int index)
 
 } // namespace
 
-std::array<std::vector<LineSeg>, 5> ComputeSketches(LineRenderer &renderer, int index)
+std::array<std::vector<LineSeg>, 5> ComputeSketches(scene::Scene &scene, LineRenderer &renderer, int index)
 {
-    if (!validRecord(index)) {
+    if (!validRecord(scene, index)) {
         renderer.clear();
         return {};
     }
-    collectOwnOrientation(renderer, index);
-    if (SceneObjs[size_t(index)].PlaceHeight < WallMounted) return runSides(renderer, SideSet{});
+    collectOwnOrientation(scene, renderer, index);
+    if (scene.SceneObjs[size_t(index)].PlaceHeight < WallMounted) return runSides(renderer, SideSet{});
     SideSet sides;
     sides.side[SidePlan] = false;
     auto out = runSides(renderer, sides);
-    out[SidePlan] = planWithoutHandles(index);
+    out[SidePlan] = planWithoutHandles(scene, index);
     return out;
 }
 
-void CalcObj2Mem(int index, bool allSides, bool noTop, bool noFrontBack)
+void CalcObj2Mem(scene::Scene &scene, int index, bool allSides, bool noTop, bool noFrontBack)
 {
-    if (!validRecord(index)) return;
+    if (!validRecord(scene, index)) return;
     LineRenderer r;
-    SceneObj &obj = SceneObjs[size_t(index)];
+    SceneObj &obj = scene.SceneObjs[size_t(index)];
     if (allSides) {
-        collectOwnOrientation(r, index);
+        collectOwnOrientation(scene, r, index);
         SideSet want;
         const bool planApart = !noTop && obj.PlaceHeight >= WallMounted;
         want.side[SidePlan] = !noTop && !planApart;
         want.side[SideFront] = want.side[SideBack] = !noFrontBack;
         auto segs = runSides(r, want);
         if (planApart) {
-            segs[SidePlan] = planWithoutHandles(index);
+            segs[SidePlan] = planWithoutHandles(scene, index);
             want.side[SidePlan] = true;
         }
         for (int side = 0; side < 5; ++side)
             if (want.side[side]) storeInView(obj.Views[size_t(side)], segs[size_t(side)]);
     } else {
-        r.collectRecord(index);
+        r.collectRecord(scene, index);
         const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());
         std::vector<LineSeg> front, left;
         if (r.faceCount() > 0) {

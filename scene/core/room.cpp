@@ -12,20 +12,20 @@ RoomHost g_defaultHost;
 RoomHost *g_host = &g_defaultHost;
 
 // The first point of the contour being drawn (walls from RoomWallCount on).
-bool contourStart(float &x, float &z)
+bool contourStart(scene::Scene &scene, float &x, float &z)
 {
-    if (WallCount() <= RoomWallCount) return false;
-    x = float(Walls[size_t(RoomWallCount)].StX);
-    z = float(Walls[size_t(RoomWallCount)].StZ);
+    if (scene.WallCount() <= scene.RoomWallCount) return false;
+    x = float(scene.Walls[size_t(scene.RoomWallCount)].StX);
+    z = float(scene.Walls[size_t(scene.RoomWallCount)].StZ);
     return true;
 }
 
 // Snapping shared by walls and podiums: to the grid, onto the first point, onto 5-degree turns.
-void trackPoint(float x, float z, float ax, float az, bool haveFirst, float fx, float fz, float mmPerPixel,
+void trackPoint(scene::Scene &scene, float x, float z, float ax, float az, bool haveFirst, float fx, float fz, float mmPerPixel,
                 float &outX, float &outZ)
 {
-    x = SnapToStep(x);
-    z = SnapToStep(z);
+    x = SnapToStep(scene, x);
+    z = SnapToStep(scene, z);
     if (haveFirst) {
         const float tol = 5 * mmPerPixel;
         const bool snapX = std::fabs(x - fx) <= tol;
@@ -72,119 +72,119 @@ RoomSizes ValidRoomSizes(int lengthMm, int widthMm, float heightMm, float previo
     return s;
 }
 
-float SnapToStep(float mm)
+float SnapToStep(scene::Scene &scene, float mm)
 {
-    const float step = Snap2Grid && GridStep > 0 ? GridStep : 1.0f;
+    const float step = scene.Snap2Grid && scene.GridStep > 0 ? scene.GridStep : 1.0f;
     return float(std::round(mm / step) * step);
 }
 
-void MakeRectRoom(int length, int width)
+void MakeRectRoom(scene::Scene &scene, int length, int width)
 {
-    RoomWallCount = 0;
-    const float step = GridStep > 0 ? GridStep : 1.0f;
+    scene.RoomWallCount = 0;
+    const float step = scene.GridStep > 0 ? scene.GridStep : 1.0f;
     const int x0 = -int(std::lround(std::nearbyint(length / 2.0 / step) * step));
     const int z0 = -int(std::lround(std::nearbyint(width / 2.0 / step) * step));
-    Walls.clear();
-    Walls.push_back({x0, z0, x0 + length, z0});
-    Walls.push_back({x0 + length, z0, x0 + length, z0 + width});
-    Walls.push_back({x0 + length, z0 + width, x0, z0 + width});
-    Walls.push_back({x0, z0 + width, x0, z0});
+    scene.Walls.clear();
+    scene.Walls.push_back({x0, z0, x0 + length, z0});
+    scene.Walls.push_back({x0 + length, z0, x0 + length, z0 + width});
+    scene.Walls.push_back({x0 + length, z0 + width, x0, z0 + width});
+    scene.Walls.push_back({x0, z0 + width, x0, z0});
     // The four walls are the finished room before it is finished, so that the floor and ceiling
     // built on the room's change cover them.
-    RoomWallCount = WallCount();
-    FinishRoom(true);
+    scene.RoomWallCount = scene.WallCount();
+    FinishRoom(scene, true);
 }
 
-void ComputeRoomBox()
+void ComputeRoomBox(scene::Scene &scene)
 {
-    if (Walls.empty()) {
-        RoomMinX = RoomMinZ = RoomMaxX = RoomMaxZ = 0;
+    if (scene.Walls.empty()) {
+        scene.RoomMinX = scene.RoomMinZ = scene.RoomMaxX = scene.RoomMaxZ = 0;
         return;
     }
     int minX = 32000, minZ = 32000, maxX = -32000, maxZ = -32000;
-    for (const Wall &w : Walls) {
+    for (const Wall &w : scene.Walls) {
         minX = std::min({minX, w.StX, w.EnX});
         maxX = std::max({maxX, w.StX, w.EnX});
         minZ = std::min({minZ, w.StZ, w.EnZ});
         maxZ = std::max({maxZ, w.StZ, w.EnZ});
     }
-    RoomMinX = minX;
-    RoomMinZ = minZ;
-    RoomMaxX = maxX;
-    RoomMaxZ = maxZ;
+    scene.RoomMinX = minX;
+    scene.RoomMinZ = minZ;
+    scene.RoomMaxX = maxX;
+    scene.RoomMaxZ = maxZ;
 }
 
-bool HaveRoom()
+bool HaveRoom(scene::Scene &scene)
 {
-    return WallCount() > 0;
+    return scene.WallCount() > 0;
 }
 
-void FinishRoom(bool noRefresh)
+void FinishRoom(scene::Scene &scene, bool noRefresh)
 {
     (void)noRefresh; // the 3D layer follows roomChanged(); redrawing is the window's business
     g_host->setRoomButtonTip(QStringLiteral("Изменение цветов стен, пола"));
-    NormaliseRoom();
-    ComputeRoomBox();
+    NormaliseRoom(scene);
+    ComputeRoomBox(scene);
     g_host->setHaveRoom(true);
-    NotifyRoomChanged();
+    scene.NotifyRoomChanged();
 }
 
-void NormaliseRoom()
+void NormaliseRoom(scene::Scene &scene)
 {
-    if (Walls.empty()) return;
-    ComputeRoomBox();
-    const int dx = int(std::floor(RoomMinX / 1000.0) * 1000) - RoomMinX;
-    const int dz = int(std::floor(RoomMinZ / 1000.0) * 1000) - RoomMinZ;
+    if (scene.Walls.empty()) return;
+    ComputeRoomBox(scene);
+    const int dx = int(std::floor(scene.RoomMinX / 1000.0) * 1000) - scene.RoomMinX;
+    const int dz = int(std::floor(scene.RoomMinZ / 1000.0) * 1000) - scene.RoomMinZ;
     if (dx == 0 && dz == 0) return;
-    for (int i = 0; i < SceneCount(); ++i) {
-        SceneObj &o = SceneObjs[size_t(i)];
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        SceneObj &o = scene.SceneObjs[size_t(i)];
         o.X += dx;
         o.Z += dz;
-        if (!o.Deleted) NotifyMoved(i);
+        if (!o.Deleted) scene.NotifyMoved(i);
     }
-    for (Wall &w : Walls) {
+    for (Wall &w : scene.Walls) {
         w.StX += dx;
         w.EnX += dx;
         w.StZ += dz;
         w.EnZ += dz;
     }
-    for (Podium &p : Podiums) {
+    for (Podium &p : scene.Podiums) {
         for (float &x : p.X)
             x += float(dx);
         for (float &z : p.Z)
             z += float(dz);
     }
-    RoomMinX += dx;
-    RoomMaxX += dx;
-    RoomMinZ += dz;
-    RoomMaxZ += dz;
+    scene.RoomMinX += dx;
+    scene.RoomMaxX += dx;
+    scene.RoomMinZ += dz;
+    scene.RoomMaxZ += dz;
     g_host->refitViews(true, dx != 0, dz != 0);
-    NotifyRoomChanged();
+    scene.NotifyRoomChanged();
 }
 
-void DeleteWalls()
+void DeleteWalls(scene::Scene &scene)
 {
-    Walls.clear();
-    RoomWallCount = 0;
-    RoomMinX = RoomMinZ = RoomMaxX = RoomMaxZ = 0;
+    scene.Walls.clear();
+    scene.RoomWallCount = 0;
+    scene.RoomMinX = scene.RoomMinZ = scene.RoomMaxX = scene.RoomMaxZ = 0;
     g_host->setHaveRoom(false);
     g_host->setRoomButtonTip(QStringLiteral("Создание комнаты прямоугольной формы"));
-    NotifyRoomChanged();
+    scene.NotifyRoomChanged();
 }
 
-void DeletePodiums()
+void DeletePodiums(scene::Scene &scene)
 {
-    Podiums.clear();
-    NotifyRoomChanged();
+    scene.Podiums.clear();
+    scene.NotifyRoomChanged();
 }
 
-bool SetRoomColors(RgbLong wall, RgbLong floor)
+bool SetRoomColors(scene::Scene &scene, RgbLong wall, RgbLong floor)
 {
-    if (wall == WallColor && floor == FloorColor) return false;
-    WallColor = wall;
-    FloorColor = floor;
-    OrderChanged = true;
-    NotifyRoomChanged();
+    if (wall == scene.WallColor && floor == scene.FloorColor) return false;
+    scene.WallColor = wall;
+    scene.FloorColor = floor;
+    scene.OrderChanged = true;
+    scene.NotifyRoomChanged();
     return true;
 }
 
@@ -193,8 +193,8 @@ bool SetRoomColors(RgbLong wall, RgbLong floor)
 void WallDrawer::track(float x, float z, float &outX, float &outZ) const
 {
     float fx = 0, fz = 0;
-    const bool haveFirst = contourStart(fx, fz);
-    trackPoint(x, z, m_ax, m_az, haveFirst, fx, fz, m_mmPerPixel, outX, outZ);
+    const bool haveFirst = contourStart(m_scene, fx, fz);
+    trackPoint(m_scene, x, z, m_ax, m_az, haveFirst, fx, fz, m_mmPerPixel, outX, outZ);
 }
 
 QString WallDrawer::tip(float x, float z) const
@@ -203,8 +203,8 @@ QString WallDrawer::tip(float x, float z) const
     track(x, z, px, pz);
     const double len = std::hypot(px - m_ax, pz - m_az);
     QString text = QString::number(qRound64(len / 10)) + QStringLiteral(" см");
-    if (WallCount() > RoomWallCount) {
-        const Wall &prev = Walls.back();
+    if (m_scene.WallCount() > m_scene.RoomWallCount) {
+        const Wall &prev = m_scene.Walls.back();
         const double back = std::atan2(double(prev.StZ) - m_az, double(prev.StX) - m_ax);
         const double fwd = std::atan2(double(pz) - m_az, double(px) - m_ax);
         double a = qRadiansToDegrees(back - fwd);
@@ -218,10 +218,10 @@ bool WallDrawer::click(float x, float z)
 {
     float px, pz;
     if (!m_drawing) {
-        px = SnapToStep(x);
-        pz = SnapToStep(z);
-        m_firstRoom = RoomWallCount == 0 && WallCount() == 0;
-        RoomWallCount = WallCount();
+        px = SnapToStep(m_scene, x);
+        pz = SnapToStep(m_scene, z);
+        m_firstRoom = m_scene.RoomWallCount == 0 && m_scene.WallCount() == 0;
+        m_scene.RoomWallCount = m_scene.WallCount();
         m_ax = px;
         m_az = pz;
         m_drawing = true;
@@ -229,11 +229,11 @@ bool WallDrawer::click(float x, float z)
     }
     track(x, z, px, pz);
     if (std::fabs(px - m_ax) < m_mmPerPixel && std::fabs(pz - m_az) < m_mmPerPixel) return false;
-    Walls.push_back(
+    m_scene.Walls.push_back(
         {int(std::lround(m_ax)), int(std::lround(m_az)), int(std::lround(px)), int(std::lround(pz))});
-    NotifyRoomChanged();
+    m_scene.NotifyRoomChanged();
     float fx, fz;
-    contourStart(fx, fz);
+    contourStart(m_scene, fx, fz);
     if (int(std::lround(px)) == int(std::lround(fx)) && int(std::lround(pz)) == int(std::lround(fz))) {
         finish();
         return true;
@@ -247,36 +247,36 @@ void WallDrawer::finish()
 {
     if (!m_drawing) return;
     m_drawing = false;
-    if (WallCount() > RoomWallCount) {
-        const Wall first = Walls[size_t(RoomWallCount)];
-        const Wall last = Walls.back();
+    if (m_scene.WallCount() > m_scene.RoomWallCount) {
+        const Wall first = m_scene.Walls[size_t(m_scene.RoomWallCount)];
+        const Wall last = m_scene.Walls.back();
         const bool closed = last.EnX == first.StX && last.EnZ == first.StZ;
         // Only the first room closes itself; later walls stay as drawn.
-        if (!closed && m_firstRoom) Walls.push_back({last.EnX, last.EnZ, first.StX, first.StZ});
-        RoomWallCount = WallCount();
-        if (m_firstRoom) FinishRoom(true);
+        if (!closed && m_firstRoom) m_scene.Walls.push_back({last.EnX, last.EnZ, first.StX, first.StZ});
+        m_scene.RoomWallCount = m_scene.WallCount();
+        if (m_firstRoom) FinishRoom(m_scene, true);
         g_host->setHaveRoom(true);
-        NormaliseRoom();
+        NormaliseRoom(m_scene);
     }
-    RoomWallCount = WallCount();
-    NotifyRoomChanged();
+    m_scene.RoomWallCount = m_scene.WallCount();
+    m_scene.NotifyRoomChanged();
 }
 
 // ---- podiums
 
 void PodiumDrawer::track(float x, float z, float &outX, float &outZ) const
 {
-    const bool haveFirst = m_podium >= 0 && Podiums[size_t(m_podium)].cornerCount() > 0;
-    const float fx = haveFirst ? Podiums[size_t(m_podium)].X[0] : 0;
-    const float fz = haveFirst ? Podiums[size_t(m_podium)].Z[0] : 0;
-    trackPoint(x, z, m_ax, m_az, haveFirst, fx, fz, m_mmPerPixel, outX, outZ);
+    const bool haveFirst = m_podium >= 0 && m_scene.Podiums[size_t(m_podium)].cornerCount() > 0;
+    const float fx = haveFirst ? m_scene.Podiums[size_t(m_podium)].X[0] : 0;
+    const float fz = haveFirst ? m_scene.Podiums[size_t(m_podium)].Z[0] : 0;
+    trackPoint(m_scene, x, z, m_ax, m_az, haveFirst, fx, fz, m_mmPerPixel, outX, outZ);
 }
 
 void PodiumDrawer::click(float x, float z)
 {
     if (!m_drawing) {
-        m_ax = SnapToStep(x);
-        m_az = SnapToStep(z);
+        m_ax = SnapToStep(m_scene, x);
+        m_az = SnapToStep(m_scene, z);
         m_podium = -1;
         m_drawing = true;
         return;
@@ -285,13 +285,13 @@ void PodiumDrawer::click(float x, float z)
     track(x, z, px, pz);
     if (std::fabs(px - m_ax) < m_mmPerPixel && std::fabs(pz - m_az) < m_mmPerPixel) return;
     if (m_podium < 0) {
-        Podiums.emplace_back();
-        m_podium = PodiumCount() - 1;
-        Podiums.back().X.push_back(m_ax);
-        Podiums.back().Z.push_back(m_az);
+        m_scene.Podiums.emplace_back();
+        m_podium = m_scene.PodiumCount() - 1;
+        m_scene.Podiums.back().X.push_back(m_ax);
+        m_scene.Podiums.back().Z.push_back(m_az);
     }
-    Podiums[size_t(m_podium)].X.push_back(px);
-    Podiums[size_t(m_podium)].Z.push_back(pz);
+    m_scene.Podiums[size_t(m_podium)].X.push_back(px);
+    m_scene.Podiums[size_t(m_podium)].Z.push_back(pz);
     m_ax = px;
     m_az = pz;
 }
@@ -304,18 +304,18 @@ int PodiumDrawer::close()
     return p;
 }
 
-bool PodiumDrawer::EndMakePodium(int podium, int sliderCm)
+bool PodiumDrawer::EndMakePodium(Scene &scene, int podium, int sliderCm)
 {
-    if (podium < 0 || podium >= PodiumCount()) return false;
-    Podium &p = Podiums[size_t(podium)];
+    if (podium < 0 || podium >= scene.PodiumCount()) return false;
+    Podium &p = scene.Podiums[size_t(podium)];
     p.Height = float(10 * std::max(sliderCm, 5));
     if (p.cornerCount() < 3) {
-        Podiums.erase(Podiums.begin() + podium);
-        NotifyRoomChanged();
+        scene.Podiums.erase(scene.Podiums.begin() + podium);
+        scene.NotifyRoomChanged();
         return false;
     }
-    OrderChanged = true;
-    NotifyRoomChanged();
+    scene.OrderChanged = true;
+    scene.NotifyRoomChanged();
     return true;
 }
 

@@ -31,28 +31,28 @@ struct RoomSizes {
 };
 RoomSizes ValidRoomSizes(int lengthMm, int widthMm, float heightMm, float previousHeight);
 
-void MakeRectRoom(int length, int width);
-void FinishRoom(bool noRefresh);
-void NormaliseRoom();
+void MakeRectRoom(scene::Scene &scene, int length, int width);
+void FinishRoom(scene::Scene &scene, bool noRefresh);
+void NormaliseRoom(scene::Scene &scene);
 // Recomputes RoomMin/Max over all walls (all 0 without walls).
-void ComputeRoomBox();
-bool HaveRoom();
+void ComputeRoomBox(scene::Scene &scene);
+bool HaveRoom(scene::Scene &scene);
 
 // "Удаление стен" and "Удаление подиумов" after the question was answered Yes.
-void DeleteWalls();
-void DeletePodiums();
+void DeleteWalls(scene::Scene &scene);
+void DeletePodiums(scene::Scene &scene);
 
 // Colours of the room; true when something changed.
-bool SetRoomColors(RgbLong wall, RgbLong floor);
+bool SetRoomColors(scene::Scene &scene, RgbLong wall, RgbLong floor);
 
 // Snaps a plan point to the grid (GridStep when Snap2Grid, else 1 mm).
-float SnapToStep(float mm);
+float SnapToStep(scene::Scene &scene, float mm);
 
 // The wall-drawing tool: points in scene mm; mmPerPixel gives the pixel tolerances their size.
 class WallDrawer
 {
 public:
-    explicit WallDrawer(float mmPerPixel = 1) : m_mmPerPixel(mmPerPixel) {}
+    explicit WallDrawer(Scene &scene, float mmPerPixel = 1) : m_scene(scene), m_mmPerPixel(mmPerPixel) {}
     void setMmPerPixel(float v) { m_mmPerPixel = v; }
 
     bool drawing() const { return m_drawing; }
@@ -69,6 +69,7 @@ public:
     void finish();
 
 private:
+    Scene &m_scene;
     float m_mmPerPixel;
     bool m_drawing = false;
     float m_ax = 0, m_az = 0;
@@ -79,7 +80,7 @@ private:
 class PodiumDrawer
 {
 public:
-    explicit PodiumDrawer(float mmPerPixel = 1) : m_mmPerPixel(mmPerPixel) {}
+    explicit PodiumDrawer(Scene &scene, float mmPerPixel = 1) : m_scene(scene), m_mmPerPixel(mmPerPixel) {}
     void setMmPerPixel(float v) { m_mmPerPixel = v; }
     bool drawing() const { return m_drawing; }
     float anchorX() const { return m_ax; }
@@ -92,9 +93,10 @@ public:
     int close();
     // The height from the dialog's slider (cm): at least 50 mm. A podium of fewer than three
     // corners is dropped. Returns true when the podium stays.
-    static bool EndMakePodium(int podium, int sliderCm);
+    static bool EndMakePodium(Scene &scene, int podium, int sliderCm);
 
 private:
+    Scene &m_scene;
     float m_mmPerPixel;
     bool m_drawing = false;
     float m_ax = 0, m_az = 0;

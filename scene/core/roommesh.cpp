@@ -47,18 +47,18 @@ void RoomMesh::addFloorAndCeiling(Mesh3d &mesh, const std::vector<QPointF> &outl
     addFacing(mesh, at(height), QVector3D(0, -1, 0), Color3d::white());
 }
 
-std::vector<QPointF> RoomMesh::floorOutline(int wallCount)
+std::vector<QPointF> RoomMesh::floorOutline(const Scene &scene, int wallCount)
 {
-    const int n = std::min(wallCount, WallCount());
+    const int n = std::min(wallCount, scene.WallCount());
     if (n <= 0) return {};
     // Walls are drawn end to end, and the first room closes itself; walls drawn later (partitions,
     // a second contour) do not bound the floor.
     std::vector<QPointF> outline;
-    const Wall &first = Walls[0];
+    const Wall &first = scene.Walls[0];
     int x = first.StX, z = first.StZ;
     bool closed = false;
     for (int i = 0; i < n && !closed; ++i) {
-        const Wall &w = Walls[size_t(i)];
+        const Wall &w = scene.Walls[size_t(i)];
         if (w.StX != x || w.StZ != z) break;
         if (w.EnX == w.StX && w.EnZ == w.StZ) continue;
         outline.emplace_back(w.StX, w.StZ);
@@ -68,7 +68,7 @@ std::vector<QPointF> RoomMesh::floorOutline(int wallCount)
     if (!closed || outline.size() < 3) {
         int minX = 32000, minZ = 32000, maxX = -32000, maxZ = -32000;
         for (int i = 0; i < n; ++i) {
-            const Wall &w = Walls[size_t(i)];
+            const Wall &w = scene.Walls[size_t(i)];
             minX = std::min({minX, w.StX, w.EnX});
             maxX = std::max({maxX, w.StX, w.EnX});
             minZ = std::min({minZ, w.StZ, w.EnZ});
@@ -113,30 +113,30 @@ void RoomMesh::addPodium(Mesh3d &mesh, const Podium &podium, RgbLong color)
     }
 }
 
-Mesh3d RoomMesh::wallsMesh()
+Mesh3d RoomMesh::wallsMesh(const Scene &scene)
 {
     Mesh3d mesh;
     mesh.setSpecular(false);
-    for (const Wall &w : Walls)
-        addWall(mesh, float(w.StX), float(w.EnX), float(w.StZ), float(w.EnZ), 0, RoomHeight, WallColor);
+    for (const Wall &w : scene.Walls)
+        addWall(mesh, float(w.StX), float(w.EnX), float(w.StZ), float(w.EnZ), 0, scene.RoomHeight, scene.WallColor);
     return mesh;
 }
 
-Mesh3d RoomMesh::floorMesh()
+Mesh3d RoomMesh::floorMesh(const Scene &scene)
 {
     Mesh3d mesh;
     mesh.setSpecular(false);
     // The floor lies under the finished room only, not under a contour still being drawn.
-    addFloorAndCeiling(mesh, floorOutline(RoomWallCount), RoomHeight, FloorColor);
+    addFloorAndCeiling(mesh, floorOutline(scene, scene.RoomWallCount), scene.RoomHeight, scene.FloorColor);
     return mesh;
 }
 
-Mesh3d RoomMesh::podiumsMesh()
+Mesh3d RoomMesh::podiumsMesh(const Scene &scene)
 {
     Mesh3d mesh;
     mesh.setSpecular(false);
-    for (const Podium &p : Podiums)
-        addPodium(mesh, p, FloorColor);
+    for (const Podium &p : scene.Podiums)
+        addPodium(mesh, p, scene.FloorColor);
     return mesh;
 }
 

@@ -11,6 +11,8 @@
 namespace scene
 {
 
+class Scene;
+
 class RoomMesh
 {
 public:
@@ -26,15 +28,15 @@ public:
     // The plan outline the floor covers: the corners of the closed run of walls that starts with
     // the first wall, among the first wallCount walls; where they do not close, the rectangle
     // around them. Empty without walls or without area.
-    static std::vector<QPointF> floorOutline(int wallCount);
+    static std::vector<QPointF> floorOutline(const Scene &scene, int wallCount);
     // The top of a podium and one face per edge down to the floor, all facing outwards.
     // A podium with fewer than three corners adds nothing.
     static void addPodium(Mesh3d &mesh, const Podium &podium, RgbLong color);
 
     // The whole wall mesh, floor mesh and podium mesh of the current scene globals.
-    static Mesh3d wallsMesh();
-    static Mesh3d floorMesh();
-    static Mesh3d podiumsMesh();
+    static Mesh3d wallsMesh(const Scene &scene);
+    static Mesh3d floorMesh(const Scene &scene);
+    static Mesh3d podiumsMesh(const Scene &scene);
 };
 
 } // namespace scene

@@ -12,72 +12,36 @@
 namespace scene
 {
 
-std::vector<SceneObj> SceneObjs;
-std::vector<Wall> Walls;
-int RoomWallCount = 0;
-std::vector<Podium> Podiums;
-SelFrameRec SelFrame;
-
-std::vector<BoardShape> BoardShapes;
-std::vector<FrontRec> Fronts;
-std::vector<HandleRec> Handles;
-std::vector<DeskRec> Desks;
-std::vector<LlItem> LlItems;
-std::vector<XColorRec> XColors;
-int LlGroupCount = 0;
-
-float RoomHeight = 2700;
-RgbLong WallColor = 0xE0E0E0;
-RgbLong FloorColor = 0x80A0C0;
-int RoomMinX = 0, RoomMinZ = 0, RoomMaxX = 0, RoomMaxZ = 0;
-
-bool ShowGrid = true;
-bool ShowDims = true;
-bool Snap2Grid = true;
-float GridStep = 20;
-bool FixByWalls = true;
-bool FixPlaceHeight = true;
-bool DiscreetRotating = true;
-bool LinesWhileMoving = false;
-
-bool OrderChanged = false;
-bool MaketModified = false;
-
-namespace
+Scene::Scene(app::Session *session)
 {
-std::vector<SceneListener *> g_listeners;
+    setSession(session);
 }
 
-int SceneCount()
+Scene::~Scene() = default;
+
+void Scene::setSession(app::Session *session)
 {
-    return int(SceneObjs.size());
-}
-int WallCount()
-{
-    return int(Walls.size());
-}
-int PodiumCount()
-{
-    return int(Podiums.size());
+    if (session) {
+        m_ownSession.reset();
+        m_session = session;
+    } else {
+        if (!m_ownSession) m_ownSession = std::make_unique<app::Session>();
+        m_session = m_ownSession.get();
+    }
 }
 
-void addListener(SceneListener *listener)
+void Scene::addListener(SceneListener *listener)
 {
-    if (std::find(g_listeners.begin(), g_listeners.end(), listener) == g_listeners.end())
-        g_listeners.push_back(listener);
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
 }
 
-void removeListener(SceneListener *listener)
+void Scene::removeListener(SceneListener *listener)
 {
-    g_listeners.erase(std::remove(g_listeners.begin(), g_listeners.end(), listener), g_listeners.end());
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
 }
 
-const std::vector<SceneListener *> &listeners()
-{
-    return g_listeners;
-}
-
-void ClearScene()
+void Scene::ClearScene()
 {
     SceneObjs.clear();
     Fronts.clear();
@@ -92,13 +56,13 @@ void ClearScene()
     LlGroupCount = 0;
     RoomMinX = RoomMinZ = RoomMaxX = RoomMaxZ = 0;
     SelFrame = SelFrameRec{};
-    if (CtrMode) MaketModified = false;
+    if (CtrMode()) MaketModified = false;
     OrderChanged = false;
-    for (SceneListener *l : g_listeners)
+    for (SceneListener *l : m_listeners)
         l->sceneCleared();
 }
 
-int AppendObj()
+int Scene::AppendObj()
 {
     if (SceneCount() >= MaxSceneObjs) return -1;
     SceneObjs.emplace_back();
@@ -107,31 +71,31 @@ int AppendObj()
     return SceneCount() - 1;
 }
 
-void NotifyAppended(int index)
+void Scene::NotifyAppended(int index)
 {
-    for (SceneListener *l : g_listeners)
+    for (SceneListener *l : m_listeners)
         l->objectAppended(index);
 }
 
-void NotifyMeshChanged(int index)
+void Scene::NotifyMeshChanged(int index)
 {
-    for (SceneListener *l : g_listeners)
+    for (SceneListener *l : m_listeners)
         l->objectMeshChanged(index);
 }
 
-void NotifyMoved(int index)
+void Scene::NotifyMoved(int index)
 {
-    for (SceneListener *l : g_listeners)
+    for (SceneListener *l : m_listeners)
         l->objectMoved(index);
 }
 
-void NotifyRoomChanged()
+void Scene::NotifyRoomChanged()
 {
-    for (SceneListener *l : g_listeners)
+    for (SceneListener *l : m_listeners)
         l->roomChanged();
 }
 
-void DeleteObj(int index)
+void Scene::DeleteObj(int index)
 {
     if (index < 0 || index >= SceneCount()) return;
     SceneObj &o = SceneObjs[size_t(index)];
@@ -148,11 +112,11 @@ void DeleteObj(int index)
     o.Deleted = true;
     o.Selected = false;
     MaketModified = true;
-    for (SceneListener *l : g_listeners)
+    for (SceneListener *l : m_listeners)
         l->objectDeleted(index);
 }
 
-int PartsEnd(int head)
+int Scene::PartsEnd(int head) const
 {
     int i = head + 1;
     while (i < SceneCount() && SceneObjs[size_t(i)].IsPart)

@@ -1,10 +1,11 @@
 #pragma once
-// The one scene of the process: records, walls, podiums, the auxiliary tables of the makers, the
-// design switches and the unsaved-change flags. Views and the 3D layer follow it as listeners.
+// A scene: records, walls, podiums, the auxiliary tables of the makers, the design switches and the
+// unsaved-change flags. Views and the 3D layer follow it as listeners.
 
 #include "sceneobj.h"
 #include "settings.h"
 
+#include <memory>
 #include <vector>
 
 namespace scene
@@ -34,65 +35,86 @@ public:
     virtual void roomChanged() {}
 };
 
-// ---- records
-extern std::vector<SceneObj> SceneObjs;
-extern std::vector<Wall> Walls; // WallCount == Walls.size()
-extern int RoomWallCount;       // the first RoomWallCount walls belong to the finished room
-extern std::vector<Podium> Podiums;
-extern SelFrameRec SelFrame;
+// The records of one design with everything that belongs to them. Each window, order loader or
+// command-line report builds its own; functions take the scene they work on.
+class Scene
+{
+public:
+    // The scene follows the given session (control mode, suite); without one it keeps its own.
+    explicit Scene(app::Session *session = nullptr);
+    ~Scene();
+    Scene(const Scene &) = delete;
+    Scene &operator=(const Scene &) = delete;
 
-// ---- auxiliary tables of the makers
-extern std::vector<BoardShape> BoardShapes;
-extern std::vector<FrontRec> Fronts;
-extern std::vector<HandleRec> Handles;
-extern std::vector<DeskRec> Desks;
-extern std::vector<LlItem> LlItems;
-extern std::vector<XColorRec> XColors;
-extern int LlGroupCount;
+    app::Session &session() const { return *m_session; }
+    void setSession(app::Session *session);
+    bool CtrMode() const { return m_session->CtrMode; }
+    bool XMode() const { return m_session->XMode; }
 
-// ---- room
-extern float RoomHeight;
-extern RgbLong WallColor;
-extern RgbLong FloorColor;
-extern int RoomMinX, RoomMinZ, RoomMaxX, RoomMaxZ;
+    // ---- records
+    std::vector<SceneObj> SceneObjs;
+    std::vector<Wall> Walls; // WallCount == Walls.size()
+    int RoomWallCount = 0;   // the first RoomWallCount walls belong to the finished room
+    std::vector<Podium> Podiums;
+    SelFrameRec SelFrame;
+    // The mouse point minus SnapCorner when the drag started, in the view's mm.
+    Pt2f GrabOffset;
 
-// ---- design switches
-extern bool ShowGrid;
-extern bool ShowDims;
-extern bool Snap2Grid;
-extern float GridStep;
-extern bool FixByWalls;
-extern bool FixPlaceHeight;
-extern bool DiscreetRotating;
-extern bool LinesWhileMoving;
-// CtrMode and XMode are process-wide section flags (app/core/settings.h).
-using app::CtrMode;
-using app::XMode;
+    // ---- auxiliary tables of the makers
+    std::vector<BoardShape> BoardShapes;
+    std::vector<FrontRec> Fronts;
+    std::vector<HandleRec> Handles;
+    std::vector<DeskRec> Desks;
+    std::vector<LlItem> LlItems;
+    std::vector<XColorRec> XColors;
+    int LlGroupCount = 0;
 
-// ---- unsaved changes
-extern bool OrderChanged;
-extern bool MaketModified;
+    // ---- room
+    float RoomHeight = 2700;
+    RgbLong WallColor = 0xE0E0E0;
+    RgbLong FloorColor = 0x80A0C0;
+    int RoomMinX = 0, RoomMinZ = 0, RoomMaxX = 0, RoomMaxZ = 0;
 
-int SceneCount();
-int WallCount();
-int PodiumCount();
+    // ---- design switches
+    bool ShowGrid = true;
+    bool ShowDims = true;
+    bool Snap2Grid = true;
+    float GridStep = 20;
+    bool FixByWalls = true;
+    bool FixPlaceHeight = true;
+    bool DiscreetRotating = true;
+    bool LinesWhileMoving = false;
 
-void addListener(SceneListener *listener);
-void removeListener(SceneListener *listener);
-const std::vector<SceneListener *> &listeners();
+    // ---- unsaved changes
+    bool OrderChanged = false;
+    bool MaketModified = false;
 
-// Empties the scene and every auxiliary table; tells the listeners.
-void ClearScene();
-// Appends an empty record (Views and Faces empty, Parent -1) and returns its index, or -1 when
-// the scene is full (MaxSceneObjs). The caller fills it and then calls objectAppended().
-int AppendObj();
-void NotifyAppended(int index);
-void NotifyMeshChanged(int index);
-void NotifyMoved(int index);
-void NotifyRoomChanged();
-// Deletes a record in place: its geometry and sketches are dropped, Deleted is set.
-void DeleteObj(int index);
-// Index of the record after the parts run of a head (the head itself when it has no parts).
-int PartsEnd(int head);
+    int SceneCount() const { return int(SceneObjs.size()); }
+    int WallCount() const { return int(Walls.size()); }
+    int PodiumCount() const { return int(Podiums.size()); }
+
+    void addListener(SceneListener *listener);
+    void removeListener(SceneListener *listener);
+    const std::vector<SceneListener *> &listeners() const { return m_listeners; }
+
+    // Empties the scene and every auxiliary table; tells the listeners.
+    void ClearScene();
+    // Appends an empty record (Views and Faces empty, Parent -1) and returns its index, or -1 when
+    // the scene is full (MaxSceneObjs). The caller fills it and then calls NotifyAppended().
+    int AppendObj();
+    void NotifyAppended(int index);
+    void NotifyMeshChanged(int index);
+    void NotifyMoved(int index);
+    void NotifyRoomChanged();
+    // Deletes a record in place: its geometry and sketches are dropped, Deleted is set.
+    void DeleteObj(int index);
+    // Index of the record after the parts run of a head (the head itself when it has no parts).
+    int PartsEnd(int head) const;
+
+private:
+    std::unique_ptr<app::Session> m_ownSession;
+    app::Session *m_session = nullptr;
+    std::vector<SceneListener *> m_listeners;
+};
 
 } // namespace scene

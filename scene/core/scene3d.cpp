@@ -9,7 +9,6 @@ namespace scene
 
 namespace
 {
-Scene3d *g_current = nullptr;
 
 constexpr float TargetHeightDesign = 0.95f;
 constexpr float TargetHeightModel = 0.7f;
@@ -20,12 +19,12 @@ struct SpotDef {
 };
 } // namespace
 
-Scene3d::Scene3d() : m_root(std::make_unique<Frame3d>())
+Scene3d::Scene3d(Scene &scene) : m_scene(scene), m_root(std::make_unique<Frame3d>())
 {
     m_world = m_root->createChild();
     m_camera = m_world->createChild();
     m_target = m_world->createChild();
-    m_target->setPosition(QVector3D(0, (CtrMode || XMode) ? TargetHeightModel : TargetHeightDesign, 0));
+    m_target->setPosition(QVector3D(0, (m_scene.CtrMode() || m_scene.XMode()) ? TargetHeightModel : TargetHeightDesign, 0));
 
     m_lights.push_back({Light3d::Ambient, {0.7f, 0.3f, 0.3f, 1}, m_root.get()});
     const SpotDef spots[] = {
@@ -42,20 +41,13 @@ Scene3d::Scene3d() : m_root(std::make_unique<Frame3d>())
 
     recreateRoomFrames();
     SetCameraPosition();
-    g_current = this;
-    addListener(this);
+    m_scene.addListener(this);
     syncAll();
 }
 
 Scene3d::~Scene3d()
 {
-    removeListener(this);
-    if (g_current == this) g_current = nullptr;
-}
-
-Scene3d *Scene3d::current()
-{
-    return g_current;
+    m_scene.removeListener(this);
 }
 
 QVector3D Scene3d::recordPosition(const SceneObj &o)
@@ -73,7 +65,7 @@ void Scene3d::SetCameraPosition()
 
 void Scene3d::OptimalFit()
 {
-    Camera.optimalFit(CtrMode);
+    Camera.optimalFit(m_scene.CtrMode());
     SetCameraPosition();
 }
 
@@ -123,9 +115,9 @@ void Scene3d::rebuildRoomMeshes()
 {
     // Each surface mesh keeps its identity; assigning bumps its revision, so the renderer
     // re-uploads it once.
-    *m_walls->mesh() = RoomMesh::wallsMesh();
-    *m_floor->mesh() = RoomMesh::floorMesh();
-    *m_podiums->mesh() = RoomMesh::podiumsMesh();
+    *m_walls->mesh() = RoomMesh::wallsMesh(m_scene);
+    *m_floor->mesh() = RoomMesh::floorMesh(m_scene);
+    *m_podiums->mesh() = RoomMesh::podiumsMesh(m_scene);
     for (Frame3d *f : {m_walls, m_floor, m_podiums}) {
         f->mesh()->setSpecular(false);
         f->setPosition(QVector3D());
@@ -134,9 +126,9 @@ void Scene3d::rebuildRoomMeshes()
 
 void Scene3d::ensureFrameSlots()
 {
-    if (int(ObjFrames.size()) < SceneCount()) {
-        ObjFrames.resize(size_t(SceneCount()), nullptr);
-        m_builtTurn.resize(size_t(SceneCount()), 0);
+    if (int(ObjFrames.size()) < m_scene.SceneCount()) {
+        ObjFrames.resize(size_t(m_scene.SceneCount()), nullptr);
+        m_builtTurn.resize(size_t(m_scene.SceneCount()), 0);
     }
 }
 
@@ -150,8 +142,8 @@ void Scene3d::dropObject(int index)
 void Scene3d::buildObject(int index)
 {
     ensureFrameSlots();
-    if (index < 0 || index >= SceneCount()) return;
-    const SceneObj &o = SceneObjs[size_t(index)];
+    if (index < 0 || index >= m_scene.SceneCount()) return;
+    const SceneObj &o = m_scene.SceneObjs[size_t(index)];
     if (o.Deleted || o.Faces.empty()) {
         dropObject(index);
         return;
@@ -170,10 +162,10 @@ void Scene3d::buildObject(int index)
 
 void Scene3d::placeObject(int index)
 {
-    if (index < 0 || index >= int(ObjFrames.size()) || index >= SceneCount()) return;
+    if (index < 0 || index >= int(ObjFrames.size()) || index >= m_scene.SceneCount()) return;
     Frame3d *f = ObjFrames[size_t(index)];
     if (!f) return;
-    const SceneObj &o = SceneObjs[size_t(index)];
+    const SceneObj &o = m_scene.SceneObjs[size_t(index)];
     f->setPosition(m_root.get(), recordPosition(o));
     f->setOrientation(QQuaternion());
     const int delta = o.turnDegrees() - m_builtTurn[size_t(index)];
@@ -184,9 +176,9 @@ void Scene3d::syncAll()
 {
     for (Frame3d *f : ObjFrames)
         if (f) m_world->deleteChild(f);
-    ObjFrames.assign(size_t(SceneCount()), nullptr);
-    m_builtTurn.assign(size_t(SceneCount()), 0);
-    for (int i = 0; i < SceneCount(); ++i)
+    ObjFrames.assign(size_t(m_scene.SceneCount()), nullptr);
+    m_builtTurn.assign(size_t(m_scene.SceneCount()), 0);
+    for (int i = 0; i < m_scene.SceneCount(); ++i)
         buildObject(i);
     roomChanged();
 }
@@ -233,18 +225,18 @@ void Scene3d::roomChanged()
     rebuildRoomMeshes();
     // A finished (or shifted) room brings the target to its centre, 0.95 m above the floor, and
     // the camera back to its start view around it.
-    const int box[4] = {RoomMinX, RoomMinZ, RoomMaxX, RoomMaxZ};
-    const bool haveBox = RoomMaxX > RoomMinX && RoomMaxZ > RoomMinZ;
+    const int box[4] = {m_scene.RoomMinX, m_scene.RoomMinZ, m_scene.RoomMaxX, m_scene.RoomMaxZ};
+    const bool haveBox = m_scene.RoomMaxX > m_scene.RoomMinX && m_scene.RoomMaxZ > m_scene.RoomMinZ;
     const bool boxChanged = !std::equal(std::begin(box), std::end(box), std::begin(m_roomBox));
     std::copy(std::begin(box), std::end(box), std::begin(m_roomBox));
     if (haveBox && boxChanged) {
-        m_target->setPosition(QVector3D(float(RoomMinX + RoomMaxX) / 2000.0f, TargetHeightDesign,
-                                        -float(RoomMinZ + RoomMaxZ) / 2000.0f));
+        m_target->setPosition(QVector3D(float(m_scene.RoomMinX + m_scene.RoomMaxX) / 2000.0f, TargetHeightDesign,
+                                        -float(m_scene.RoomMinZ + m_scene.RoomMaxZ) / 2000.0f));
         Camera.TargetX = m_target->position().x();
         Camera.TargetZ = m_target->position().z();
         for (Light3d &l : m_lights)
             if (l.Kind == Light3d::Spot && l.Frame) l.Frame->lookAt(m_target);
-        Camera.optimalFit(CtrMode);
+        Camera.optimalFit(m_scene.CtrMode());
         SetCameraPosition();
     }
     changed();

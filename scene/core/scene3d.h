@@ -23,17 +23,15 @@ class Scene3d : public SceneListener
 public:
     enum class Quality { Shaded, Wireframe };
 
-    Scene3d();
+    explicit Scene3d(Scene &scene);
     ~Scene3d() override;
     Scene3d(const Scene3d &) = delete;
     Scene3d &operator=(const Scene3d &) = delete;
 
-    // The 3D scene of the process (the last one created and not yet destroyed), or null.
-    static Scene3d *current();
-
     // Where a record's frame stands relative to the scene root: (X, -Y, -Z) x 0.001 m.
     static QVector3D recordPosition(const SceneObj &o);
 
+    Scene &scene() const { return m_scene; }
     Frame3d *root() const { return m_root.get(); }
     Frame3d *world() const { return m_world; }
     Frame3d *cameraFrame() const { return m_camera; }
@@ -75,6 +73,7 @@ public:
     void roomChanged() override;
 
 private:
+    Scene &m_scene;
     void recreateRoomFrames();
     void rebuildRoomMeshes();
     void buildObject(int index);

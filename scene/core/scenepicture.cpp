@@ -67,16 +67,16 @@ void ScenePicture::collect()
     m_polys.clear();
     // The room first: walls as rectangles from the floor to the room height, facing into the room
     // so that the walls between the camera and the furniture are seen from behind and left out.
-    if (!Walls.empty()) {
+    if (!m_scene.Walls.empty()) {
         double cx = 0, cz = 0;
-        for (const Wall &w : Walls) {
+        for (const Wall &w : m_scene.Walls) {
             cx += w.StX + w.EnX;
             cz += w.StZ + w.EnZ;
         }
-        cx /= 2.0 * double(Walls.size());
-        cz /= 2.0 * double(Walls.size());
-        const double h = RoomHeight;
-        for (const Wall &w : Walls) {
+        cx /= 2.0 * double(m_scene.Walls.size());
+        cz /= 2.0 * double(m_scene.Walls.size());
+        const double h = m_scene.RoomHeight;
+        for (const Wall &w : m_scene.Walls) {
             if (w.StX == w.EnX && w.StZ == w.EnZ) continue;
             std::vector<double> x{double(w.StX), double(w.EnX), double(w.EnX), double(w.StX)};
             std::vector<double> y{0, 0, -h, -h};
@@ -88,7 +88,7 @@ void ScenePicture::collect()
             addPoly(std::move(x), std::move(y), std::move(z), true);
         }
     }
-    for (const Podium &pd : Podiums) {
+    for (const Podium &pd : m_scene.Podiums) {
         const size_t n = std::min(pd.X.size(), pd.Z.size());
         if (n < 3) continue;
         std::vector<double> x, y, z;
@@ -120,7 +120,7 @@ void ScenePicture::collect()
         }
     }
     // Objects: vertices at their scene position, rounded to whole mm.
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : m_scene.SceneObjs) {
         if (o.Deleted) continue;
         size_t nf = o.Faces.size();
         if (o.FaceCount > 0 && size_t(o.FaceCount) < nf) nf = size_t(o.FaceCount);

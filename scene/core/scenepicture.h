@@ -12,9 +12,13 @@
 namespace scene
 {
 
+class Scene;
+
 class ScenePicture
 {
 public:
+    explicit ScenePicture(const Scene &scene) : m_scene(scene) {}
+
     static constexpr int Width = 2400;
     static constexpr int Height = 1608;
 
@@ -26,6 +30,7 @@ public:
     QImage render(double azimuthDeg, double elevationDeg, const Progress &progress = {});
 
 private:
+    const Scene &m_scene;
     struct Poly {
         std::vector<double> x, y, z; // turned, then projected x and y (pixels at the end), z kept
         std::vector<double> lx1, ly1, lz1, lx2, ly2, lz2; // segments drawn on the face
@@ -46,6 +51,6 @@ private:
 
 // Draws the scene picture into folder + "/3D.bmp" (the program's folder). Shows the wait window.
 // Returns false when there is no live object or the file cannot be written (reported to the user).
-bool CalcScene(const QString &folder, double azimuthDeg, double elevationDeg);
+bool CalcScene(const Scene &scene, const QString &folder, double azimuthDeg, double elevationDeg);
 
 } // namespace scene

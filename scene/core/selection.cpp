@@ -12,20 +12,19 @@
 namespace scene
 {
 
-Pt2f GrabOffset;
 
-int SelCount()
+int SelCount(scene::Scene &scene)
 {
-    return SelFrame.PartCount;
+    return scene.SelFrame.PartCount;
 }
 
-bool IsCandidate(int index)
+bool IsCandidate(scene::ToolState &tools, scene::Scene &scene, int index)
 {
-    if (index < 0 || index >= SceneCount()) return false;
-    const SceneObj &o = SceneObjs[size_t(index)];
+    if (index < 0 || index >= scene.SceneCount()) return false;
+    const SceneObj &o = scene.SceneObjs[size_t(index)];
     if (o.Deleted) return false;
-    if (CtrMode) return !o.IsHead && o.Kind != KindHandle;
-    if (Tool == ToolMove && ToolKind != 0) return o.Kind == ToolKind;
+    if (scene.CtrMode()) return !o.IsHead && o.Kind != KindHandle;
+    if (tools.Tool == ToolMove && tools.ToolKind != 0) return o.Kind == tools.ToolKind;
     return !o.IsPart || (o.LlGroup != 0 && o.Kind != 49);
 }
 
@@ -72,41 +71,41 @@ std::array<QPointF, 4> OutlineInView(const SceneObj &o, int dimension)
     return out;
 }
 
-bool ClearSelection()
+bool ClearSelection(scene::Scene &scene)
 {
     bool any = false;
-    for (SceneObj &o : SceneObjs) {
+    for (SceneObj &o : scene.SceneObjs) {
         any = any || o.Selected;
         o.Selected = false;
     }
-    SelFrame.PartCount = 0;
+    scene.SelFrame.PartCount = 0;
     return any;
 }
 
-void PropagateSelection()
+void PropagateSelection(scene::Scene &scene)
 {
     std::set<int> groups;
-    for (const SceneObj &o : SceneObjs)
+    for (const SceneObj &o : scene.SceneObjs)
         if (o.Selected && !o.Deleted && o.LlGroup != 0) groups.insert(o.LlGroup);
     if (!groups.empty())
-        for (SceneObj &o : SceneObjs)
+        for (SceneObj &o : scene.SceneObjs)
             if (!o.Deleted && o.LlGroup != 0 && groups.count(o.LlGroup)) o.Selected = true;
-    const int n = SceneCount();
+    const int n = scene.SceneCount();
     for (int i = 0; i < n; ++i) {
-        const SceneObj &h = SceneObjs[size_t(i)];
+        const SceneObj &h = scene.SceneObjs[size_t(i)];
         if (!h.IsHead || h.Deleted) continue;
         const bool sel = h.Selected;
-        for (int j = i + 1; j < n && SceneObjs[size_t(j)].IsPart; ++j)
-            SceneObjs[size_t(j)].Selected = sel;
+        for (int j = i + 1; j < n && scene.SceneObjs[size_t(j)].IsPart; ++j)
+            scene.SceneObjs[size_t(j)].Selected = sel;
     }
 }
 
-std::vector<int> HitsAt(int dimension, const QPointF &mm)
+std::vector<int> HitsAt(scene::ToolState &tools, scene::Scene &scene, int dimension, const QPointF &mm)
 {
     std::vector<int> hits;
-    for (int i = 0; i < SceneCount(); ++i) {
-        if (!IsCandidate(i)) continue;
-        const auto c = OutlineInView(SceneObjs[size_t(i)], dimension);
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        if (!IsCandidate(tools, scene, i)) continue;
+        const auto c = OutlineInView(scene.SceneObjs[size_t(i)], dimension);
         if (PointInConvexPolygon(mm, c.data(), 4)) hits.push_back(i);
     }
     return hits;
@@ -114,75 +113,75 @@ std::vector<int> HitsAt(int dimension, const QPointF &mm)
 
 namespace
 {
-std::vector<bool> selectionSnapshot()
+std::vector<bool> selectionSnapshot(scene::Scene &scene)
 {
-    std::vector<bool> s(SceneObjs.size());
-    for (size_t i = 0; i < SceneObjs.size(); ++i)
-        s[i] = SceneObjs[i].Selected;
+    std::vector<bool> s(scene.SceneObjs.size());
+    for (size_t i = 0; i < scene.SceneObjs.size(); ++i)
+        s[i] = scene.SceneObjs[i].Selected;
     return s;
 }
 } // namespace
 
-bool ApplyPointSelection(const std::vector<int> &hits, bool ctrl, bool shift)
+bool ApplyPointSelection(scene::Scene &scene, const std::vector<int> &hits, bool ctrl, bool shift)
 {
     const bool anyHitSelected =
-        std::any_of(hits.begin(), hits.end(), [](int i) { return SceneObjs[size_t(i)].Selected; });
+        std::any_of(hits.begin(), hits.end(), [&](int i) { return scene.SceneObjs[size_t(i)].Selected; });
     // Clicking an already selected object keeps the selection, so that it can be dragged.
     if (anyHitSelected && !ctrl && !shift) return false;
-    const std::vector<bool> before = selectionSnapshot();
+    const std::vector<bool> before = selectionSnapshot(scene);
     if (ctrl && hits.size() > 1) {
         size_t next = 0;
         for (size_t k = 0; k < hits.size(); ++k)
-            if (SceneObjs[size_t(hits[k])].Selected) {
+            if (scene.SceneObjs[size_t(hits[k])].Selected) {
                 next = (k + 1) % hits.size();
                 break;
             }
-        ClearSelection();
-        SceneObjs[size_t(hits[next])].Selected = true;
+        ClearSelection(scene);
+        scene.SceneObjs[size_t(hits[next])].Selected = true;
     } else if (!shift) {
-        ClearSelection();
+        ClearSelection(scene);
         for (int i : hits)
-            SceneObjs[size_t(i)].Selected = true;
+            scene.SceneObjs[size_t(i)].Selected = true;
     } else {
         for (int i : hits)
-            SceneObjs[size_t(i)].Selected = true;
+            scene.SceneObjs[size_t(i)].Selected = true;
     }
-    return selectionSnapshot() != before;
+    return selectionSnapshot(scene) != before;
 }
 
-bool ApplyRectSelection(int dimension, const QRectF &mm)
+bool ApplyRectSelection(scene::ToolState &tools, scene::Scene &scene, int dimension, const QRectF &mm)
 {
-    const std::vector<bool> before = selectionSnapshot();
+    const std::vector<bool> before = selectionSnapshot(scene);
     const QRectF r = mm.normalized();
     bool kept = false;
-    for (int i = 0; i < SceneCount(); ++i) {
-        if (!IsCandidate(i)) continue;
-        SceneObj &o = SceneObjs[size_t(i)];
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        if (!IsCandidate(tools, scene, i)) continue;
+        SceneObj &o = scene.SceneObjs[size_t(i)];
         const auto c = OutlineInView(o, dimension);
         bool inside = std::all_of(c.begin(), c.end(), [&](const QPointF &p) {
             return p.x() >= r.left() && p.x() <= r.right() && p.y() >= r.top() && p.y() <= r.bottom();
         });
-        if (inside && ToolKind != 0 && Tool == ToolMove) {
+        if (inside && tools.ToolKind != 0 && tools.Tool == ToolMove) {
             inside = !kept;
             kept = kept || inside;
         }
         o.Selected = inside;
     }
-    return selectionSnapshot() != before;
+    return selectionSnapshot(scene) != before;
 }
 
-void SelectAllRecords()
+void SelectAllRecords(scene::Scene &scene)
 {
-    for (SceneObj &o : SceneObjs)
+    for (SceneObj &o : scene.SceneObjs)
         o.Selected = !o.Deleted;
 }
 
-void RedefineSelFrame(int dimension)
+void RedefineSelFrame(scene::Scene &scene, int dimension)
 {
     const double inf = std::numeric_limits<double>::max();
     double minH = inf, minV = inf, maxH = -inf, maxV = -inf;
     int count = 0;
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : scene.SceneObjs) {
         if (!o.Selected || o.Deleted) continue;
         for (const QPointF &p : OutlineInView(o, dimension)) {
             minH = std::min(minH, p.x());
@@ -192,7 +191,7 @@ void RedefineSelFrame(int dimension)
         }
         if (!o.IsPart || o.Kind > 5) ++count;
     }
-    SelFrameRec &f = SelFrame;
+    SelFrameRec &f = scene.SelFrame;
     if (minH > maxH) {
         f = SelFrameRec{};
         return;
@@ -204,7 +203,7 @@ void RedefineSelFrame(int dimension)
     f.Center = Pt2f{(h0 + h1) / 2, (v0 + v1) / 2};
     f.PartCount = count;
     double best = inf;
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : scene.SceneObjs) {
         if (!o.Selected || o.Deleted) continue;
         for (const QPointF &p : OutlineInView(o, dimension)) {
             const double d = std::hypot(p.x() - h0, p.y() - v0);
@@ -219,7 +218,7 @@ void RedefineSelFrame(int dimension)
     f.Center0 = f.Center;
     f.SnapCorner0 = f.SnapCorner;
     f.SnapOffset0 = f.SnapOffset;
-    for (SceneObj &o : SceneObjs) {
+    for (SceneObj &o : scene.SceneObjs) {
         if (!o.Selected || o.Deleted) continue;
         const QPointF at = PositionInView(o, dimension);
         o.SelDX = o.SelDX0 = int(std::lround(f.Center.h - at.x()));
@@ -227,11 +226,11 @@ void RedefineSelFrame(int dimension)
     }
 }
 
-int DeletableCount()
+int DeletableCount(scene::ToolState &tools, scene::Scene &scene)
 {
     int n = 0;
-    for (int i = 0; i < SceneCount(); ++i)
-        if (SceneObjs[size_t(i)].Selected && IsCandidate(i) && SceneObjs[size_t(i)].Kind != KindHandle) ++n;
+    for (int i = 0; i < scene.SceneCount(); ++i)
+        if (scene.SceneObjs[size_t(i)].Selected && IsCandidate(tools, scene, i) && scene.SceneObjs[size_t(i)].Kind != KindHandle) ++n;
     return n;
 }
 
@@ -245,19 +244,19 @@ QString DeleteQuestion(int count)
     return q;
 }
 
-int DeleteSelectedRecords()
+int DeleteSelectedRecords(scene::Scene &scene)
 {
     int n = 0;
-    for (int i = 0; i < SceneCount(); ++i) {
-        SceneObj &o = SceneObjs[size_t(i)];
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        SceneObj &o = scene.SceneObjs[size_t(i)];
         if (!o.Selected) continue;
         o.Selected = false;
         if (o.Deleted) continue;
-        DeleteObj(i);
+        scene.DeleteObj(i);
         ++n;
     }
-    SelFrame.PartCount = 0;
-    OrderChanged = true;
+    scene.SelFrame.PartCount = 0;
+    scene.OrderChanged = true;
     return n;
 }
 

@@ -2,7 +2,8 @@
 // Which records can be picked, point and rectangle hits, spreading a selection to the parts and
 // long-length groups, the selection frame of a view, and deleting the selection.
 
-#include "sceneobj.h"
+#include "scene.h"
+#include "toolstate.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -13,16 +14,13 @@
 namespace scene
 {
 
-// The mouse point minus SnapCorner when the drag started, in the view's mm.
-extern Pt2f GrabOffset;
-
 // Selected records counted by the frame (heads and standalone objects plus parts above kind 5).
-int SelCount();
+int SelCount(scene::Scene &scene);
 
 // A record the mouse can pick with the current tool: never a deleted one; in constructor mode the
 // parts of the model but not the door handles; with a kind filter only that kind; otherwise
 // top-level records and long-length pieces (but not kind 49).
-bool IsCandidate(int index);
+bool IsCandidate(scene::ToolState &tools, scene::Scene &scene, int index);
 
 // Strictly inside a convex polygon (either winding).
 bool PointInConvexPolygon(const QPointF &p, const QPointF *corners, int n);
@@ -34,30 +32,30 @@ std::array<QPointF, 4> OutlineInView(const SceneObj &o, int dimension);
 QPointF PositionInView(const SceneObj &o, int dimension);
 
 // Clears Selected everywhere; true when something was selected.
-bool ClearSelection();
+bool ClearSelection(scene::Scene &scene);
 // Every long-length group with a selected piece gets all its pieces; every head passes its state
 // to its parts.
-void PropagateSelection();
+void PropagateSelection(scene::Scene &scene);
 // Candidates hit by a point (view mm), in array order.
-std::vector<int> HitsAt(int dimension, const QPointF &mm);
+std::vector<int> HitsAt(scene::ToolState &tools, scene::Scene &scene, int dimension, const QPointF &mm);
 
 // Applies a point selection to the hits with the Ctrl/Shift rules; returns true when it changed.
-bool ApplyPointSelection(const std::vector<int> &hits, bool ctrl, bool shift);
+bool ApplyPointSelection(scene::Scene &scene, const std::vector<int> &hits, bool ctrl, bool shift);
 // Selects the candidates lying wholly inside the rectangle (view mm), deselects the other
 // candidates; with a kind filter only one stays selected. True when anything changed.
-bool ApplyRectSelection(int dimension, const QRectF &mm);
+bool ApplyRectSelection(scene::ToolState &tools, scene::Scene &scene, int dimension, const QRectF &mm);
 // Ctrl+A: every live record.
-void SelectAllRecords();
+void SelectAllRecords(scene::Scene &scene);
 
 // Recomputes SelFrame in the given view from the selected records and stores each record's offset
 // from the centre (SelDX/SelDY = centre - position, with saved copies).
-void RedefineSelFrame(int dimension);
+void RedefineSelFrame(scene::Scene &scene, int dimension);
 
 // Selected candidates that are not door handles.
-int DeletableCount();
+int DeletableCount(scene::ToolState &tools, scene::Scene &scene);
 // "Удалить выделенный объект?" / "Удалить выделенные объекты (3)?"
 QString DeleteQuestion(int count);
 // Deletes every selected record without asking; returns how many records were deleted.
-int DeleteSelectedRecords();
+int DeleteSelectedRecords(scene::Scene &scene);
 
 } // namespace scene

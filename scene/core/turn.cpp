@@ -39,25 +39,25 @@ void NormaliseTurn(int total, int &quarter, int &angleRest)
     angleRest = total - quarter * 90;
 }
 
-void SelectOnly(int index)
+void SelectOnly(scene::Scene &scene, int index)
 {
-    for (SceneObj &o : SceneObjs)
+    for (SceneObj &o : scene.SceneObjs)
         o.Selected = false;
-    if (index >= 0 && index < SceneCount()) SceneObjs[size_t(index)].Selected = true;
+    if (index >= 0 && index < scene.SceneCount()) scene.SceneObjs[size_t(index)].Selected = true;
 }
 
-void SelectRange(int first, int last)
+void SelectRange(scene::Scene &scene, int first, int last)
 {
-    for (int i = std::max(first, 0); i <= last && i < SceneCount(); ++i)
-        SceneObjs[size_t(i)].Selected = true;
+    for (int i = std::max(first, 0); i <= last && i < scene.SceneCount(); ++i)
+        scene.SceneObjs[size_t(i)].Selected = true;
 }
 
-void RedefinePlanSelFrame()
+void RedefinePlanSelFrame(scene::Scene &scene)
 {
     float minH = std::numeric_limits<float>::max(), minV = minH;
     float maxH = -minH, maxV = -minH;
     int count = 0;
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : scene.SceneObjs) {
         if (!o.Selected || o.Deleted) continue;
         for (const Pt2f &p : o.Views[0].Outline) {
             minH = std::min(minH, o.X + p.h);
@@ -67,7 +67,7 @@ void RedefinePlanSelFrame()
         }
         if (!o.IsPart || o.Kind > 5) ++count;
     }
-    SelFrameRec &f = SelFrame;
+    SelFrameRec &f = scene.SelFrame;
     if (minH > maxH) {
         f = SelFrameRec{};
         return;
@@ -81,7 +81,7 @@ void RedefinePlanSelFrame()
     f.Center0 = f.Center;
     f.SnapCorner0 = f.SnapCorner;
     f.SnapOffset0 = f.SnapOffset;
-    for (SceneObj &o : SceneObjs) {
+    for (SceneObj &o : scene.SceneObjs) {
         if (!o.Selected || o.Deleted) continue;
         o.SelDX = o.SelDX0 = int(std::lround(f.Center.h - o.X));
         o.SelDY = o.SelDY0 = int(std::lround(f.Center.v - o.Z));
@@ -144,10 +144,10 @@ void setTurnedOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, const Rot
 // The plan box of a record's mesh as the makers take it for the plan outline: a head over the
 // faces of its parts (door handles and parts lower than 60 mm left out), any other record over
 // its own faces.
-PlanBox planBoxOfFaces(int index)
+PlanBox planBoxOfFaces(scene::Scene &scene, int index)
 {
     PlanBox b;
-    const SceneObj &o = SceneObjs[size_t(index)];
+    const SceneObj &o = scene.SceneObjs[size_t(index)];
     auto addFaces = [&b](const SceneObj &r, float dx, float dz) {
         for (const ObjFace &f : r.Faces)
             for (const Vec3f &v : f.V)
@@ -157,8 +157,8 @@ PlanBox planBoxOfFaces(int index)
         addFaces(o, 0, 0);
         return b;
     }
-    for (int i = index + 1; i < SceneCount(); ++i) {
-        const SceneObj &p = SceneObjs[size_t(i)];
+    for (int i = index + 1; i < scene.SceneCount(); ++i) {
+        const SceneObj &p = scene.SceneObjs[size_t(i)];
         if (!p.IsPart) break;
         if (p.Parent != index || p.Kind == KindHandle || p.Deleted || p.Height < 60) continue;
         addFaces(p, float(p.X - o.X), float(p.Z - o.Z));
@@ -166,35 +166,35 @@ PlanBox planBoxOfFaces(int index)
     return b;
 }
 
-bool hasFaces(int index)
+bool hasFaces(scene::Scene &scene, int index)
 {
-    const SceneObj &o = SceneObjs[size_t(index)];
-    const int end = o.IsHead ? PartsEnd(index) : index + 1;
+    const SceneObj &o = scene.SceneObjs[size_t(index)];
+    const int end = o.IsHead ? scene.PartsEnd(index) : index + 1;
     for (int i = index; i < end; ++i)
-        if (!SceneObjs[size_t(i)].Deleted && !SceneObjs[size_t(i)].Faces.empty()) return true;
+        if (!scene.SceneObjs[size_t(i)].Deleted && !scene.SceneObjs[size_t(i)].Faces.empty()) return true;
     return false;
 }
 
 // The selected records whose plan outline is the plan box of their mesh, taken before they turn.
-std::vector<int> followingMesh()
+std::vector<int> followingMesh(scene::Scene &scene)
 {
     std::vector<int> v;
-    for (int i = 0; i < SceneCount(); ++i)
-        if (SceneObjs[size_t(i)].Selected && OutlineFollowsMesh(i)) v.push_back(i);
+    for (int i = 0; i < scene.SceneCount(); ++i)
+        if (scene.SceneObjs[size_t(i)].Selected && OutlineFollowsMesh(scene, i)) v.push_back(i);
     return v;
 }
 
 // After a whole turn has been applied to the selection: exact plan outlines for the records whose
 // outline followed their mesh, and the turned front and side sketches of the records the views
 // draw with them.
-void finishTurn(const std::vector<int> &turned, const std::vector<int> &following, bool sketches)
+void finishTurn(scene::Scene &scene, const std::vector<int> &turned, const std::vector<int> &following, bool sketches)
 {
     for (int i : following)
-        FitPlanOutlineToMesh(i);
+        FitPlanOutlineToMesh(scene, i);
     if (!sketches) return;
     for (int i : turned) {
-        const SceneObj &o = SceneObjs[size_t(i)];
-        if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart) && hasFaces(i)) CalcObj2Mem(i, false);
+        const SceneObj &o = scene.SceneObjs[size_t(i)];
+        if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart) && hasFaces(scene, i)) CalcObj2Mem(scene, i, false);
     }
 }
 
@@ -246,60 +246,60 @@ void SetTurnedPlanOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, int d
     setTurnedOutline(o, outline, Rot(degrees));
 }
 
-bool OutlineFollowsMesh(int index)
+bool OutlineFollowsMesh(scene::Scene &scene, int index)
 {
-    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted) return false;
-    const PlanBox mesh = planBoxOfFaces(index);
+    if (index < 0 || index >= scene.SceneCount() || scene.SceneObjs[size_t(index)].Deleted) return false;
+    const PlanBox mesh = planBoxOfFaces(scene, index);
     if (mesh.empty()) return false;
     PlanBox outline;
-    for (const Pt2f &p : SceneObjs[size_t(index)].Views[0].Outline)
+    for (const Pt2f &p : scene.SceneObjs[size_t(index)].Views[0].Outline)
         outline.add(p.h, p.v);
     // Parts are placed to whole millimetres.
     return mesh.same(outline, 1.5f);
 }
 
-void FitPlanOutlineToMesh(int index)
+void FitPlanOutlineToMesh(scene::Scene &scene, int index)
 {
-    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted) return;
-    const PlanBox mesh = planBoxOfFaces(index);
-    if (!mesh.empty()) setPlanBox(SceneObjs[size_t(index)], mesh);
+    if (index < 0 || index >= scene.SceneCount() || scene.SceneObjs[size_t(index)].Deleted) return;
+    const PlanBox mesh = planBoxOfFaces(scene, index);
+    if (!mesh.empty()) setPlanBox(scene.SceneObjs[size_t(index)], mesh);
 }
 
-void TurnSelection(int degrees)
+void TurnSelection(scene::Scene &scene, int degrees)
 {
     if (degrees == 0) return;
     const Rot r(degrees);
-    const double cx = SelFrame.Center0.h, cz = SelFrame.Center0.v;
-    const std::vector<int> following = followingMesh();
+    const double cx = scene.SelFrame.Center0.h, cz = scene.SelFrame.Center0.v;
+    const std::vector<int> following = followingMesh(scene);
     std::vector<int> turned;
-    for (int i = 0; i < SceneCount(); ++i) {
-        SceneObj &o = SceneObjs[size_t(i)];
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        SceneObj &o = scene.SceneObjs[size_t(i)];
         if (!o.Selected || o.Deleted) continue;
         NormaliseTurn(o.Quarter * 90 + o.AngleRest + degrees, o.Quarter, o.AngleRest);
         o.AngleTotal = o.AngleRest + o.Quarter * 90;
         turnGeometry(o, r);
         turnPosition(o, r, cx, cz);
-        MaketModified = true;
+        scene.MaketModified = true;
         turned.push_back(i);
     }
     // The turn is fixed at once, so the elevations need the sketches of the new angle as a
     // turn by the mouse leaves them.
-    finishTurn(turned, following, true);
+    finishTurn(scene, turned, following, true);
     for (int i : turned) {
-        NotifyMeshChanged(i);
-        NotifyMoved(i);
+        scene.NotifyMeshChanged(i);
+        scene.NotifyMoved(i);
     }
 }
 
-RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool interiorDesign)
+RotateResult RotateSelection(scene::Scene &scene, int degrees, bool preRotate, bool fixRotating, bool interiorDesign)
 {
     RotateResult res;
     const Rot r(degrees);
-    const double cx = SelFrame.Center0.h, cz = SelFrame.Center0.v;
-    const std::vector<int> following = preRotate && degrees != 0 ? followingMesh() : std::vector<int>{};
+    const double cx = scene.SelFrame.Center0.h, cz = scene.SelFrame.Center0.v;
+    const std::vector<int> following = preRotate && degrees != 0 ? followingMesh(scene) : std::vector<int>{};
     std::vector<int> turned;
-    for (int i = 0; i < SceneCount(); ++i) {
-        SceneObj &o = SceneObjs[size_t(i)];
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        SceneObj &o = scene.SceneObjs[size_t(i)];
         if (!o.Selected || o.Deleted) continue;
         ++res.turned;
         NormaliseTurn(o.Quarter * 90 + o.AngleRest + degrees, o.Quarter, o.AngleRest);
@@ -307,8 +307,8 @@ RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool
             turnGeometry(o, r);
             turnPosition(o, r, cx, cz);
             turned.push_back(i);
-            NotifyMeshChanged(i);
-            NotifyMoved(i);
+            scene.NotifyMeshChanged(i);
+            scene.NotifyMoved(i);
         }
         if (fixRotating) {
             if (interiorDesign && o.IsHead && o.Source == 1 && o.LlGroup == 0) {
@@ -322,7 +322,7 @@ RotateResult RotateSelection(int degrees, bool preRotate, bool fixRotating, bool
         }
     }
     // A head's outline follows its parts, which come after it: fitted once all have turned.
-    finishTurn(turned, following, false);
+    finishTurn(scene, turned, following, false);
     return res;
 }
 

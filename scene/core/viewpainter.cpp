@@ -85,8 +85,8 @@ const FontCalib &fontCalib()
 
 } // namespace
 
-ViewPainter::ViewPainter(QPainter &painter, const ViewTransform &view, ViewPaintOptions options)
-    : m_p(painter), m_view(view), m_opt(options)
+ViewPainter::ViewPainter(const Scene &scene, QPainter &painter, const ViewTransform &view, ViewPaintOptions options)
+    : m_p(painter), m_scene(scene), m_view(view), m_opt(options)
 {
 }
 
@@ -104,8 +104,8 @@ QFont ViewPainter::gdiFont(float height, float width)
 
 bool ViewPainter::dimensionsWanted() const
 {
-    if (!DimensionLayout::roomQualifies()) return false;
-    return m_opt.picture || (m_opt.isMain && ShowDims);
+    if (!DimensionLayout::roomQualifies(m_scene)) return false;
+    return m_opt.picture || (m_opt.isMain && m_scene.ShowDims);
 }
 
 void ViewPainter::paint(ViewPass pass)
@@ -115,7 +115,7 @@ void ViewPainter::paint(ViewPass pass)
         return;
     }
     if (pass != ViewPass::OnlySelected) {
-        if (m_opt.picture || (ShowGrid && m_opt.isMain)) drawGrid();
+        if (m_opt.picture || (m_scene.ShowGrid && m_opt.isMain)) drawGrid();
         drawWalls();
         if (!m_opt.picture) drawPodiums();
         if (!m_view.isPlan()) drawFloorLine();
@@ -160,15 +160,15 @@ void ViewPainter::drawGrid()
 
 void ViewPainter::drawWalls()
 {
-    const int n = WallCount();
+    const int n = m_scene.WallCount();
     if (n == 0) return;
     m_p.setPen(cosmeticPen(m_opt.picture ? QColor(Qt::black) : fromWinColor(WallPenColor)));
     QVector<QLineF> lines;
     auto px = [&](const QPointF &mm) { return rounded(m_view.toPixel(float(mm.x()), float(mm.y()))); };
 
     if (!m_view.isPlan()) {
-        const float top = -RoomHeight;
-        for (const Wall &w : Walls) {
+        const float top = -m_scene.RoomHeight;
+        for (const Wall &w : m_scene.Walls) {
             const float h1 = m_view.hOf(float(w.StX), float(w.StZ));
             const float h2 = m_view.hOf(float(w.EnX), float(w.EnZ));
             lines.append(QLineF(px({h1, 0}), px({h1, top})));
@@ -181,27 +181,27 @@ void ViewPainter::drawWalls()
 
     std::vector<OffsetLine> off(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        off[size_t(i)] = offsetOf(Walls[size_t(i)]);
+        off[size_t(i)] = offsetOf(m_scene.Walls[size_t(i)]);
     // Chains: runs of walls each starting where the previous one ended.
     std::vector<int> prev(static_cast<size_t>(n), -1), next(static_cast<size_t>(n), -1);
     int s = 0;
     while (s < n) {
         int e = s;
-        while (e + 1 < n && sameEnd(Walls[size_t(e + 1)].StX, Walls[size_t(e + 1)].StZ, Walls[size_t(e)].EnX,
-                                    Walls[size_t(e)].EnZ)) {
+        while (e + 1 < n && sameEnd(m_scene.Walls[size_t(e + 1)].StX, m_scene.Walls[size_t(e + 1)].StZ, m_scene.Walls[size_t(e)].EnX,
+                                    m_scene.Walls[size_t(e)].EnZ)) {
             prev[size_t(e + 1)] = e;
             next[size_t(e)] = e + 1;
             ++e;
         }
         if (e > s &&
-            sameEnd(Walls[size_t(e)].EnX, Walls[size_t(e)].EnZ, Walls[size_t(s)].StX, Walls[size_t(s)].StZ)) {
+            sameEnd(m_scene.Walls[size_t(e)].EnX, m_scene.Walls[size_t(e)].EnZ, m_scene.Walls[size_t(s)].StX, m_scene.Walls[size_t(s)].StZ)) {
             prev[size_t(s)] = e;
             next[size_t(e)] = s;
         }
         s = e + 1;
     }
     for (int i = 0; i < n; ++i) {
-        const Wall &w = Walls[size_t(i)];
+        const Wall &w = m_scene.Walls[size_t(i)];
         const OffsetLine &o = off[size_t(i)];
         const QPointF st(w.StX, w.StZ), en(w.EnX, w.EnZ);
         const QPointF a = prev[size_t(i)] >= 0 ? mitre(off[size_t(prev[size_t(i)])], o, o.a) : o.a;
@@ -216,12 +216,12 @@ void ViewPainter::drawWalls()
 
 void ViewPainter::drawPodiums(bool onlyLast)
 {
-    if (Podiums.empty()) return;
+    if (m_scene.Podiums.empty()) return;
     m_p.setPen(cosmeticPen(fromWinColor(PodiumColor)));
     m_p.setBrush(Qt::NoBrush);
-    const size_t first = onlyLast ? Podiums.size() - 1 : 0;
-    for (size_t k = first; k < Podiums.size(); ++k) {
-        const Podium &pd = Podiums[k];
+    const size_t first = onlyLast ? m_scene.Podiums.size() - 1 : 0;
+    for (size_t k = first; k < m_scene.Podiums.size(); ++k) {
+        const Podium &pd = m_scene.Podiums[k];
         const int n = pd.cornerCount();
         if (n == 0 || int(pd.Z.size()) != n) continue;
         if (m_view.isPlan()) {
@@ -264,7 +264,7 @@ void ViewPainter::drawObjects(ViewPass pass)
     QImage *direct = LineRaster::directTarget(m_p);
     QColor current;
     bool penSet = false;
-    for (const SceneObj &o : SceneObjs) {
+    for (const SceneObj &o : m_scene.SceneObjs) {
         if (o.Deleted || (o.IsPart && o.LlGroup == 0)) continue;
         if (pass == ViewPass::WithoutSelected && o.Selected) continue;
         if (pass == ViewPass::OnlySelected && !o.Selected) continue;
@@ -303,7 +303,7 @@ void ViewPainter::drawLabels(ViewPass pass)
     const float s = m_view.ViewScale();
     const float m = m_opt.picture ? std::min(s, 0.3f) : s;
     const QRectF visible(0, 0, m_p.device()->width(), m_p.device()->height());
-    const LabelLayout layout(m_view, 75 * m, 33 * m);
+    const LabelLayout layout(m_scene, m_view, 75 * m, 33 * m);
     const bool reuse = pass == ViewPass::OnlySelected && m_opt.labelCache;
     const std::vector<PlacedLabel> labels = layout.build(visible, reuse ? m_opt.labelCache : nullptr);
     if (pass == ViewPass::WithoutSelected && m_opt.labelCache) *m_opt.labelCache = labels;
@@ -314,7 +314,7 @@ void ViewPainter::drawLabels(ViewPass pass)
         const QFontMetricsF fm(l.font);
         m_p.save();
         m_p.setFont(l.font);
-        m_p.setPen(penFor(SceneObjs[size_t(l.index)]));
+        m_p.setPen(penFor(m_scene.SceneObjs[size_t(l.index)]));
         m_p.translate(l.centre);
         if (l.angle != 0) m_p.rotate(l.angle);
         double y = -l.size.height() / 2 + fm.ascent();
@@ -328,7 +328,7 @@ void ViewPainter::drawLabels(ViewPass pass)
 
 void ViewPainter::drawDimensions(bool onlySelected)
 {
-    const std::vector<DimRow> rows = DimensionLayout::build(m_view, onlySelected);
+    const std::vector<DimRow> rows = DimensionLayout::build(m_scene, m_view, onlySelected);
     if (rows.empty()) return;
     const float s = m_view.ViewScale();
     // The numbers scale with the view, but below MinDimTextPx they turn into specks (the pictures of a

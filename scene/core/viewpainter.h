@@ -14,6 +14,8 @@ class QPainter;
 namespace scene
 {
 
+class Scene;
+
 class ViewTransform;
 struct SceneObj;
 
@@ -52,7 +54,7 @@ public:
     // Smallest cell height of the dimension numbers, pixels
     static constexpr float MinDimTextPx = 9;
 
-    ViewPainter(QPainter &painter, const ViewTransform &view, ViewPaintOptions options = {});
+    ViewPainter(const Scene &scene, QPainter &painter, const ViewTransform &view, ViewPaintOptions options = {});
 
     // Draws the layers of a pass. The caller clears the surface before a WithoutSelected or All pass and
     // restores the background layer before an OnlySelected pass.
@@ -75,6 +77,7 @@ private:
     QColor penFor(const SceneObj &o) const;
 
     QPainter &m_p;
+    const Scene &m_scene;
     const ViewTransform &m_view;
     ViewPaintOptions m_opt;
     QVector<QLineF> m_lines; // reused per record

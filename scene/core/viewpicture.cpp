@@ -22,12 +22,12 @@ QString ViewPicture::fileName(int dimension)
     }
 }
 
-QImage ViewPicture::render(const ViewTransform &view)
+QImage ViewPicture::render(Scene &scene, const ViewTransform &view)
 {
     // The picture gets its own fitted copy of the transform, so the view on screen keeps its zoom.
     ViewTransform fitted(view.Dimension());
     fitted.setPicSize(Width, Height);
-    fitted.optFit(Width, Height);
+    fitted.optFit(scene, Width, Height);
 
     QImage img(Width, Height, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -35,17 +35,17 @@ QImage ViewPicture::render(const ViewTransform &view)
     ViewPaintOptions opt;
     opt.picture = true;
     opt.isMain = false;
-    ViewPainter painter(p, fitted, opt);
+    ViewPainter painter(scene, p, fitted, opt);
     painter.paint(ViewPass::WithoutSelected);
     p.end();
     return img;
 }
 
-bool ViewPicture::MakePic(const ViewTransform &view, const QString &folder, QString *error)
+bool ViewPicture::MakePic(Scene &scene, const ViewTransform &view, const QString &folder, QString *error)
 {
-    for (SceneObj &o : SceneObjs)
+    for (SceneObj &o : scene.SceneObjs)
         o.Selected = false;
-    const QImage img = render(view).convertToFormat(QImage::Format_RGB888);
+    const QImage img = render(scene, view).convertToFormat(QImage::Format_RGB888);
     const QString path = QDir(folder).filePath(fileName(view.Dimension()));
     if (!img.save(path, "BMP")) {
         if (error) *error = QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path);

@@ -8,6 +8,8 @@
 namespace scene
 {
 
+class Scene;
+
 class ViewTransform;
 
 class ViewPicture
@@ -19,10 +21,10 @@ public:
     // "Top.bmp" for the plan, "Front.bmp" for the front view, "Side.bmp" for a side view.
     static QString fileName(int dimension);
     // The picture of a view in the direction of `view`; `view` itself is left as it is.
-    static QImage render(const ViewTransform &view);
+    static QImage render(Scene &scene, const ViewTransform &view);
     // Deselects all records quietly, renders the view and writes it as a Windows bitmap into `folder`.
     // On failure returns false with the reason in *error.
-    static bool MakePic(const ViewTransform &view, const QString &folder, QString *error = nullptr);
+    static bool MakePic(Scene &scene, const ViewTransform &view, const QString &folder, QString *error = nullptr);
 };
 
 } // namespace scene

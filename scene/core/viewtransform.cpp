@@ -78,29 +78,29 @@ bool ViewTransform::zoomAbout(float percent, float px, float py)
     return true;
 }
 
-void ViewTransform::optFit(int w, int h)
+void ViewTransform::optFit(const Scene &scene, int w, int h)
 {
     float hMin = 0, hMax = 0, vMin = 0, vMax = 0;
     const bool plan = isPlan();
-    if (WallCount() > 0) {
+    if (scene.WallCount() > 0) {
         switch (m_dimension) {
         case ViewLeft:
-            hMin = RoomMinZ - 50.0f;
-            hMax = float(RoomMaxZ);
+            hMin = scene.RoomMinZ - 50.0f;
+            hMax = float(scene.RoomMaxZ);
             break;
         case ViewRight:
-            hMin = -RoomMaxZ - 50.0f;
-            hMax = float(-RoomMinZ);
+            hMin = -scene.RoomMaxZ - 50.0f;
+            hMax = float(-scene.RoomMinZ);
             break;
         default:
-            hMin = RoomMinX - (plan ? 150.0f : 50.0f);
-            hMax = float(RoomMaxX);
+            hMin = scene.RoomMinX - (plan ? 150.0f : 50.0f);
+            hMax = float(scene.RoomMaxX);
         }
         if (plan) {
-            vMin = RoomMinZ - 150.0f;
-            vMax = float(RoomMaxZ);
+            vMin = scene.RoomMinZ - 150.0f;
+            vMax = float(scene.RoomMaxZ);
         } else {
-            vMin = -RoomHeight - 100;
+            vMin = -scene.RoomHeight - 100;
             vMax = 0;
         }
     } else {
@@ -109,8 +109,8 @@ void ViewTransform::optFit(int w, int h)
         const float inf = std::numeric_limits<float>::max();
         hMin = vMin = inf;
         hMax = vMax = -inf;
-        for (const SceneObj &o : SceneObjs) {
-            if (o.Deleted || (o.IsPart && !CtrMode)) continue;
+        for (const SceneObj &o : scene.SceneObjs) {
+            if (o.Deleted || (o.IsPart && !scene.CtrMode())) continue;
             const int s = SketchIndex(m_dimension, o.Quarter, o.AngleRest);
             const float oh = hOf(float(o.X), float(o.Z));
             for (const Pt2f &c : o.Views[size_t(s)].Outline) {
@@ -136,7 +136,7 @@ void ViewTransform::optFit(int w, int h)
     m_originY = h / 2.0f - (vMin + vMax) * m_viewScale / 2;
 }
 
-void ViewTransform::optimalFit(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int w,
+void ViewTransform::optimalFit(const Scene &scene, float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int w,
                                int h)
 {
     float hMin = 0, hMax = 0, vMin = 0, vMax = 0;
@@ -156,17 +156,17 @@ void ViewTransform::optimalFit(float minX, float maxX, float minY, float maxY, f
     const bool defaultBox = (maxX == minX && maxY == minY) || hMax <= hMin || vMax <= vMin;
     if (defaultBox) {
         m_viewScale = std::min(0.95f * w / 4000, 0.95f * h / 4000);
-        if (CtrMode) m_viewScale *= 3.5f;
+        if (scene.CtrMode()) m_viewScale *= 3.5f;
         m_originX = w / 2.0f;
         if (isPlan())
             m_originY = h / 2.0f;
         else
-            m_originY = h - (CtrMode ? 100.0f : 1000.0f) * m_viewScale;
+            m_originY = h - (scene.CtrMode() ? 100.0f : 1000.0f) * m_viewScale;
         return;
     }
     const float bw = hMax - hMin, bh = vMax - vMin;
     m_viewScale = std::min(0.95f * w / bw, 0.95f * h / bh);
-    if (CtrMode) m_viewScale *= 3.5f;
+    if (scene.CtrMode()) m_viewScale *= 3.5f;
     m_originX = (w - bw * m_viewScale) / 2 - hMin * m_viewScale;
     m_originY = (h - bh * m_viewScale) / 2 - vMin * m_viewScale;
 }

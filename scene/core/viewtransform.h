@@ -7,6 +7,8 @@
 namespace scene
 {
 
+class Scene;
+
 struct SceneObj;
 
 // View directions
@@ -70,9 +72,9 @@ public:
     // The same about a pixel of the picture, which keeps showing the same scene point.
     bool zoomAbout(float percent, float px, float py);
     // Fits the room, or failing that the live records, into a picture of w x h pixels.
-    void optFit(int w, int h);
+    void optFit(const Scene &scene, int w, int h);
     // Fits a given box, scene axes (Y down), into the picture; used for a single model.
-    void optimalFit(float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int w, int h);
+    void optimalFit(const Scene &scene, float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int w, int h);
     // The picture changed size: scale and origin follow the larger ratio so the content keeps its proportion.
     void resizeTo(int w, int h);
 

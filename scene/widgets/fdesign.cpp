@@ -79,7 +79,7 @@ DesignServices &designServices()
 
 // ====================================================================== construction
 
-fDesign::fDesign(QWidget *parent) : QWidget(parent)
+fDesign::fDesign(Scene &scene, QWidget *parent) : QWidget(parent), m_scene(scene)
 {
     setObjectName(QStringLiteral("fDesign"));
     setWindowTitle(kCaption);
@@ -91,23 +91,23 @@ fDesign::fDesign(QWidget *parent) : QWidget(parent)
     resize(1200, 800);
     setRoomHost(this);
 
-    m_ctr = app::CtrMode;
-    m_x = app::XMode;
+    m_ctr = m_scene.CtrMode();
+    m_x = m_scene.XMode();
 
     // Switches on at load; the dimension lines too outside constructor mode.
-    ShowGrid = Snap2Grid = FixPlaceHeight = FixByWalls = DiscreetRotating = true;
-    ShowDims = !m_ctr;
-    GridStep = m_ctr ? 10 : 20;
+    m_scene.ShowGrid = m_scene.Snap2Grid = m_scene.FixPlaceHeight = m_scene.FixByWalls = m_scene.DiscreetRotating = true;
+    m_scene.ShowDims = !m_ctr;
+    m_scene.GridStep = m_ctr ? 10 : 20;
 
-    PicTop = new View3d(this, ViewPlan);
+    PicTop = new View3d(m_scene, m_tools, this, ViewPlan);
     PicTop->setObjectName(QStringLiteral("PicTop"));
-    PicFront = new View3d(this, ViewFront);
+    PicFront = new View3d(m_scene, m_tools, this, ViewFront);
     PicFront->setObjectName(QStringLiteral("PicFront"));
-    PicLeft = new View3d(this, ViewLeft);
+    PicLeft = new View3d(m_scene, m_tools, this, ViewLeft);
     PicLeft->setObjectName(QStringLiteral("PicLeft"));
     // One 3D scene per window; a scene loaded before the window opened is built into it at once.
-    m_scene3d = std::make_unique<Scene3d>();
-    if (SceneCount() > 0 || WallCount() > 0) m_scene3d->syncAll();
+    m_scene3d = std::make_unique<Scene3d>(m_scene);
+    if (m_scene.SceneCount() > 0 || m_scene.WallCount() > 0) m_scene3d->syncAll();
     Pic3D = new Render3d(m_scene3d.get(), this);
     Pic3D->setObjectName(QStringLiteral("Pic3D"));
     for (QWidget *w : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
@@ -139,15 +139,15 @@ fDesign::fDesign(QWidget *parent) : QWidget(parent)
     mbParams->setVisible(false);
     mbProjectSep1->setVisible(false);
     mbCreateParts->setVisible(false);
-    setGridStep(int(GridStep));
-    Walls.clear();
+    setGridStep(int(m_scene.GridStep));
+    m_scene.Walls.clear();
 
     if (m_ctr)
         SetCtrMode();
     else if (m_x)
         SetXTestMode();
     m_main = m_ctr ? static_cast<QWidget *>(PicFront) : m_x ? Pic3D : static_cast<QWidget *>(PicTop);
-    setHaveRoom(HaveRoom());
+    setHaveRoom(HaveRoom(m_scene));
     placeToolbar();
     ApplyVisibility();
     SelectionChanged(false);
@@ -430,7 +430,7 @@ void fDesign::buildXProps()
         }
         // The .x reader is not part of this window yet: say so rather than show an empty scene.
         lXNote->setText(
-            QStringLiteral("Файл ") + app::BasePath + QStringLiteral("/xfiles/") + entry +
+            QStringLiteral("Файл ") + m_scene.session().BasePath + QStringLiteral("/xfiles/") + entry +
             QStringLiteral(".x выбран. Загрузка моделей из .x-файлов появится в следующей версии."));
     });
     connect(tXName, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -445,7 +445,7 @@ void fDesign::fillXFiles()
     const QSignalBlocker block(cbXFiles);
     cbXFiles->clear();
     cbXFiles->addItem(QStringLiteral(" не выбран"));
-    const QDir dir(app::BasePath + QStringLiteral("/xfiles"));
+    const QDir dir(m_scene.session().BasePath + QStringLiteral("/xfiles"));
     const QStringList files =
         dir.entryList({QStringLiteral("*.x"), QStringLiteral("*.X")}, QDir::Files, QDir::Name);
     for (const QString &f : files)
@@ -460,7 +460,7 @@ void fDesign::SetCtrMode()
 {
     m_ctr = true;
     setWindowTitle(QStringLiteral("Конструирование макетов"));
-    FixPlaceHeight = FixByWalls = false;
+    m_scene.FixPlaceHeight = m_scene.FixByWalls = false;
     fbFixPlaceHeight->setVisible(false);
     fbFixByWalls->setVisible(false);
     fbShowDims->setVisible(false);
@@ -486,19 +486,19 @@ void fDesign::SetCtrMode()
     mbCreateParts->setVisible(true);
     // The constructor's grid is finer.
     setGridStep(10);
-    setSwitch(FixPlaceHeight, false, fbFixPlaceHeight, mbFixPlaceHeight);
-    setSwitch(FixByWalls, false, fbFixByWalls, mbFixByWalls);
-    setSwitch(ShowDims, false, fbShowDims, mbShowDims);
+    setSwitch(m_scene.FixPlaceHeight, false, fbFixPlaceHeight, mbFixPlaceHeight);
+    setSwitch(m_scene.FixByWalls, false, fbFixByWalls, mbFixByWalls);
+    setSwitch(m_scene.ShowDims, false, fbShowDims, mbShowDims);
 }
 
 void fDesign::SetXTestMode()
 {
     m_x = true;
-    setWindowTitle(app::XEditMode ? QStringLiteral("Редактирование макетов X")
+    setWindowTitle(m_scene.session().XEditMode ? QStringLiteral("Редактирование макетов X")
                                   : QStringLiteral("Тестирование X-файлов"));
-    ClearScene();
-    FixPlaceHeight = FixByWalls = false;
-    fbSave2Data->setVisible(app::XEditMode);
+    m_scene.ClearScene();
+    m_scene.FixPlaceHeight = m_scene.FixByWalls = false;
+    fbSave2Data->setVisible(m_scene.session().XEditMode);
     fbLoadFromData->setVisible(true);
     fbCleaAll->setVisible(true);
     mProject->setTitle(QStringLiteral("Макет"));
@@ -652,7 +652,7 @@ void fDesign::MakeMain(QWidget *pic)
         Pic3D->setFocus();
         Pic3D->ShowPic();
     }
-    CtrlDown = false;
+    m_tools.CtrlDown = false;
 }
 
 void fDesign::MovePic2Center(QWidget *pic)
@@ -729,12 +729,12 @@ void fDesign::DoChecks(Button *ac, bool doNotEnterFocus)
         m_toolKind = ac == fbMakeBoard ? KindBody : ac == fbMakeBack ? KindBack : KindFront;
         (ac == fbMakeBoard ? mbBoard : ac == fbMakeBack ? mbBack : mbFront)->setChecked(true);
     }
-    ToolKind = m_toolKind;
+    m_tools.ToolKind = m_toolKind;
     if (View3d *v = currentView()) {
         v->ToDoIt(m_state);
         if (m_state == ToolPart) SelectionChanged();
     } else if (Pic3D) {
-        Tool = m_state;
+        m_tools.Tool = m_state;
         Pic3D->ToDoIt(m_state);
     }
     if (!doNotEnterFocus && m_main) m_main->setFocus();
@@ -789,7 +789,7 @@ void fDesign::OptimalFit(bool all)
 
 void fDesign::SetSelStates(bool constructorObjects, bool onlyConstructorOrXFilesObjects)
 {
-    const SelectionStates s = ComputeSelectionStates();
+    const SelectionStates s = ComputeSelectionStates(m_scene);
     const bool one = s.count == 1 && onlyConstructorOrXFilesObjects;
     mbReplace->setEnabled(one);
     fbInsertObjectDd->setEnabled(one);
@@ -799,7 +799,7 @@ void fDesign::SetSelStates(bool constructorObjects, bool onlyConstructorOrXFiles
 
 void fDesign::SayZize(int)
 {
-    const StatusTexts st = StatusForSelection(m_ctr);
+    const StatusTexts st = StatusForSelection(m_scene, m_ctr);
     sbName->setText(st.name);
     sbSize->setText(st.size);
     sbSize->setToolTip(st.sizeTip);
@@ -808,24 +808,24 @@ void fDesign::SayZize(int)
 
 void fDesign::ShowModelSize()
 {
-    lSizeObj->setText(ModelSizeText());
+    lSizeObj->setText(ModelSizeText(m_scene));
 }
 
 void fDesign::SelectionChanged(bool redraw)
 {
     // A head chosen by a command takes its parts along, as a click on it does, so that moving or
     // deleting it never leaves parts behind.
-    if (!m_ctr) PropagateSelection();
+    if (!m_ctr) PropagateSelection(m_scene);
     commandView()->ReDefineSelRect(false);
     SayZize();
-    const SelectionStates s = ComputeSelectionStates();
+    const SelectionStates s = ComputeSelectionStates(m_scene);
     SetSelStates(s.onlyCatalogue, s.onlyModels);
     if (redraw) redrawAll();
 }
 
 void fDesign::ActivatePopup(int x, int y)
 {
-    const bool any = ComputeSelectionStates().count > 0 || !SelectedIndexes().empty();
+    const bool any = ComputeSelectionStates(m_scene).count > 0 || !SelectedIndexes(m_scene).empty();
     QMenu *m = any ? mObjects : mImage;
     m->popup(m_main ? m_main->mapToGlobal(QPoint(x, y)) : QPoint(x, y));
 }
@@ -847,10 +847,10 @@ void fDesign::setSwitch(bool &flag, bool on, Button *b, QAction *a)
 void fDesign::setGridStep(int mm)
 {
     static const int steps[] = {10, 20, 25, 50, 100};
-    GridStep = float(mm);
+    m_scene.GridStep = float(mm);
     for (int k = 0; k < mbGridSteps.size(); ++k)
         mbGridSteps[k]->setChecked(steps[k] == mm);
-    setSwitch(Snap2Grid, true, fbSnap2Grid, mbSnap2Grid);
+    setSwitch(m_scene.Snap2Grid, true, fbSnap2Grid, mbSnap2Grid);
 }
 
 // ====================================================================== commands
@@ -865,7 +865,7 @@ QString fDesign::notAvailable(const QString &what)
 void fDesign::cmdInsertObject()
 {
     if (!interiorMode()) return;
-    if (!SceneHasRoom()) {
+    if (!SceneHasRoom(m_scene)) {
         app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk,
                      QStringLiteral("Создание объекта"));
         return;
@@ -902,7 +902,7 @@ void fDesign::InsertChosen(int objectNr, int type)
 {
     EndInsertion();
     ReplaceIndex = -1;
-    if (!SceneHasRoom()) {
+    if (!SceneHasRoom(m_scene)) {
         app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk,
                      QStringLiteral("Создание объекта"));
         return;
@@ -912,17 +912,17 @@ void fDesign::InsertChosen(int objectNr, int type)
             notAvailable(QStringLiteral("Загрузка объекта"));
             return;
         }
-        DeselectAll();
+        DeselectAll(m_scene);
         // The object follows the mouse from the start, so the loader keeps its mounting height.
         m_following = !m_ctr;
-        const int head = services().loadObject(objectNr, type, 0, 0, 0, 0, 0);
+        const int head = services().loadObject(m_scene, objectNr, type, 0, 0, 0, 0, 0);
         if (head < 0) {
             EndInsertion();
             SelectionChanged();
             return;
         }
-        SceneObj &h = SceneObjs[size_t(head)];
-        if (FixPlaceHeight) PlaceObjectAt(head, h.X, -int(std::lround(h.PlaceHeight)), h.Z);
+        SceneObj &h = m_scene.SceneObjs[size_t(head)];
+        if (m_scene.FixPlaceHeight) PlaceObjectAt(m_scene, head, h.X, -int(std::lround(h.PlaceHeight)), h.Z);
         if (m_following && m_main != PicTop) MakeMain(PicTop);
         DoChecks(fbMoveObject, true);
         SelectionChanged(false);
@@ -938,7 +938,7 @@ void fDesign::InsertChosen(int objectNr, int type)
     }
     if (type == 3 || type == 7 || type == 8 || type == 70 || type >= 16) {
         if (m_main != PicTop) MakeMain(PicTop);
-        DeselectAll();
+        DeselectAll(m_scene);
         SelectionChanged();
         // Drawing countertops, shelves, wall panels and long-length items comes with their own tools.
         notAvailable(type >= 16   ? QStringLiteral("Рисование длинномеров")
@@ -951,7 +951,7 @@ void fDesign::InsertChosen(int objectNr, int type)
 
 void fDesign::cmdReplaceObject()
 {
-    const int head = FirstReplaceable();
+    const int head = FirstReplaceable(m_scene);
     if (head < 0) return;
     ReplaceIndex = head;
     DoChecks(fbMoveObject, true);
@@ -967,7 +967,7 @@ void fDesign::ReplaceWith(int objectNr, int type)
 {
     const int old = ReplaceIndex;
     ReplaceIndex = -1;
-    if (old < 0 || old >= SceneCount() || SceneObjs[size_t(old)].Deleted) return;
+    if (old < 0 || old >= m_scene.SceneCount() || m_scene.SceneObjs[size_t(old)].Deleted) return;
     if (type != 1 && type != 2) {
         app::ShowMsg(TypeMismatchText(), app::IconCritical, app::ButtonsOk,
                      QStringLiteral("Заменить на другой"));
@@ -977,37 +977,37 @@ void fDesign::ReplaceWith(int objectNr, int type)
         notAvailable(QStringLiteral("Загрузка объекта"));
         return;
     }
-    const SceneObj o = SceneObjs[size_t(old)];
+    const SceneObj o = m_scene.SceneObjs[size_t(old)];
     const int turn = o.turnDegrees() % 360;
     EndInsertion();
-    DeselectAll();
+    DeselectAll(m_scene);
     // The new object is built first: when it cannot be loaded the old one stays.
-    const int head = services().loadObject(objectNr, type, o.X, o.Y, o.Z, o.PlaceHeight, 0);
+    const int head = services().loadObject(m_scene, objectNr, type, o.X, o.Y, o.Z, o.PlaceHeight, 0);
     if (head < 0) {
-        SceneObjs[size_t(old)].Selected = true;
+        m_scene.SceneObjs[size_t(old)].Selected = true;
         SelectionChanged();
         return;
     }
-    DeleteObject(old);
-    SceneObjs[size_t(head)].PlaceHeight = o.PlaceHeight;
-    if (turn != 0) TurnObject(head, turn);
-    PlaceObjectAt(head, o.X, o.Y, o.Z);
-    DeselectAll();
-    SelectRange(head, PartsEnd(head) - 1);
-    OrderChanged = true;
+    DeleteObject(m_scene, old);
+    m_scene.SceneObjs[size_t(head)].PlaceHeight = o.PlaceHeight;
+    if (turn != 0) TurnObject(m_scene, head, turn);
+    PlaceObjectAt(m_scene, head, o.X, o.Y, o.Z);
+    DeselectAll(m_scene);
+    SelectRange(m_scene, head, m_scene.PartsEnd(head) - 1);
+    m_scene.OrderChanged = true;
     SelectionChanged();
     update3D();
 }
 
 void fDesign::cmdMirror()
 {
-    const int head = FirstSelectedTop();
+    const int head = FirstSelectedTop(m_scene);
     if (head < 0) return;
-    if (SceneObjs[size_t(head)].Orientation == 0 && !app::LoadingScene()) {
+    if (m_scene.SceneObjs[size_t(head)].Orientation == 0 && !app::LoadingScene()) {
         app::ShowMsg(MirrorRefusal(), app::IconInformation, app::ButtonsOk, windowTitle());
         return;
     }
-    MirrorLeftRight(head, app::LoadingScene());
+    MirrorLeftRight(m_scene, head, app::LoadingScene());
     SelectionChanged();
 }
 
@@ -1015,16 +1015,16 @@ void fDesign::cmdProperties()
 {
     DoChecks(fbMoveObject, true);
     // In the constructor a selected front wins over the rest (its handle is selected with it).
-    const int head = m_ctr ? [] {
-        const std::vector<int> sel = SelectedIndexes();
+    const int head = m_ctr ? [this] {
+        const std::vector<int> sel = SelectedIndexes(m_scene);
         for (int i : sel)
-            if (SceneObjs[size_t(i)].Kind == KindFront) return i;
+            if (m_scene.SceneObjs[size_t(i)].Kind == KindFront) return i;
         return sel.empty() ? -1 : sel.front();
     }()
-                           : FirstSelectedTop();
+                           : FirstSelectedTop(m_scene);
     if (head < 0) return;
     if (services().properties && services().properties(this, head)) return;
-    const SceneObj &o = SceneObjs[size_t(head)];
+    const SceneObj &o = m_scene.SceneObjs[size_t(head)];
     QString what;
     if (m_ctr)
         what = o.Kind == KindFront ? QStringLiteral("Свойства фасада")
@@ -1060,13 +1060,13 @@ void fDesign::cmdClone()
 {
     if (!m_ctr) return;
     int n = 0;
-    for (const SceneObj &o : SceneObjs)
+    for (const SceneObj &o : m_scene.SceneObjs)
         n += o.Selected && !o.Deleted && o.Kind != KindHandle;
     if (n == 0) return;
     if (app::ShowMsg(DuplicateQuestion(n), app::IconQuestion, app::ButtonsYesNo, windowTitle()) !=
         app::ResultFirst)
         return;
-    if (DuplicateSelection() < 0) {
+    if (DuplicateSelection(m_scene) < 0) {
         app::ShowMsg(SceneFullText(), app::IconExclamation, app::ButtonsOk, windowTitle());
         return;
     }
@@ -1088,11 +1088,11 @@ void fDesign::cmdOptimal()
 
 void fDesign::cmdMakeRoom()
 {
-    if (HaveRoom()) {
+    if (HaveRoom(m_scene)) {
         cmdRoomColors();
         return;
     }
-    fMakeRoom dlg(this);
+    fMakeRoom dlg(m_scene, this);
     connect(&dlg, &fMakeRoom::roomMade, this, [this] {
         for (View3d *v : {PicTop, PicFront, PicLeft})
             v->OptFit(-1, -1, true);
@@ -1103,7 +1103,7 @@ void fDesign::cmdMakeRoom()
 
 void fDesign::cmdRoomColors()
 {
-    fWallFloorColor dlg(this);
+    fWallFloorColor dlg(m_scene, this);
     dlg.exec();
 }
 
@@ -1112,7 +1112,7 @@ void fDesign::cmdDeleteWalls()
     if (app::ShowMsg(QStringLiteral("Удалить стены ?"), app::IconQuestion, app::ButtonsYesNoCancel,
                      windowTitle()) != app::ResultFirst)
         return;
-    DeleteWalls();
+    DeleteWalls(m_scene);
     setHaveRoom(false);
     redrawAll();
 }
@@ -1122,7 +1122,7 @@ void fDesign::cmdDeletePodiums()
     if (app::ShowMsg(QStringLiteral("Удалить подиумы ?"), app::IconQuestion, app::ButtonsYesNoCancel,
                      windowTitle()) != app::ResultFirst)
         return;
-    DeletePodiums();
+    DeletePodiums(m_scene);
     mDelPodium->setEnabled(false);
     redrawAll();
 }
@@ -1145,14 +1145,14 @@ void fDesign::cmdSave()
 
 void fDesign::cmdNew()
 {
-    if (m_ctr && MaketModified) {
+    if (m_ctr && m_scene.MaketModified) {
         const short r = app::ShowMsg(QStringLiteral("Сохранить изменения?"), app::IconQuestion,
                                      app::ButtonsYesNoCancel, windowTitle());
         if (r == app::ResultCancel) return;
         if (r == app::ResultFirst) cmdSave();
     }
-    ClearScene();
-    MaketModified = false;
+    m_scene.ClearScene();
+    m_scene.MaketModified = false;
     lSizeObj->clear();
     sbName->clear();
     sbSize->clear();
@@ -1172,7 +1172,7 @@ void fDesign::cmdSavePictures()
     // the drawings it embeds (Top.bmp, Front.bmp, Side.bmp) into the folder the user picks.
     const QString folder =
         QFileDialog::getExistingDirectory(this, QStringLiteral("Папка для рисунков видов"),
-                                          app::BasePath.isEmpty() ? QDir::currentPath() : app::BasePath);
+                                          m_scene.session().BasePath.isEmpty() ? QDir::currentPath() : m_scene.session().BasePath);
     if (folder.isEmpty()) return;
     QStringList failed;
     for (View3d *v : {PicTop, PicFront, PicLeft}) {
@@ -1225,8 +1225,8 @@ void fDesign::closeEvent(QCloseEvent *e)
     if (m_ctr) {
         // Parts drawn in the constructor belong to no order: nothing of them stays in memory for
         // the section opened next.
-        ClearScene();
-        MaketModified = false;
+        m_scene.ClearScene();
+        m_scene.MaketModified = false;
         if (services().newMaket) services().newMaket(this);
     }
     if (services().unloadAll) services().unloadAll();
@@ -1234,8 +1234,8 @@ void fDesign::closeEvent(QCloseEvent *e)
 
 bool fDesign::sceneHasContent() const
 {
-    if (WallCount() > 0 || PodiumCount() > 0) return true;
-    for (const SceneObj &o : SceneObjs)
+    if (m_scene.WallCount() > 0 || m_scene.PodiumCount() > 0) return true;
+    for (const SceneObj &o : m_scene.SceneObjs)
         if (!o.Deleted) return true;
     return false;
 }
@@ -1247,7 +1247,7 @@ void fDesign::setHaveRoom(bool present)
     mDelWallsAndFloor->setEnabled(present);
     mMakeRoomRect->setEnabled(!present);
     // Podiums may be drawn before any wall: their deletion depends on them alone.
-    mDelPodium->setEnabled(PodiumCount() > 0);
+    mDelPodium->setEnabled(m_scene.PodiumCount() > 0);
     setRoomButtonTip(present ? QStringLiteral("Изменение цветов стен, пола")
                              : QStringLiteral("Создание комнаты прямоугольной формы"));
 }
@@ -1320,7 +1320,7 @@ void fDesign::connectCommands()
             cmdRoomColors();
     });
     connect(fbMakeWallsDd, &Button::clicked, this, [this] {
-        mRoom->setDefaultAction(HaveRoom() ? mMakeRoomColors : mMakeRoomRect);
+        mRoom->setDefaultAction(HaveRoom(m_scene) ? mMakeRoomColors : mMakeRoomRect);
         mRoom->popup(fbMakeWallsDd->mapToGlobal(QPoint(0, fbMakeWallsDd->height())));
     });
     both(fbInsertObject, mbInsert, [this] { cmdInsertObject(); });
@@ -1340,13 +1340,13 @@ void fDesign::connectCommands()
         QMenu m(this);
         m.addAction(mbSuites);
         bool legs = false;
-        for (const SceneObj &o : SceneObjs)
+        for (const SceneObj &o : m_scene.SceneObjs)
             legs = legs || (!o.Deleted && o.Kind == 51);
         if (legs) m.addAction(mbLegs);
         m.exec(fbPropertiesDd->mapToGlobal(QPoint(0, fbPropertiesDd->height())));
     });
     connect(mbLegs, &QAction::triggered, this, [this] {
-        DeselectAll();
+        DeselectAll(m_scene);
         SelectionChanged();
         DoChecks(fbMoveObject);
         m_toolKind = 51;
@@ -1367,13 +1367,13 @@ void fDesign::connectCommands()
         if (a) connect(a, &QAction::triggered, this, [flip](bool on) { flip(on); });
         setSwitch(flag, flag, b, a);
     };
-    toggle(fbFixPlaceHeight, mbFixPlaceHeight, FixPlaceHeight, false);
-    toggle(fbFixByWalls, mbFixByWalls, FixByWalls, false);
-    toggle(fbSnap2Grid, mbSnap2Grid, Snap2Grid, false);
-    toggle(fbShowGrid, mbShowGrid, ShowGrid, true);
-    toggle(fbDiscreetRotating, mbDiscreetRotating, DiscreetRotating, false);
-    toggle(fbShowDims, mbShowDims, ShowDims, true);
-    toggle(fb3dInLines, nullptr, LinesWhileMoving, false);
+    toggle(fbFixPlaceHeight, mbFixPlaceHeight, m_scene.FixPlaceHeight, false);
+    toggle(fbFixByWalls, mbFixByWalls, m_scene.FixByWalls, false);
+    toggle(fbSnap2Grid, mbSnap2Grid, m_scene.Snap2Grid, false);
+    toggle(fbShowGrid, mbShowGrid, m_scene.ShowGrid, true);
+    toggle(fbDiscreetRotating, mbDiscreetRotating, m_scene.DiscreetRotating, false);
+    toggle(fbShowDims, mbShowDims, m_scene.ShowDims, true);
+    toggle(fb3dInLines, nullptr, m_scene.LinesWhileMoving, false);
     static const int steps[] = {10, 20, 25, 50, 100};
     for (int k = 0; k < mbGridSteps.size(); ++k)
         connect(mbGridSteps[k], &QAction::triggered, this, [this, k] { setGridStep(steps[k]); });
@@ -1412,22 +1412,22 @@ void fDesign::viewZoomed(View3d *v)
 {
     // A changed scale would leave the wall, podium or item drawing on points the user no longer
     // sees: the drawing ends and the move tool returns.
-    if (Tool != ToolWalls && Tool != ToolPodium && Tool != ToolItem) return;
+    if (m_tools.Tool != ToolWalls && m_tools.Tool != ToolPodium && m_tools.Tool != ToolItem) return;
     if (v->interaction().drawing()) v->interaction().keyDown(Qt::Key_Escape, 0);
-    if (Tool != ToolMove) v->ToDoIt(ToolMove);
+    if (m_tools.Tool != ToolMove) v->ToDoIt(ToolMove);
     DoChecks(fbMoveObject, true);
 }
 
 void fDesign::FollowNewPart(int index)
 {
-    if (index < 0 || index >= SceneCount() || SceneObjs[size_t(index)].Deleted) return;
+    if (index < 0 || index >= m_scene.SceneCount() || m_scene.SceneObjs[size_t(index)].Deleted) return;
     View3d *v = commandView();
     DoChecks(fbMoveObject, true);
     // The part (with a front's handle, which the dialog selected with it) goes where the mouse goes
     // until a click puts it down; in the view it was drawn in it keeps its depth.
-    SceneObjs[size_t(index)].Selected = true;
+    m_scene.SceneObjs[size_t(index)].Selected = true;
     m_following = true;
-    AxisLock = v->Dimension() == ViewPlan ? AxisY : v->Dimension() == ViewFront ? AxisZ : AxisX;
+    m_tools.AxisLock = v->Dimension() == ViewPlan ? AxisY : v->Dimension() == ViewFront ? AxisZ : AxisX;
     activateWindow();
     v->setFocus();
     // The part was drawn where the user wanted it: it moves with the pointer from here on rather
@@ -1592,14 +1592,15 @@ void fDesign::contextMenu(const QPoint &globalPos)
     ActivatePopup(local.x(), local.y());
 }
 
-void fDesign::askPodiumHeight(int podium, const QPoint &globalPos)
+void fDesign::askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos)
 {
+    (void)tools; // the height dialog switches back to the move tool through DoChecks
     auto *dlg = new fEditHeight(this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setPodium(podium);
+    dlg->setPodium(scene, podium);
     dlg->move(globalPos);
     connect(dlg, &fEditHeight::heightDone, this, [this](int, bool) {
-        setHaveRoom(HaveRoom());
+        setHaveRoom(HaveRoom(m_scene));
         DoChecks(fbMoveObject, true);
         redrawAll();
         update3D();
@@ -1609,7 +1610,7 @@ void fDesign::askPodiumHeight(int podium, const QPoint &globalPos)
 
 void fDesign::recomposeArt(int index)
 {
-    if (services().recomposeArt) services().recomposeArt(index);
+    if (services().recomposeArt) services().recomposeArt(m_scene, index);
 }
 
 void fDesign::makePart(const QRectF &rectMm, int dimension, int kind, int color)

@@ -44,14 +44,15 @@ struct DesignServices {
     std::function<bool(int objectNr, int &modelType)> lookupForInsert;
     // Loads a catalogue object (model type 1 or 2) at x, y, z with a mounting height and a turn;
     // returns the index of its head, or -1.
-    std::function<int(int objectNr, int modelType, int x, int y, int z, float placeHeight, int turn)>
+    std::function<int(Scene &scene, int objectNr, int modelType, int x, int y, int z, float placeHeight,
+                      int turn)>
         loadObject;
     // Constructor mode: a part drawn as a rectangle (view mm: h along the picture, v height above the
     // floor, or Z in the plan) in the given view; kind 1 body part, 2 front (the front dialog), 3 back
     // panel.
     std::function<void(fDesign *window, int kind, const QRectF &rectMm, int dimension)> makePart;
     // The record's article depends on its height and colours: compose it again.
-    std::function<void(int index)> recomposeArt;
+    std::function<void(Scene &scene, int index)> recomposeArt;
     // Constructor mode: "Создать новый" (after the window cleared the scene), "Открыть", "Сохранить",
     // "Сохранить как ...", "Параметры".
     std::function<void(fDesign *window)> newMaket;
@@ -76,7 +77,10 @@ class fDesign : public QWidget, public RoomHost, public InteractionHost
 {
     Q_OBJECT
 public:
-    explicit fDesign(QWidget *parent = nullptr);
+    explicit fDesign(Scene &scene, QWidget *parent = nullptr);
+
+    Scene &scene() const { return m_scene; }
+    ToolState &tools() { return m_tools; }
     ~fDesign() override;
 
     // ---- modes
@@ -158,7 +162,7 @@ public:
     void contextMenu(const QPoint &globalPos) override;
     void storeScene() override { cmdSave(); }
     void openProperties() override { cmdProperties(); }
-    void askPodiumHeight(int podium, const QPoint &globalPos) override;
+    void askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos) override;
     void recomposeArt(int index) override;
     void refreshSizeLabel() override { ShowModelSize(); }
     void makePart(const QRectF &rectMm, int dimension, int kind, int color) override;
@@ -256,6 +260,8 @@ private:
 
     bool m_ctr = false;
     bool m_x = false;
+    Scene &m_scene;
+    ToolState m_tools;
     int m_state = ToolMove;
     int m_toolKind = 0;
     QPointer<Button> m_pressedTool;

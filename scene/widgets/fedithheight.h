@@ -2,6 +2,8 @@
 // fEditHeight: the small dialog "высота подиума, см" that asks for the height of a podium just
 // drawn. However it closes, the podium gets the slider's height (at least 5 cm).
 
+#include "scene.h"
+
 #include <QDialog>
 
 class Button;
@@ -19,7 +21,12 @@ public:
 
     explicit fEditHeight(QWidget *parent = nullptr);
     // The podium the height is for; -1 none.
-    void setPodium(int podium) { m_podium = podium; }
+    // The podium of the scene whose height the dialog sets.
+    void setPodium(Scene &scene, int podium)
+    {
+        m_scene = &scene;
+        m_podium = podium;
+    }
     int podium() const { return m_podium; }
     int heightCm() const;
 
@@ -38,6 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    Scene *m_scene = nullptr;
     int m_podium = -1;
     bool m_finished = false;
 };

@@ -41,7 +41,7 @@ QColor PickColor(const QColor &initial, QWidget *parent)
     return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
 }
 
-fMakeRoom::fMakeRoom(QWidget *parent) : QDialog(parent)
+fMakeRoom::fMakeRoom(Scene &scene, QWidget *parent) : QDialog(parent), m_scene(scene)
 {
     setObjectName(QStringLiteral("fMakeRoom"));
     setWindowTitle(QStringLiteral("Создание комнаты"));
@@ -104,8 +104,8 @@ fMakeRoom::fMakeRoom(QWidget *parent) : QDialog(parent)
     dLen->setValue(d.length / 10.0);
     dWid->setValue(d.width / 10.0);
     dHei->setValue(d.height / 10.0);
-    m_wall = WallColor;
-    m_floor = FloorColor;
+    m_wall = m_scene.WallColor;
+    m_floor = m_scene.FloorColor;
     showColors();
 
     connect(fbWallColor, &Button::clicked, this, [this] { pick(true); });
@@ -130,18 +130,18 @@ void fMakeRoom::pick(bool wall)
     m_picking = false;
     if (!c.isValid()) return;
     (wall ? m_wall : m_floor) = toWinColor(c);
-    (wall ? WallColor : FloorColor) = toWinColor(c);
+    (wall ? m_scene.WallColor : m_scene.FloorColor) = toWinColor(c);
     showColors();
     fbDefaRoomColor->show();
 }
 
 void fMakeRoom::onOK()
 {
-    WallColor = m_wall;
-    FloorColor = m_floor;
+    m_scene.WallColor = m_wall;
+    m_scene.FloorColor = m_floor;
     const int len = int(std::lround(dLen->value() * 10)), wid = int(std::lround(dWid->value() * 10));
     const float hei = float(dHei->value() * 10);
-    const RoomSizes s = ValidRoomSizes(len, wid, hei, RoomHeight);
+    const RoomSizes s = ValidRoomSizes(len, wid, hei, m_scene.RoomHeight);
     // A size out of range is replaced rather than refused; the user is told what was used.
     QStringList replaced;
     auto cm = [](double mm) { return QString::number(mm / 10.0, 'f', 1); };
@@ -151,16 +151,16 @@ void fMakeRoom::onOK()
     if (s.width != wid)
         replaced
             << QStringLiteral("ширина %1 см вне пределов 100–1500 см, взята %2 см").arg(cm(wid), cm(s.width));
-    if (s.height != (hei == 0 ? RoomHeight : hei))
+    if (s.height != (hei == 0 ? m_scene.RoomHeight : hei))
         replaced << QStringLiteral("высота %1 см вне пределов 100–500 см, взята %2 см")
-                        .arg(cm(hei == 0 ? RoomHeight : hei), cm(s.height));
+                        .arg(cm(hei == 0 ? m_scene.RoomHeight : hei), cm(s.height));
     if (!replaced.isEmpty())
         app::ShowMsg(QStringLiteral("Размеры комнаты исправлены: ") + replaced.join(QStringLiteral("; ")) +
                          QLatin1Char('.'),
                      app::IconInformation, app::ButtonsOk, windowTitle());
-    RoomHeight = s.height;
-    MakeRectRoom(s.length, s.width);
-    OrderChanged = true;
+    m_scene.RoomHeight = s.height;
+    MakeRectRoom(m_scene, s.length, s.width);
+    m_scene.OrderChanged = true;
     emit roomMade();
     accept();
 }

@@ -4,6 +4,8 @@
 
 #include "sceneobj.h"
 
+#include "scene.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -23,7 +25,7 @@ class fMakeRoom : public QDialog
 {
     Q_OBJECT
 public:
-    explicit fMakeRoom(QWidget *parent = nullptr);
+    explicit fMakeRoom(Scene &scene, QWidget *parent = nullptr);
 
     Digit *dLen = nullptr;
     Digit *dWid = nullptr;
@@ -46,6 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    Scene &m_scene;
     void pick(bool wall);
     void onOK();
     void showColors();

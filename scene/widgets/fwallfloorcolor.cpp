@@ -16,7 +16,7 @@
 namespace scene
 {
 
-fWallFloorColor::fWallFloorColor(QWidget *parent) : QDialog(parent)
+fWallFloorColor::fWallFloorColor(Scene &scene, QWidget *parent) : QDialog(parent), m_scene(scene)
 {
     setObjectName(QStringLiteral("fWallFloorColor"));
     setWindowTitle(QStringLiteral(" Цвета стен и пола"));
@@ -49,8 +49,8 @@ fWallFloorColor::fWallFloorColor(QWidget *parent) : QDialog(parent)
     top->addLayout(row);
     top->addLayout(bl);
 
-    m_wall = WallColor;
-    m_floor = FloorColor;
+    m_wall = m_scene.WallColor;
+    m_floor = m_scene.FloorColor;
     const RoomDefaults d = ReadRoomDefaults();
     m_haveDefaults = d.haveColors;
     m_defWall = d.wallColor;
@@ -68,8 +68,8 @@ fWallFloorColor::fWallFloorColor(QWidget *parent) : QDialog(parent)
         }
     });
     connect(cOK, &Button::clicked, this, [this] {
-        if (SetRoomColors(m_wall, m_floor)) {
-            OrderChanged = true;
+        if (SetRoomColors(m_scene, m_wall, m_floor)) {
+            m_scene.OrderChanged = true;
             emit colorsChanged();
         }
         accept();

@@ -4,6 +4,8 @@
 
 #include "sceneobj.h"
 
+#include "scene.h"
+
 #include <QDialog>
 
 class Button;
@@ -15,7 +17,7 @@ class fWallFloorColor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit fWallFloorColor(QWidget *parent = nullptr);
+    explicit fWallFloorColor(Scene &scene, QWidget *parent = nullptr);
 
     Button *fbWallColor = nullptr;
     Button *fbFloorColor = nullptr;
@@ -34,6 +36,7 @@ protected:
     void changeEvent(QEvent *e) override;
 
 private:
+    Scene &m_scene;
     void pick(bool wall);
     void showColors();
 

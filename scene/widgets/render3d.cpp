@@ -129,7 +129,7 @@ void Render3d::mouseDown(const QPoint &pos)
 {
     m_last = pos;
     m_noOrbit = !isWindow() && mapTo(window(), QPoint(0, 0)).x() * TwipsPerPixel > 15;
-    if (m_scene && Is3dMain() && LinesWhileMoving) {
+    if (m_scene && Is3dMain() && m_scene->scene().LinesWhileMoving) {
         m_wireWhileMoving = true;
         m_scene->setQuality(Scene3d::Quality::Wireframe);
     }

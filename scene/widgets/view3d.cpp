@@ -17,7 +17,8 @@
 namespace scene
 {
 
-View3d::View3d(QWidget *parent, int dimension) : QWidget(parent), m_view(dimension)
+View3d::View3d(Scene &scene, ToolState &tools, QWidget *parent, int dimension)
+    : QWidget(parent), m_scene(scene), m_view(dimension), m_interaction(scene, tools, m_view, this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -64,7 +65,7 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
         if (!m_pictureIsBack) std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
         m_pictureIsBack = false;
         QPainter p(&m_picture);
-        ViewPainter(p, m_view, opt).paint(ViewPass::OnlySelected);
+        ViewPainter(m_scene, p, m_view, opt).paint(ViewPass::OnlySelected);
         p.end();
         update();
         return;
@@ -73,12 +74,12 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     if (!onlyWalls) m_picture.fill(Qt::white);
     QPainter p(&m_picture);
     if (onlyWalls) {
-        ViewPainter(p, m_view, opt).paint(ViewPass::OnlyWalls);
+        ViewPainter(m_scene, p, m_view, opt).paint(ViewPass::OnlyWalls);
         p.end();
         update();
         return;
     }
-    ViewPainter(p, m_view, opt).paint(withoutSelected ? ViewPass::WithoutSelected : ViewPass::All);
+    ViewPainter(m_scene, p, m_view, opt).paint(withoutSelected ? ViewPass::WithoutSelected : ViewPass::All);
     p.end();
     if (withoutSelected) {
         std::memcpy(m_back.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
@@ -106,7 +107,7 @@ void View3d::ShowPodiums(bool onlyLast)
     QPainter p(&m_picture);
     ViewPaintOptions opt;
     opt.isMain = m_isMain;
-    ViewPainter(p, m_view, opt).drawPodiums(onlyLast);
+    ViewPainter(m_scene, p, m_view, opt).drawPodiums(onlyLast);
     p.end();
     update();
 }
@@ -133,18 +134,18 @@ void View3d::OptFit(int wid, int hei, bool dontRefresh)
         wid = width();
         hei = height();
     }
-    m_view.optFit(wid, hei);
+    m_view.optFit(m_scene, wid, hei);
     if (!dontRefresh && own) redraw();
 }
 
 void View3d::OptimalFit(float minX, float maxX, float minY, float maxY, float minZ, float maxZ)
 {
-    m_view.optimalFit(minX, maxX, minY, maxY, minZ, maxZ, width(), height());
+    m_view.optimalFit(m_scene, minX, maxX, minY, maxY, minZ, maxZ, width(), height());
 }
 
 bool View3d::MakePic(const QString &folder, QString *error)
 {
-    return ViewPicture::MakePic(m_view, folder, error);
+    return ViewPicture::MakePic(m_scene, m_view, folder, error);
 }
 
 void View3d::paintEvent(QPaintEvent *event)

@@ -18,7 +18,9 @@ class View3d : public QWidget, public ViewSurface
 {
     Q_OBJECT
 public:
-    explicit View3d(QWidget *parent = nullptr, int dimension = ViewPlan);
+    View3d(Scene &scene, ToolState &tools, QWidget *parent = nullptr, int dimension = ViewPlan);
+
+    Scene &scene() const { return m_scene; }
 
     int Dimension() const { return m_view.Dimension(); }
     void SetDimension(int dimension);
@@ -97,13 +99,14 @@ private:
     void ensureBuffers();
     void paintOverlay(QPainter &p);
 
+    Scene &m_scene;
     ViewTransform m_view;
     std::vector<PlacedLabel> m_labels; // labels of the background layer
     QImage m_picture;
     QImage m_back;
     bool m_isMain = true;
     bool m_pictureIsBack = true; // the picture holds exactly the background layer
-    Interaction m_interaction{m_view, this};
+    Interaction m_interaction;
 };
 
 } // namespace scene
