@@ -53,7 +53,7 @@ void TwoFramedFrontsWithHandles(benchmark::State &state)
                 " Material {\n 0.75;0.75;0.8;1.0;;\n 10.0;\n 0.0;0.0;0.0;;\n 0.0;0.0;0.0;;\n }\n }\n}\n");
     }
     setHandleBasePath(base.path());
-    setHandleCatalogLookup([](int, bool) {
+    setHandleCatalogLookup([](int, bool, int) {
         HandleCatalogEntry e;
         e.Found = true;
         e.XFile = "bar";

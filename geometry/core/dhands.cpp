@@ -507,7 +507,7 @@ int MakeDHand(scene::Scene &scene, const MakeDHandArgs &a)
         LastHandle &last = lastHandle();
         if (a.ObjectNr != last.nr || a.NoPrice != last.noPrice) {
             HandleCatalogEntry entry;
-            if (lookupRef()) entry = lookupRef()(a.ObjectNr, a.NoPrice);
+            if (lookupRef()) entry = lookupRef()(a.ObjectNr, a.NoPrice, scene.session().PriceList);
             if (!entry.Found) {
                 entry.Art.clear();
                 entry.Name = QStringLiteral("Не найдена");

@@ -28,7 +28,7 @@ struct HandleCatalogEntry {
     float Price = 0;
 };
 // Looks a handle object up (article, name, model file, and the price unless noPrice).
-using HandleCatalogLookup = std::function<HandleCatalogEntry(int objectNr, bool noPrice)>;
+using HandleCatalogLookup = std::function<HandleCatalogEntry(int objectNr, bool noPrice, int priceList)>;
 void setHandleCatalogLookup(HandleCatalogLookup lookup);
 
 // The folder below which xfiles/doorhandles/ lies (the program's base folder).

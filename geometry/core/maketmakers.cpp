@@ -13,6 +13,7 @@
 #include "calcobj.h"
 #include "scene.h"
 #include "dhands.h"
+#include "frontdesignstore.h"
 
 namespace geometry
 {
@@ -54,37 +55,13 @@ std::optional<FrontDesign> designFromDatabase(int nr)
     return fd;
 }
 
-HandleCatalogEntry handleFromDatabase(short priceList, int objectNr, bool noPrice)
-{
-    HandleCatalogEntry e;
-    db::Database *d = db::current();
-    if (!d) return e;
-    std::unique_ptr<db::Cursor> o = d->newCursor(QStringLiteral("object"), QStringLiteral("nr"));
-    o->seek(QStringLiteral("="), objectNr);
-    if (o->noMatch()) return e;
-    e.Found = true;
-    e.Art = app::NzS(o->value(QStringLiteral("Art")));
-    e.Name = app::NzS(o->value(QStringLiteral("Name")));
-    const qint64 model = app::NzL(o->value(QStringLiteral("Model")));
-    if (model > 0) {
-        std::unique_ptr<db::Recordset> rs =
-            d->query(QStringLiteral("select xfile from objmodel where nr=?"), {model});
-        if (!rs->eof()) e.XFile = app::NzS(rs->value(0)).trimmed();
-    }
-    if (!noPrice) {
-        std::unique_ptr<db::Cursor> p = d->newCursor(QStringLiteral("price"), QStringLiteral("pgobj"));
-        p->seek(QStringLiteral("="), priceList, objectNr);
-        if (!p->noMatch()) e.Price = float(app::NzD(p->value(QStringLiteral("Price"))));
-    }
-    return e;
-}
-
 class ProgramMakers : public MaketMakers
 {
 public:
     ProgramMakers()
     {
         if (!frontDesignSource()) setFrontDesignSource(&designFromDatabase);
+        setHandleCatalogLookup(&FrontDesignStore::handleEntry);
     }
 
     int makeBoard(scene::Scene &scene, const BoardRequest &r) override
@@ -142,9 +119,6 @@ public:
 
     int makeDHand(scene::Scene &scene, const HandleRequest &r) override
     {
-        const short priceList = scene.session().PriceList;
-        setHandleCatalogLookup(
-            [priceList](int nr, bool noPrice) { return handleFromDatabase(priceList, nr, noPrice); });
         if (handleBasePath() != scene.session().BasePath) setHandleBasePath(scene.session().BasePath);
         MakeDHandArgs a;
         a.ObjectNr = r.place.object;

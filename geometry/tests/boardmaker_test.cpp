@@ -3,8 +3,10 @@
 
 #include "boardmaker.h"
 #include "scene.h"
+#include "toolstate.h"
 
 #include <QtTest>
+#include <optional>
 #include <cmath>
 
 using namespace geometry;
@@ -115,12 +117,18 @@ public:
 class BoardMakerTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
 private slots:
     void init()
     {
-        scene::CtrMode = false;
-        scene::ClearScene();
+        m_fixture.emplace();
+        tools = {};
+        scene().session().CtrMode = false;
+        scene().ClearScene();
         setMakerHooks({});
     }
 
@@ -260,8 +268,8 @@ void BoardMakerTest::oversizedCornersStayInside()
     const auto pts = ReducedOutlineCm(shape, 60, 40);
     const QString fault = outlineFault(pts, 60, 40);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    const int i = MakeBoard(board(60, 40, 1.6, shape));
-    QCOMPARE(inwardFaces(scene::SceneObjs[size_t(i)]), 0);
+    const int i = MakeBoard(scene(), board(60, 40, 1.6, shape));
+    QCOMPARE(inwardFaces(scene().SceneObjs[size_t(i)]), 0);
 }
 
 void BoardMakerTest::faceCountsAndOrientation_data()
@@ -288,8 +296,8 @@ void BoardMakerTest::faceCountsAndOrientation()
 {
     QFETCH(BoardShape, shape);
     QFETCH(double, thickness);
-    const int i = MakeBoard(board(60, 40, thickness, shape));
-    const SceneObj &o = scene::SceneObjs[size_t(i)];
+    const int i = MakeBoard(scene(), board(60, 40, thickness, shape));
+    const SceneObj &o = scene().SceneObjs[size_t(i)];
     const int m1 = int(ReducedOutlineCm(shape, 60, 40).size());
     QCOMPARE(o.FaceCount, int(o.Faces.size()));
     if (thickness >= 0.5) {
@@ -362,8 +370,8 @@ void BoardMakerTest::bentBoardFacesAndOutlines()
     QFETCH(double, thickness);
     QFETCH(BoardShape, shape);
     shape.Radius = float(radius);
-    const int i = MakeBoard(board(60, 40, thickness, shape));
-    const SceneObj &o = scene::SceneObjs[size_t(i)];
+    const int i = MakeBoard(scene(), board(60, 40, thickness, shape));
+    const SceneObj &o = scene().SceneObjs[size_t(i)];
     const BendSegmentation bend = ComputeBend(60, radius);
     if (shape.s[2] == 0) {
         // the plain rectangle: side faces and top and bottom split into n slices, ends kept
@@ -394,15 +402,15 @@ void BoardMakerTest::tooTightBendIsAnError()
 {
     BoardShape s;
     s.Radius = 1;
-    QVERIFY_THROWS_EXCEPTION(BoardError, MakeBoard(board(600, 40, 1.6, s)));
-    QCOMPARE(scene::SceneCount(), 0);
-    QVERIFY(scene::BoardShapes.empty());
+    QVERIFY_THROWS_EXCEPTION(BoardError, MakeBoard(scene(), board(600, 40, 1.6, s)));
+    QCOMPARE(scene().SceneCount(), 0);
+    QVERIFY(scene().BoardShapes.empty());
 }
 
 void BoardMakerTest::boxToOutlinesPerView()
 {
     SceneObj o;
-    BoxToOutlines(MeshBox{-10, -20, -30, 40, 50, 60}, o);
+    BoxToOutlines(scene(), MeshBox{-10, -20, -30, 40, 50, 60}, o);
     auto is = [&](int v, std::array<float, 8> e) {
         const auto &out = o.Views[size_t(v)].Outline;
         for (int j = 0; j < 4; ++j)
@@ -424,8 +432,8 @@ void BoardMakerTest::boxToOutlinesPerView()
 
 void BoardMakerTest::flatSketches()
 {
-    const int i = MakeBoard(board(60, 40, 1.6, corner(1, 2, 10, 45)));
-    const SceneObj &o = scene::SceneObjs[size_t(i)];
+    const int i = MakeBoard(scene(), board(60, 40, 1.6, corner(1, 2, 10, 45)));
+    const SceneObj &o = scene().SceneObjs[size_t(i)];
     // plan: the outline polygon, with its Z upwards on the drawing
     QCOMPARE(o.Views[0].lineCount(), 5);
     QCOMPARE(o.Views[0].StX[0], -300.f);
@@ -441,9 +449,9 @@ void BoardMakerTest::flatSketches()
 void BoardMakerTest::standUpright()
 {
     BoardShape c = corner(2, 2, 10, 45);
-    const int i = MakeBoard(board(60, 40, 1.6, c));
-    StandUpright(i);
-    const SceneObj &o = scene::SceneObjs[size_t(i)];
+    const int i = MakeBoard(scene(), board(60, 40, 1.6, c));
+    StandUpright(scene(), i);
+    const SceneObj &o = scene().SceneObjs[size_t(i)];
     QVERIFY(o.RotX);
     // sizes of the record stay those passed; the views swap width and thickness
     QCOMPARE(o.Height, 600);
@@ -499,14 +507,14 @@ void BoardMakerTest::standUpright()
     QVERIFY2(near(lo, -b.maxZ) && near(hi, -b.minZ), qPrintable(QStringLiteral("%1..%2").arg(lo).arg(hi)));
     // standing twice changes nothing
     const auto before = o.Faces[0].V[0];
-    StandUpright(i);
+    StandUpright(scene(), i);
     QCOMPARE(o.Faces[0].V[0].y, before.y);
     // a rebuild lays it flat again, ready to stand once more
     MakeBoardArgs again = board(60, 40, 1.6, c);
     again.record = i;
-    MakeBoard(again);
+    MakeBoard(scene(), again);
     QVERIFY(!o.RotX);
-    StandUpright(i);
+    StandUpright(scene(), i);
     QVERIFY(o.RotX);
     QVERIFY(near(FacesBox(o).minY, -400));
 }
@@ -537,8 +545,8 @@ void BoardMakerTest::turnAndCentreFlag()
     a.centre = centre;
     a.x = 1000;
     a.z = 1000;
-    const int i = MakeBoard(a);
-    const SceneObj &o = scene::SceneObjs[size_t(i)];
+    const int i = MakeBoard(scene(), a);
+    const SceneObj &o = scene().SceneObjs[size_t(i)];
     QCOMPARE(o.X, x);
     QCOMPARE(o.Z, z);
     int t = int(turn);
@@ -562,23 +570,23 @@ void BoardMakerTest::turnAndCentreFlag()
 
 void BoardMakerTest::rebuildInPlace()
 {
-    const int i = MakeBoard(board(60, 40, 1.6, corner(0, 1, 5)));
-    MakeBoard(board(30, 30, 1.6)); // another record after it
-    const int sub = scene::SceneObjs[size_t(i)].SubIndex;
-    TurnRecord(i, 90);
-    QCOMPARE(scene::SceneObjs[size_t(i)].Quarter, 1);
+    const int i = MakeBoard(scene(), board(60, 40, 1.6, corner(0, 1, 5)));
+    MakeBoard(scene(), board(30, 30, 1.6)); // another record after it
+    const int sub = scene().SceneObjs[size_t(i)].SubIndex;
+    TurnRecord(scene(), i, 90);
+    QCOMPARE(scene().SceneObjs[size_t(i)].Quarter, 1);
     MakeBoardArgs a = board(80, 50, 1.8, corner(1, 2, 5, 30));
     a.record = i;
     a.x = 10;
     a.z = 20;
-    QCOMPARE(MakeBoard(a), i);
-    const SceneObj &o = scene::SceneObjs[size_t(i)];
-    QCOMPARE(scene::SceneCount(), 2);
-    QCOMPARE(int(scene::BoardShapes.size()), 2);
+    QCOMPARE(MakeBoard(scene(), a), i);
+    const SceneObj &o = scene().SceneObjs[size_t(i)];
+    QCOMPARE(scene().SceneCount(), 2);
+    QCOMPARE(int(scene().BoardShapes.size()), 2);
     QCOMPARE(o.SubIndex, sub);
-    QCOMPARE(int(scene::BoardShapes[size_t(sub)].s[1]), 2);
-    QCOMPARE(int(scene::BoardShapes[size_t(sub)].s[0]), 0);
-    QCOMPARE(scene::BoardShapes[size_t(sub)].Obj, i);
+    QCOMPARE(int(scene().BoardShapes[size_t(sub)].s[1]), 2);
+    QCOMPARE(int(scene().BoardShapes[size_t(sub)].s[0]), 0);
+    QCOMPARE(scene().BoardShapes[size_t(sub)].Obj, i);
     QCOMPARE(o.Height, 800);
     QCOMPARE(o.Width, 500);
     QCOMPARE(o.Quarter, 0);
@@ -589,13 +597,13 @@ void BoardMakerTest::rebuildInPlace()
     QVERIFY_THROWS_EXCEPTION(BoardError, [&] {
         MakeBoardArgs bad = board(60, 40, 1.6);
         bad.record = 7;
-        MakeBoard(bad);
+        MakeBoard(scene(), bad);
     }());
-    scene::DeleteObj(1);
+    scene().DeleteObj(1);
     QVERIFY_THROWS_EXCEPTION(BoardError, [&] {
         MakeBoardArgs bad = board(60, 40, 1.6);
         bad.record = 1;
-        MakeBoard(bad);
+        MakeBoard(scene(), bad);
     }());
 }
 
@@ -607,8 +615,8 @@ void BoardMakerTest::recordFields()
     a.kind = 3;
     a.owner = 0;
     a.color = -1;
-    const int i = MakeBoard(a);
-    const SceneObj &o = scene::SceneObjs[size_t(i)];
+    const int i = MakeBoard(scene(), a);
+    const SceneObj &o = scene().SceneObjs[size_t(i)];
     QCOMPARE(o.Y, -850);
     QCOMPARE(o.PlaceHeight, 850.f);
     QCOMPARE(o.Height, 600);
@@ -618,17 +626,17 @@ void BoardMakerTest::recordFields()
     QCOMPARE(o.DrawColor, 0x808000);
     QVERIFY(o.Faces[0].Transparency > 0.4f); // translucent glass
 
-    const int j = MakeBoard(board(60, 40, 1.6)); // kind 0 counts as 1, no owner
-    QCOMPARE(int(scene::SceneObjs[size_t(j)].Kind), 1);
-    QVERIFY(!scene::SceneObjs[size_t(j)].IsPart);
-    QCOMPARE(scene::SceneObjs[size_t(j)].DrawColor, 0xFF0000);
-    QCOMPARE(scene::SceneObjs[size_t(j)].Faces[0].Transparency, 0.f);
+    const int j = MakeBoard(scene(), board(60, 40, 1.6)); // kind 0 counts as 1, no owner
+    QCOMPARE(int(scene().SceneObjs[size_t(j)].Kind), 1);
+    QVERIFY(!scene().SceneObjs[size_t(j)].IsPart);
+    QCOMPARE(scene().SceneObjs[size_t(j)].DrawColor, 0xFF0000);
+    QCOMPARE(scene().SceneObjs[size_t(j)].Faces[0].Transparency, 0.f);
 
     MakeBoardArgs desk = board(60, 40, 3.8);
     desk.kind = 7; // worktops keep their shape elsewhere
-    const int k = MakeBoard(desk);
-    QCOMPARE(scene::SceneObjs[size_t(k)].SubIndex, -1);
-    QCOMPARE(int(scene::BoardShapes.size()), 2);
+    const int k = MakeBoard(scene(), desk);
+    QCOMPARE(scene().SceneObjs[size_t(k)].SubIndex, -1);
+    QCOMPARE(int(scene().BoardShapes.size()), 2);
 }
 
 void BoardMakerTest::badSizes_data()
@@ -650,47 +658,47 @@ void BoardMakerTest::badSizes()
     QFETCH(double, w);
     QFETCH(double, t);
     try {
-        MakeBoard(board(l, w, t));
+        MakeBoard(scene(), board(l, w, t));
         QFAIL("no error");
     } catch (const BoardError &e) {
         QVERIFY(!e.message().isEmpty());
     }
-    QCOMPARE(scene::SceneCount(), 0);
-    QVERIFY(scene::BoardShapes.empty());
+    QCOMPARE(scene().SceneCount(), 0);
+    QVERIFY(scene().BoardShapes.empty());
 }
 
 void BoardMakerTest::batchAndNotifications()
 {
     Listener l;
-    scene::addListener(&l);
+    scene().addListener(&l);
     int turned = 0, redrawn = 0;
     MakerHooks h;
-    h.turnSelection = [&](int i, int d) {
+    h.turnSelection = [&](scene::Scene &s, int i, int d) {
         ++turned;
-        TurnRecord(i, d);
+        TurnRecord(s, i, d);
     };
-    h.redraw = [&](int) { ++redrawn; };
+    h.redraw = [&](scene::Scene &, int) { ++redrawn; };
     setMakerHooks(h);
     MakeBoardArgs a = board(60, 40, 1.6);
-    const int i = MakeBoard(a);
+    const int i = MakeBoard(scene(), a);
     QCOMPARE(l.appended + l.mesh + redrawn, 0);
-    QVERIFY(!scene::SceneObjs[size_t(i)].Selected);
+    QVERIFY(!scene().SceneObjs[size_t(i)].Selected);
     a.batch = false;
     a.turn = 30;
-    const int j = MakeBoard(a);
+    const int j = MakeBoard(scene(), a);
     QCOMPARE(l.appended, 1);
     QCOMPARE(redrawn, 1);
     QCOMPARE(turned, 1);
-    QVERIFY(scene::SceneObjs[size_t(j)].Selected);
+    QVERIFY(scene().SceneObjs[size_t(j)].Selected);
     a.record = i;
-    MakeBoard(a);
+    MakeBoard(scene(), a);
     QCOMPARE(l.mesh, 1);
-    QVERIFY(!scene::SceneObjs[size_t(j)].Selected); // a non-batch build selects only itself
+    QVERIFY(!scene().SceneObjs[size_t(j)].Selected); // a non-batch build selects only itself
     // a sliver thinner than the merge distance keeps a sane outline
-    const int k = MakeBoard(board(0.3, 60, 1.6));
-    QCOMPARE(scene::SceneObjs[size_t(k)].FaceCount, 6);
-    QCOMPARE(inwardFaces(scene::SceneObjs[size_t(k)]), 0);
-    scene::removeListener(&l);
+    const int k = MakeBoard(scene(), board(0.3, 60, 1.6));
+    QCOMPARE(scene().SceneObjs[size_t(k)].FaceCount, 6);
+    QCOMPARE(inwardFaces(scene().SceneObjs[size_t(k)]), 0);
+    scene().removeListener(&l);
 }
 
 QTEST_GUILESS_MAIN(BoardMakerTest)

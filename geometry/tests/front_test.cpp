@@ -1,10 +1,13 @@
 // Front maker: choice of processing, mapping of the cutter path, facing of the faces, colours,
 // inserts, narrow and curved fronts, record fields.
 #include "cmakefront.h"
+#include "scene.h"
+#include "toolstate.h"
 #include "frontrec.h"
 #include "geomtestutil.h"
 
 #include <QtTest>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -65,6 +68,10 @@ int classOf(const scene::ObjFace &f)
 class FrontTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
 private slots:
     void initTestCase()
@@ -81,7 +88,7 @@ private slots:
             return it->second;
         });
     }
-    void init() { geomtest::resetScene(); }
+    void init() { geomtest::resetScene(scene()); }
 
     void processingChoice_data()
     {
@@ -125,7 +132,7 @@ private slots:
         QFETCH(double, h);
         QFETCH(double, w);
         cMakeFront m;
-        const int i = m.DoFront(args(design, h, w));
+        const int i = m.DoFront(scene(), args(design, h, w));
         QVERIFY(i >= 0);
         const FrontDesign &d = g_designs[design];
         const auto &main = m.mainVxs();
@@ -144,7 +151,7 @@ private slots:
         QCOMPARE(m.borderVxs().back().y, main.back().y + d.HeightFil);
 
         // every vertex of the mesh has its mirror images in the other three quarters
-        const scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        const scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         const float cy = -o.Height / 2.0f; // centre height in record axes
         std::set<std::tuple<long, long, long>> pts;
         auto key = [](float x, float y, float z) {
@@ -187,9 +194,9 @@ private slots:
         a.Insert = insert != 0;
         a.InsertKind = insert;
         a.Radius = radius;
-        const int i = m.DoFront(a);
+        const int i = m.DoFront(scene(), a);
         QVERIFY(i >= 0);
-        const scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        const scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         QCOMPARE(o.FaceCount, int(o.Faces.size()));
         const scene::Vec3f centre{0, -o.Height / 2.0f, 0};
 
@@ -231,9 +238,9 @@ private slots:
         a.Plain = false;
         a.Insert = true;
         a.InsertKind = InsertGlass;
-        const int i = m.DoFront(a);
+        const int i = m.DoFront(scene(), a);
         QVERIFY(i >= 0);
-        const scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        const scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         int glass = 0, front = 0;
         for (const scene::ObjFace &f : o.Faces) {
             switch (classOf(f)) {
@@ -253,7 +260,7 @@ private slots:
         }
         QCOMPARE(glass, 1);
         QVERIFY(front > 4);
-        const scene::FrontRec &fr = scene::Fronts[size_t(o.SubIndex)];
+        const scene::FrontRec &fr = scene().Fronts[size_t(o.SubIndex)];
         QCOMPARE(int(fr.InsertKind), 1);
         QVERIFY(!fr.HaveFil);
         QVERIFY(!fr.HaveCenterFil); // an insert takes the place of the raised centre
@@ -262,8 +269,8 @@ private slots:
     void plainFrontWithoutDesignIsOneFillingPlane()
     {
         cMakeFront m;
-        const int i = m.DoFront(args(0, 500, 400));
-        const scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        const int i = m.DoFront(scene(), args(0, 500, 400));
+        const scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         QCOMPARE(o.FaceCount, 6); // front plane, four edges, back
         QCOMPARE(classOf(o.Faces[0]), int(ClassPlane));
         QCOMPARE(o.Faces[0].Color, 0x708090);
@@ -287,8 +294,8 @@ private slots:
         a.Plain = false;
         a.Insert = true;
         a.InsertKind = insert;
-        const int i = m.DoFront(a);
-        const scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        const int i = m.DoFront(scene(), a);
+        const scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         int strips = 0;
         float top = -1e9f, bottom = 1e9f;
         for (const scene::ObjFace &f : o.Faces)
@@ -308,7 +315,7 @@ private slots:
     void narrowFrontTurnsThePath()
     {
         cMakeFront m;
-        const int i = m.DoFront(args(1, 716, 200));
+        const int i = m.DoFront(scene(), args(1, 716, 200));
         QVERIFY(i >= 0);
         QVERIFY(m.narrow());
         // the distances swap: 60 mm from the sides, 40 mm from the top
@@ -328,22 +335,22 @@ private slots:
     {
         MsgCatcher msgs;
         cMakeFront m;
-        const int i = m.DoFront(args(99, 716, 396));
+        const int i = m.DoFront(scene(), args(99, 716, 396));
         QVERIFY(i >= 0);
         QCOMPARE(msgs.msgs.size(), 1);
         QCOMPARE(msgs.msgs[0].text, QString("Не найдена обработка фасада #99"));
         QCOMPARE(msgs.msgs[0].title, QString("MakeFront.Fill"));
-        QCOMPARE(scene::SceneObjs[size_t(i)].FaceCount, 6);
+        QCOMPARE(scene().SceneObjs[size_t(i)].FaceCount, 6);
     }
 
     void badSizesAreReported()
     {
         MsgCatcher msgs;
         cMakeFront m;
-        QCOMPARE(m.DoFront(args(1, 0, 396)), -1);
+        QCOMPARE(m.DoFront(scene(), args(1, 0, 396)), -1);
         QCOMPARE(msgs.msgs.size(), 1);
         QCOMPARE(msgs.msgs[0].title, QString("Ошибка DoFront"));
-        QCOMPARE(scene::SceneCount(), 0);
+        QCOMPARE(scene().SceneCount(), 0);
     }
 
     void recordFieldsAndRebuild()
@@ -351,8 +358,8 @@ private slots:
         cMakeFront m;
         DoFrontArgs a = args(1, 715, 397);
         a.Owner = -1;
-        const int i = m.DoFront(a);
-        scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        const int i = m.DoFront(scene(), a);
+        scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         QCOMPARE(o.Kind, std::uint8_t(scene::KindFront));
         QCOMPARE(o.Height, 716); // round(357.5) = 358, even
         QCOMPARE(o.Width, 397);
@@ -366,15 +373,15 @@ private slots:
         // the front stands on its lower edge: scene Y from -Height up to 0
         QCOMPARE(o.Views[1].Outline[0].v, 0.0f);
         QCOMPARE(o.Views[1].Outline[2].v, 716.0f);
-        QCOMPARE(int(scene::Fronts.size()), 1);
+        QCOMPARE(int(scene().Fronts.size()), 1);
 
         o.Quarter = 1;
         a.Record = i;
         a.H = 500;
-        QCOMPARE(m.DoFront(a), i);
-        QCOMPARE(int(scene::Fronts.size()), 1); // the entry is reused
-        QCOMPARE(scene::SceneObjs[size_t(i)].Height, 500);
-        QCOMPARE(scene::SceneObjs[size_t(i)].Quarter, 0);
+        QCOMPARE(m.DoFront(scene(), a), i);
+        QCOMPARE(int(scene().Fronts.size()), 1); // the entry is reused
+        QCOMPARE(scene().SceneObjs[size_t(i)].Height, 500);
+        QCOMPARE(scene().SceneObjs[size_t(i)].Quarter, 0);
     }
 
     void curvedFront()
@@ -382,12 +389,12 @@ private slots:
         cMakeFront m;
         DoFrontArgs a = args(1, 716, 600);
         a.Radius = 600;
-        const int i = m.DoFront(a);
+        const int i = m.DoFront(scene(), a);
         QVERIFY(i >= 0);
         QCOMPARE(m.bendSegments(), 12);
-        const scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        const scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         QCOMPARE(o.Width, 600); // the record keeps the width passed
-        QCOMPARE(scene::Fronts[size_t(o.SubIndex)].Radius, 600.0f);
+        QCOMPARE(scene().Fronts[size_t(o.SubIndex)].Radius, 600.0f);
         // the middle bulges towards the viewer, the ends go back
         float minZ = 1e9f, maxZ = -1e9f;
         for (const scene::ObjFace &f : o.Faces)

@@ -3,6 +3,8 @@
 // handle catalogue look-up and the sources installed for the makers.
 
 #include "cmakefront.h"
+#include "scene.h"
+#include "toolstate.h"
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
@@ -12,6 +14,7 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
+#include <optional>
 #include <QtTest>
 
 using namespace geometry;
@@ -19,6 +22,10 @@ using namespace geometry;
 class FrontDesignStoreTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 
@@ -72,14 +79,16 @@ class FrontDesignStoreTest : public QObject
 private slots:
     void init()
     {
+        m_fixture.emplace(&app::session());
+        tools = {};
         app::ResetSettings();
         app::setMessageHandler([](const QString &, short, short, const QString &) { return short(6); });
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        app::BasePath = m_dir->path();
+        scene().session().BasePath = m_dir->path();
         QVERIFY(app::OpenDataBase());
-        app::PriceList = 1;
+        scene().session().PriceList = 1;
     }
     void cleanup()
     {

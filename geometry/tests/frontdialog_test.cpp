@@ -16,12 +16,14 @@
 #include "frontrec.h"
 #include "handlerec.h"
 #include "scene.h"
+#include "toolstate.h"
 #include "settings.h"
 #include "startup.h"
 #include "turn.h"
 #include "utilities.h"
 
 #include <QCheckBox>
+#include <optional>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -35,6 +37,10 @@ using namespace geometry;
 class FrontDialogTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     struct Msg {
@@ -45,7 +51,7 @@ class FrontDialogTest : public QObject
     QList<Msg> m_msgs;
     short m_answer = app::ResultFirst;
 
-    static scene::SceneObj &obj(int i) { return scene::SceneObjs[size_t(i)]; }
+    scene::SceneObj &obj(int i) { return scene().SceneObjs[size_t(i)]; }
     static db::Database &d() { return *db::current(); }
     static qint64 count(const QString &sql, const QVariantList &p = {})
     {
@@ -84,6 +90,8 @@ class FrontDialogTest : public QObject
 private slots:
     void init()
     {
+        m_fixture.emplace(&app::session());
+        tools = {};
         app::ResetSettings();
         m_msgs.clear();
         m_answer = app::ResultFirst;
@@ -94,20 +102,20 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        app::BasePath = m_dir->path();
+        scene().session().BasePath = m_dir->path();
         QVERIFY(app::OpenDataBase());
-        app::PriceList = 1;
-        app::CurrentSuite = -1;
+        scene().session().PriceList = 1;
+        scene().session().CurrentSuite = -1;
         app::LoadSuiteParams(demo::SuiteProvence);
         FrontDesignStore::install(1);
         ForgetLastHandleObject();
-        app::CtrMode = true;
-        scene::ClearScene();
+        scene().session().CtrMode = true;
+        scene().ClearScene();
     }
     void cleanup()
     {
-        scene::ClearScene();
-        app::CtrMode = false;
+        scene().ClearScene();
+        scene().session().CtrMode = false;
         setFrontDesignSource({});
         app::CloseDataBase();
         app::setMessageHandler({});
@@ -118,7 +126,7 @@ private slots:
 
     void newFrontWithDefaults()
     {
-        fMakeFront dlg;
+        fMakeFront dlg(scene());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Фасад"));
         QCOMPARE(dlg.dDepth->value(), 2.0);
@@ -147,26 +155,26 @@ private slots:
         QCOMPARE(o.X, 100 + 198);
         QCOMPARE(o.Y, -900 + 716);
         QCOMPARE(o.Z, 0);
-        QCOMPARE(o.Color, app::SuiteParams.FrontColor);
+        QCOMPARE(o.Color, scene().session().SuiteParams.FrontColor);
         QVERIFY(!o.IsPart);
-        const scene::FrontRec &fr = scene::Fronts[size_t(o.SubIndex)];
-        QCOMPARE(fr.Design, int(app::SuiteParams.hndFront));
-        QCOMPARE(fr.FilColor, app::SuiteParams.FrontColor);
+        const scene::FrontRec &fr = scene().Fronts[size_t(o.SubIndex)];
+        QCOMPARE(fr.Design, int(scene().session().SuiteParams.hndFront));
+        QCOMPARE(fr.FilColor, scene().session().SuiteParams.FrontColor);
         QCOMPARE(int(fr.InsertKind), 0);
         QCOMPARE(fr.Radius, 0.0f);
         // its handle: the big one of the first kind, 35 mm in, no price
         const int h = dlg.result().handle;
         QVERIFY(h >= 0);
-        QCOMPARE(FindDHand(f, false), h);
-        QCOMPARE(obj(h).Object, app::SuiteParams.dhandlebig);
+        QCOMPARE(FindDHand(scene(), f, false), h);
+        QCOMPARE(obj(h).Object, scene().session().SuiteParams.dhandlebig);
         QCOMPARE(obj(h).Price, 0.0f);
-        const scene::HandleRec &hr = scene::Handles[size_t(obj(h).SubIndex)];
+        const scene::HandleRec &hr = scene().Handles[size_t(obj(h).SubIndex)];
         QCOMPARE(int(hr.HandleType), 1);
         QCOMPARE(hr.OffsetX, 35.0f);
         QCOMPARE(hr.OffsetY, 35.0f);
         QVERIFY(o.Selected);
         QVERIFY(obj(h).Selected);
-        QVERIFY(scene::MaketModified);
+        QVERIFY(scene().MaketModified);
         QCOMPARE(dlg.result().ok, true);
         QCOMPARE(dlg.isVisible(), false); // closed by OK
     }
@@ -195,7 +203,7 @@ private slots:
         QFETCH(int, posV);
         QFETCH(int, orientation);
         QFETCH(bool, unsizable);
-        fMakeFront dlg;
+        fMakeFront dlg(scene());
         dlg.show();
         dlg.SetNew(0, -720);
         type(dlg.dHeight, "70");
@@ -216,25 +224,25 @@ private slots:
         const int f = dlg.result().front;
         QVERIFY(f >= 0);
         QCOMPARE(obj(f).Depth, 18);
-        const scene::FrontRec &fr = scene::Fronts[size_t(obj(f).SubIndex)];
+        const scene::FrontRec &fr = scene().Fronts[size_t(obj(f).SubIndex)];
         QCOMPARE(int(fr.InsertKind), insert ? insertIndex + 1 : 0);
-        QCOMPARE(fr.Design, int(insert ? app::SuiteParams.hndFrontWthInsert : app::SuiteParams.hndFront));
+        QCOMPARE(fr.Design, int(insert ? scene().session().SuiteParams.hndFrontWthInsert : scene().session().SuiteParams.hndFront));
         QCOMPARE(fr.UnsizableByWidth, unsizable);
-        const int h = FindDHand(f, false);
+        const int h = FindDHand(scene(), f, false);
         QCOMPARE(h >= 0, handle);
         if (!handle) return;
-        const scene::HandleRec &hr = scene::Handles[size_t(obj(h).SubIndex)];
+        const scene::HandleRec &hr = scene().Handles[size_t(obj(h).SubIndex)];
         QCOMPARE(int(hr.PosX), posH);
         QCOMPARE(int(hr.RawPosX), posH);
         QCOMPARE(int(hr.PosY), posV);
         QCOMPARE(hr.Vertical, orientation == 1);
         QCOMPARE(int(hr.HandleType), dlg.cbDHType->itemData(kind).toInt());
-        QCOMPARE(obj(h).Object, kind == 0 ? app::SuiteParams.dhandlebig : app::SuiteParams.dhandlelittle);
+        QCOMPARE(obj(h).Object, kind == 0 ? scene().session().SuiteParams.dhandlebig : scene().session().SuiteParams.dhandlelittle);
     }
 
     void widthOfAQuarterCircle()
     {
-        fMakeFront dlg;
+        fMakeFront dlg(scene());
         dlg.show();
         dlg.cbRounded->setChecked(true);
         QVERIFY(dlg.frRounded->isEnabled());
@@ -246,35 +254,35 @@ private slots:
         QVERIFY2(m_msgs.isEmpty(), qPrintable(messages()));
         const int f = dlg.result().front;
         QCOMPARE(obj(f).Width, 942);
-        QCOMPARE(scene::Fronts[size_t(obj(f).SubIndex)].Radius, 600.0f);
+        QCOMPARE(scene().Fronts[size_t(obj(f).SubIndex)].Radius, 600.0f);
     }
 
     void missingSizeIsRefused()
     {
-        fMakeFront dlg;
+        fMakeFront dlg(scene());
         dlg.show();
         dlg.SetNew(0, 0);
         type(dlg.dHeight, "70");
         click(dlg.cOK);
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].title, QStringLiteral("Фасад"));
-        QCOMPARE(scene::SceneCount(), 0);
+        QCOMPARE(scene().SceneCount(), 0);
         QVERIFY(dlg.isVisible());
         QVERIFY(!dlg.result().ok);
     }
 
     void editingKeepsPlaceTurnAndColour()
     {
-        fMakeFront dlg;
+        fMakeFront dlg(scene());
         dlg.show();
         const int f = newFront(dlg);
         QVERIFY(f >= 0);
         const int h = dlg.result().handle;
         // the user moves and turns it, and gives it a colour of its own
-        scene::SelectOnly(f);
+        scene::SelectOnly(scene(), f);
         obj(h).Selected = true;
-        scene::RedefinePlanSelFrame();
-        scene::TurnSelection(90);
+        scene::RedefinePlanSelFrame(scene());
+        scene::TurnSelection(scene(), 90);
         obj(f).Color = 0x123456;
         const int x = obj(f).X, y = obj(f).Y, z = obj(f).Z;
 
@@ -292,7 +300,7 @@ private slots:
         QVERIFY2(m_msgs.isEmpty(), qPrintable(messages()));
         QCOMPARE(dlg.result().front, f);
         QCOMPARE(placed.count(), 0);
-        QCOMPARE(scene::SceneCount(), 2); // rebuilt in place, the handle renewed
+        QCOMPARE(scene().SceneCount(), 2); // rebuilt in place, the handle renewed
         QCOMPARE(dlg.result().handle, h);
         QCOMPARE(obj(f).Width, 446);
         QCOMPARE(obj(f).turnDegrees(), 90);
@@ -300,8 +308,8 @@ private slots:
         QCOMPARE(obj(f).Y, y);
         QCOMPARE(obj(f).Z, z);
         QCOMPARE(obj(f).Color, 0x123456);
-        QCOMPARE(scene::Fronts[size_t(obj(f).SubIndex)].FilColor, 0x123456);
-        QCOMPARE(int(scene::Handles[size_t(obj(h).SubIndex)].PosY), 2);
+        QCOMPARE(scene().Fronts[size_t(obj(f).SubIndex)].FilColor, 0x123456);
+        QCOMPARE(int(scene().Handles[size_t(obj(h).SubIndex)].PosY), 2);
         QCOMPARE(obj(h).turnDegrees(), 90);
         // the handle sits on the turned front: within its plan outline, off its face
         QVERIFY(qAbs(obj(h).Z - obj(f).Z) <= 223 + 1);
@@ -311,7 +319,7 @@ private slots:
         dlg.cDHand->setChecked(false);
         click(dlg.cOK);
         QVERIFY(obj(h).Deleted);
-        QCOMPARE(FindDHand(f, false), -1);
+        QCOMPARE(FindDHand(scene(), f, false), -1);
         QCOMPARE(obj(f).turnDegrees(), 90);
     }
 

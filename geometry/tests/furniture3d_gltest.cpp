@@ -1,6 +1,8 @@
 // Furniture as the 3D view shows it: boards, fronts and door handles built by their makers must show
 // the faces turned towards the camera, not the far ones.
 #include "boardmaker.h"
+#include "scene.h"
+#include "toolstate.h"
 #include "cmakefront.h"
 #include "dhands.h"
 #include "geomtestutil.h"
@@ -9,6 +11,7 @@
 #include "snapshot3d.h"
 
 #include <QDir>
+#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,7 +61,7 @@ FrontDesign framedDesign()
 
 // A glazed door 716 x 396 x 20 mm facing the front of the room, its middle at the camera target
 // (0.95 m above the floor).
-int makeGlazedFront()
+int makeGlazedFront(scene::Scene &scene)
 {
     cMakeFront m;
     DoFrontArgs a;
@@ -73,11 +76,11 @@ int makeGlazedFront()
     a.FilColor = Brown;
     a.HeightPosCm = 59.2;
     a.BackFace = true;
-    return m.DoFront(a);
+    return m.DoFront(scene, a);
 }
 
 // A board 600 x 400 x 18 mm lying flat, its top at the camera target.
-int makeBoard()
+int makeBoard(scene::Scene &scene)
 {
     MakeBoardArgs a;
     a.length = 60;
@@ -85,17 +88,17 @@ int makeBoard()
     a.thickness = 1.8;
     a.heightPos = 93.2;
     a.color = Brown;
-    return MakeBoard(a);
+    return MakeBoard(scene, a);
 }
 
 // Colours every face of the live records by the way it faces the camera: red towards it, green
 // away. A picture with green in it shows far faces.
-void paintByFacing(const Scene3d &s)
+void paintByFacing(scene::Scene &scene, const Scene3d &s)
 {
     const QVector3D cam = s.cameraFrame()->worldPosition() * 1000.0f;
     const scene::Vec3f eye{cam.x(), -cam.y(), -cam.z()}; // 3D axes (m) to scene axes (mm)
-    for (int i = 0; i < scene::SceneCount(); ++i) {
-        scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        scene::SceneObj &o = scene.SceneObjs[size_t(i)];
         if (o.Deleted) continue;
         for (scene::ObjFace &f : o.Faces) {
             const scene::Vec3f n = geomtest::newell(f.V), c = geomtest::centroid(f.V);
@@ -104,7 +107,7 @@ void paintByFacing(const Scene3d &s)
             f.Color = dot > 0 ? Red : Green;
             f.Transparency = 0;
         }
-        scene::NotifyMeshChanged(i);
+        scene.NotifyMeshChanged(i);
     }
 }
 
@@ -113,6 +116,10 @@ void paintByFacing(const Scene3d &s)
 class Furniture3dGlTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     QTemporaryDir m_base;
 
@@ -129,7 +136,7 @@ private slots:
         QVERIFY(QFile::copy(dataPath("bar.x"), dir + "bar.x"));
         QVERIFY(QFile::copy(dataPath("Default.x"), dir + "Default.x"));
         setHandleBasePath(m_base.path());
-        setHandleCatalogLookup([](int nr, bool) {
+        setHandleCatalogLookup([](int nr, bool, int) {
             HandleCatalogEntry e;
             e.Found = nr == 1;
             e.XFile = QStringLiteral("bar");
@@ -138,7 +145,9 @@ private slots:
     }
     void init()
     {
-        geomtest::resetScene();
+        m_fixture.emplace();
+        tools = {};
+        geomtest::resetScene(scene());
         ClearHandleMeshCache();
         ForgetLastHandleObject();
     }
@@ -164,24 +173,24 @@ private slots:
         QFETCH(double, distance);
         geomtest::MsgCatcher msgs;
         if (what == "board") {
-            QVERIFY(makeBoard() >= 0);
+            QVERIFY(makeBoard(scene()) >= 0);
         } else {
-            const int front = makeGlazedFront();
+            const int front = makeGlazedFront(scene());
             QVERIFY2(front >= 0, qPrintable(msgs.all()));
             if (what != "front") {
                 MakeDHandArgs h;
                 h.ObjectNr = 1;
                 h.Front = front;
-                QVERIFY2(MakeDHand(h) >= 0, qPrintable(msgs.all()));
-                scene::SceneObjs[size_t(front)].Deleted = what == "handle";
+                QVERIFY2(MakeDHand(scene(), h) >= 0, qPrintable(msgs.all()));
+                scene().SceneObjs[size_t(front)].Deleted = what == "handle";
             }
         }
-        Scene3d s;
+        Scene3d s(scene());
         s.Camera.CamAzimuth = azimuth;
         s.Camera.CamElevation = elevation;
         s.Camera.CamDistance = distance;
         s.SetCameraPosition();
-        paintByFacing(s);
+        paintByFacing(scene(), s);
         const QImage img = scene::Snapshot3d::render(s, QSize(300, 300), true);
         QVERIFY(!img.isNull());
         int near = 0, far = 0;
@@ -197,8 +206,8 @@ private slots:
     // background) shining through; the frame around it shows the door's colour.
     void glazedFrontShowsItsGlass()
     {
-        QVERIFY(makeGlazedFront() >= 0);
-        Scene3d s;
+        QVERIFY(makeGlazedFront(scene()) >= 0);
+        Scene3d s(scene());
         s.Camera.CamAzimuth = 3.14159;
         s.Camera.CamElevation = 0.322; // level with the target: the camera stands 0.95 m high
         s.Camera.CamDistance = 3;

@@ -1,12 +1,15 @@
 // Door handles: position codes and offsets, orientation turn, suite offsets, outline sketch,
 // the default handle when a file is missing or damaged.
 #include "cmakefront.h"
+#include "scene.h"
+#include "toolstate.h"
 #include "dhands.h"
 #include "frontrec.h"
 #include "geomtestutil.h"
 #include "handlerec.h"
 
 #include <QDir>
+#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +31,10 @@ const std::map<int, QString> g_files{{1, "bar"},      {2, "knob"},    {3, "uprig
 class HandleTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     QTemporaryDir m_base;
     int m_front = -1;
@@ -53,7 +60,7 @@ class HandleTest : public QObject
         a.HeightPosCm = 10;
         a.X = 1000;
         a.Z = 300;
-        return m.DoFront(a);
+        return m.DoFront(scene(), a);
     }
 
 private slots:
@@ -61,7 +68,7 @@ private slots:
     {
         QVERIFY(m_base.isValid());
         setHandleBasePath(m_base.path());
-        setHandleCatalogLookup([](int nr, bool noPrice) {
+        setHandleCatalogLookup([](int nr, bool noPrice, int) {
             HandleCatalogEntry e;
             auto it = g_files.find(nr);
             if (it == g_files.end()) return e;
@@ -75,7 +82,9 @@ private slots:
     }
     void init()
     {
-        geomtest::resetScene();
+        m_fixture.emplace();
+        tools = {};
+        geomtest::resetScene(scene());
         ClearHandleMeshCache();
         ForgetLastHandleObject();
         copyHandles(true);
@@ -128,19 +137,19 @@ private slots:
         a.OffsetY = 35;
         a.Front = m_front;
         a.Vertical = vertical;
-        const int h = MakeDHand(a);
+        const int h = MakeDHand(scene(), a);
         QVERIFY2(h >= 0, qPrintable(msgs.all()));
         QVERIFY2(msgs.msgs.isEmpty(), qPrintable(msgs.all()));
-        const scene::SceneObj &o = scene::SceneObjs[size_t(h)];
+        const scene::SceneObj &o = scene().SceneObjs[size_t(h)];
         QCOMPARE(o.X, x);
         QCOMPARE(o.Y, y);
         QCOMPARE(o.Z, z);
         QCOMPARE(int(o.Kind), int(scene::KindHandle));
         QVERIFY(o.IsPart);
-        const scene::HandleRec &hr = scene::Handles[size_t(o.SubIndex)];
+        const scene::HandleRec &hr = scene().Handles[size_t(o.SubIndex)];
         QCOMPARE(hr.Turned, turned);
         QCOMPARE(hr.Front, m_front);
-        QCOMPARE(FindDHand(m_front, false), h);
+        QCOMPARE(FindDHand(scene(), m_front, false), h);
         QCOMPARE(o.Name, QString("Ручка %1").arg(object));
         QCOMPARE(o.Price, 12.5f);
     }
@@ -197,13 +206,14 @@ private slots:
 
     void outlineOnTheFrontSketch()
     {
-        scene::SceneObj &f = scene::SceneObjs[size_t(m_front)];
-        const int before = f.Views[1].lineCount();
+        const int before = scene().SceneObjs[size_t(m_front)].Views[1].lineCount();
         MakeDHandArgs a;
         a.ObjectNr = 2; // knob: an octagon
         a.Front = m_front;
-        const int h = MakeDHand(a);
+        const int h = MakeDHand(scene(), a);
         QVERIFY(h >= 0);
+        // the handle's record was appended: the front is looked up again
+        const scene::SceneObj &f = scene().SceneObjs[size_t(m_front)];
         QCOMPARE(f.Views[1].lineCount(), before + 8);
         QCOMPARE(int(f.Faces[0].LineSt.size()), 8);
         // the octagon lies around the handle's centre on the circle of its half width, at mid
@@ -212,10 +222,10 @@ private slots:
         QCOMPARE(f.Views[1].StY[size_t(before)], 358.0f);
         // asking again for a bar replaces the outline and keeps the record
         a.ObjectNr = 1;
-        QCOMPARE(MakeDHand(a), h);
+        QCOMPARE(MakeDHand(scene(), a), h);
         QCOMPARE(f.Views[1].lineCount(), before + 4);
         QCOMPARE(int(f.Faces[0].LineSt.size()), 4);
-        QCOMPARE(int(scene::Handles.size()), 1);
+        QCOMPARE(int(scene().Handles.size()), 1);
     }
 
     void selectionFollowsTheFront()
@@ -223,13 +233,13 @@ private slots:
         MakeDHandArgs a;
         a.ObjectNr = 1;
         a.Front = m_front;
-        const int h = MakeDHand(a);
-        scene::SceneObjs[size_t(m_front)].Selected = true;
-        ReselectDoorHandles();
-        QVERIFY(scene::SceneObjs[size_t(h)].Selected);
-        scene::SceneObjs[size_t(m_front)].Selected = false;
-        ReselectDoorHandles();
-        QVERIFY(!scene::SceneObjs[size_t(h)].Selected);
+        const int h = MakeDHand(scene(), a);
+        scene().SceneObjs[size_t(m_front)].Selected = true;
+        ReselectDoorHandles(scene());
+        QVERIFY(scene().SceneObjs[size_t(h)].Selected);
+        scene().SceneObjs[size_t(m_front)].Selected = false;
+        ReselectDoorHandles(scene());
+        QVERIFY(!scene().SceneObjs[size_t(h)].Selected);
     }
 
     void missingFileFallsBackToDefault()
@@ -238,15 +248,15 @@ private slots:
         MakeDHandArgs a;
         a.ObjectNr = 4;
         a.Front = m_front;
-        const int h = MakeDHand(a);
+        const int h = MakeDHand(scene(), a);
         QVERIFY(h >= 0);
         QCOMPARE(msgs.msgs.size(), 1);
         QCOMPARE(msgs.msgs[0].title, QString("Загрузка"));
         QCOMPARE(msgs.msgs[0].text, "Файл " + m_base.path() +
                                         "/xfiles/doorhandles/nohandle.x не найден.\nБудет использован макет "
                                         "простейшей ручки");
-        QCOMPARE(scene::SceneObjs[size_t(h)].Width, 10); // Default.x is 96 mm wide: 10 cm
-        QCOMPARE(scene::Handles[0].MeshName, QString("doorhandles/nohandle"));
+        QCOMPARE(scene().SceneObjs[size_t(h)].Width, 10); // Default.x is 96 mm wide: 10 cm
+        QCOMPARE(scene().Handles[0].MeshName, QString("doorhandles/nohandle"));
     }
 
     void noModelFileMeansDefault()
@@ -255,9 +265,9 @@ private slots:
         MakeDHandArgs a;
         a.ObjectNr = 6;
         a.Front = m_front;
-        QVERIFY(MakeDHand(a) >= 0);
+        QVERIFY(MakeDHand(scene(), a) >= 0);
         QVERIFY(msgs.msgs.isEmpty());
-        QCOMPARE(scene::Handles[0].MeshName, QString("doorhandles/Default"));
+        QCOMPARE(scene().Handles[0].MeshName, QString("doorhandles/Default"));
     }
 
     void damagedFileIsReportedAndReplaced()
@@ -266,7 +276,7 @@ private slots:
         MakeDHandArgs a;
         a.ObjectNr = 5;
         a.Front = m_front;
-        QVERIFY(MakeDHand(a) >= 0);
+        QVERIFY(MakeDHand(scene(), a) >= 0);
         QCOMPARE(msgs.msgs.size(), 1);
         QVERIFY2(msgs.msgs[0].text.contains("invalid.x: Ошибка чтения файла .x"), qPrintable(msgs.all()));
     }
@@ -278,9 +288,9 @@ private slots:
         MakeDHandArgs a;
         a.ObjectNr = 4;
         a.Front = m_front;
-        const int count = scene::SceneCount();
-        QCOMPARE(MakeDHand(a), -1);
-        QCOMPARE(scene::SceneCount(), count);
+        const int count = scene().SceneCount();
+        QCOMPARE(MakeDHand(scene(), a), -1);
+        QCOMPARE(scene().SceneCount(), count);
         QCOMPARE(msgs.msgs.size(), 2);
         QCOMPARE(msgs.msgs[1].text, "Файл " + m_base.path() + "/xfiles/doorhandles/Default.x не найден");
     }
@@ -290,10 +300,10 @@ private slots:
         MakeDHandArgs a;
         a.ObjectNr = 77;
         a.Front = m_front;
-        const int h = MakeDHand(a);
+        const int h = MakeDHand(scene(), a);
         QVERIFY(h >= 0);
-        QCOMPARE(scene::SceneObjs[size_t(h)].Name, QString("Не найдена"));
-        QCOMPARE(scene::SceneObjs[size_t(h)].Art, QString());
+        QCOMPARE(scene().SceneObjs[size_t(h)].Name, QString("Не найдена"));
+        QCOMPARE(scene().SceneObjs[size_t(h)].Art, QString());
     }
 
     void handleOnCurvedFrontFollowsTheSurface()
@@ -306,16 +316,16 @@ private slots:
         fa.Radius = 600;
         fa.X = 0;
         fa.Z = 0;
-        const int front = m.DoFront(fa);
+        const int front = m.DoFront(scene(), fa);
         MakeDHandArgs a;
         a.ObjectNr = 1;
         a.PosX = 2;
         a.OffsetX = 35;
         a.Front = front;
-        const int h = MakeDHand(a);
-        m.RoundFaces();
-        const scene::SceneObj &o = scene::SceneObjs[size_t(h)];
-        const scene::SceneObj &f = scene::SceneObjs[size_t(front)];
+        const int h = MakeDHand(scene(), a);
+        m.RoundFaces(scene());
+        const scene::SceneObj &o = scene().SceneObjs[size_t(h)];
+        const scene::SceneObj &f = scene().SceneObjs[size_t(front)];
         // the handle turns with the surface: clockwise seen from above on the right-hand side
         QVERIFY(o.turnDegrees() > 180);
         QVERIFY(o.X > 150);

@@ -19,6 +19,7 @@
 #include "viewtransform.h"
 
 #include <QTemporaryDir>
+#include <optional>
 #include <set>
 
 constexpr int HandlesPerFront = 1;
@@ -29,15 +30,19 @@ using namespace geometry;
 class MaketTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_messages;
 
-    static scene::SceneObj &obj(int i) { return scene::SceneObjs[size_t(i)]; }
-    static int countKind(int head, int kind)
+    scene::SceneObj &obj(int i) { return scene().SceneObjs[size_t(i)]; }
+    int countKind(int head, int kind)
     {
         int n = 0;
-        for (int i = head + 1; i < scene::PartsEnd(head); ++i)
+        for (int i = head + 1; i < scene().PartsEnd(head); ++i)
             n += obj(i).Kind == kind;
         return n;
     }
@@ -45,17 +50,19 @@ class MaketTest : public QObject
     {
         db::current()->execute(sql, params);
     }
-    static void reloadSuite(short nr)
+    void reloadSuite(short nr)
     {
-        app::CurrentSuite = -1;
+        scene().session().CurrentSuite = -1;
         app::LoadSuiteParams(nr);
     }
 
 private slots:
     void init()
     {
+        m_fixture.emplace(&app::session());
+        tools = {};
         app::ResetSettings();
-        app::CtrMode = false;
+        scene().session().CtrMode = false;
         m_messages.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_messages << text;
@@ -64,17 +71,17 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        app::BasePath = m_dir->path();
+        scene().session().BasePath = m_dir->path();
         QVERIFY(app::OpenDataBase());
-        app::PriceList = 1;
-        app::CurrentSuite = -1;
-        scene::ClearScene();
+        scene().session().PriceList = 1;
+        scene().session().CurrentSuite = -1;
+        scene().ClearScene();
     }
     void cleanup()
     {
-        scene::ClearScene();
+        scene().ClearScene();
         app::CloseDataBase();
-        app::CtrMode = false;
+        scene().session().CtrMode = false;
         app::setMessageHandler({});
         m_dir.reset();
     }
@@ -82,7 +89,7 @@ private slots:
     void baseCabinetIsHeadWithContiguousParts()
     {
         const int nr = demo::object(demo::SuiteProvence, demo::Base600);
-        QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0));
+        QVERIFY(LoadMaket(scene(), nr, 0, 0, 0, 0, 0));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         const scene::SceneObj &h = obj(0);
         QVERIFY(h.IsHead);
@@ -102,8 +109,8 @@ private slots:
         QCOMPARE(h.TiltPart, 0);
         QCOMPARE(h.Price, 188.0f); // 150 x 1.25 in the base list, dollars
         QCOMPARE(h.CurrencyType, std::uint8_t(0));
-        const int end = scene::PartsEnd(0);
-        QCOMPARE(end, scene::SceneCount());
+        const int end = scene().PartsEnd(0);
+        QCOMPARE(end, scene().SceneCount());
         for (int i = 1; i < end; ++i) {
             QVERIFY(obj(i).IsPart);
             QCOMPARE(obj(i).Parent, 0);
@@ -129,20 +136,20 @@ private slots:
         // the sketch was prepared once and read back
         QVERIFY(h.Views[1].lineCount() > 0);
         QVERIFY(
-            QFileInfo::exists(app::BasePath + QStringLiteral("/pictures/1/%1.bmp").arg(demo::ModelBase600)));
+            QFileInfo::exists(scene().session().BasePath + QStringLiteral("/pictures/1/%1.bmp").arg(demo::ModelBase600)));
     }
 
     void placedAndTurned()
     {
         const int nr = demo::object(demo::SuiteModern, demo::Wall600);
-        QVERIFY(LoadMaket(nr, 1000, -1400, 300, 1400, 90));
+        QVERIFY(LoadMaket(scene(), nr, 1000, -1400, 300, 1400, 90));
         const scene::SceneObj &h = obj(0);
         QCOMPARE(h.X, 1000);
         QCOMPARE(h.Y, -1400);
         QCOMPARE(h.Z, 300);
         QCOMPARE(h.Quarter, 1);
         QCOMPARE(h.PlaceHeight, 1400.0f);
-        for (int i = 1; i < scene::SceneCount(); ++i) {
+        for (int i = 1; i < scene().SceneCount(); ++i) {
             QVERIFY(obj(i).Selected);
             if (obj(i).Kind == scene::KindFront) QCOMPARE(obj(i).Quarter, 1);
         }
@@ -179,8 +186,8 @@ private slots:
                  {-object});
             object = 900;
         }
-        QVERIFY(!LoadMaket(object, 0, 0, 0, 0, 0));
-        QCOMPARE(scene::SceneCount(), 0);
+        QVERIFY(!LoadMaket(scene(), object, 0, 0, 0, 0, 0));
+        QCOMPARE(scene().SceneCount(), 0);
         if (message.isEmpty())
             QVERIFY(m_messages.isEmpty());
         else
@@ -191,8 +198,8 @@ private slots:
     void failureCollectedDuringSceneLoad()
     {
         app::BeginErrorCollection();
-        QVERIFY(!LoadMaket(999, 0, 0, 0, 0, 0, true));
-        QVERIFY(!LoadMaket(999, 0, 0, 0, 0, 0, true));
+        QVERIFY(!LoadMaket(scene(), 999, 0, 0, 0, 0, 0, true));
+        QVERIFY(!LoadMaket(scene(), 999, 0, 0, 0, 0, 0, true));
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(app::EndErrorCollection(), QStringLiteral("Загрузка шкафа: объект # 999 не найден"));
     }
@@ -213,10 +220,10 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QList<int>, designs);
         exec("update suite set hndDrawer=1 where Nr=1");
-        QVERIFY(LoadMaket(demo::object(1, offset), 0, 0, 0, 0, 0));
+        QVERIFY(LoadMaket(scene(), demo::object(1, offset), 0, 0, 0, 0, 0));
         QList<int> got;
-        for (int i = 1; i < scene::SceneCount(); ++i)
-            if (obj(i).Kind == scene::KindFront) got << scene::Fronts[size_t(obj(i).SubIndex)].Design;
+        for (int i = 1; i < scene().SceneCount(); ++i)
+            if (obj(i).Kind == scene::KindFront) got << scene().Fronts[size_t(obj(i).SubIndex)].Design;
         QCOMPARE(got, designs);
     }
 
@@ -225,47 +232,47 @@ private slots:
         exec("update suite set GlassFrameAsEntire=0, GlassFrontAsEntire=0, FrameColorCgGlass=111, "
              "FrameColorNrCgGlass=5, FrontColorCgGlass=222, FrontColorNrCgGlass=9 where Nr=1");
         const int nr = demo::object(1, demo::WallGlazed600);
-        QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0));
-        for (int i = 1; i < scene::SceneCount(); ++i) {
+        QVERIFY(LoadMaket(scene(), nr, 0, 0, 0, 0, 0));
+        for (int i = 1; i < scene().SceneCount(); ++i) {
             if (obj(i).Kind == scene::KindBody) QCOMPARE(obj(i).ColorNr, 5);
             if (obj(i).Kind == scene::KindFront) {
                 QCOMPARE(obj(i).ColorNr, 9);
-                QCOMPARE(scene::Fronts[size_t(obj(i).SubIndex)].FilColorNr, 12); // the suite's glass
+                QCOMPARE(scene().Fronts[size_t(obj(i).SubIndex)].FilColorNr, 12); // the suite's glass
             }
         }
         // Rebuilt from an order, it takes the stored colours.
-        scene::ClearScene();
+        scene().ClearScene();
         OrderObjColours o;
         o.colordesk = 333;
         o.colordesknr = 6;
         o.ColorFrontWthGlass = 444;
         o.ColorFrontNrWthGlass = 10;
         o.GlassNr = 11;
-        QVERIFY(LoadMaket(nr, 0, -1400, 0, 1400, 0, true, &o));
-        for (int i = 1; i < scene::SceneCount(); ++i) {
+        QVERIFY(LoadMaket(scene(), nr, 0, -1400, 0, 1400, 0, true, &o));
+        for (int i = 1; i < scene().SceneCount(); ++i) {
             if (obj(i).Kind == scene::KindBody) {
                 QCOMPARE(obj(i).ColorNr, 6);
                 QCOMPARE(obj(i).Color, 333);
             }
             if (obj(i).Kind == scene::KindFront) {
                 QCOMPARE(obj(i).ColorNr, 10);
-                QCOMPARE(scene::Fronts[size_t(obj(i).SubIndex)].FilColorNr, 11);
+                QCOMPARE(scene().Fronts[size_t(obj(i).SubIndex)].FilColorNr, 11);
             }
         }
         // The stored colours do not leak into the suite's parameters for the next cabinet.
-        QCOMPARE(app::SuiteParams.FrameColorNr, 4);
-        QCOMPARE(app::SuiteParams.GlassNr, 12);
+        QCOMPARE(scene().session().SuiteParams.FrameColorNr, 4);
+        QCOMPARE(scene().session().SuiteParams.GlassNr, 12);
     }
 
     void colorAsIgnoredFromOrder()
     {
         exec("update ObjModelPart set ColorAs=2 where Model=? and Type<>'f'", {int(demo::ModelBase600)});
         const int nr = demo::object(1, demo::Base600);
-        QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0));
+        QVERIFY(LoadMaket(scene(), nr, 0, 0, 0, 0, 0));
         QCOMPARE(obj(1).ColorNr, 8); // the filling of "Прованс"
         QCOMPARE(obj(1).ColorAs, std::uint8_t(2));
-        scene::ClearScene();
-        QVERIFY(LoadMaket(nr, 0, 0, 0, 0, 0, true, nullptr));
+        scene().ClearScene();
+        QVERIFY(LoadMaket(scene(), nr, 0, 0, 0, 0, 0, true, nullptr));
         QCOMPARE(obj(1).ColorNr, 4); // the body colour
         QCOMPARE(obj(1).ColorAs, std::uint8_t(0));
     }
@@ -293,20 +300,20 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, art);
         if (!sql.isEmpty()) exec(sql);
-        QVERIFY(LoadMaket(object, 0, 0, 0, 0, 0));
+        QVERIFY(LoadMaket(scene(), object, 0, 0, 0, 0, 0));
         QCOMPARE(obj(0).Art, art);
         QCOMPARE(obj(0).ArtFull + QStringLiteral(".0"), art);
     }
 
     void heightCodeOnMove()
     {
-        QVERIFY(LoadMaket(demo::object(1, demo::Base300), 0, 0, 0, 0, 0));
+        QVERIFY(LoadMaket(scene(), demo::object(1, demo::Base300), 0, 0, 0, 0, 0));
         scene::SceneObj &h = obj(0);
         h.PlaceHeight = 150;
-        AddHeightCode(0);
+        AddHeightCode(scene(), 0);
         QVERIFY(h.Art.endsWith(QLatin1String(".15")));
         h.PlaceHeight = 125;
-        AddHeightCode(0);
+        AddHeightCode(scene(), 0);
         QVERIFY(h.Art.endsWith(QLatin1String(".10")));
         QCOMPARE(h.Art, h.ArtFull + QStringLiteral(".10"));
     }
@@ -326,7 +333,7 @@ private slots:
         QFETCH(bool, tilts);
         exec("update ObjModelPart set Angle=? where Model=? and Type='f' and Angle<>0",
              {angle, int(demo::ModelCornerBase)});
-        QVERIFY(LoadMaket(demo::object(2, demo::CornerBase), 0, 0, 0, 0, 0));
+        QVERIFY(LoadMaket(scene(), demo::object(2, demo::CornerBase), 0, 0, 0, 0, 0));
         const scene::SceneObj &h = obj(0);
         QVERIFY(h.AngledCorner);
         if (!tilts) {
@@ -342,17 +349,17 @@ private slots:
 
     void constructorModeLoadsFreeParts()
     {
-        scene::AppendObj(); // something from before: cleared
-        app::CtrMode = true;
-        QVERIFY(!LoadMaket(demo::ModelBase600, 0, 0, 0, 0, 0));
+        scene().AppendObj(); // something from before: cleared
+        scene().session().CtrMode = true;
+        QVERIFY(!LoadMaket(scene(), demo::ModelBase600, 0, 0, 0, 0, 0));
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(scene::SceneCount(), 8 + 2 + 2 * HandlesPerFront); // boards, fronts, handles; no head
-        for (const scene::SceneObj &o : scene::SceneObjs) {
+        QCOMPARE(scene().SceneCount(), 8 + 2 + 2 * HandlesPerFront); // boards, fronts, handles; no head
+        for (const scene::SceneObj &o : scene().SceneObjs) {
             QVERIFY(!o.IsHead);
             if (o.Kind != scene::KindHandle) QVERIFY(!o.IsPart);
         }
         QCOMPARE(obj(5).DrawColor, 0x808000); // back panel pen
-        QVERIFY(!scene::MaketModified);
+        QVERIFY(!scene().MaketModified);
     }
 
     // Objects turned off the quarters by code (inserted or replaced at an angle, rebuilt from an
@@ -370,8 +377,8 @@ private slots:
         QFETCH(bool, fromOrder);
         QFETCH(bool, turnAfterwards);
         const int nr = demo::object(demo::SuiteProvence, demo::Base600);
-        QVERIFY(LoadMaket(nr, 1000, 0, 500, 0, turnAfterwards ? 0 : 45, fromOrder));
-        if (turnAfterwards) scene::TurnObject(0, 45);
+        QVERIFY(LoadMaket(scene(), nr, 1000, 0, 500, 0, turnAfterwards ? 0 : 45, fromOrder));
+        if (turnAfterwards) scene::TurnObject(scene(), 0, 45);
         const scene::SceneObj &h = obj(0);
         QCOMPARE(h.AngleRest, 45);
         for (int v : {5, 6}) {
@@ -390,10 +397,10 @@ private slots:
     // Turned back to a quarter after an odd angle, a cabinet has its exact plan outline again.
     void turnBackGivesExactOutline()
     {
-        QVERIFY(LoadMaket(demo::object(demo::SuiteProvence, demo::Tall600), 0, 0, 0, 0, 0));
+        QVERIFY(LoadMaket(scene(), demo::object(demo::SuiteProvence, demo::Tall600), 0, 0, 0, 0, 0));
         const auto before = obj(0).Views[0].Outline;
-        scene::TurnObject(0, 105);
-        scene::TurnObject(0, -15);
+        scene::TurnObject(scene(), 0, 105);
+        scene::TurnObject(scene(), 0, -15);
         QCOMPARE(obj(0).Quarter, 1);
         QCOMPARE(obj(0).AngleRest, 0);
         const auto &plan = obj(0).Views[0].Outline;
@@ -407,8 +414,8 @@ private slots:
     // its own view (the left view runs along Z, the right along -Z).
     void mirroredSideSketchesStayUnderTheCabinet()
     {
-        QVERIFY(LoadMaket(demo::object(demo::SuiteProvence, demo::Tall600), 0, 0, 0, 0, 0));
-        auto check = [](const char *when) {
+        QVERIFY(LoadMaket(scene(), demo::object(demo::SuiteProvence, demo::Tall600), 0, 0, 0, 0, 0));
+        auto check = [this](const char *when) {
             const scene::SceneObj &h = obj(0);
             const auto &plan = h.Views[0].Outline;
             const float z0 = plan[0].v, z1 = plan[2].v;
@@ -429,7 +436,7 @@ private slots:
         };
         check("as loaded");
         if (QTest::currentTestFailed()) return;
-        QVERIFY(scene::MirrorLeftRight(0));
+        QVERIFY(scene::MirrorLeftRight(scene(), 0));
         check("mirrored");
     }
 
@@ -442,13 +449,13 @@ private slots:
             void objectAppended(int i) override { built.insert(i); }
             void objectMeshChanged(int i) override { built.insert(i); }
         } announced;
-        scene::addListener(&announced);
-        app::CtrMode = true;
-        LoadMaket(demo::ModelCornerBase, 0, 0, 0, 0, 0);
-        scene::removeListener(&announced);
+        scene().addListener(&announced);
+        scene().session().CtrMode = true;
+        LoadMaket(scene(), demo::ModelCornerBase, 0, 0, 0, 0, 0);
+        scene().removeListener(&announced);
         QVERIFY(m_messages.isEmpty());
         int turned = 0;
-        for (int i = 0; i < scene::SceneCount(); ++i) {
+        for (int i = 0; i < scene().SceneCount(); ++i) {
             const scene::SceneObj &o = obj(i);
             if (!o.Faces.empty())
                 QVERIFY2(announced.built.count(i), qPrintable(QStringLiteral("record %1").arg(i)));
@@ -475,20 +482,20 @@ private slots:
     void baseCabinetsAgainstTheWalls()
     {
         QFETCH(int, offset);
-        scene::GridStep = 20;
-        scene::Snap2Grid = scene::FixByWalls = scene::FixPlaceHeight = true;
-        scene::Tool = scene::ToolMove;
-        scene::ToolKind = 0;
-        scene::MakeRectRoom(3600, 2400);
+        scene().GridStep = 20;
+        scene().Snap2Grid = scene().FixByWalls = scene().FixPlaceHeight = true;
+        tools.Tool = scene::ToolMove;
+        tools.ToolKind = 0;
+        scene::MakeRectRoom(scene(), 3600, 2400);
         scene::ViewTransform v(scene::ViewPlan);
         v.setScale(1); // pixels are millimetres
-        scene::Interaction ia(v);
-        const double x0 = scene::RoomMinX, z0 = scene::RoomMinZ;
+        scene::Interaction ia(scene(), tools, v);
+        const double x0 = scene().RoomMinX, z0 = scene().RoomMinZ;
         // Dragged from the middle of the room past the back wall: the carcass's distance from it.
         auto pushedBack = [&](int objectOffset) {
-            scene::ClearScene();
-            scene::MakeRectRoom(3600, 2400);
-            if (!LoadMaket(demo::object(demo::SuiteProvence, objectOffset), 0, 0, 0, 0, 0)) return -1.0;
+            scene().ClearScene();
+            scene::MakeRectRoom(scene(), 3600, 2400);
+            if (!LoadMaket(scene(), demo::object(demo::SuiteProvence, objectOffset), 0, 0, 0, 0, 0)) return -1.0;
             ia.mouseDown(Qt::LeftButton, {300, 280});
             ia.mouseMove(Qt::LeftButton, {300, z0 - 100});
             ia.mouseUp(Qt::LeftButton, {300, z0 - 100});
@@ -521,8 +528,8 @@ private slots:
     void curvedAndTallCabinetsBuild()
     {
         for (int off : {int(demo::CurvedEnd), int(demo::Tall600), int(demo::Base800), int(demo::Wall400)}) {
-            scene::ClearScene();
-            QVERIFY2(LoadMaket(demo::object(2, off), 0, 0, 0, 0, 0), qPrintable(m_messages.join('\n')));
+            scene().ClearScene();
+            QVERIFY2(LoadMaket(scene(), demo::object(2, off), 0, 0, 0, 0, 0), qPrintable(m_messages.join('\n')));
             QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         }
         const auto &front = obj(0).Views[1].Outline;

@@ -3,15 +3,21 @@
 
 #include "maketrules.h"
 #include "scene.h"
+#include "toolstate.h"
 #include "turn.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace geometry;
 
 class MaketRulesTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     static app::SuiteParamsRec suite()
     {
@@ -285,10 +291,10 @@ private slots:
     // about the frame centre carries +X into +Z.
     void turnSelectionAboutCentre()
     {
-        scene::ClearScene();
+        scene().ClearScene();
         for (int x : {0, 1000}) {
-            const int i = scene::AppendObj();
-            scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+            const int i = scene().AppendObj();
+            scene::SceneObj &o = scene().SceneObjs[size_t(i)];
             o.X = x;
             o.Views[0].Outline = {scene::Pt2f{-100, -50}, scene::Pt2f{100, -50}, scene::Pt2f{100, 50},
                                   scene::Pt2f{-100, 50}};
@@ -296,10 +302,10 @@ private slots:
             o.Faces[0].V = {scene::Vec3f{100, 0, 0}};
             o.Selected = true;
         }
-        scene::RedefinePlanSelFrame();
-        QCOMPARE(scene::SelFrame.Center.h, 500.0f);
-        scene::TurnSelection(90);
-        const scene::SceneObj &a = scene::SceneObjs[0], &b = scene::SceneObjs[1];
+        scene::RedefinePlanSelFrame(scene());
+        QCOMPARE(scene().SelFrame.Center.h, 500.0f);
+        scene::TurnSelection(scene(), 90);
+        const scene::SceneObj &a = scene().SceneObjs[0], &b = scene().SceneObjs[1];
         QCOMPARE(a.X, 500);
         QCOMPARE(a.Z, -500);
         QCOMPARE(b.X, 500);
@@ -309,7 +315,7 @@ private slots:
         QCOMPARE(qRound(a.Faces[0].V[0].z), 100);
         QCOMPARE(qRound(a.Views[0].Outline[0].h), -50);
         QCOMPARE(qRound(a.Views[0].Outline[2].v), 100);
-        scene::ClearScene();
+        scene().ClearScene();
     }
 };
 

@@ -12,12 +12,14 @@
 #include "maketloader.h"
 #include "maketstore.h"
 #include "scene.h"
+#include "toolstate.h"
 #include "settings.h"
 #include "startup.h"
 #include "turn.h"
 #include "utilities.h"
 
 #include <QTemporaryDir>
+#include <optional>
 #include <QtTest>
 
 using namespace geometry;
@@ -25,6 +27,10 @@ using namespace geometry;
 class MaketStoreTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_messages;
@@ -36,7 +42,7 @@ class MaketStoreTest : public QObject
     }
 
     // A board as the constructor's board dialog makes it: built flat, stood up when asked, turned.
-    static int board(double hMm, double wMm, double tMm, int x, int y, int z, bool rotx, int angle,
+    int board(double hMm, double wMm, double tMm, int x, int y, int z, bool rotx, int angle,
                      const QString &type = QString(), scene::BoardShape corners = {}, int colorAs = 0)
     {
         MakeBoardArgs a;
@@ -50,16 +56,16 @@ class MaketStoreTest : public QObject
         a.x = x;
         a.z = z;
         a.kind = type == QLatin1String("b") ? scene::KindBack : scene::KindBody;
-        const int i = MakeBoard(a);
+        const int i = MakeBoard(scene(), a);
         if (rotx) {
-            StandUpright(i);
+            StandUpright(scene(), i);
             if (angle != 0) {
-                scene::SelectOnly(i);
-                scene::RedefinePlanSelFrame();
-                scene::TurnSelection(angle);
+                scene::SelectOnly(scene(), i);
+                scene::RedefinePlanSelFrame(scene());
+                scene::TurnSelection(scene(), angle);
             }
         }
-        scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         o.X = x;
         o.Y = y;
         o.Z = z;
@@ -69,7 +75,7 @@ class MaketStoreTest : public QObject
 
     // Two sides, a bottom with shaped corners, a back panel and a curved front with a vertical
     // handle at the upper right, turned round (180 degrees).
-    static void buildSmallMaket()
+    void buildSmallMaket()
     {
         board(500, 720, 16, 8, 0, 250, true, 90);
         board(500, 720, 16, 592, 0, 250, true, 90);
@@ -95,17 +101,18 @@ class MaketStoreTest : public QObject
         f.posV = 1;
         f.vertical = true;
         FrontDialogInput in;
+        in.suite = scene().session().SuiteParams;
         in.kinds = LoadHandleKinds();
         in.pointX = 2;
         in.pointY = -718;
-        const FrontDialogResult r = MakeFrontFromDialog(f, in);
+        const FrontDialogResult r = MakeFrontFromDialog(scene(), f, in);
         QVERIFY2(r.ok, qPrintable(r.message));
         QVERIFY(r.handle >= 0);
         // the user turns it afterwards
-        scene::SelectOnly(r.front);
-        scene::SceneObjs[size_t(r.handle)].Selected = true;
-        scene::RedefinePlanSelFrame();
-        scene::TurnSelection(180);
+        scene::SelectOnly(scene(), r.front);
+        scene().SceneObjs[size_t(r.handle)].Selected = true;
+        scene::RedefinePlanSelFrame(scene());
+        scene::TurnSelection(scene(), 180);
     }
 
     static void compareRows(const std::vector<MaketPartRow> &got, const std::vector<MaketPartRow> &want)
@@ -133,6 +140,8 @@ class MaketStoreTest : public QObject
 private slots:
     void init()
     {
+        m_fixture.emplace(&app::session());
+        tools = {};
         app::ResetSettings();
         m_messages.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
@@ -142,20 +151,20 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        app::BasePath = m_dir->path();
+        scene().session().BasePath = m_dir->path();
         QVERIFY(app::OpenDataBase());
-        app::PriceList = 1;
-        app::CurrentSuite = -1;
+        scene().session().PriceList = 1;
+        scene().session().CurrentSuite = -1;
         app::LoadSuiteParams(demo::SuiteProvence);
-        app::SuiteParams.DhHCenter = app::SuiteParams.DhVCenter = false;
+        scene().session().SuiteParams.DhHCenter = scene().session().SuiteParams.DhVCenter = false;
         FrontDesignStore::install(1);
-        app::CtrMode = true;
-        scene::ClearScene();
+        scene().session().CtrMode = true;
+        scene().ClearScene();
     }
     void cleanup()
     {
-        scene::ClearScene();
-        app::CtrMode = false;
+        scene().ClearScene();
+        scene().session().CtrMode = false;
         app::CloseDataBase();
         app::setMessageHandler({});
         m_dir.reset();
@@ -164,7 +173,7 @@ private slots:
     void roundTripReproducesTheParts()
     {
         buildSmallMaket();
-        const std::vector<MaketPartRow> before = MaketPartsFromScene();
+        const std::vector<MaketPartRow> before = MaketPartsFromScene(scene());
         QCOMPARE(before.size(), size_t(5)); // the handle is no part of its own
         QCOMPARE(before[3].Type, QStringLiteral("b"));
         QCOMPARE(before[4].Type, QStringLiteral("f"));
@@ -176,10 +185,10 @@ private slots:
         h.Name = QStringLiteral("Тумба проба");
         h.PlaceHeight = 100;
         h.dBack = 20;
-        const qint64 nr = StoreMaket(h);
+        const qint64 nr = StoreMaket(scene(), h);
         QVERIFY(nr > 0);
         QCOMPARE(h.Nr, nr);
-        QVERIFY(!scene::MaketModified);
+        QVERIFY(!scene().MaketModified);
         QCOMPARE(count("select count(*) from ObjModelPart where Model = ?", {nr}), 5);
         // boards carry no handle fields: the loader takes both non-Null as "has a handle"
         QCOMPARE(
@@ -195,7 +204,7 @@ private slots:
             QStringLiteral("select Width, Height, Depth, Type, PlaceHeight from objmodel where Nr = ?"),
             {nr});
         QVERIFY(!m->eof());
-        const MaketSize size = MaketSizeFromScene();
+        const MaketSize size = MaketSizeFromScene(scene());
         QVERIFY(size.Width >= 568 && size.Height >= 700 && size.Depth >= 500);
         QCOMPARE(int(app::NzL(m->value(0))), size.Width);
         QCOMPARE(int(app::NzL(m->value(1))), size.Height);
@@ -203,11 +212,11 @@ private slots:
         QCOMPARE(app::NzL(m->value(3)), 1);
         QCOMPARE(app::NzD(m->value(4)), 100.0);
 
-        scene::ClearScene();
-        QVERIFY(!LoadMaket(std::int32_t(nr), 0, 0, 0, 0, 0));
+        scene().ClearScene();
+        QVERIFY(!LoadMaket(scene(), std::int32_t(nr), 0, 0, 0, 0, 0));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
-        compareRows(MaketPartsFromScene(), before);
-        const MaketSize again = MaketSizeFromScene();
+        compareRows(MaketPartsFromScene(scene()), before);
+        const MaketSize again = MaketSizeFromScene(scene());
         QCOMPARE(again.Width, size.Width);
         QCOMPARE(again.Height, size.Height);
         QCOMPARE(again.Depth, size.Depth);
@@ -215,28 +224,28 @@ private slots:
 
     void storingOverAModelReplacesItsPartsAndMarksItsObjects()
     {
-        QVERIFY(!LoadMaket(demo::ModelBase600, 0, 0, 0, 0, 0));
+        QVERIFY(!LoadMaket(scene(), demo::ModelBase600, 0, 0, 0, 0, 0));
         const qint64 oldParts =
             count("select count(*) from ObjModelPart where Model = ?", {demo::ModelBase600});
         QVERIFY(oldParts > 5);
         // drop a board and a front (with its handle) in the constructor
         int firstBoard = -1, firstFront = -1;
-        for (int i = 0; i < scene::SceneCount(); ++i) {
-            const auto &o = scene::SceneObjs[size_t(i)];
+        for (int i = 0; i < scene().SceneCount(); ++i) {
+            const auto &o = scene().SceneObjs[size_t(i)];
             if (firstBoard < 0 && o.Kind == scene::KindBody) firstBoard = i;
             if (firstFront < 0 && o.Kind == scene::KindFront) firstFront = i;
         }
-        scene::DeleteObj(firstBoard);
-        scene::DeleteObj(FindDHand(firstFront, false));
-        scene::DeleteObj(firstFront);
-        const std::vector<MaketPartRow> before = MaketPartsFromScene();
+        scene().DeleteObj(firstBoard);
+        scene().DeleteObj(FindDHand(scene(), firstFront, false));
+        scene().DeleteObj(firstFront);
+        const std::vector<MaketPartRow> before = MaketPartsFromScene(scene());
         QCOMPARE(qint64(before.size()), oldParts - 2);
 
         d().execute(QStringLiteral("update object set NeedReCalc = ?"), {false});
         ModelHeader h;
         QVERIFY(LoadModelHeader(d(), demo::ModelBase600, h));
         const qint64 models = count("select count(*) from objmodel");
-        QCOMPARE(StoreMaket(h), qint64(demo::ModelBase600));
+        QCOMPARE(StoreMaket(scene(), h), qint64(demo::ModelBase600));
         QCOMPARE(count("select count(*) from objmodel"), models);
         QCOMPARE(count("select count(*) from ObjModelPart where Model = ?", {demo::ModelBase600}),
                  oldParts - 2);
@@ -245,18 +254,18 @@ private slots:
                  count("select count(*) from object where Model = ?", {demo::ModelBase600}));
         QVERIFY(count("select count(*) from object where NeedReCalc = -1") >= 2);
 
-        scene::ClearScene();
-        QVERIFY(!LoadMaket(demo::ModelBase600, 0, 0, 0, 0, 0));
-        compareRows(MaketPartsFromScene(), before);
+        scene().ClearScene();
+        QVERIFY(!LoadMaket(scene(), demo::ModelBase600, 0, 0, 0, 0, 0));
+        compareRows(MaketPartsFromScene(scene()), before);
     }
 
     void storeAsNewMakesAnotherModel()
     {
-        QVERIFY(!LoadMaket(demo::ModelWall400, 0, 0, 0, 0, 0));
+        QVERIFY(!LoadMaket(scene(), demo::ModelWall400, 0, 0, 0, 0, 0));
         ModelHeader h;
         QVERIFY(LoadModelHeader(d(), demo::ModelWall400, h));
         h.Name = QStringLiteral("Копия'); delete from objmodel; --");
-        const qint64 nr = StoreMaket(h, true);
+        const qint64 nr = StoreMaket(scene(), h, true);
         QVERIFY(nr != demo::ModelWall400);
         QCOMPARE(app::NzS(d().scalar(QStringLiteral("select Name from objmodel where Nr = ?"), {nr})),
                  h.Name);
@@ -275,7 +284,7 @@ private slots:
         h.Name = QStringLiteral("Не сохранится");
         bool threw = false;
         try {
-            StoreMaket(h);
+            StoreMaket(scene(), h);
         } catch (const std::exception &) {
             threw = true;
         }
@@ -283,14 +292,14 @@ private slots:
         QCOMPARE(h.Nr, qint64(0));
         QCOMPARE(count("select count(*) from objmodel"), models);
         QCOMPARE(count("select count(*) from ObjModelPart"), parts);
-        QVERIFY(scene::MaketModified);
+        QVERIFY(scene().MaketModified);
     }
 
     void emptySceneIsRefused()
     {
         ModelHeader h;
         h.Name = QStringLiteral("Пусто");
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, StoreMaket(h));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, StoreMaket(scene(), h));
         QCOMPARE(h.Nr, qint64(0));
     }
 };

@@ -22,6 +22,7 @@
 #include "viewtestscene.h"
 
 #include <QAction>
+#include <optional>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -38,9 +39,9 @@ struct Shown {
     short icon = 0;
 };
 
-SceneObj &obj(int i)
+SceneObj &obj(scene::Scene &scene, int i)
 {
-    return SceneObjs[size_t(i)];
+    return scene.SceneObjs[size_t(i)];
 }
 
 void click(Button *b)
@@ -49,10 +50,10 @@ void click(Button *b)
 }
 
 // A catalogue cabinet of the fakes: a box with a name, type and orientation.
-int cabinet(int x, int z, int w = 600, const QString &name = QStringLiteral("Стол 600"), int orientation = 1)
+int cabinet(scene::Scene &scene, int x, int z, int w = 600, const QString &name = QStringLiteral("Стол 600"), int orientation = 1)
 {
-    const int i = viewtest::addBox(x, z, w, 850, 560, name);
-    SceneObj &o = obj(i);
+    const int i = viewtest::addBox(scene, x, z, w, 850, 560, name);
+    SceneObj &o = obj(scene, i);
     o.Name = name;
     o.TypeName = QStringLiteral("Напольные");
     o.GroupName = QStringLiteral("Прованс");
@@ -66,6 +67,10 @@ int cabinet(int x, int z, int w = 600, const QString &name = QStringLiteral("С�
 class DesignTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     std::unique_ptr<fDesign> m_w;
     QList<Shown> m_msgs;
@@ -75,9 +80,9 @@ class DesignTest : public QObject
 
     void makeWindow(bool ctr = false)
     {
-        app::CtrMode = ctr;
-        app::XMode = false;
-        m_w = std::make_unique<fDesign>();
+        scene().session().CtrMode = ctr;
+        scene().session().XMode = false;
+        m_w = std::make_unique<fDesign>(scene());
         m_w->resize(1200, 800);
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
@@ -87,8 +92,10 @@ class DesignTest : public QObject
 private slots:
     void init()
     {
+        m_fixture.emplace();
+        tools = {};
         app::ResetSettings();
-        ClearScene();
+        scene().ClearScene();
         m_msgs.clear();
         m_treeOpened = 0;
         m_answer = 6;
@@ -103,14 +110,14 @@ private slots:
             type = m_types.value(nr, 0);
             return m_types.contains(nr);
         };
-        s.loadObject = [](int nr, int, int x, int y, int z, float placeHeight, int turn) {
+        s.loadObject = [](Scene &scene, int nr, int, int x, int y, int z, float placeHeight, int turn) {
             const int w = (nr % 100) * 100;
-            const int head = cabinet(0, 0, w, QStringLiteral("Шкаф %1").arg(w));
-            obj(head).PlaceHeight = 0; // the model's own mounting height
-            PlaceObjectAt(head, x, y, z);
+            const int head = cabinet(scene, 0, 0, w, QStringLiteral("Шкаф %1").arg(w));
+            obj(scene, head).PlaceHeight = 0; // the model's own mounting height
+            PlaceObjectAt(scene, head, x, y, z);
             (void)placeHeight;
-            if (turn) TurnObject(head, turn);
-            obj(head).Selected = true;
+            if (turn) TurnObject(scene, head, turn);
+            obj(scene, head).Selected = true;
             return head;
         };
         setDesignServices(s);
@@ -118,10 +125,10 @@ private slots:
     void cleanup()
     {
         m_w.reset();
-        ClearScene();
+        scene().ClearScene();
         setDesignServices({});
         app::setMessageHandler({});
-        app::CtrMode = false;
+        scene().session().CtrMode = false;
     }
 
     // ---------------------------------------------------------------- layout
@@ -211,8 +218,8 @@ private slots:
         QVERIFY(!m_w->mRoom->menuAction()->isVisible());
         QVERIFY(m_w->mbCreateParts->isVisible());
         QVERIFY(!m_w->mbInsert->isVisible());
-        QCOMPARE(GridStep, 10.0f);
-        QVERIFY(!FixPlaceHeight && !FixByWalls && !ShowDims);
+        QCOMPARE(scene().GridStep, 10.0f);
+        QVERIFY(!scene().FixPlaceHeight && !scene().FixByWalls && !scene().ShowDims);
         // Fronts and back panels only with the front view as main.
         QVERIFY(m_w->fbMakeFront->isEnabled());
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
@@ -225,20 +232,20 @@ private slots:
     void replaceDisabledWithTwoSelected()
     {
         makeWindow();
-        const int a = cabinet(-600, 0), b = cabinet(600, 0);
-        obj(a).Selected = obj(b).Selected = true;
+        const int a = cabinet(scene(), -600, 0), b = cabinet(scene(), 600, 0);
+        obj(scene(), a).Selected = obj(scene(), b).Selected = true;
         m_w->SelectionChanged();
         QVERIFY(!m_w->mbReplace->isEnabled());
         QVERIFY(!m_w->fbInsertObjectDd->isEnabled());
         QVERIFY(m_w->mbMirror->isEnabled());
-        obj(b).Selected = false;
+        obj(scene(), b).Selected = false;
         m_w->SelectionChanged();
         QVERIFY(m_w->mbReplace->isEnabled());
         QVERIFY(m_w->fbInsertObjectDd->isEnabled());
         // A countertop in the selection: no mirroring, no other object.
-        const int t = cabinet(0, 1000);
-        obj(t).Source = 3;
-        obj(t).Selected = true;
+        const int t = cabinet(scene(), 0, 1000);
+        obj(scene(), t).Source = 3;
+        obj(scene(), t).Selected = true;
         m_w->SelectionChanged();
         QVERIFY(!m_w->mbMirror->isEnabled());
         QVERIFY(!m_w->mbOtherObject->isEnabled());
@@ -247,20 +254,20 @@ private slots:
     void statusTexts()
     {
         makeWindow();
-        const int a = cabinet(-600, 0, 600, QStringLiteral("Стол 600"), 2);
-        const int b = cabinet(600, 0, 400, QStringLiteral("Стол 400"), 0);
+        const int a = cabinet(scene(), -600, 0, 600, QStringLiteral("Стол 600"), 2);
+        const int b = cabinet(scene(), 600, 0, 400, QStringLiteral("Стол 400"), 0);
         m_w->SelectionChanged();
         QCOMPARE(m_w->sbName->text(), QString());
         QCOMPARE(m_w->sbSize->text(), QString());
-        obj(a).Selected = true;
+        obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
         QCOMPARE(m_w->sbName->text(), QStringLiteral("Прованс / Напольные / Стол 600 правый"));
         QCOMPARE(m_w->sbSize->text(), app::FromDotDecimal(QStringLiteral("60.0 * 85.0 * 56.0")));
-        obj(b).Selected = true;
+        obj(scene(), b).Selected = true;
         m_w->SelectionChanged();
         QCOMPARE(m_w->sbName->text(), QStringLiteral("Выделено объектов: 2"));
         QCOMPARE(m_w->sbSize->text(), QString());
-        obj(a).Selected = obj(b).Selected = false;
+        obj(scene(), a).Selected = obj(scene(), b).Selected = false;
         m_w->SelectionChanged();
         QCOMPARE(m_w->sbName->text(), QString());
     }
@@ -268,27 +275,27 @@ private slots:
     void longLengthGroupStatus()
     {
         for (int len : {1200, 600, 600}) {
-            const int i = viewtest::addBox(0, 0, len, 100, 20);
-            obj(i).LlGroup = 1;
-            obj(i).Kind = 20;
-            obj(i).Selected = true;
+            const int i = viewtest::addBox(scene(), 0, 0, len, 100, 20);
+            obj(scene(), i).LlGroup = 1;
+            obj(scene(), i).Kind = 20;
+            obj(scene(), i).Selected = true;
         }
-        StatusTexts st = StatusForSelection(false);
+        StatusTexts st = StatusForSelection(scene(), false);
         QCOMPARE(st.size, app::FromDotDecimal(QStringLiteral("240.0")) + QStringLiteral(" см"));
         QCOMPARE(st.sizeTip, QStringLiteral("120+2*60"));
         QVERIFY(st.name.startsWith(QStringLiteral("Группа длинномеров: ")));
-        obj(2).LlGroup = 2;
-        st = StatusForSelection(false);
+        obj(scene(), 2).LlGroup = 2;
+        st = StatusForSelection(scene(), false);
         QCOMPARE(st.name, QStringLiteral("Выделено групп длинномеров: 2"));
     }
 
     void constructorPartName()
     {
-        const int i = viewtest::addBox(0, 0, 500, 16, 560);
-        obj(i).IsHead = false;
-        obj(i).Kind = KindBack;
-        obj(i).SubIndex = 2;
-        QCOMPARE(NameText(obj(i), true), QStringLiteral("задняя стенка 3"));
+        const int i = viewtest::addBox(scene(), 0, 0, 500, 16, 560);
+        obj(scene(), i).IsHead = false;
+        obj(scene(), i).Kind = KindBack;
+        obj(scene(), i).SubIndex = 2;
+        QCOMPARE(NameText(obj(scene(), i), true), QStringLiteral("задняя стенка 3"));
     }
 
     // ---------------------------------------------------------------- mirroring
@@ -296,53 +303,53 @@ private slots:
     void mirrorRefusedForOrientationZero()
     {
         makeWindow();
-        const int a = cabinet(300, 200, 600, QStringLiteral("Стол"), 0);
-        obj(a).Selected = true;
+        const int a = cabinet(scene(), 300, 200, 600, QStringLiteral("Стол"), 0);
+        obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
-        const SceneObj before = obj(a);
+        const SceneObj before = obj(scene(), a);
         m_w->mbMirror->trigger();
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text,
                  QStringLiteral("Ориентация объекта не меняется. Замена левый <-> правый прервана."));
         QCOMPARE(m_msgs[0].icon, short(app::IconInformation));
-        QCOMPARE(obj(a).Orientation, before.Orientation);
-        QCOMPARE(obj(a).ChangedLR, false);
-        QCOMPARE(obj(a).Views[0].StX, before.Views[0].StX);
+        QCOMPARE(obj(scene(), a).Orientation, before.Orientation);
+        QCOMPARE(obj(scene(), a).ChangedLR, false);
+        QCOMPARE(obj(scene(), a).Views[0].StX, before.Views[0].StX);
     }
 
     void mirrorKeepsPlaceAndTurn()
     {
         makeWindow();
-        const int a = cabinet(1000, 500, 600, QStringLiteral("Стол"), 1);
+        const int a = cabinet(scene(), 1000, 500, 600, QStringLiteral("Стол"), 1);
         // An asymmetric part: a board at the cabinet's left.
-        const int p = AppendObj();
-        obj(p) = obj(a);
-        obj(p).IsHead = false;
-        obj(p).IsPart = true;
-        obj(p).Parent = a;
-        obj(p).Kind = KindBody;
-        obj(p).X = 1000 - 292;
-        obj(p).Faces = {ObjFace{{{-8, 0, 0}, {8, 0, 0}, {8, -850, 0}}, {}, {}, {}, 0, -1, 0}};
-        TurnObject(a, 45);
-        const int x = obj(a).X, z = obj(a).Z;
-        const int partXBefore = obj(p).X;
-        obj(a).Selected = true;
+        const int p = scene().AppendObj();
+        obj(scene(), p) = obj(scene(), a);
+        obj(scene(), p).IsHead = false;
+        obj(scene(), p).IsPart = true;
+        obj(scene(), p).Parent = a;
+        obj(scene(), p).Kind = KindBody;
+        obj(scene(), p).X = 1000 - 292;
+        obj(scene(), p).Faces = {ObjFace{{{-8, 0, 0}, {8, 0, 0}, {8, -850, 0}}, {}, {}, {}, 0, -1, 0}};
+        TurnObject(scene(), a, 45);
+        const int x = obj(scene(), a).X, z = obj(scene(), a).Z;
+        const int partXBefore = obj(scene(), p).X;
+        obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
         m_w->mbMirror->trigger();
         QVERIFY(m_msgs.isEmpty());
-        QCOMPARE(obj(a).Orientation, std::uint8_t(2));
-        QVERIFY(obj(a).ChangedLR);
-        QCOMPARE(obj(a).X, x);
-        QCOMPARE(obj(a).Z, z);
-        QCOMPARE(obj(a).turnDegrees(), 45);
-        QVERIFY(obj(p).X != partXBefore); // the board went to the other side
-        QVERIFY(obj(a).Selected);
+        QCOMPARE(obj(scene(), a).Orientation, std::uint8_t(2));
+        QVERIFY(obj(scene(), a).ChangedLR);
+        QCOMPARE(obj(scene(), a).X, x);
+        QCOMPARE(obj(scene(), a).Z, z);
+        QCOMPARE(obj(scene(), a).turnDegrees(), 45);
+        QVERIFY(obj(scene(), p).X != partXBefore); // the board went to the other side
+        QVERIFY(obj(scene(), a).Selected);
         QCOMPARE(m_w->sbName->text(), QStringLiteral("Прованс / Напольные / Стол правый"));
         // Mirroring twice gives the cabinet back.
         m_w->mbMirror->trigger();
-        QCOMPARE(obj(a).Orientation, std::uint8_t(1));
-        QVERIFY(!obj(a).ChangedLR);
-        QVERIFY(std::abs(obj(p).X - partXBefore) <= 1);
+        QCOMPARE(obj(scene(), a).Orientation, std::uint8_t(1));
+        QVERIFY(!obj(scene(), a).ChangedLR);
+        QVERIFY(std::abs(obj(scene(), p).X - partXBefore) <= 1);
     }
 
     // ---------------------------------------------------------------- inserting and replacing
@@ -350,8 +357,8 @@ private slots:
     void replaceByCountertopKeepsCabinet()
     {
         makeWindow();
-        const int a = cabinet(1000, 500);
-        obj(a).Selected = true;
+        const int a = cabinet(scene(), 1000, 500);
+        obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
         m_w->mbOtherObject->trigger();
         QCOMPARE(m_treeOpened, 1);
@@ -361,57 +368,57 @@ private slots:
         QCOMPARE(m_msgs[0].text, QStringLiteral("Несовпадение типов объектов.\nЗамена невозможна"));
         QCOMPARE(m_msgs[0].title, QStringLiteral("Заменить на другой"));
         QCOMPARE(m_msgs[0].icon, short(app::IconCritical));
-        QVERIFY(!obj(a).Deleted);
-        QCOMPARE(SceneCount(), 1);
+        QVERIFY(!obj(scene(), a).Deleted);
+        QCOMPARE(scene().SceneCount(), 1);
         QCOMPARE(m_w->ReplaceIndex, -1);
     }
 
     void replaceKeepsPositionAndTurn()
     {
         makeWindow();
-        const int a = cabinet(1000, 500);
-        obj(a).Y = -850;
-        obj(a).PlaceHeight = 850;
-        TurnObject(a, 45);
-        const int x = obj(a).X, y = obj(a).Y, z = obj(a).Z;
-        obj(a).Selected = true;
+        const int a = cabinet(scene(), 1000, 500);
+        obj(scene(), a).Y = -850;
+        obj(scene(), a).PlaceHeight = 850;
+        TurnObject(scene(), a, 45);
+        const int x = obj(scene(), a).X, y = obj(scene(), a).Y, z = obj(scene(), a).Z;
+        obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
         m_w->cmdReplaceObject();
         m_w->ObjectChosen(108);
-        QVERIFY(obj(a).Deleted);
-        const int n = SceneCount() - 1;
-        QCOMPARE(obj(n).Width, 800);
-        QCOMPARE(obj(n).X, x);
-        QCOMPARE(obj(n).Y, y);
-        QCOMPARE(obj(n).Z, z);
-        QCOMPARE(obj(n).PlaceHeight, 850.0f);
-        QCOMPARE(obj(n).turnDegrees(), 45);
+        QVERIFY(obj(scene(), a).Deleted);
+        const int n = scene().SceneCount() - 1;
+        QCOMPARE(obj(scene(), n).Width, 800);
+        QCOMPARE(obj(scene(), n).X, x);
+        QCOMPARE(obj(scene(), n).Y, y);
+        QCOMPARE(obj(scene(), n).Z, z);
+        QCOMPARE(obj(scene(), n).PlaceHeight, 850.0f);
+        QCOMPARE(obj(scene(), n).turnDegrees(), 45);
         QVERIFY(!m_w->following());
-        QVERIFY(obj(n).Selected);
+        QVERIFY(obj(scene(), n).Selected);
     }
 
     void insertionFollowsMouseUntilClick()
     {
         makeWindow();
-        viewtest::rectRoom(-2000, -1500, 2000, 1500);
+        viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
         m_w->OptimalFit(true);
         click(m_w->fbInsertObject);
         QCOMPARE(m_treeOpened, 1);
         m_w->ObjectChosen(106);
         QVERIFY(m_w->following());
-        const int head = SceneCount() - 1;
-        QCOMPARE(obj(head).turnDegrees(), 0);
+        const int head = scene().SceneCount() - 1;
+        QCOMPARE(obj(scene(), head).turnDegrees(), 0);
         const ViewTransform &t = m_w->PicTop->transform();
         const QPoint px = t.toPixel(1000, 400).toPoint();
         QTest::mouseMove(m_w->PicTop, px);
         QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->PicTop->mapToGlobal(QPointF(px)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_w->PicTop, &move);
-        RedefinePlanSelFrame();
-        QVERIFY2(std::abs(SelFrame.Center.h - 1000) <= 20, qPrintable(QString::number(SelFrame.Center.h)));
-        QVERIFY2(std::abs(SelFrame.Center.v - 400) <= 20, qPrintable(QString::number(SelFrame.Center.v)));
+        RedefinePlanSelFrame(scene());
+        QVERIFY2(std::abs(scene().SelFrame.Center.h - 1000) <= 20, qPrintable(QString::number(scene().SelFrame.Center.h)));
+        QVERIFY2(std::abs(scene().SelFrame.Center.v - 400) <= 20, qPrintable(QString::number(scene().SelFrame.Center.v)));
         // The grid step holds while following.
-        QCOMPARE(int(SelFrame.Center.h) % 20, 0);
+        QCOMPARE(int(scene().SelFrame.Center.h) % 20, 0);
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
         QVERIFY(!m_w->following());
         QCOMPARE(m_treeOpened, 2); // the tree opens for the next one
@@ -426,32 +433,32 @@ private slots:
     void fullSceneRefusesInsertion()
     {
         makeWindow();
-        SceneObjs.resize(size_t(MaxSceneObjs));
-        for (SceneObj &o : SceneObjs)
+        scene().SceneObjs.resize(size_t(MaxSceneObjs));
+        for (SceneObj &o : scene().SceneObjs)
             o.Deleted = true;
         m_w->cmdInsertObject();
         QCOMPARE(m_treeOpened, 0);
         QCOMPARE(m_msgs.size(), 1);
         QVERIFY(m_msgs[0].text.contains(QString::number(MaxSceneObjs)));
-        SceneObjs.clear();
+        scene().SceneObjs.clear();
     }
 
     void deleteAsksAndDeletesWithParts()
     {
         makeWindow();
-        const int a = cabinet(0, 0);
-        const int p = AppendObj();
-        obj(p).IsPart = true;
-        obj(p).Parent = a;
-        obj(p).Kind = KindBody;
-        const int b = cabinet(800, 0);
-        obj(a).Selected = obj(p).Selected = obj(b).Selected = true;
+        const int a = cabinet(scene(), 0, 0);
+        const int p = scene().AppendObj();
+        obj(scene(), p).IsPart = true;
+        obj(scene(), p).Parent = a;
+        obj(scene(), p).Kind = KindBody;
+        const int b = cabinet(scene(), 800, 0);
+        obj(scene(), a).Selected = obj(scene(), p).Selected = obj(scene(), b).Selected = true;
         m_w->SelectionChanged();
         QTest::keyClick(m_w->PicTop, Qt::Key_Delete);
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text, QStringLiteral("Удалить выделенные объекты (2)?"));
         QCOMPARE(m_msgs[0].title, QStringLiteral("Удаление объектов"));
-        QVERIFY(obj(a).Deleted && obj(p).Deleted && obj(b).Deleted);
+        QVERIFY(obj(scene(), a).Deleted && obj(scene(), p).Deleted && obj(scene(), b).Deleted);
         QCOMPARE(m_w->sbName->text(), QString());
         QCOMPARE(DeleteQuestion(1), QStringLiteral("Удалить выделенный объект?"));
     }
@@ -459,17 +466,17 @@ private slots:
     void duplicateInConstructorMode()
     {
         makeWindow(true);
-        const int i = viewtest::addBox(0, 0, 500, 16, 560);
-        obj(i).IsHead = false;
-        obj(i).Kind = KindBody;
-        obj(i).Selected = true;
+        const int i = viewtest::addBox(scene(), 0, 0, 500, 16, 560);
+        obj(scene(), i).IsHead = false;
+        obj(scene(), i).Kind = KindBody;
+        obj(scene(), i).Selected = true;
         m_w->SelectionChanged();
         click(m_w->fbClone);
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text, QStringLiteral("Создать дубликат выделенного объекта?"));
         QCOMPARE(m_msgs[0].title, m_w->windowTitle());
-        QCOMPARE(SceneCount(), 2);
-        QVERIFY(!obj(0).Selected && obj(1).Selected);
+        QCOMPARE(scene().SceneCount(), 2);
+        QVERIFY(!obj(scene(), 0).Selected && obj(scene(), 1).Selected);
         QCOMPARE(DuplicateQuestion(3), QStringLiteral("Создать дубликат выделенных объектов ?"));
     }
 
@@ -478,42 +485,42 @@ private slots:
     void duplicatedFrontOwnsItsData()
     {
         makeWindow(true);
-        const int f = viewtest::addBox(0, 0, 400, 700, 18);
-        obj(f).IsHead = false;
-        obj(f).Kind = KindFront;
-        obj(f).SubIndex = 0;
+        const int f = viewtest::addBox(scene(), 0, 0, 400, 700, 18);
+        obj(scene(), f).IsHead = false;
+        obj(scene(), f).Kind = KindFront;
+        obj(scene(), f).SubIndex = 0;
         FrontRec fr;
         fr.Owner = f;
         fr.Radius = 300;
-        Fronts.push_back(fr);
-        const int h = viewtest::addBox(150, -10, 100, 20, 30);
-        obj(h).IsHead = false;
-        obj(h).Kind = KindHandle;
-        obj(h).SubIndex = 0;
+        scene().Fronts.push_back(fr);
+        const int h = viewtest::addBox(scene(), 150, -10, 100, 20, 30);
+        obj(scene(), h).IsHead = false;
+        obj(scene(), h).Kind = KindHandle;
+        obj(scene(), h).SubIndex = 0;
         HandleRec hr;
         hr.Owner = h;
         hr.Front = f;
-        Handles.push_back(hr);
-        obj(f).Selected = obj(h).Selected = true;
+        scene().Handles.push_back(hr);
+        obj(scene(), f).Selected = obj(scene(), h).Selected = true;
         m_w->SelectionChanged();
         click(m_w->fbClone);
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text, QStringLiteral("Создать дубликат выделенного объекта?"));
-        QCOMPARE(SceneCount(), 4);
+        QCOMPARE(scene().SceneCount(), 4);
         const int f2 = 2, h2 = 3;
-        QCOMPARE(obj(f2).Kind, std::uint8_t(KindFront));
-        QCOMPARE(obj(h2).Kind, std::uint8_t(KindHandle));
-        QCOMPARE(Fronts.size(), size_t(2));
-        QCOMPARE(obj(f2).SubIndex, 1);
-        QCOMPARE(Fronts[1].Owner, f2);
-        QCOMPARE(Fronts[1].Radius, 300.0f);
-        Fronts[1].Radius = 0;
-        QCOMPARE(Fronts[0].Radius, 300.0f);
-        QCOMPARE(Handles.size(), size_t(2));
-        QCOMPARE(Handles[size_t(obj(h2).SubIndex)].Front, f2);
-        QCOMPARE(Handles[size_t(obj(h2).SubIndex)].Owner, h2);
-        QCOMPARE(Handles[0].Front, f);
-        QVERIFY(obj(f2).Selected && obj(h2).Selected && !obj(f).Selected && !obj(h).Selected);
+        QCOMPARE(obj(scene(), f2).Kind, std::uint8_t(KindFront));
+        QCOMPARE(obj(scene(), h2).Kind, std::uint8_t(KindHandle));
+        QCOMPARE(scene().Fronts.size(), size_t(2));
+        QCOMPARE(obj(scene(), f2).SubIndex, 1);
+        QCOMPARE(scene().Fronts[1].Owner, f2);
+        QCOMPARE(scene().Fronts[1].Radius, 300.0f);
+        scene().Fronts[1].Radius = 0;
+        QCOMPARE(scene().Fronts[0].Radius, 300.0f);
+        QCOMPARE(scene().Handles.size(), size_t(2));
+        QCOMPARE(scene().Handles[size_t(obj(scene(), h2).SubIndex)].Front, f2);
+        QCOMPARE(scene().Handles[size_t(obj(scene(), h2).SubIndex)].Owner, h2);
+        QCOMPARE(scene().Handles[0].Front, f);
+        QVERIFY(obj(scene(), f2).Selected && obj(scene(), h2).Selected && !obj(scene(), f).Selected && !obj(scene(), h).Selected);
     }
 
     // F4 and the parts' properties button open the part's dialog, a selected front first.
@@ -525,13 +532,13 @@ private slots:
             asked.push_back(index);
             return true;
         };
-        const int b = viewtest::addBox(0, 0, 500, 16, 560);
-        obj(b).IsHead = false;
-        obj(b).Kind = KindBody;
-        const int f = viewtest::addBox(0, 0, 400, 700, 18);
-        obj(f).IsHead = false;
-        obj(f).Kind = KindFront;
-        obj(b).Selected = obj(f).Selected = true;
+        const int b = viewtest::addBox(scene(), 0, 0, 500, 16, 560);
+        obj(scene(), b).IsHead = false;
+        obj(scene(), b).Kind = KindBody;
+        const int f = viewtest::addBox(scene(), 0, 0, 400, 700, 18);
+        obj(scene(), f).IsHead = false;
+        obj(scene(), f).Kind = KindFront;
+        obj(scene(), b).Selected = obj(scene(), f).Selected = true;
         m_w->SelectionChanged();
         QTest::keyClick(m_w->PicFront, Qt::Key_F4);
         click(m_w->fbPartsProp);
@@ -556,10 +563,10 @@ private slots:
         QFETCH(int, step);
         makeWindow();
         click(m_w->fbSnap2Grid); // off
-        QVERIFY(!Snap2Grid);
+        QVERIFY(!scene().Snap2Grid);
         m_w->mbGridSteps[item]->trigger();
-        QCOMPARE(GridStep, float(step));
-        QVERIFY(Snap2Grid);
+        QCOMPARE(scene().GridStep, float(step));
+        QVERIFY(scene().Snap2Grid);
         QVERIFY(m_w->fbSnap2Grid->isChecked());
         QVERIFY(m_w->mbSnap2Grid->isChecked());
         for (int k = 0; k < m_w->mbGridSteps.size(); ++k)
@@ -569,12 +576,12 @@ private slots:
     void switchesStayInStep()
     {
         makeWindow();
-        QVERIFY(ShowGrid && m_w->fbShowGrid->isChecked() && m_w->mbShowGrid->isChecked());
+        QVERIFY(scene().ShowGrid && m_w->fbShowGrid->isChecked() && m_w->mbShowGrid->isChecked());
         m_w->mbShowGrid->trigger();
-        QVERIFY(!ShowGrid);
+        QVERIFY(!scene().ShowGrid);
         QVERIFY(!m_w->fbShowGrid->isChecked());
         click(m_w->fbShowGrid);
-        QVERIFY(ShowGrid && m_w->mbShowGrid->isChecked());
+        QVERIFY(scene().ShowGrid && m_w->mbShowGrid->isChecked());
     }
 
     void wheelZoomsByFifteenPercent()
@@ -596,7 +603,7 @@ private slots:
     void wheelKeepsPointUnderPointer()
     {
         makeWindow();
-        viewtest::rectRoom(-2000, -1500, 2000, 1500);
+        viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
         m_w->OptimalFit(true);
         View3d *v = m_w->PicTop;
         const QPointF at(v->width() / 5.0, v->height() / 4.0);
@@ -632,12 +639,12 @@ private slots:
         QFETCH(bool, byKey);
         makeWindow();
         (podium ? m_w->mMakeRoomPodium : m_w->mMakeRoomFree)->trigger();
-        QCOMPARE(Tool, podium ? int(ToolPodium) : int(ToolWalls));
+        QCOMPARE(m_w->tools().Tool, podium ? int(ToolPodium) : int(ToolWalls));
         if (byKey)
             QTest::keyClick(m_w->PicTop, Qt::Key_Plus, Qt::KeypadModifier);
         else
             click(m_w->fbMinus);
-        QCOMPARE(Tool, int(ToolMove));
+        QCOMPARE(m_w->tools().Tool, int(ToolMove));
         QCOMPARE(m_w->state(), int(ToolMove));
         QVERIFY(m_w->fbMoveObject->isChecked());
         QVERIFY(m_w->mbMove->isChecked());
@@ -661,12 +668,12 @@ private slots:
         dlg->Sl->setValue(20);
         QTest::keyClick(dlg, Qt::Key_Return);
         QVERIFY(!dlg->isVisible());
-        QCOMPARE(PodiumCount(), 1);
-        QCOMPARE(Podiums[0].Height, 200.0f);
-        QCOMPARE(WallCount(), 0);
+        QCOMPARE(scene().PodiumCount(), 1);
+        QCOMPARE(scene().Podiums[0].Height, 200.0f);
+        QCOMPARE(scene().WallCount(), 0);
         QVERIFY(m_w->mDelPodium->isEnabled());
         m_w->mDelPodium->trigger();
-        QCOMPARE(PodiumCount(), 0);
+        QCOMPARE(scene().PodiumCount(), 0);
         QVERIFY(!m_w->mDelPodium->isEnabled());
     }
 
@@ -691,7 +698,7 @@ private slots:
         makeWindow();
         int unloaded = 0;
         designServices().unloadAll = [&unloaded] { ++unloaded; };
-        if (withCabinet) cabinet(0, 0);
+        if (withCabinet) cabinet(scene(), 0, 0);
         m_answer = answer;
         click(m_w->fbExit);
         QCOMPARE(!m_msgs.isEmpty(), asked);
@@ -706,12 +713,12 @@ private slots:
         makeWindow(true);
         int renewed = 0;
         designServices().newMaket = [&renewed](fDesign *) { ++renewed; };
-        const int b = viewtest::addBox(0, 0, 500, 16, 560);
-        obj(b).IsHead = false;
-        obj(b).Kind = KindBody;
+        const int b = viewtest::addBox(scene(), 0, 0, 500, 16, 560);
+        obj(scene(), b).IsHead = false;
+        obj(scene(), b).Kind = KindBody;
         click(m_w->fbExit);
         QVERIFY(!m_w->isVisible());
-        QCOMPARE(SceneCount(), 0);
+        QCOMPARE(scene().SceneCount(), 0);
         QCOMPARE(renewed, 1);
     }
 
@@ -719,7 +726,7 @@ private slots:
     void elevationsFollowTheInsertedObject()
     {
         makeWindow();
-        viewtest::rectRoom(-2000, -1500, 2000, 1500);
+        viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
         m_w->OptimalFit(true);
         m_w->ObjectChosen(106);
         QVERIFY(m_w->following());
@@ -763,17 +770,17 @@ private slots:
         QFETCH(int, wid);
         QFETCH(float, hei);
         QFETCH(QString, said);
-        fMakeRoom dlg;
+        fMakeRoom dlg(scene());
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Создание комнаты"));
         dlg.dLen->setValue(lenCm);
         dlg.dWid->setValue(widCm);
         dlg.dHei->setValue(heiCm);
         // Enter in a size field is the dialog's OK.
         QTest::keyClick(dlg.dHei->focusProxy(), Qt::Key_Return);
-        QCOMPARE(WallCount(), 4);
-        QCOMPARE(RoomMaxX - RoomMinX, len);
-        QCOMPARE(RoomMaxZ - RoomMinZ, wid);
-        QCOMPARE(RoomHeight, hei);
+        QCOMPARE(scene().WallCount(), 4);
+        QCOMPARE(scene().RoomMaxX - scene().RoomMinX, len);
+        QCOMPARE(scene().RoomMaxZ - scene().RoomMinZ, wid);
+        QCOMPARE(scene().RoomHeight, hei);
         // A replaced size is never silent.
         QCOMPARE(m_msgs.size(), said.isEmpty() ? 0 : 1);
         if (!said.isEmpty()) {
@@ -787,12 +794,12 @@ private slots:
         makeWindow();
         QVERIFY(m_w->mMakeRoomRect->isEnabled());
         QVERIFY(!m_w->mDelWallsAndFloor->isEnabled());
-        MakeRectRoom(3600, 2400);
+        MakeRectRoom(scene(), 3600, 2400);
         QVERIFY(!m_w->mMakeRoomRect->isEnabled());
         QVERIFY(m_w->mDelWallsAndFloor->isEnabled());
         QCOMPARE(m_w->fbMakeWalls->toolTip(), QStringLiteral("Изменение цветов стен, пола"));
         m_w->mDelWallsAndFloor->trigger();
-        QCOMPARE(WallCount(), 0);
+        QCOMPARE(scene().WallCount(), 0);
         QVERIFY(m_w->mMakeRoomRect->isEnabled());
         QCOMPARE(m_w->fbMakeWalls->toolTip(), QStringLiteral("Создание комнаты прямоугольной формы"));
     }

@@ -3,9 +3,11 @@
 #include "boxfaces.h"
 #include "roommesh.h"
 #include "scene.h"
+#include "toolstate.h"
 #include "scene3d.h"
 
 #include <QtTest>
+#include <optional>
 #include <cmath>
 
 using namespace scene;
@@ -43,12 +45,18 @@ QVector3D sceneOf(const Frame3d *f, float x, float y, float z)
 class Frame3dTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 private slots:
     void init()
     {
-        CtrMode = false;
-        XMode = false;
-        ClearScene();
+        m_fixture.emplace();
+        tools = {};
+        scene().session().CtrMode = false;
+        scene().session().XMode = false;
+        scene().ClearScene();
     }
 
     void colourConversion_data()
@@ -117,8 +125,8 @@ private slots:
 
     void recordFramePosition()
     {
-        const int i = testing::AppendBox(1000, -850, 500, 600, 720, 300, 0x0000FF);
-        Scene3d s;
+        const int i = testing::AppendBox(scene(), 1000, -850, 500, 600, 720, 300, 0x0000FF);
+        Scene3d s(scene());
         Frame3d *f = s.ObjFrames[size_t(i)];
         QVERIFY(f);
         QVERIFY(near(f->worldPosition(), QVector3D(1.0f, 0.85f, -0.5f)));
@@ -146,42 +154,42 @@ private slots:
         QFETCH(int, quarter);
         QFETCH(int, rest);
         QFETCH(QVector3D, pointAt);
-        const int i = testing::AppendBox(200, 0, 300, 100, 100, 100, 0);
-        Scene3d s;
-        SceneObjs[size_t(i)].Quarter = quarter;
-        SceneObjs[size_t(i)].AngleRest = rest;
-        NotifyMoved(i);
+        const int i = testing::AppendBox(scene(), 200, 0, 300, 100, 100, 100, 0);
+        Scene3d s(scene());
+        scene().SceneObjs[size_t(i)].Quarter = quarter;
+        scene().SceneObjs[size_t(i)].AngleRest = rest;
+        scene().NotifyMoved(i);
         const QVector3D p = sceneOf(s.ObjFrames[size_t(i)], 1000, 0, 0);
         QVERIFY2(near(p, pointAt + QVector3D(200, 0, 300), 0.05f), qPrintable(str(p)));
     }
 
     void meshBuiltAfterTurnIsNotTurnedAgain()
     {
-        const int i = testing::AppendBox(0, 0, 0, 100, 100, 100, 0);
-        Scene3d s;
-        SceneObjs[size_t(i)].Quarter = 1;
-        NotifyMoved(i);
+        const int i = testing::AppendBox(scene(), 0, 0, 0, 100, 100, 100, 0);
+        Scene3d s(scene());
+        scene().SceneObjs[size_t(i)].Quarter = 1;
+        scene().NotifyMoved(i);
         // The maker rebuilt the faces in their turned place: the frame's own turn goes back to 0.
-        NotifyMeshChanged(i);
+        scene().NotifyMeshChanged(i);
         QVERIFY(near(sceneOf(s.ObjFrames[size_t(i)], 1000, 0, 0), QVector3D(1000, 0, 0), 0.05f));
         // A further turn by 90 from there turns the frame by 90 only.
-        SceneObjs[size_t(i)].Quarter = 2;
-        NotifyMoved(i);
+        scene().SceneObjs[size_t(i)].Quarter = 2;
+        scene().NotifyMoved(i);
         QVERIFY(near(sceneOf(s.ObjFrames[size_t(i)], 1000, 0, 0), QVector3D(0, 0, 1000), 0.05f));
     }
 
     void moveKeepsMeshRebuildReplacesIt()
     {
-        const int i = testing::AppendBox(0, 0, 0, 100, 100, 100, 0x0000FF);
-        Scene3d s;
+        const int i = testing::AppendBox(scene(), 0, 0, 0, 100, 100, 100, 0x0000FF);
+        Scene3d s(scene());
         Mesh3d *mesh = s.ObjFrames[size_t(i)]->mesh();
         const auto revision = mesh->revision();
-        SceneObjs[size_t(i)].X = 500;
-        NotifyMoved(i);
+        scene().SceneObjs[size_t(i)].X = 500;
+        scene().NotifyMoved(i);
         QCOMPARE(mesh->revision(), revision);
         QVERIFY(near(s.ObjFrames[size_t(i)]->worldPosition(), QVector3D(0.5f, 0, 0)));
-        SceneObjs[size_t(i)].Color = 0x00FF00;
-        NotifyMeshChanged(i);
+        scene().SceneObjs[size_t(i)].Color = 0x00FF00;
+        scene().NotifyMeshChanged(i);
         QCOMPARE(s.ObjFrames[size_t(i)]->mesh(), mesh); // same mesh identity, new content
         QVERIFY(mesh->revision() != revision);
         QCOMPARE(mesh->face(0).Color, Color3d::fromRgbLong(0x00FF00));
@@ -189,27 +197,27 @@ private slots:
 
     void framesFollowAppendDeleteAndClear()
     {
-        Scene3d s;
+        Scene3d s(scene());
         const int world0 = s.world()->childCount();
-        const int a = testing::AppendBox(0, 0, 0, 100, 100, 100, 0);
-        const int empty = AppendObj(); // a head record without a mesh
-        NotifyAppended(empty);
-        const int b = testing::AppendBox(500, 0, 0, 100, 100, 100, 0);
+        const int a = testing::AppendBox(scene(), 0, 0, 0, 100, 100, 100, 0);
+        const int empty = scene().AppendObj(); // a head record without a mesh
+        scene().NotifyAppended(empty);
+        const int b = testing::AppendBox(scene(), 500, 0, 0, 100, 100, 100, 0);
         QCOMPARE(int(s.ObjFrames.size()), 3);
         QVERIFY(s.ObjFrames[size_t(a)] && s.ObjFrames[size_t(b)]);
         QVERIFY(!s.ObjFrames[size_t(empty)]);
         QCOMPARE(s.world()->childCount(), world0 + 2);
 
-        DeleteObj(a);
+        scene().DeleteObj(a);
         QVERIFY(!s.ObjFrames[size_t(a)]);
         QCOMPARE(int(s.ObjFrames.size()), 3); // indexes never shift
         QCOMPARE(s.world()->childCount(), world0 + 1);
-        NotifyMoved(a); // a late notification for a deleted record is harmless
-        NotifyMeshChanged(a);
+        scene().NotifyMoved(a); // a late notification for a deleted record is harmless
+        scene().NotifyMeshChanged(a);
         QVERIFY(!s.ObjFrames[size_t(a)]);
 
         Frame3d *oldWalls = s.wallsFrame();
-        ClearScene();
+        scene().ClearScene();
         QVERIFY(s.ObjFrames.empty());
         QCOMPARE(s.world()->childCount(), world0);
         QVERIFY(s.wallsFrame() && s.wallsFrame() != oldWalls);
@@ -220,7 +228,7 @@ private slots:
 
     void lightsLookAtTheTarget()
     {
-        Scene3d s;
+        Scene3d s(scene());
         QCOMPARE(int(s.lights().size()), 6);
         QCOMPARE(s.lights()[0].Kind, Light3d::Ambient);
         QCOMPARE(s.lights()[0].Color, (Color3d{0.7f, 0.3f, 0.3f, 1}));
@@ -235,7 +243,7 @@ private slots:
 
     void cameraLooksAtTheTarget()
     {
-        Scene3d s;
+        Scene3d s(scene());
         QVERIFY(near(s.targetFrame()->worldPosition(), QVector3D(0, 0.95f, 0)));
         QVERIFY(near(s.cameraFrame()->worldPosition(), QVector3D(0, 1.1126f, -4.8746f), 1e-3f));
         const QVector3D toTarget =
@@ -246,10 +254,10 @@ private slots:
 
     void targetHeightInModelModes()
     {
-        CtrMode = true;
-        Scene3d s;
+        scene().session().CtrMode = true;
+        Scene3d s(scene());
         QVERIFY(near(s.targetFrame()->worldPosition(), QVector3D(0, 0.7f, 0)));
-        CtrMode = false;
+        scene().session().CtrMode = false;
     }
 
     void parentTransformsCompose()
@@ -274,26 +282,26 @@ private slots:
     // centre; the floor faces up, the ceiling down.
     void rectangularRoomFacesInwards()
     {
-        Walls = {{-2000, -2000, 2000, -2000},
+        scene().Walls = {{-2000, -2000, 2000, -2000},
                  {2000, -2000, 2000, 1000},
                  {2000, 1000, -2000, 1000},
                  {-2000, 1000, -2000, -2000}};
-        RoomWallCount = 4;
-        RoomHeight = 2500;
-        RoomMinX = -2000, RoomMinZ = -2000, RoomMaxX = 2000, RoomMaxZ = 1000;
-        Scene3d s;
-        NotifyRoomChanged();
+        scene().RoomWallCount = 4;
+        scene().RoomHeight = 2500;
+        scene().RoomMinX = -2000, scene().RoomMinZ = -2000, scene().RoomMaxX = 2000, scene().RoomMaxZ = 1000;
+        Scene3d s(scene());
+        scene().NotifyRoomChanged();
         const Mesh3d *walls = s.wallsFrame()->mesh();
         QCOMPARE(walls->faceCount(), 4);
         const QVector3D centre = Mesh3d::fromScene(0, -1250, -500);
         for (const auto &f : walls->faces()) {
             QVERIFY(QVector3D::dotProduct(f.Normal, centre - centroid(f.V)) > 0);
-            QCOMPARE(f.Color, Color3d::fromRgbLong(WallColor));
+            QCOMPARE(f.Color, Color3d::fromRgbLong(scene().WallColor));
         }
         const Mesh3d *floor = s.floorFrame()->mesh();
         QCOMPARE(floor->faceCount(), 2);
         QVERIFY(near(floor->face(0).Normal, QVector3D(0, 1, 0)));
-        QCOMPARE(floor->face(0).Color, Color3d::fromRgbLong(FloorColor));
+        QCOMPARE(floor->face(0).Color, Color3d::fromRgbLong(scene().FloorColor));
         QVERIFY(near(floor->face(1).Normal, QVector3D(0, -1, 0)));
         QCOMPARE(floor->face(1).Color, Color3d::white());
         QCOMPARE(floor->face(1).V[0].y(), 2500.f);
@@ -304,10 +312,10 @@ private slots:
 
     void wallsBeingDrawnHaveNoFloorYet()
     {
-        Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2000}};
-        RoomWallCount = 0;
-        Scene3d s;
-        NotifyRoomChanged();
+        scene().Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2000}};
+        scene().RoomWallCount = 0;
+        Scene3d s(scene());
+        scene().NotifyRoomChanged();
         QCOMPARE(s.wallsFrame()->mesh()->faceCount(), 2);
         QCOMPARE(s.floorFrame()->mesh()->faceCount(), 0);
     }
@@ -326,16 +334,16 @@ private slots:
         // 4 x 3 m with the corner x > 2000, z < 1500 cut away (a notch of 2 x 1.5 m)
         std::vector<QPoint> corners{{0, 0}, {2000, 0}, {2000, 1500}, {4000, 1500}, {4000, 3000}, {0, 3000}};
         if (reversed) std::reverse(corners.begin(), corners.end());
-        Walls.clear();
+        scene().Walls.clear();
         for (size_t i = 0; i < corners.size(); ++i) {
             const QPoint &a = corners[i], &b = corners[(i + 1) % corners.size()];
-            Walls.push_back({a.x(), a.y(), b.x(), b.y()});
+            scene().Walls.push_back({a.x(), a.y(), b.x(), b.y()});
         }
-        Walls.push_back({1000, 1500, 1000, 3000}); // a partition drawn later bounds nothing
-        RoomWallCount = WallCount();
-        RoomHeight = 2500;
-        Scene3d s;
-        NotifyRoomChanged();
+        scene().Walls.push_back({1000, 1500, 1000, 3000}); // a partition drawn later bounds nothing
+        scene().RoomWallCount = scene().WallCount();
+        scene().RoomHeight = 2500;
+        Scene3d s(scene());
+        scene().NotifyRoomChanged();
         const Mesh3d *floor = s.floorFrame()->mesh();
         QCOMPARE(floor->faceCount(), 2);
         const double roomArea = 4000.0 * 3000 - 2000.0 * 1500;
@@ -371,10 +379,10 @@ private slots:
 
     void openWallsGiveTheRectangleAround()
     {
-        Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2000}, {3000, 2000, 500, 2500}};
-        QCOMPARE(RoomMesh::floorOutline(3),
+        scene().Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2000}, {3000, 2000, 500, 2500}};
+        QCOMPARE(RoomMesh::floorOutline(scene(), 3),
                  (std::vector<QPointF>{{0, 0}, {3000, 0}, {3000, 2500}, {0, 2500}}));
-        QVERIFY(RoomMesh::floorOutline(0).empty());
+        QVERIFY(RoomMesh::floorOutline(scene(), 0).empty());
     }
 
     void podiumFacesOutwards_data()
@@ -417,10 +425,10 @@ private slots:
 
     void changesAreReported()
     {
-        Scene3d s;
+        Scene3d s(scene());
         int calls = 0;
         s.setChangedCallback([&] { ++calls; });
-        testing::AppendBox(0, 0, 0, 100, 100, 100, 0);
+        testing::AppendBox(scene(), 0, 0, 0, 100, 100, 100, 0);
         QVERIFY(calls > 0);
         const int before = calls;
         s.setQuality(Scene3d::Quality::Wireframe);

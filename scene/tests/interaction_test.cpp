@@ -11,6 +11,7 @@
 #include "viewtestscene.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
@@ -21,22 +22,22 @@ constexpr int L = Qt::LeftButton;
 constexpr int R = Qt::RightButton;
 
 // A cabinet 600 wide, 850 high, 560 deep with its origin at the centre of its footprint.
-int cabinet(int x, int z, float placeHeight = 0)
+int cabinet(scene::Scene &scene, int x, int z, float placeHeight = 0)
 {
-    return viewtest::addBox(x, z, 600, 850, 560, QStringLiteral("Шкаф"), placeHeight);
+    return viewtest::addBox(scene, x, z, 600, 850, 560, QStringLiteral("Шкаф"), placeHeight);
 }
 
-const SceneObj &rec(int i)
+const SceneObj &rec(scene::Scene &scene, int i)
 {
-    return SceneObjs[size_t(i)];
+    return scene.SceneObjs[size_t(i)];
 }
 
 // The same cabinet with a body: one part carrying the box's mesh, as the maket loader builds it.
-int cabinetWithBody(int x, int z)
+int cabinetWithBody(scene::Scene &scene, int x, int z)
 {
-    const int head = cabinet(x, z);
-    const int part = AppendObj();
-    SceneObj &p = SceneObjs[size_t(part)];
+    const int head = cabinet(scene, x, z);
+    const int part = scene.AppendObj();
+    SceneObj &p = scene.SceneObjs[size_t(part)];
     p.IsPart = true;
     p.Parent = head;
     p.Kind = KindBody;
@@ -47,7 +48,7 @@ int cabinetWithBody(int x, int z)
     p.Depth = 560;
     p.Faces = testing::BoxFaces(600, 850, 560);
     p.FaceCount = int(p.Faces.size());
-    NotifyAppended(part);
+    scene.NotifyAppended(part);
     return head;
 }
 
@@ -89,21 +90,27 @@ struct RecordingHost : InteractionHost {
 class InteractionTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 private slots:
     void init()
     {
-        ClearScene();
-        CtrMode = false;
-        XMode = false;
-        Snap2Grid = true;
-        GridStep = 20;
-        FixByWalls = true;
-        FixPlaceHeight = true;
-        DiscreetRotating = true;
-        Tool = ToolMove;
-        ToolKind = 0;
-        CtrlDown = ShiftDown = AltDown = false;
-        AxisLock = AxisNone;
+        m_fixture.emplace();
+        tools = {};
+        scene().ClearScene();
+        scene().session().CtrMode = false;
+        scene().session().XMode = false;
+        scene().Snap2Grid = true;
+        scene().GridStep = 20;
+        scene().FixByWalls = true;
+        scene().FixPlaceHeight = true;
+        scene().DiscreetRotating = true;
+        tools.Tool = ToolMove;
+        tools.ToolKind = 0;
+        tools.CtrlDown = tools.ShiftDown = tools.AltDown = false;
+        tools.AxisLock = AxisNone;
         setInteractionHost(nullptr);
         app::setMessageHandler(nullptr);
     }
@@ -126,12 +133,12 @@ private slots:
     {
         QFETCH(QList<QPointF>, path);
         QFETCH(QPointF, corner);
-        const int i = cabinet(13, 7);
+        const int i = cabinet(scene(), 13, 7);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         drag(ia, {13, 7}, path);
-        QCOMPARE(QPointF(rec(i).X - 300, rec(i).Z - 280), corner);
-        QCOMPARE(rec(i).Y, 0);
+        QCOMPARE(QPointF(rec(scene(), i).X - 300, rec(scene(), i).Z - 280), corner);
+        QCOMPARE(rec(scene(), i).Y, 0);
     }
 
     void wallReaction_data()
@@ -163,19 +170,19 @@ private slots:
         QFETCH(QList<QPointF>, path);
         QFETCH(QPoint, expected);
         QFETCH(int, quarter);
-        FixByWalls = fixByWalls;
-        viewtest::rectRoom(-2000, -1500, 2000, 1500);
-        const int i = cabinet(int(start.x()), int(start.y()));
+        scene().FixByWalls = fixByWalls;
+        viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
+        const int i = cabinet(scene(), int(start.x()), int(start.y()));
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         drag(ia, start, path);
-        QCOMPARE(rec(i).Quarter, quarter);
-        QCOMPARE(rec(i).AngleRest, 0);
-        QCOMPARE(QPoint(rec(i).X, rec(i).Z), expected);
+        QCOMPARE(rec(scene(), i).Quarter, quarter);
+        QCOMPARE(rec(scene(), i).AngleRest, 0);
+        QCOMPARE(QPoint(rec(scene(), i).X, rec(scene(), i).Z), expected);
         if (fixByWalls) {
             // The back edge (footprint corners 0 and 1) lies on a wall.
-            const QPointF f0(rec(i).X + rec(i).Footprint[0][0], rec(i).Z + rec(i).Footprint[0][1]);
-            const QPointF f1(rec(i).X + rec(i).Footprint[1][0], rec(i).Z + rec(i).Footprint[1][1]);
+            const QPointF f0(rec(scene(), i).X + rec(scene(), i).Footprint[0][0], rec(scene(), i).Z + rec(scene(), i).Footprint[0][1]);
+            const QPointF f1(rec(scene(), i).X + rec(scene(), i).Footprint[1][0], rec(scene(), i).Z + rec(scene(), i).Footprint[1][1]);
             const bool onWall = (std::abs(f0.x()) == 2000 && f0.x() == f1.x()) ||
                                 (std::abs(f0.y()) == 1500 && f0.y() == f1.y());
             QVERIFY2(onWall, qPrintable(QStringLiteral("back edge at (%1,%2)-(%3,%4)")
@@ -206,31 +213,31 @@ private slots:
         QFETCH(float, placeHeight);
         QFETCH(QPointF, to);
         QFETCH(int, y);
-        FixPlaceHeight = fixPlaceHeight;
+        scene().FixPlaceHeight = fixPlaceHeight;
         Podium p;
         p.X = {-1000, 0, 0, -1000};
         p.Z = {-1000, -1000, 0, 0};
         p.Height = 150;
-        Podiums.push_back(p);
-        const int i = cabinet(500, 500, placeHeight);
+        scene().Podiums.push_back(p);
+        const int i = cabinet(scene(), 500, 500, placeHeight);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         drag(ia, {500, 500}, {to});
-        QCOMPARE(rec(i).Y, y);
-        QCOMPARE(rec(i).PlaceHeight, placeHeight);
+        QCOMPARE(rec(scene(), i).Y, y);
+        QCOMPARE(rec(scene(), i).PlaceHeight, placeHeight);
     }
 
     void elevationDragCarriesTheMountingHeight()
     {
-        FixPlaceHeight = false;
-        const int i = cabinet(0, 0, 850);
+        scene().FixPlaceHeight = false;
+        const int i = cabinet(scene(), 0, 0, 850);
         ViewTransform v = unitView(ViewFront);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         // Front view: v is scene Y; the cabinet spans Y -850 (base) .. -1700 (top).
         drag(ia, {0, -1200}, {{0, -1400}});
-        QCOMPARE(rec(i).Y, -1050);
-        QCOMPARE(rec(i).PlaceHeight, 1050.0f);
-        QCOMPARE(rec(i).X, 0);
+        QCOMPARE(rec(scene(), i).Y, -1050);
+        QCOMPARE(rec(scene(), i).PlaceHeight, 1050.0f);
+        QCOMPARE(rec(scene(), i).X, 0);
     }
 
     void dynamicArticlesFollowHeight()
@@ -241,15 +248,15 @@ private slots:
         p.X = {-1000, 1000, 1000, -1000};
         p.Z = {-1000, -1000, 1000, 1000};
         p.Height = 100;
-        Podiums.push_back(p);
-        const int i = cabinet(3000, 0);
-        SceneObjs[size_t(i)].DynamicArts = true;
+        scene().Podiums.push_back(p);
+        const int i = cabinet(scene(), 3000, 0);
+        scene().SceneObjs[size_t(i)].DynamicArts = true;
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         drag(ia, {3000, 0}, {{2900, 0}});
         QVERIFY(h.recomposed.isEmpty()); // moved on the floor: Y unchanged
         drag(ia, {2900, 0}, {{0, 0}});
-        QCOMPARE(rec(i).Y, -100);
+        QCOMPARE(rec(scene(), i).Y, -100);
         QCOMPARE(h.recomposed, QList<int>{i});
     }
 
@@ -277,34 +284,34 @@ private slots:
 
     void rotatingPast360WrapsRound()
     {
-        const int i = cabinet(0, 0);
-        SceneObjs[size_t(i)].Quarter = 3;
-        SceneObjs[size_t(i)].AngleRest = 80;
-        SelectOnly(i);
+        const int i = cabinet(scene(), 0, 0);
+        scene().SceneObjs[size_t(i)].Quarter = 3;
+        scene().SceneObjs[size_t(i)].AngleRest = 80;
+        SelectOnly(scene(), i);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         ia.ReDefineSelRect(false);
         ia.Rotate(15, true, true);
-        QCOMPARE(rec(i).Quarter, 0);
-        QCOMPARE(rec(i).AngleRest, 5);
-        QCOMPARE(rec(i).AngleTotal, 5);
-        QCOMPARE(rec(i).turnDegrees(), 5);
+        QCOMPARE(rec(scene(), i).Quarter, 0);
+        QCOMPARE(rec(scene(), i).AngleRest, 5);
+        QCOMPARE(rec(scene(), i).AngleTotal, 5);
+        QCOMPARE(rec(scene(), i).turnDegrees(), 5);
     }
 
     void frontViewTurnsAboutThePlanCentre()
     {
-        const int a = cabinet(0, 0);
-        const int b = cabinet(1000, 0, 1300);
-        SelectRange(a, b);
+        const int a = cabinet(scene(), 0, 0);
+        const int b = cabinet(scene(), 1000, 0, 1300);
+        SelectRange(scene(), a, b);
         ViewTransform v = unitView(ViewFront);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         ia.ReDefineSelRect(false);
         ia.Rotate(180, true, true);
         // The pair swaps places about their common plan centre (500, 0).
-        QCOMPARE(QPoint(rec(a).X, rec(a).Z), QPoint(1000, 0));
-        QCOMPARE(QPoint(rec(b).X, rec(b).Z), QPoint(0, 0));
-        QCOMPARE(rec(b).Y, -1300);
-        QCOMPARE(rec(a).Quarter, 2);
+        QCOMPARE(QPoint(rec(scene(), a).X, rec(scene(), a).Z), QPoint(1000, 0));
+        QCOMPARE(QPoint(rec(scene(), b).X, rec(scene(), b).Z), QPoint(0, 0));
+        QCOMPARE(rec(scene(), b).Y, -1300);
+        QCOMPARE(rec(scene(), a).Quarter, 2);
     }
 
     void dragAngle_data()
@@ -333,53 +340,53 @@ private slots:
     {
         RecordingHost h;
         setInteractionHost(&h);
-        const int i = cabinet(0, 0);
-        Tool = ToolRotate;
+        const int i = cabinet(scene(), 0, 0);
+        tools.Tool = ToolRotate;
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         // Down on the cabinet right of its centre, then round by about 50 degrees clockwise.
         ia.mouseDown(L, {200, 0});
         ia.mouseMove(L, {200, 100});
         ia.mouseMove(L, {128, 153});
-        QVERIFY(rec(i).Selected);
-        QCOMPARE(rec(i).turnDegrees(), 45);
+        QVERIFY(rec(scene(), i).Selected);
+        QCOMPARE(rec(scene(), i).turnDegrees(), 45);
         QCOMPARE(h.names.last(), QStringLiteral("вращение 45°"));
         ia.mouseUp(L, {128, 153});
-        QCOMPARE(rec(i).AngleTotal, 45);
+        QCOMPARE(rec(scene(), i).AngleTotal, 45);
         QCOMPARE(h.sideView, int(ViewLeft));
         // It turned in place about the centre of its frame.
-        QVERIFY(std::abs(rec(i).X) <= 1 && std::abs(rec(i).Z) <= 1);
+        QVERIFY(std::abs(rec(scene(), i).X) <= 1 && std::abs(rec(scene(), i).Z) <= 1);
         // Its plan outline is the box round the turned footprint.
-        QVERIFY(qAbs(rec(i).Views[0].Outline[1].h - (300 + 280) / std::sqrt(2.0f)) < 1);
+        QVERIFY(qAbs(rec(scene(), i).Views[0].Outline[1].h - (300 + 280) / std::sqrt(2.0f)) < 1);
     }
 
     // Turned by an odd angle and then snapped flat against a wall, a cabinet must have its exact
     // plan outline again: the dimensions and the clicks go by it.
     void snappingBackToAWallGivesTheExactOutline()
     {
-        viewtest::rectRoom(-2000, -1500, 2000, 1500);
-        const int i = cabinetWithBody(0, 0);
+        viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
+        const int i = cabinetWithBody(scene(), 0, 0);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
-        Tool = ToolRotate;
+        Interaction ia(scene(), tools, v);
+        tools.Tool = ToolRotate;
         ia.mouseDown(L, {200, 0});
         for (int a : {30, 60, 90, 105}) {
             const double r = qDegreesToRadians(double(a));
             ia.mouseMove(L, {200 * std::cos(r), 200 * std::sin(r)});
         }
         ia.mouseUp(L, {200 * std::cos(qDegreesToRadians(105.0)), 200 * std::sin(qDegreesToRadians(105.0))});
-        QCOMPARE(rec(i).turnDegrees(), 105);
-        Tool = ToolMove;
+        QCOMPARE(rec(scene(), i).turnDegrees(), 105);
+        tools.Tool = ToolMove;
         drag(ia, {0, 0}, {{1900, 0}, {1900, 20}});
-        QCOMPARE(rec(i).Quarter, 1);
-        QCOMPARE(rec(i).AngleRest, 0);
-        const auto &o = rec(i).Views[0].Outline;
+        QCOMPARE(rec(scene(), i).Quarter, 1);
+        QCOMPARE(rec(scene(), i).AngleRest, 0);
+        const auto &o = rec(scene(), i).Views[0].Outline;
         QVERIFY2(qAbs(o[1].h - o[0].h - 560) <= 1 && qAbs(o[2].v - o[0].v - 600) <= 1,
                  qPrintable(QStringLiteral("%1 x %2").arg(o[1].h - o[0].h).arg(o[2].v - o[0].v)));
         // A click 50 mm beside it misses it.
-        const float left = rec(i).X + o[0].h, midZ = rec(i).Z + (o[0].v + o[2].v) / 2;
-        QVERIFY(!HitsAt(ViewPlan, QPointF(left - 50, midZ)).size());
-        QCOMPARE(int(HitsAt(ViewPlan, QPointF(left + 50, midZ)).size()), 1);
+        const float left = rec(scene(), i).X + o[0].h, midZ = rec(scene(), i).Z + (o[0].v + o[2].v) / 2;
+        QVERIFY(!HitsAt(tools, scene(), ViewPlan, QPointF(left - 50, midZ)).size());
+        QCOMPARE(int(HitsAt(tools, scene(), ViewPlan, QPointF(left + 50, midZ)).size()), 1);
     }
 
     void ctrlDragLocksAnAxis_data()
@@ -401,105 +408,105 @@ private slots:
         QFETCH(QList<QPointF>, path);
         QFETCH(QPoint, delta);
         QFETCH(int, lock);
-        FixPlaceHeight = false;
-        const int i = cabinet(0, 0, 1050); // top at 1900, on the grid
+        scene().FixPlaceHeight = false;
+        const int i = cabinet(scene(), 0, 0, 1050); // top at 1900, on the grid
         ViewTransform v = unitView(dimension);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         const QPointF grab = dimension == ViewPlan ? QPointF(0, 0) : QPointF(0, -1400);
         QList<QPointF> p;
         for (const QPointF &q : path)
             p << grab + q;
-        const int x0 = rec(i).X, y0 = rec(i).Y, z0 = rec(i).Z;
+        const int x0 = rec(scene(), i).X, y0 = rec(scene(), i).Y, z0 = rec(scene(), i).Z;
         drag(ia, grab, p, Qt::ControlModifier);
-        QCOMPARE(AxisLock, lock);
-        const QPoint d = dimension == ViewPlan ? QPoint(rec(i).X - x0, rec(i).Z - z0)
-                                               : QPoint(rec(i).X - x0, rec(i).Y - y0);
+        QCOMPARE(tools.AxisLock, lock);
+        const QPoint d = dimension == ViewPlan ? QPoint(rec(scene(), i).X - x0, rec(scene(), i).Z - z0)
+                                               : QPoint(rec(scene(), i).X - x0, rec(scene(), i).Y - y0);
         QCOMPARE(d, delta);
         ia.keyUp(Qt::Key_Control, 0);
-        QCOMPARE(AxisLock, int(AxisNone));
+        QCOMPARE(tools.AxisLock, int(AxisNone));
     }
 
     void ctrlClicksCycleStackedObjects()
     {
-        const int a = cabinet(0, 0);
-        const int b = cabinet(100, 0);
-        const int c = cabinet(2000, 0);
+        const int a = cabinet(scene(), 0, 0);
+        const int b = cabinet(scene(), 100, 0);
+        const int c = cabinet(scene(), 2000, 0);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         ia.mouseDown(L, {50, 0});
         ia.mouseUp(L, {50, 0});
-        QVERIFY(rec(a).Selected && rec(b).Selected); // a plain click takes every hit
+        QVERIFY(rec(scene(), a).Selected && rec(scene(), b).Selected); // a plain click takes every hit
         QList<int> seen;
         for (int k = 0; k < 4; ++k) {
             ia.mouseDown(L, {50, 0}, Qt::ControlModifier);
             ia.mouseUp(L, {50, 0}, Qt::ControlModifier);
-            QVERIFY(rec(a).Selected != rec(b).Selected);
-            QVERIFY(!rec(c).Selected);
-            seen << (rec(a).Selected ? a : b);
+            QVERIFY(rec(scene(), a).Selected != rec(scene(), b).Selected);
+            QVERIFY(!rec(scene(), c).Selected);
+            seen << (rec(scene(), a).Selected ? a : b);
         }
         QCOMPARE(seen, (QList<int>{b, a, b, a}));
         // The clicks did not move anything.
-        QCOMPARE(rec(a).X, 0);
-        QCOMPARE(rec(b).X, 100);
+        QCOMPARE(rec(scene(), a).X, 0);
+        QCOMPARE(rec(scene(), b).X, 100);
     }
 
     void clickingTheSelectionKeepsIt()
     {
-        const int a = cabinet(0, 0);
-        const int b = cabinet(2000, 0);
+        const int a = cabinet(scene(), 0, 0);
+        const int b = cabinet(scene(), 2000, 0);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         ia.mouseDown(L, {0, 0});
         ia.mouseUp(L, {0, 0});
         ia.mouseDown(L, {2000, 0}, Qt::ShiftModifier);
         ia.mouseUp(L, {2000, 0}, Qt::ShiftModifier);
-        QVERIFY(rec(a).Selected && rec(b).Selected);
+        QVERIFY(rec(scene(), a).Selected && rec(scene(), b).Selected);
         // Dragging one of them carries both.
         drag(ia, {0, 0}, {{200, 0}});
-        QCOMPARE(rec(a).X, 200);
-        QCOMPARE(rec(b).X, 2200);
+        QCOMPARE(rec(scene(), a).X, 200);
+        QCOMPARE(rec(scene(), b).X, 2200);
         // A click on an empty spot clears the selection.
         ia.mouseDown(L, {1000, 1000});
         ia.mouseUp(L, {1000, 1000});
-        QVERIFY(!rec(a).Selected && !rec(b).Selected);
-        QCOMPARE(SelCount(), 0);
+        QVERIFY(!rec(scene(), a).Selected && !rec(scene(), b).Selected);
+        QCOMPARE(SelCount(scene()), 0);
     }
 
     void headsCarryTheirParts()
     {
-        const int head = cabinet(0, 0);
-        const int part = AppendObj();
-        SceneObjs[size_t(part)].IsPart = true;
-        SceneObjs[size_t(part)].Parent = head;
-        SceneObjs[size_t(part)].Kind = KindFront;
-        SceneObjs[size_t(part)].X = 0;
-        SceneObjs[size_t(part)].Z = 280;
-        const int other = cabinet(3000, 0);
+        const int head = cabinet(scene(), 0, 0);
+        const int part = scene().AppendObj();
+        scene().SceneObjs[size_t(part)].IsPart = true;
+        scene().SceneObjs[size_t(part)].Parent = head;
+        scene().SceneObjs[size_t(part)].Kind = KindFront;
+        scene().SceneObjs[size_t(part)].X = 0;
+        scene().SceneObjs[size_t(part)].Z = 280;
+        const int other = cabinet(scene(), 3000, 0);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
-        QVERIFY(!IsCandidate(part));
+        Interaction ia(scene(), tools, v);
+        QVERIFY(!IsCandidate(tools, scene(), part));
         drag(ia, {0, 0}, {{100, 40}});
-        QVERIFY(rec(part).Selected);
-        QVERIFY(!rec(other).Selected);
-        QCOMPARE(SelCount(), 1);
-        QCOMPARE(QPoint(rec(part).X, rec(part).Z), QPoint(100, 320));
+        QVERIFY(rec(scene(), part).Selected);
+        QVERIFY(!rec(scene(), other).Selected);
+        QCOMPARE(SelCount(scene()), 1);
+        QCOMPARE(QPoint(rec(scene(), part).X, rec(scene(), part).Z), QPoint(100, 320));
     }
 
     void rubberBandSelectsWhatLiesInside()
     {
-        const int a = cabinet(0, 0);
-        const int b = cabinet(1000, 0);
+        const int a = cabinet(scene(), 0, 0);
+        const int b = cabinet(scene(), 1000, 0);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         // From an empty spot over the first cabinet only (it spans -300..300, -280..280).
         ia.mouseDown(L, {-400, -400});
         ia.mouseMove(L, {400, 400});
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::RubberBand));
         QVERIFY(!ia.mouseUp(L, {400, 400}));
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::None));
-        QVERIFY(rec(a).Selected);
-        QVERIFY(!rec(b).Selected);
-        QCOMPARE(SelCount(), 1);
+        QVERIFY(rec(scene(), a).Selected);
+        QVERIFY(!rec(scene(), b).Selected);
+        QCOMPARE(SelCount(scene()), 1);
     }
 
     void candidates_data()
@@ -517,44 +524,44 @@ private slots:
         QFETCH(bool, ctrMode);
         QFETCH(int, kindFilter);
         QFETCH(QList<bool>, expected);
-        const int head = cabinet(0, 0);
+        const int head = cabinet(scene(), 0, 0);
         auto part = [&](int kind, int group) {
-            const int i = AppendObj();
-            SceneObjs[size_t(i)].IsPart = true;
-            SceneObjs[size_t(i)].Parent = head;
-            SceneObjs[size_t(i)].Kind = std::uint8_t(kind);
-            SceneObjs[size_t(i)].LlGroup = group;
+            const int i = scene().AppendObj();
+            scene().SceneObjs[size_t(i)].IsPart = true;
+            scene().SceneObjs[size_t(i)].Parent = head;
+            scene().SceneObjs[size_t(i)].Kind = std::uint8_t(kind);
+            scene().SceneObjs[size_t(i)].LlGroup = group;
             return i;
         };
         const QList<int> recs{head,        part(KindBody, 0), part(KindHandle, 0),
                               part(20, 1), part(49, 1),       part(51, 0)};
-        CtrMode = ctrMode;
-        ToolKind = kindFilter;
+        scene().session().CtrMode = ctrMode;
+        tools.ToolKind = kindFilter;
         QList<bool> got;
         for (int i : recs)
-            got << IsCandidate(i);
+            got << IsCandidate(tools, scene(), i);
         QCOMPARE(got, expected);
-        DeleteObj(recs.last());
-        QVERIFY(!IsCandidate(recs.last()));
+        scene().DeleteObj(recs.last());
+        QVERIFY(!IsCandidate(tools, scene(), recs.last()));
     }
 
     void deletedRecordsAreNeverCandidates()
     {
-        const int a = cabinet(0, 0);
-        DeleteObj(a);
+        const int a = cabinet(scene(), 0, 0);
+        scene().DeleteObj(a);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
-        QVERIFY(!IsCandidate(a));
+        Interaction ia(scene(), tools, v);
+        QVERIFY(!IsCandidate(tools, scene(), a));
         ia.mouseDown(L, {0, 0});
         ia.mouseUp(L, {0, 0});
-        QVERIFY(!rec(a).Selected);
+        QVERIFY(!rec(scene(), a).Selected);
         ia.mouseDown(L, {-400, -400});
         ia.mouseMove(L, {400, 400});
         ia.mouseUp(L, {400, 400});
-        QVERIFY(!rec(a).Selected);
+        QVERIFY(!rec(scene(), a).Selected);
         ia.keyDown(Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(!rec(a).Selected);
-        QCOMPARE(SelCount(), 0);
+        QVERIFY(!rec(scene(), a).Selected);
+        QCOMPARE(SelCount(scene()), 0);
     }
 
     void deleteQuestion_data()
@@ -570,10 +577,10 @@ private slots:
         QFETCH(QString, text);
         QList<int> heads;
         for (int k = 0; k < count; ++k)
-            heads << cabinet(k * 1000, 0);
-        cabinet(9000, 0); // not selected
+            heads << cabinet(scene(), k * 1000, 0);
+        cabinet(scene(), 9000, 0); // not selected
         for (int h : heads)
-            SceneObjs[size_t(h)].Selected = true;
+            scene().SceneObjs[size_t(h)].Selected = true;
         QString asked, title;
         short answer = app::ResultSecond;
         app::setMessageHandler([&](const QString &t, short, short buttons, const QString &ti) {
@@ -582,20 +589,20 @@ private slots:
             return buttons == app::ButtonsYesNo ? answer : short(app::ResultCancel);
         });
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         ia.ReDefineSelRect(false);
         QVERIFY(!ia.DeleteSelection()); // "No" keeps them
         QCOMPARE(asked, text);
         QCOMPARE(title, QStringLiteral("Удаление объектов"));
-        QVERIFY(!rec(heads.first()).Deleted);
+        QVERIFY(!rec(scene(), heads.first()).Deleted);
         answer = app::ResultFirst;
-        OrderChanged = false;
+        scene().OrderChanged = false;
         QVERIFY(ia.keyDown(Qt::Key_Delete, 0));
         for (int h : heads)
-            QVERIFY(rec(h).Deleted && !rec(h).Selected);
-        QVERIFY(!rec(SceneCount() - 1).Deleted);
-        QCOMPARE(SelCount(), 0);
-        QVERIFY(OrderChanged);
+            QVERIFY(rec(scene(), h).Deleted && !rec(scene(), h).Selected);
+        QVERIFY(!rec(scene(), scene().SceneCount() - 1).Deleted);
+        QCOMPARE(SelCount(scene()), 0);
+        QVERIFY(scene().OrderChanged);
         // Nothing selected now: no question at all.
         asked.clear();
         QVERIFY(!ia.DeleteSelection());
@@ -604,13 +611,13 @@ private slots:
 
     void smallViewIgnoresTheMouse()
     {
-        const int i = cabinet(0, 0);
+        const int i = cabinet(scene(), 0, 0);
         ViewTransform v = unitView(ViewPlan);
         SmallSurface small;
-        Interaction ia(v, &small);
+        Interaction ia(scene(), tools, v, &small);
         drag(ia, {0, 0}, {{500, 500}});
-        QVERIFY(!rec(i).Selected);
-        QCOMPARE(QPoint(rec(i).X, rec(i).Z), QPoint(0, 0));
+        QVERIFY(!rec(scene(), i).Selected);
+        QCOMPARE(QPoint(rec(scene(), i).X, rec(scene(), i).Z), QPoint(0, 0));
     }
 
     void insertedObjectFollowsTheCentre()
@@ -618,18 +625,18 @@ private slots:
         RecordingHost h;
         h.inserting = true;
         setInteractionHost(&h);
-        const int i = cabinet(0, 0);
-        SelectOnly(i);
+        const int i = cabinet(scene(), 0, 0);
+        SelectOnly(scene(), i);
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         ia.ReDefineSelRect(false);
         ia.SetMousePtSelRectToCentre();
         ia.mouseMove(0, {1000, 500});
         // Only moves with no button while following; inserting alone does not drag.
-        QCOMPARE(QPoint(rec(i).X, rec(i).Z), QPoint(0, 0));
+        QCOMPARE(QPoint(rec(scene(), i).X, rec(scene(), i).Z), QPoint(0, 0));
         ia.mouseDown(L, {1000, 500});
         ia.mouseMove(L, {1000, 500});
-        QCOMPARE(QPoint(rec(i).X, rec(i).Z), QPoint(1000, 500));
+        QCOMPARE(QPoint(rec(scene(), i).X, rec(scene(), i).Z), QPoint(1000, 500));
         ia.mouseUp(L, {1000, 500});
         QCOMPARE(h.insertNextCalls, 1);
     }
@@ -637,20 +644,20 @@ private slots:
     void drawingWallsAndPodium()
     {
         ViewTransform v = unitView(ViewPlan);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         ia.ToDoIt(ToolWalls);
         for (QPointF p :
              {QPointF(-1000, -1000), QPointF(1000, -1000), QPointF(1000, 1000), QPointF(-1000, 1000)}) {
             ia.mouseDown(L, p);
             ia.mouseUp(L, p);
         }
-        QCOMPARE(WallCount(), 3);
+        QCOMPARE(scene().WallCount(), 3);
         ia.mouseMove(0, {-1000, 0});
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::WallSegment));
         ia.mouseDown(R, {0, 0});
         QVERIFY(!ia.mouseUp(R, {0, 0})); // finishes, no context menu
-        QCOMPARE(WallCount(), 4);        // the first room closes itself
-        QCOMPARE(Tool, int(ToolMove));
+        QCOMPARE(scene().WallCount(), 4);        // the first room closes itself
+        QCOMPARE(tools.Tool, int(ToolMove));
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::None));
 
         ia.ToDoIt(ToolPodium);
@@ -660,35 +667,35 @@ private slots:
         }
         ia.mouseDown(R, {600, 400});
         QVERIFY(!ia.mouseUp(R, {600, 400}));
-        QCOMPARE(PodiumCount(), 1);
-        QCOMPARE(Podiums[0].cornerCount(), 3);
-        QCOMPARE(Podiums[0].Height, 300.0f);
-        QCOMPARE(Tool, int(ToolMove));
+        QCOMPARE(scene().PodiumCount(), 1);
+        QCOMPARE(scene().Podiums[0].cornerCount(), 3);
+        QCOMPARE(scene().Podiums[0].Height, 300.0f);
+        QCOMPARE(tools.Tool, int(ToolMove));
     }
 
     void keys()
     {
-        const int i = cabinet(0, 0);
+        const int i = cabinet(scene(), 0, 0);
         ViewTransform v = unitView(ViewPlan);
         v.setScale(0.5f);
-        Interaction ia(v);
+        Interaction ia(scene(), tools, v);
         // Arrows pan by 100 mm; a drawing tool gives way to the move tool.
-        Tool = ToolPan;
+        tools.Tool = ToolPan;
         ia.keyDown(Qt::Key_Left, 0);
         QCOMPARE(v.OriginX(), 50.0f);
         ia.keyDown(Qt::Key_Down, 0);
         QCOMPARE(v.OriginY(), -50.0f);
-        QCOMPARE(Tool, int(ToolMove));
+        QCOMPARE(tools.Tool, int(ToolMove));
         // Esc drops a rubber band without selecting.
         ia.mouseDown(L, v.toPixel(-400, -400));
         ia.mouseMove(L, v.toPixel(400, 400));
         ia.keyDown(Qt::Key_Escape, 0);
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::None));
-        QVERIFY(!rec(i).Selected);
+        QVERIFY(!rec(scene(), i).Selected);
         // Ctrl+A takes every live record.
         QVERIFY(ia.keyDown(Qt::Key_A, Qt::ControlModifier));
-        QVERIFY(rec(i).Selected);
-        QCOMPARE(SelCount(), 1);
+        QVERIFY(rec(scene(), i).Selected);
+        QCOMPARE(SelCount(scene()), 1);
         QVERIFY(!ia.keyDown(Qt::Key_A, 0));
     }
 };

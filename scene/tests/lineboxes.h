@@ -38,10 +38,10 @@ inline std::vector<ObjFace> boxFaces(float x0, float y0, float z0, float x1, flo
 
 // Appends a single box record positioned at its corner of least X, least Z and largest Y (its
 // base); sizes w, h, d.
-inline int appendBox(int x, int y, int z, int w, int h, int d, int parent = -1)
+inline int appendBox(scene::Scene &scene, int x, int y, int z, int w, int h, int d, int parent = -1)
 {
-    const int i = scene::AppendObj();
-    scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+    const int i = scene.AppendObj();
+    scene::SceneObj &o = scene.SceneObjs[size_t(i)];
     o.X = x, o.Y = y, o.Z = z;
     o.Width = w, o.Height = h, o.Depth = d;
     o.Faces = boxFaces(0, float(-h), 0, float(w), 0, float(d));
@@ -57,51 +57,51 @@ inline int appendBox(int x, int y, int z, int w, int h, int d, int parent = -1)
 // A base or tall cabinet of boards, about fifteen of them: sides, bottom, two top rails, back
 // panel, middle divider, shelves (one per 300 mm of height, at least two), plinth, two doors with
 // handles. The head stands at (x, 0, z); the cabinet spans X x..x+w, Y -h..0, Z z..z+d.
-inline int appendCabinet(int x, int z, int w, int h, int d)
+inline int appendCabinet(scene::Scene &scene, int x, int z, int w, int h, int d)
 {
     const int t = 16, plinth = 100, door = 18, body = d - door - 2;
-    const int head = scene::AppendObj();
+    const int head = scene.AppendObj();
     {
-        scene::SceneObj &o = scene::SceneObjs[size_t(head)];
+        scene::SceneObj &o = scene.SceneObjs[size_t(head)];
         o.IsHead = true;
         o.X = x, o.Y = 0, o.Z = z;
         o.Width = w, o.Height = h, o.Depth = d;
         o.ModelName = QStringLiteral("Шкаф");
     }
-    appendBox(x, 0, z, t, h, body, head);                                // left side
-    appendBox(x + w - t, 0, z, t, h, body, head);                        // right side
-    appendBox(x + t, -plinth, z, w - 2 * t, t, body, head);              // bottom
-    appendBox(x + t, -(h - t), z + body - 100, w - 2 * t, t, 100, head); // front top rail
-    appendBox(x + t, -(h - t), z, w - 2 * t, t, 100, head);              // back top rail
-    appendBox(x, -plinth, z - 4, w, h - plinth, 4, head);                // back panel
-    appendBox(x + t, 0, z + body - 40, w - 2 * t, plinth, t, head);      // plinth
-    appendBox(x + w / 2 - t / 2, -plinth - t, z + 20, t, h - plinth - 2 * t, body - 20, head); // divider
+    appendBox(scene, x, 0, z, t, h, body, head);                                // left side
+    appendBox(scene, x + w - t, 0, z, t, h, body, head);                        // right side
+    appendBox(scene, x + t, -plinth, z, w - 2 * t, t, body, head);              // bottom
+    appendBox(scene, x + t, -(h - t), z + body - 100, w - 2 * t, t, 100, head); // front top rail
+    appendBox(scene, x + t, -(h - t), z, w - 2 * t, t, 100, head);              // back top rail
+    appendBox(scene, x, -plinth, z - 4, w, h - plinth, 4, head);                // back panel
+    appendBox(scene, x + t, 0, z + body - 40, w - 2 * t, plinth, t, head);      // plinth
+    appendBox(scene, x + w / 2 - t / 2, -plinth - t, z + 20, t, h - plinth - 2 * t, body - 20, head); // divider
     const int shelves = std::max(2, (h - plinth) / 300 - 1);
     for (int s = 1; s <= shelves; ++s) {
         const int sy = plinth + s * (h - plinth) / (shelves + 1);
-        appendBox(x + t, -sy, z + 20, w - 2 * t, t, body - 40, head);
+        appendBox(scene, x + t, -sy, z + 20, w - 2 * t, t, body - 40, head);
     }
     const int dw = w / 2 - 2;
-    appendBox(x + 1, -plinth, z + body + 2, dw, h - plinth - 2, door, head);
-    appendBox(x + w - 1 - dw, -plinth, z + body + 2, dw, h - plinth - 2, door, head);
+    appendBox(scene, x + 1, -plinth, z + body + 2, dw, h - plinth - 2, door, head);
+    appendBox(scene, x + w - 1 - dw, -plinth, z + body + 2, dw, h - plinth - 2, door, head);
     const int hy = plinth + (h - plinth) / 2 + 60;
-    appendBox(x + dw - 40, -hy, z + d, 20, 120, 25, head);
-    appendBox(x + w - dw + 20, -hy, z + d, 20, 120, 25, head);
+    appendBox(scene, x + dw - 40, -hy, z + d, 20, 120, 25, head);
+    appendBox(scene, x + w - dw + 20, -hy, z + d, 20, 120, 25, head);
     return head;
 }
 
 // Turns a record (with its parts) by degrees as a turn of the object does: parts' positions about
 // the head's position and their meshes about their own origins, both by -degrees with the
 // renderer's rotation; Quarter and AngleRest take the new total.
-inline void turnObject(int head, int degrees)
+inline void turnObject(scene::Scene &scene, int head, int degrees)
 {
-    const scene::SceneObj &h = scene::SceneObjs[size_t(head)];
-    const int end = h.IsHead ? scene::PartsEnd(head) : head + 1;
+    const scene::SceneObj &h = scene.SceneObjs[size_t(head)];
+    const int end = h.IsHead ? scene.PartsEnd(head) : head + 1;
     const double b = degrees * 3.14159265358979323846 / 180.0; // rotation by -degrees
     const double c = std::cos(b), s = std::sin(b);
     const int hx = h.X, hz = h.Z;
     for (int i = head; i < end; ++i) {
-        scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        scene::SceneObj &o = scene.SceneObjs[size_t(i)];
         for (ObjFace &f : o.Faces)
             for (Vec3f &v : f.V) {
                 const double x = v.x * c - v.z * s, z = v.x * s + v.z * c;

@@ -4,8 +4,10 @@
 #include "linerenderer.h"
 #include "objsketch.h"
 #include "scene.h"
+#include "toolstate.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
@@ -48,7 +50,7 @@ std::vector<LineSeg> viewSegments(const ObjView &v)
     return out;
 }
 
-void addBox(LineRenderer &r, float x0, float y0, float z0, float x1, float y1, float z1)
+void addBox(scene::Scene &scene, LineRenderer &r, float x0, float y0, float z0, float x1, float y1, float z1)
 {
     for (const ObjFace &f : linetest::boxFaces(x0, y0, z0, x1, y1, z1)) {
         std::vector<LinePoint> v;
@@ -73,10 +75,14 @@ bool sameSketch(const ObjView &a, const ObjView &b)
 class LineRendererTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
 private slots:
-    void init() { ClearScene(); }
-    void cleanupTestCase() { ClearScene(); }
+    void init() { scene().ClearScene(); }
+    void cleanupTestCase() { scene().ClearScene(); }
 
     void closedBoxShowsOnlyItsOutline_data();
     void closedBoxShowsOnlyItsOutline();
@@ -118,9 +124,9 @@ void LineRendererTest::closedBoxShowsOnlyItsOutline()
     QFETCH(double, left);
     QFETCH(double, bottom);
 
-    const int i = linetest::appendBox(0, 0, 0, 600, 720, 560);
-    CalcObj2Mem(i, true);
-    const auto segs = viewSegments(SceneObjs[size_t(i)].Views[size_t(side)]);
+    const int i = linetest::appendBox(scene(), 0, 0, 0, 600, 720, 560);
+    CalcObj2Mem(scene(), i, true);
+    const auto segs = viewSegments(scene().SceneObjs[size_t(i)].Views[size_t(side)]);
     QCOMPARE(int(segs.size()), 4);
     const double l = left, r = left + width, b = bottom, t = bottom + height;
     QVERIFY(hasSegment(segs, {l, b, r, b}));
@@ -133,8 +139,8 @@ void LineRendererTest::halfCoveredEdgeKeepsItsVisibleHalf()
 {
     // a far board whose top edge (y = -100) is covered from x = 300 on by a nearer board
     LineRenderer r;
-    addBox(r, 0, -100, 0, 600, 0, 16);
-    addBox(r, 300, -300, 200, 700, -50, 216);
+    addBox(scene(), r, 0, -100, 0, 600, 0, 16);
+    addBox(scene(), r, 300, -300, 200, 700, -50, 216);
     r.sortFaces();
     const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());
     const auto segs = r.visibleSegments(size, size, true);
@@ -154,8 +160,8 @@ void LineRendererTest::coincidingEdgesGiveOneSegment()
 {
     // two boards side by side sharing the line x = 300
     LineRenderer r;
-    addBox(r, 0, -720, 0, 300, 0, 16);
-    addBox(r, 300, -720, 0, 600, 0, 16);
+    addBox(scene(), r, 0, -720, 0, 300, 0, 16);
+    addBox(scene(), r, 300, -720, 0, 600, 0, 16);
     r.sortFaces();
     const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());
     const auto segs = r.visibleSegments(size, size, true);
@@ -183,13 +189,13 @@ void LineRendererTest::slantedFaceInFrontIsPaintedLast()
 
 void LineRendererTest::faceLinesShowInElevationsOnly()
 {
-    const int i = linetest::appendBox(0, 0, 0, 400, 700, 20);
-    ObjFace &front = SceneObjs[size_t(i)].Faces[0];
+    const int i = linetest::appendBox(scene(), 0, 0, 0, 400, 700, 20);
+    ObjFace &front = scene().SceneObjs[size_t(i)].Faces[0];
     front.LineSt = {{200, -600, 20}};
     front.LineEn = {{200, -400, 20}};
     front.LineCount = 1;
-    CalcObj2Mem(i, true);
-    const auto &v = SceneObjs[size_t(i)].Views;
+    CalcObj2Mem(scene(), i, true);
+    const auto &v = scene().SceneObjs[size_t(i)].Views;
     QVERIFY(hasSegment(viewSegments(v[SideFront]), {200, 400, 200, 600}));
     QCOMPARE(v[SideFront].lineCount(), 5);
     QCOMPARE(v[SidePlan].lineCount(), 4);
@@ -207,23 +213,23 @@ void LineRendererTest::turnRecomputesOnlyTurnedSketches()
 {
     QFETCH(int, degrees);
 
-    const int head = linetest::appendCabinet(1000, 500, 600, 720, 560);
-    CalcObj2Mem(head, true);
-    std::array<ObjView, ViewCount> before = SceneObjs[size_t(head)].Views;
+    const int head = linetest::appendCabinet(scene(), 1000, 500, 600, 720, 560);
+    CalcObj2Mem(scene(), head, true);
+    std::array<ObjView, ViewCount> before = scene().SceneObjs[size_t(head)].Views;
     QVERIFY(before[SideFront].lineCount() > 4);
 
-    linetest::turnObject(head, degrees);
+    linetest::turnObject(scene(), head, degrees);
     // the turned front spans the turned mesh from its leftmost to its rightmost corner
     double meshLo = 1e9, meshHi = -1e9;
-    for (int i = head; i < PartsEnd(head); ++i)
-        for (const ObjFace &f : SceneObjs[size_t(i)].Faces)
+    for (int i = head; i < scene().PartsEnd(head); ++i)
+        for (const ObjFace &f : scene().SceneObjs[size_t(i)].Faces)
             for (const Vec3f &v : f.V) {
-                meshLo = std::min(meshLo, double(v.x) + SceneObjs[size_t(i)].X);
-                meshHi = std::max(meshHi, double(v.x) + SceneObjs[size_t(i)].X);
+                meshLo = std::min(meshLo, double(v.x) + scene().SceneObjs[size_t(i)].X);
+                meshHi = std::max(meshHi, double(v.x) + scene().SceneObjs[size_t(i)].X);
             }
     const double frontWidth = meshHi - meshLo;
-    CalcObj2Mem(head, false);
-    const auto &after = SceneObjs[size_t(head)].Views;
+    CalcObj2Mem(scene(), head, false);
+    const auto &after = scene().SceneObjs[size_t(head)].Views;
     for (int s = 0; s <= 4; ++s) {
         QCOMPARE(after[size_t(s)].StX, before[size_t(s)].StX);
         QCOMPARE(after[size_t(s)].EnY, before[size_t(s)].EnY);
@@ -238,20 +244,20 @@ void LineRendererTest::turnRecomputesOnlyTurnedSketches()
     QVERIFY2(near(hi - lo, frontWidth, 6), qPrintable(QString::number(hi - lo)));
 
     // The sides of the turned object, taken in its own orientation, are those of the unturned one.
-    CalcObj2Mem(head, true);
+    CalcObj2Mem(scene(), head, true);
     for (int s = 0; s <= 4; ++s)
-        QVERIFY2(sameSketch(SceneObjs[size_t(head)].Views[size_t(s)], before[size_t(s)]),
+        QVERIFY2(sameSketch(scene().SceneObjs[size_t(head)].Views[size_t(s)], before[size_t(s)]),
                  qPrintable(QString::number(s)));
 }
 
 void LineRendererTest::flagsLeaveSkippedSidesAlone()
 {
-    const int i = linetest::appendBox(0, 0, 0, 600, 720, 560);
-    SceneObj &o = SceneObjs[size_t(i)];
+    const int i = linetest::appendBox(scene(), 0, 0, 0, 600, 720, 560);
+    SceneObj &o = scene().SceneObjs[size_t(i)];
     o.Views[SidePlan].addLine(1, 2, 3, 4);
     o.Views[SideFront].addLine(1, 2, 3, 4);
     o.Views[SideBack].addLine(1, 2, 3, 4);
-    CalcObj2Mem(i, true, /*noTop*/ true, /*noFrontBack*/ true);
+    CalcObj2Mem(scene(), i, true, /*noTop*/ true, /*noFrontBack*/ true);
     QCOMPARE(o.Views[SidePlan].lineCount(), 1);
     QCOMPARE(o.Views[SideFront].lineCount(), 1);
     QCOMPARE(o.Views[SideBack].lineCount(), 1);
@@ -263,33 +269,33 @@ void LineRendererTest::flagsLeaveSkippedSidesAlone()
 void LineRendererTest::deletedRecordsAreSkipped()
 {
     // a head with two boards; the nearer, larger one is deleted and must not hide the other
-    const int head = AppendObj();
-    SceneObjs[size_t(head)].IsHead = true;
-    linetest::appendBox(0, 0, 0, 300, 300, 16, head);
-    const int cover = linetest::appendBox(-100, 100, 100, 600, 600, 16, head);
-    DeleteObj(cover);
+    const int head = scene().AppendObj();
+    scene().SceneObjs[size_t(head)].IsHead = true;
+    linetest::appendBox(scene(), 0, 0, 0, 300, 300, 16, head);
+    const int cover = linetest::appendBox(scene(), -100, 100, 100, 600, 600, 16, head);
+    scene().DeleteObj(cover);
 
     LineRenderer r;
-    r.collectRecord(head);
+    r.collectRecord(scene(), head);
     QCOMPARE(r.faceCount(), 6);
-    CalcObj2Mem(head, true);
-    QCOMPARE(SceneObjs[size_t(head)].Views[SideFront].lineCount(), 4);
+    CalcObj2Mem(scene(), head, true);
+    QCOMPARE(scene().SceneObjs[size_t(head)].Views[SideFront].lineCount(), 4);
 
     // a deleted record itself is left as it is
-    SceneObjs[size_t(cover)].Views[SideFront].addLine(1, 2, 3, 4);
-    CalcObj2Mem(cover, true);
-    QCOMPARE(SceneObjs[size_t(cover)].Views[SideFront].lineCount(), 1);
+    scene().SceneObjs[size_t(cover)].Views[SideFront].addLine(1, 2, 3, 4);
+    CalcObj2Mem(scene(), cover, true);
+    QCOMPARE(scene().SceneObjs[size_t(cover)].Views[SideFront].lineCount(), 1);
 
-    r.collectScene();
+    r.collectScene(scene());
     QCOMPARE(r.faceCount(), 6);
 }
 
 void LineRendererTest::recordWithoutFacesGetsEmptySketches()
 {
-    const int i = AppendObj();
-    SceneObjs[size_t(i)].Views[SideFront].addLine(1, 2, 3, 4);
-    CalcObj2Mem(i, true);
-    for (const ObjView &v : SceneObjs[size_t(i)].Views)
+    const int i = scene().AppendObj();
+    scene().SceneObjs[size_t(i)].Views[SideFront].addLine(1, 2, 3, 4);
+    CalcObj2Mem(scene(), i, true);
+    for (const ObjView &v : scene().SceneObjs[size_t(i)].Views)
         QCOMPARE(v.lineCount(), 0);
 
     // a flat face seen edge-on has no width in that view: no segments, no failure
@@ -297,18 +303,18 @@ void LineRendererTest::recordWithoutFacesGetsEmptySketches()
     r.addFace({{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}});
     r.sortFaces();
     QVERIFY(r.visibleSegments(60, 60, true).empty());
-    CalcObj2Mem(-1, true);
-    CalcObj2Mem(SceneCount(), true);
+    CalcObj2Mem(scene(), -1, true);
+    CalcObj2Mem(scene(), scene().SceneCount(), true);
 }
 
 void LineRendererTest::cabinetPartsLineUpWithTheHead()
 {
     // The sketch is relative to the head: a cabinet far from the origin sketches from 0 to its width.
-    const int head = linetest::appendCabinet(2500, 1200, 600, 720, 560);
-    SceneObjs[size_t(head)].Y = -50; // head raised: parts keep their own heights relative to it
-    CalcObj2Mem(head, true);
+    const int head = linetest::appendCabinet(scene(), 2500, 1200, 600, 720, 560);
+    scene().SceneObjs[size_t(head)].Y = -50; // head raised: parts keep their own heights relative to it
+    CalcObj2Mem(scene(), head, true);
     double lo = 1e9, hi = -1e9, top = -1e9, bottom = 1e9;
-    for (const LineSeg &g : viewSegments(SceneObjs[size_t(head)].Views[SideFront])) {
+    for (const LineSeg &g : viewSegments(scene().SceneObjs[size_t(head)].Views[SideFront])) {
         lo = std::min({lo, g.x1, g.x2});
         hi = std::max({hi, g.x1, g.x2});
         top = std::max({top, g.y1, g.y2});
@@ -317,7 +323,7 @@ void LineRendererTest::cabinetPartsLineUpWithTheHead()
     QVERIFY(near(lo, 0) && near(hi, 600));
     QVERIFY(near(bottom, -50) && near(top, 670));
     // the doors hide the shelves: no horizontal line runs across the middle of the front
-    for (const LineSeg &g : viewSegments(SceneObjs[size_t(head)].Views[SideFront]))
+    for (const LineSeg &g : viewSegments(scene().SceneObjs[size_t(head)].Views[SideFront]))
         QVERIFY(!(near(g.y1, g.y2) && g.y1 > 150 && g.y1 < 650 && std::fabs(g.x2 - g.x1) > 250));
 }
 
@@ -334,11 +340,11 @@ void LineRendererTest::wallCabinetPlanLeavesHandlesOut()
     QFETCH(float, placeHeight);
     QFETCH(bool, handlesInPlan);
     const int d = 560;
-    const int head = linetest::appendCabinet(0, 0, 600, 720, d);
+    const int head = linetest::appendCabinet(scene(), 0, 0, 600, 720, d);
     // its last two parts are the handles, standing 25 mm out of the doors
-    for (int i = PartsEnd(head) - 2; i < PartsEnd(head); ++i)
-        SceneObjs[size_t(i)].Kind = KindHandle;
-    SceneObjs[size_t(head)].PlaceHeight = placeHeight;
+    for (int i = scene().PartsEnd(head) - 2; i < scene().PartsEnd(head); ++i)
+        scene().SceneObjs[size_t(i)].Kind = KindHandle;
+    scene().SceneObjs[size_t(head)].PlaceHeight = placeHeight;
     // segments reaching past the doors: across the plan (y), along the side view (x)
     auto beyondFront = [d](const std::vector<LineSeg> &segs, bool along = false) {
         int n = 0;
@@ -350,11 +356,11 @@ void LineRendererTest::wallCabinetPlanLeavesHandlesOut()
         return n;
     };
     LineRenderer r;
-    const auto segs = ComputeSketches(r, head);
+    const auto segs = ComputeSketches(scene(), r, head);
     QCOMPARE(beyondFront(segs[SidePlan]) > 0, handlesInPlan);
     QVERIFY(beyondFront(segs[SideLeft], true) > 0); // the elevations keep them
-    CalcObj2Mem(head, true);
-    QCOMPARE(beyondFront(viewSegments(SceneObjs[size_t(head)].Views[SidePlan])) > 0, handlesInPlan);
+    CalcObj2Mem(scene(), head, true);
+    QCOMPARE(beyondFront(viewSegments(scene().SceneObjs[size_t(head)].Views[SidePlan])) > 0, handlesInPlan);
 }
 
 QTEST_GUILESS_MAIN(LineRendererTest)

@@ -5,9 +5,11 @@
 #include "lineboxes.h"
 #include "objsketch.h"
 #include "scene.h"
+#include "toolstate.h"
 #include "scenepicture.h"
 
 #include <QTemporaryDir>
+#include <optional>
 #include <QtTest>
 
 using namespace scene;
@@ -44,11 +46,17 @@ void addObjLine(int object, int side, float v)
 class ObjLineTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
 private slots:
     void init()
     {
-        ClearScene();
+        m_fixture.emplace();
+        tools = {};
+        scene().ClearScene();
         QVERIFY(m_dir.isValid());
         QFile::remove(m_dir.filePath(QStringLiteral("Data.db")));
         db::setCurrent(db::Database::create(m_dir.filePath(QStringLiteral("Data.db"))));
@@ -57,7 +65,7 @@ private slots:
     void cleanup()
     {
         db::setCurrent(nullptr);
-        ClearScene();
+        scene().ClearScene();
     }
 
     void calcObjStoresTheSketchesOfEverySide();
@@ -79,17 +87,17 @@ void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
     addObjLine(7, SidePlan, 99);
     addObjLine(8, SideFront, 55);
 
-    const int head = linetest::appendCabinet(1000, 300, 600, 720, 560);
-    linetest::turnObject(head, 90); // stored in the model's own orientation whatever its turn
-    const QString pic = CalcObj(7, 33, head, 2, m_dir.path());
+    const int head = linetest::appendCabinet(scene(), 1000, 300, 600, 720, 560);
+    linetest::turnObject(scene(), head, 90); // stored in the model's own orientation whatever its turn
+    const QString pic = CalcObj(scene(), 7, 33, head, 2, m_dir.path());
     QCOMPARE(pic, m_dir.path() + QStringLiteral("/pictures/2/33.bmp"));
     QImage img(pic);
     QCOMPARE(img.size(), QSize(75, 75));
 
-    CalcObj2Mem(head, true);
+    CalcObj2Mem(scene(), head, true);
     const auto rows = objLines(7);
     for (int side = 0; side <= 4; ++side) {
-        const ObjView &v = SceneObjs[size_t(head)].Views[size_t(side)];
+        const ObjView &v = scene().SceneObjs[size_t(head)].Views[size_t(side)];
         std::vector<Row> mine;
         for (const Row &r : rows)
             if (r.side == side) mine.push_back(r);
@@ -111,13 +119,13 @@ void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
 
     // a second run with fewer segments (doors removed) deletes the surplus rows
     const int before = int(rows.size());
-    for (int i = head + 1; i < PartsEnd(head); ++i)
-        if (SceneObjs[size_t(i)].Depth == 18 && SceneObjs[size_t(i)].Height > 500) DeleteObj(i);
-    QVERIFY(!CalcObj(7, 33, head, 2, m_dir.path()).isEmpty());
-    CalcObj2Mem(head, true);
+    for (int i = head + 1; i < scene().PartsEnd(head); ++i)
+        if (scene().SceneObjs[size_t(i)].Depth == 18 && scene().SceneObjs[size_t(i)].Height > 500) scene().DeleteObj(i);
+    QVERIFY(!CalcObj(scene(), 7, 33, head, 2, m_dir.path()).isEmpty());
+    CalcObj2Mem(scene(), head, true);
     int expected = 0;
     for (int side = 0; side <= 4; ++side)
-        expected += SceneObjs[size_t(head)].Views[size_t(side)].lineCount();
+        expected += scene().SceneObjs[size_t(head)].Views[size_t(side)].lineCount();
     QCOMPARE(int(objLines(7).size()), expected);
     QVERIFY(expected != before);
 }
@@ -134,9 +142,9 @@ void ObjLineTest::makeFacePicWritesTheModelPicture()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, expected);
-    linetest::appendBox(0, 0, 0, 500, 500, 300);
+    linetest::appendBox(scene(), 0, 0, 0, 500, 500, 300);
     const QString name = fileName.isEmpty() ? QString() : m_dir.filePath(fileName);
-    const QString path = MakeFacePic(name, m_dir.path(), 12);
+    const QString path = MakeFacePic(scene(), name, m_dir.path(), 12);
     QCOMPARE(path, m_dir.filePath(expected));
     QCOMPARE(QImage(path).size(), QSize(100, 100));
 }
@@ -145,10 +153,10 @@ void ObjLineTest::calcSceneWritesThePictureFile()
 {
     const QString path = m_dir.filePath(QStringLiteral("3D.bmp"));
     QFile::remove(path);
-    QVERIFY(!CalcScene(m_dir.path(), 180, 12.857));
+    QVERIFY(!CalcScene(scene(), m_dir.path(), 180, 12.857));
     QVERIFY(!QFile::exists(path));
-    linetest::appendCabinet(0, 0, 600, 720, 560);
-    QVERIFY(CalcScene(m_dir.path(), 180, 12.857));
+    linetest::appendCabinet(scene(), 0, 0, 600, 720, 560);
+    QVERIFY(CalcScene(scene(), m_dir.path(), 180, 12.857));
     QCOMPARE(QImage(path).size(), QSize(2400, 1608));
 }
 

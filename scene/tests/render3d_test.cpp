@@ -3,10 +3,12 @@
 #include "boxfaces.h"
 #include "render3d.h"
 #include "scene.h"
+#include "toolstate.h"
 #include "scene3d.h"
 #include "snapshot3d.h"
 
 #include <QLabel>
+#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,20 +17,26 @@ using namespace scene;
 class Render3dTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 private slots:
     void initTestCase() { qputenv("ZOLVIK_NO_OPENGL", "1"); }
 
     void init()
     {
-        CtrMode = false;
-        LinesWhileMoving = false;
-        ClearScene();
+        m_fixture.emplace();
+        tools = {};
+        scene().session().CtrMode = false;
+        scene().LinesWhileMoving = false;
+        scene().ClearScene();
     }
 
     void withoutOpenGlTheViewShowsANotice()
     {
-        Scene3d s;
-        testing::AppendBox(0, 0, 0, 500, 500, 500, 0x0000FF);
+        Scene3d s(scene());
+        testing::AppendBox(scene(), 0, 0, 0, 500, 500, 500, 0x0000FF);
         Render3d view(&s);
         view.resize(300, 200);
         view.show();
@@ -60,7 +68,7 @@ private slots:
     {
         QFETCH(int, left);
         QFETCH(bool, orbits);
-        Scene3d s;
+        Scene3d s(scene());
         QWidget window;
         window.resize(800, 600);
         Render3d view(&s, &window);
@@ -81,7 +89,7 @@ private slots:
 
     void moveWithoutButtonDoesNothing()
     {
-        Scene3d s;
+        Scene3d s(scene());
         Render3d view(&s);
         view.show();
         const double a = s.Camera.CamAzimuth;
@@ -104,8 +112,8 @@ private slots:
         QFETCH(bool, switchOn);
         QFETCH(int, left);
         QFETCH(bool, linesDuringDrag);
-        LinesWhileMoving = switchOn;
-        Scene3d s;
+        scene().LinesWhileMoving = switchOn;
+        Scene3d s(scene());
         QWidget window;
         window.resize(800, 600);
         Render3d view(&s, &window);
@@ -115,7 +123,7 @@ private slots:
         QCOMPARE(s.quality() == Scene3d::Quality::Wireframe, linesDuringDrag);
         view.mouseUp();
         QCOMPARE(s.quality(), Scene3d::Quality::Shaded);
-        LinesWhileMoving = false;
+        scene().LinesWhileMoving = false;
     }
 
     void keys_data()
@@ -140,7 +148,7 @@ private slots:
         QFETCH(double, dAzimuth);
         QFETCH(double, dElevation);
         QFETCH(double, distance);
-        Scene3d s;
+        Scene3d s(scene());
         Render3d view(&s);
         const double a = s.Camera.CamAzimuth, e = s.Camera.CamElevation;
         view.keyDown(key, Qt::KeyboardModifiers(modifiers));
@@ -151,7 +159,7 @@ private slots:
 
     void holdingDownStopsTiltingAt1_5()
     {
-        Scene3d s;
+        Scene3d s(scene());
         Render3d view(&s);
         for (int i = 0; i < 30; ++i)
             view.keyDown(Qt::Key_Down, Qt::NoModifier);
@@ -160,7 +168,7 @@ private slots:
 
     void backgroundFollowsThePictureColour()
     {
-        Scene3d s;
+        Scene3d s(scene());
         Render3d view(&s);
         view.setPictureBackColor(0x0000FF);
         QCOMPARE(s.background(), Color3d::fromRgbLong(0x0000FF));
@@ -172,7 +180,7 @@ private slots:
 
     void toolIsStored()
     {
-        Scene3d s;
+        Scene3d s(scene());
         Render3d view(&s);
         view.ToDoIt(37);
         QCOMPARE(view.tool(), 37);

@@ -1,22 +1,31 @@
 // Room construction: rectangular rooms, normalisation, free walls and podiums drawn in mm.
 
 #include "room.h"
+#include "scene.h"
+#include "toolstate.h"
 #include "scene3d.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
 class RoomTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
 private slots:
     void init()
     {
-        ClearScene();
-        GridStep = 20;
-        Snap2Grid = true;
+        m_fixture.emplace();
+        tools = {};
+        scene().ClearScene();
+        scene().GridStep = 20;
+        scene().Snap2Grid = true;
     }
 
     void roomSizes_data()
@@ -49,18 +58,18 @@ private slots:
 
     void rectRoomIsNormalisedToWholeMetres()
     {
-        MakeRectRoom(4000, 3000);
-        QCOMPARE(WallCount(), 4);
-        QCOMPARE(RoomWallCount, 4);
-        QCOMPARE(RoomMinX, -2000);
-        QCOMPARE(RoomMinZ, -2000);
-        QCOMPARE(RoomMaxX, 2000);
-        QCOMPARE(RoomMaxZ, 1000);
+        MakeRectRoom(scene(), 4000, 3000);
+        QCOMPARE(scene().WallCount(), 4);
+        QCOMPARE(scene().RoomWallCount, 4);
+        QCOMPARE(scene().RoomMinX, -2000);
+        QCOMPARE(scene().RoomMinZ, -2000);
+        QCOMPARE(scene().RoomMaxX, 2000);
+        QCOMPARE(scene().RoomMaxZ, 1000);
         // Clockwise in the plan: right along the top edge first.
-        QCOMPARE(Walls[0].StX, -2000);
-        QCOMPARE(Walls[0].EnX, 2000);
-        QCOMPARE(Walls[0].StZ, -2000);
-        QVERIFY(HaveRoom());
+        QCOMPARE(scene().Walls[0].StX, -2000);
+        QCOMPARE(scene().Walls[0].EnX, 2000);
+        QCOMPARE(scene().Walls[0].StZ, -2000);
+        QVERIFY(HaveRoom(scene()));
     }
 
     void floorFollowsANewRoom_data()
@@ -72,16 +81,16 @@ private slots:
     void floorFollowsANewRoom()
     {
         QFETCH(bool, drawn);
-        Scene3d view3d; // listens from before the room exists, as the design window's does
+        Scene3d view3d(scene()); // listens from before the room exists, as the design window's does
         if (drawn) {
-            WallDrawer d(10);
+            WallDrawer d(scene(), 10);
             d.click(0, 0);
             d.click(3000, 0);
             d.click(3000, 2000);
             d.click(0, 2000);
             d.finish();
         } else {
-            MakeRectRoom(3600, 2400);
+            MakeRectRoom(scene(), 3600, 2400);
         }
         QVERIFY(view3d.floorFrame()->mesh());
         QVERIFY(view3d.floorFrame()->mesh()->faceCount() >= 2);
@@ -89,62 +98,62 @@ private slots:
 
     void normaliseMovesObjectsAndPodiums()
     {
-        const int i = AppendObj();
-        SceneObjs[size_t(i)].X = 100;
-        SceneObjs[size_t(i)].Z = 100;
-        Podiums.push_back({{0, 500, 500}, {0, 0, 500}, 100});
-        Walls.push_back({-1500, -1500, 1500, -1500});
-        NormaliseRoom();
-        QCOMPARE(SceneObjs[size_t(i)].X, -400);
-        QCOMPARE(SceneObjs[size_t(i)].Z, -400);
-        QCOMPARE(Podiums[0].X[1], 0.f);
-        QCOMPARE(Walls[0].StX, -2000);
+        const int i = scene().AppendObj();
+        scene().SceneObjs[size_t(i)].X = 100;
+        scene().SceneObjs[size_t(i)].Z = 100;
+        scene().Podiums.push_back({{0, 500, 500}, {0, 0, 500}, 100});
+        scene().Walls.push_back({-1500, -1500, 1500, -1500});
+        NormaliseRoom(scene());
+        QCOMPARE(scene().SceneObjs[size_t(i)].X, -400);
+        QCOMPARE(scene().SceneObjs[size_t(i)].Z, -400);
+        QCOMPARE(scene().Podiums[0].X[1], 0.f);
+        QCOMPARE(scene().Walls[0].StX, -2000);
     }
 
     void uShapedWallsCloseOnlyForTheFirstRoom()
     {
-        WallDrawer d(10);
+        WallDrawer d(scene(), 10);
         d.click(0, 0);
         d.click(3000, 0);
         d.click(3000, 2000);
         d.click(0, 2000);
         d.finish();
-        QCOMPARE(WallCount(), 4);
-        QCOMPARE(Walls[3].EnX - Walls[3].StX, 0);
+        QCOMPARE(scene().WallCount(), 4);
+        QCOMPARE(scene().Walls[3].EnX - scene().Walls[3].StX, 0);
         // A room exists: new walls stay as drawn.
-        WallDrawer e(10);
+        WallDrawer e(scene(), 10);
         e.click(200, 200);
         e.click(800, 200);
         e.click(800, 600);
         e.finish();
-        QCOMPARE(WallCount(), 6);
+        QCOMPARE(scene().WallCount(), 6);
     }
 
     void clickOnFirstPointFinishes()
     {
-        WallDrawer d(10);
+        WallDrawer d(scene(), 10);
         d.click(0, 0);
         d.click(2000, 0);
         d.click(2000, 2000);
         d.click(0, 2000);
         QVERIFY(d.click(3, -4)); // within 5 pixels of the first point
         QVERIFY(!d.drawing());
-        QCOMPARE(WallCount(), 4);
+        QCOMPARE(scene().WallCount(), 4);
     }
 
     void clickOnAnchorAddsNothing()
     {
-        WallDrawer d(10);
+        WallDrawer d(scene(), 10);
         d.click(0, 0);
         d.click(1000, 0);
         d.click(1002, 3);
-        QCOMPARE(WallCount(), 1);
+        QCOMPARE(scene().WallCount(), 1);
     }
 
     void directionSnapsToFiveDegrees()
     {
-        Snap2Grid = false;
-        WallDrawer d(1);
+        scene().Snap2Grid = false;
+        WallDrawer d(scene(), 1);
         d.click(0, 0);
         float x, z;
         d.track(1000, 180, x, z); // about 10.2 degrees
@@ -154,7 +163,7 @@ private slots:
 
     void tipShowsLengthAndAngle()
     {
-        WallDrawer d(10);
+        WallDrawer d(scene(), 10);
         d.click(0, 0);
         QCOMPARE(d.tip(2000, 0), QStringLiteral("200 см"));
         d.click(2000, 0);
@@ -177,32 +186,32 @@ private slots:
         QFETCH(int, slider);
         QFETCH(bool, kept);
         QFETCH(float, height);
-        PodiumDrawer p(10);
+        PodiumDrawer p(scene(), 10);
         p.click(0, 0);
         const float pts[][2] = {{1000, 0}, {1000, 1000}, {0, 1000}};
         for (int i = 0; i < corners - 1; ++i)
             p.click(pts[i][0], pts[i][1]);
         const int podium = p.close();
         QVERIFY(podium >= 0);
-        QCOMPARE(Podiums[size_t(podium)].cornerCount(), corners);
-        QCOMPARE(PodiumDrawer::EndMakePodium(podium, slider), kept);
+        QCOMPARE(scene().Podiums[size_t(podium)].cornerCount(), corners);
+        QCOMPARE(PodiumDrawer::EndMakePodium(scene(), podium, slider), kept);
         if (kept)
-            QCOMPARE(Podiums[size_t(podium)].Height, height);
+            QCOMPARE(scene().Podiums[size_t(podium)].Height, height);
         else
-            QCOMPARE(PodiumCount(), 0);
+            QCOMPARE(scene().PodiumCount(), 0);
     }
 
     void deletingWallsKeepsObjectsAndPodiums()
     {
-        MakeRectRoom(3600, 2400);
-        AppendObj();
-        Podiums.push_back({{0, 500, 500}, {0, 0, 500}, 100});
-        DeleteWalls();
-        QCOMPARE(WallCount(), 0);
-        QCOMPARE(RoomMaxX, 0);
-        QCOMPARE(SceneCount(), 1);
-        QCOMPARE(PodiumCount(), 1);
-        QVERIFY(!HaveRoom());
+        MakeRectRoom(scene(), 3600, 2400);
+        scene().AppendObj();
+        scene().Podiums.push_back({{0, 500, 500}, {0, 0, 500}, 100});
+        DeleteWalls(scene());
+        QCOMPARE(scene().WallCount(), 0);
+        QCOMPARE(scene().RoomMaxX, 0);
+        QCOMPARE(scene().SceneCount(), 1);
+        QCOMPARE(scene().PodiumCount(), 1);
+        QVERIFY(!HaveRoom(scene()));
     }
 };
 

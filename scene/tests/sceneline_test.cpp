@@ -3,9 +3,11 @@
 #include "lineboxes.h"
 #include "objsketch.h"
 #include "scene.h"
+#include "toolstate.h"
 #include "scenepicture.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
@@ -25,11 +27,11 @@ QRect inkBox(const QImage &img)
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
-void makeRoom(int w, int d)
+void makeRoom(scene::Scene &scene, int w, int d)
 {
-    Walls = {{0, 0, w, 0}, {w, 0, w, d}, {w, d, 0, d}, {0, d, 0, 0}};
-    RoomWallCount = 4;
-    RoomHeight = 2700;
+    scene.Walls = {{0, 0, w, 0}, {w, 0, w, d}, {w, d, 0, d}, {0, d, 0, 0}};
+    scene.RoomWallCount = 4;
+    scene.RoomHeight = 2700;
 }
 
 } // namespace
@@ -37,10 +39,14 @@ void makeRoom(int w, int d)
 class SceneLineTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
 private slots:
-    void init() { ClearScene(); }
-    void cleanupTestCase() { ClearScene(); }
+    void init() { scene().ClearScene(); }
+    void cleanupTestCase() { scene().ClearScene(); }
 
     void pictureIsFittedToTheObjects_data();
     void pictureIsFittedToTheObjects();
@@ -63,8 +69,8 @@ void SceneLineTest::pictureIsFittedToTheObjects()
 {
     QFETCH(double, azimuth);
     QFETCH(double, elevation);
-    linetest::appendCabinet(3000, 200, 600, 720, 560);
-    ScenePicture pic;
+    linetest::appendCabinet(scene(), 3000, 200, 600, 720, 560);
+    ScenePicture pic(scene());
     const QImage alone = pic.render(azimuth, elevation);
     QCOMPARE(alone.size(), QSize(ScenePicture::Width, ScenePicture::Height));
     // one cabinet fills the picture up to the margin in at least one direction
@@ -77,7 +83,7 @@ void SceneLineTest::pictureIsFittedToTheObjects()
                  QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
 
     // in a large room the fitting stays on the cabinet; the walls run off the picture
-    makeRoom(8000, 5000);
+    makeRoom(scene(), 8000, 5000);
     const QImage inRoom = pic.render(azimuth, elevation);
     QCOMPARE(inRoom.size(), alone.size());
     const QRect all = inkBox(inRoom);
@@ -87,11 +93,11 @@ void SceneLineTest::pictureIsFittedToTheObjects()
 
 void SceneLineTest::noLiveObjectGivesNoPicture()
 {
-    makeRoom(4000, 3000);
-    ScenePicture pic;
+    makeRoom(scene(), 4000, 3000);
+    ScenePicture pic(scene());
     QVERIFY(pic.render(180, 12).isNull());
-    const int i = linetest::appendBox(0, 0, 0, 600, 720, 560);
-    DeleteObj(i);
+    const int i = linetest::appendBox(scene(), 0, 0, 0, 600, 720, 560);
+    scene().DeleteObj(i);
     QVERIFY(pic.render(180, 12).isNull());
 }
 
@@ -99,21 +105,21 @@ void SceneLineTest::hiddenObjectLeavesNoTrace()
 {
     // A small box right behind a large one, seen straight from the front: the picture is the same
     // with and without it.
-    linetest::appendBox(0, 0, 1000, 1200, 1000, 600);
-    ScenePicture pic;
+    linetest::appendBox(scene(), 0, 0, 1000, 1200, 1000, 600);
+    ScenePicture pic(scene());
     const QImage without = pic.render(180, 8.5);
-    const int hidden = linetest::appendBox(300, -200, 500, 400, 400, 300);
+    const int hidden = linetest::appendBox(scene(), 300, -200, 500, 400, 400, 300);
     const QImage with = pic.render(180, 8.5);
     QCOMPARE(with, without);
     // once it stands in front, it shows
-    SceneObjs[size_t(hidden)].Z = 1700;
+    scene().SceneObjs[size_t(hidden)].Z = 1700;
     QVERIFY(pic.render(180, 8.5) != without);
 }
 
 void SceneLineTest::edgesAreTwoPixelsWide()
 {
-    linetest::appendBox(0, 0, 0, 1000, 1000, 100);
-    ScenePicture pic;
+    linetest::appendBox(scene(), 0, 0, 0, 1000, 1000, 100);
+    ScenePicture pic(scene());
     const QImage img = pic.render(180, 8.5);
     // a vertical edge of the square: every black run across a row in the middle is 2 pixels wide
     const int y = ScenePicture::Height / 2;
@@ -132,9 +138,9 @@ void SceneLineTest::edgesAreTwoPixelsWide()
 
 void SceneLineTest::previewShowsTheModelShaded()
 {
-    const int i = linetest::appendBox(0, 0, 0, 600, 720, 560);
+    const int i = linetest::appendBox(scene(), 0, 0, 0, 600, 720, 560);
     LineRenderer r;
-    r.collectRecord(i);
+    r.collectRecord(scene(), i);
     const QImage img = PreviewFromFront(r, 100);
     QCOMPARE(img.size(), QSize(100, 100));
     int fill = 0, black = 0;

@@ -4,10 +4,12 @@
 #include "glrenderer.h"
 #include "render3d.h"
 #include "scene.h"
+#include "toolstate.h"
 #include "scene3d.h"
 #include "snapshot3d.h"
 
 #include <QOffscreenSurface>
+#include <optional>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLWidget>
@@ -24,9 +26,9 @@ constexpr RgbLong Red = 0x0000FF; // red in the low byte
 constexpr RgbLong Green = 0x00FF00;
 
 // A 600 mm cube centred on the camera target (0, 0.95 m, 0).
-int appendCentredCube(RgbLong color)
+int appendCentredCube(scene::Scene &scene, RgbLong color)
 {
-    return testing::AppendBox(-300, -650, -300, 600, 600, 600, color);
+    return testing::AppendBox(scene, -300, -650, -300, 600, 600, 600, color);
 }
 
 bool isWhite(QRgb p)
@@ -66,22 +68,22 @@ int distance(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
-void makeRoom(const std::vector<QPoint> &corners)
+void makeRoom(scene::Scene &scene, const std::vector<QPoint> &corners)
 {
-    Walls.clear();
+    scene.Walls.clear();
     for (size_t i = 0; i < corners.size(); ++i) {
         const QPoint &a = corners[i], &b = corners[(i + 1) % corners.size()];
-        Walls.push_back({a.x(), a.y(), b.x(), b.y()});
+        scene.Walls.push_back({a.x(), a.y(), b.x(), b.y()});
     }
-    RoomWallCount = WallCount();
-    RoomHeight = 2500;
-    RoomMinX = RoomMinZ = 32000;
-    RoomMaxX = RoomMaxZ = -32000;
+    scene.RoomWallCount = scene.WallCount();
+    scene.RoomHeight = 2500;
+    scene.RoomMinX = scene.RoomMinZ = 32000;
+    scene.RoomMaxX = scene.RoomMaxZ = -32000;
     for (const QPoint &p : corners) {
-        RoomMinX = std::min(RoomMinX, p.x()), RoomMaxX = std::max(RoomMaxX, p.x());
-        RoomMinZ = std::min(RoomMinZ, p.y()), RoomMaxZ = std::max(RoomMaxZ, p.y());
+        scene.RoomMinX = std::min(scene.RoomMinX, p.x()), scene.RoomMaxX = std::max(scene.RoomMaxX, p.x());
+        scene.RoomMinZ = std::min(scene.RoomMinZ, p.y()), scene.RoomMaxZ = std::max(scene.RoomMaxZ, p.y());
     }
-    NotifyRoomChanged();
+    scene.NotifyRoomChanged();
 }
 
 // An offscreen context with a framebuffer that stays current for the whole test.
@@ -111,23 +113,29 @@ struct GlTarget {
 class View3dGlTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 private slots:
     void initTestCase() { QVERIFY2(GlRenderer::contextAvailable(), "no OpenGL context under this display"); }
 
     void init()
     {
-        CtrMode = false;
-        XMode = false;
-        LinesWhileMoving = false;
-        ClearScene();
+        m_fixture.emplace();
+        tools = {};
+        scene().session().CtrMode = false;
+        scene().session().XMode = false;
+        scene().LinesWhileMoving = false;
+        scene().ClearScene();
     }
 
     void redBoxOnWhite()
     {
-        Scene3d s;
-        appendCentredCube(Red);
+        Scene3d s(scene());
+        appendCentredCube(scene(), Red);
         // A green box to the right of it (scene +X): the picture must not come out mirrored.
-        testing::AppendBox(700, -800, -150, 300, 300, 300, Green);
+        testing::AppendBox(scene(), 700, -800, -150, 300, 300, 300, Green);
         const QImage img = Snapshot3d::render(s, QSize(320, 240), true);
         QVERIFY(!img.isNull());
         QCOMPARE(img.size(), QSize(320, 240));
@@ -144,7 +152,7 @@ private slots:
 
     void sceneBackgroundUnlessWhiteIsAsked()
     {
-        Scene3d s;
+        Scene3d s(scene());
         s.setBackground(Color3d::fromRgbLong(0x000080)); // dark red
         const QImage img = Snapshot3d::render(s, QSize(64, 48), false);
         QVERIFY(!img.isNull());
@@ -167,9 +175,9 @@ private slots:
         // top may shine white under the lights, so count what differs from a black background.
         QFETCH(double, azimuth);
         QFETCH(double, elevation);
-        Scene3d s;
+        Scene3d s(scene());
         s.setBackground(Color3d{0, 0, 0, 1});
-        appendCentredCube(Red);
+        appendCentredCube(scene(), Red);
         s.Camera.CamAzimuth = azimuth;
         s.Camera.CamElevation = elevation;
         s.Camera.CamDistance = 3;
@@ -187,24 +195,24 @@ private slots:
     // the front of a box are shaded apart.
     void surfacesKeepTheirColours()
     {
-        WallColor = 0xD6E6EC;  // cream (236, 230, 214)
-        FloorColor = 0x5C84B0; // brown (176, 132, 92)
-        Scene3d s;
+        scene().WallColor = 0xD6E6EC;  // cream (236, 230, 214)
+        scene().FloorColor = 0x5C84B0; // brown (176, 132, 92)
+        Scene3d s(scene());
         s.setBackground(Color3d::fromRgbLong(0x808080));
-        makeRoom({{-2000, -2000}, {2000, -2000}, {2000, 1000}, {-2000, 1000}});
+        makeRoom(scene(), {{-2000, -2000}, {2000, -2000}, {2000, 1000}, {-2000, 1000}});
         const QSize size(400, 300);
         const QImage img = Snapshot3d::render(s, size, false);
         QVERIFY(!img.isNull());
         // back wall (scene Z -2000) 1.8 m up, floor 1 m in front of the room centre
         const QRgb wall = img.pixel(pixelOf(s, size, QVector3D(0.3f, 1.8f, 2.0f)));
         const QRgb floor = img.pixel(pixelOf(s, size, QVector3D(0.3f, 0, 0.5f - 1.0f)));
-        QVERIFY2(closeTo(wall, WallColor, 0.15), qPrintable(rgb(wall)));
-        QVERIFY2(closeTo(floor, FloorColor, 0.15), qPrintable(rgb(floor)));
+        QVERIFY2(closeTo(wall, scene().WallColor, 0.15), qPrintable(rgb(wall)));
+        QVERIFY2(closeTo(floor, scene().FloorColor, 0.15), qPrintable(rgb(floor)));
         QVERIFY2(distance(wall, qRgb(128, 128, 128)) > 150, qPrintable(rgb(wall)));
 
-        ClearScene();
-        Scene3d box;
-        appendCentredCube(0xC0C0C0);
+        scene().ClearScene();
+        Scene3d box(scene());
+        appendCentredCube(scene(), 0xC0C0C0);
         box.Camera.CamElevation = 0.6;
         box.Camera.CamDistance = 3;
         box.SetCameraPosition();
@@ -219,11 +227,11 @@ private slots:
     // Seen from above, an L-shaped room shows its floor inside the walls and nothing in the notch.
     void lShapedRoomFloorStaysInside()
     {
-        FloorColor = 0x0000C0;
-        Scene3d s;
+        scene().FloorColor = 0x0000C0;
+        Scene3d s(scene());
         s.setBackground(Color3d::fromRgbLong(0x808080));
         // 4 x 3 m; the corner x > 0, z < 0 (the back right) is cut away
-        makeRoom({{-2000, -1500}, {0, -1500}, {0, 0}, {2000, 0}, {2000, 1500}, {-2000, 1500}});
+        makeRoom(scene(), {{-2000, -1500}, {0, -1500}, {0, 0}, {2000, 0}, {2000, 1500}, {-2000, 1500}});
         s.Camera.CamElevation = 1.5;
         s.Camera.CamDistance = 9;
         s.SetCameraPosition();
@@ -247,8 +255,8 @@ private slots:
     // The coloured picture for print has the print size whatever the size of the view.
     void colourPictureOfTheSmallView()
     {
-        Scene3d s;
-        appendCentredCube(Red);
+        Scene3d s(scene());
+        appendCentredCube(scene(), Red);
         Render3d view(&s);
         view.resize(299, 239);
         QTemporaryDir dir;
@@ -262,15 +270,15 @@ private slots:
     {
         GlTarget t(QSize(160, 120));
         QVERIFY(t.ok);
-        Scene3d s;
-        const int a = appendCentredCube(Red);
-        const int b = testing::AppendBox(700, 0, 0, 300, 300, 300, Green);
-        Walls = {{-2000, -2000, 2000, -2000},
+        Scene3d s(scene());
+        const int a = appendCentredCube(scene(), Red);
+        const int b = testing::AppendBox(scene(), 700, 0, 0, 300, 300, 300, Green);
+        scene().Walls = {{-2000, -2000, 2000, -2000},
                  {2000, -2000, 2000, 1000},
                  {2000, 1000, -2000, 1000},
                  {-2000, 1000, -2000, -2000}};
-        RoomWallCount = 4;
-        NotifyRoomChanged();
+        scene().RoomWallCount = 4;
+        scene().NotifyRoomChanged();
         GlRenderer r;
         QVERIFY(r.initialize());
         r.render(s, QSize(160, 120));
@@ -280,9 +288,9 @@ private slots:
         r.render(s, QSize(160, 120));
         QCOMPARE(r.uploadCount(), first);
 
-        SceneObjs[size_t(a)].X += 100; // moving and turning touch the frame only
-        SceneObjs[size_t(a)].Quarter = 1;
-        NotifyMoved(a);
+        scene().SceneObjs[size_t(a)].X += 100; // moving and turning touch the frame only
+        scene().SceneObjs[size_t(a)].Quarter = 1;
+        scene().NotifyMoved(a);
         s.Camera.CamAzimuth += 0.3;
         s.SetCameraPosition();
         s.setQuality(Scene3d::Quality::Wireframe);
@@ -291,12 +299,12 @@ private slots:
         r.render(s, QSize(160, 120));
         QCOMPARE(r.uploadCount(), first);
 
-        SceneObjs[size_t(b)].Color = Red;
-        NotifyMeshChanged(b);
+        scene().SceneObjs[size_t(b)].Color = Red;
+        scene().NotifyMeshChanged(b);
         r.render(s, QSize(160, 120));
         QCOMPARE(r.uploadCount(), first + 1);
 
-        DeleteObj(b);
+        scene().DeleteObj(b);
         r.render(s, QSize(160, 120));
         QCOMPARE(r.cachedMeshCount(), 3); // the deleted record's buffers are given back
         QCOMPARE(r.uploadCount(), first + 1);
@@ -305,8 +313,8 @@ private slots:
 
     void linesModeDrawsEdgesOnly()
     {
-        Scene3d s;
-        appendCentredCube(Red);
+        Scene3d s(scene());
+        appendCentredCube(scene(), Red);
         s.setQuality(Scene3d::Quality::Wireframe);
         const QImage img = Snapshot3d::render(s, QSize(320, 240), true);
         QVERIFY(isWhite(img.pixel(160, 120))); // the inside of the front face is empty
@@ -319,9 +327,9 @@ private slots:
 
     void colourPictureFile()
     {
-        Scene3d s;
+        Scene3d s(scene());
         s.setBackground(Color3d::fromRgbLong(0x404040)); // the file is on white whatever the view shows
-        appendCentredCube(Red);
+        appendCentredCube(scene(), Red);
         QTemporaryDir dir;
         QVERIFY(Snapshot3d::saveColorPicture(s, dir.path(), QSize(300, 200)));
         QImage img(dir.filePath("3Dcolor.bmp"));
@@ -334,8 +342,8 @@ private slots:
 
     void viewWidgetRendersAndKeepsBuffers()
     {
-        Scene3d s;
-        appendCentredCube(Red);
+        Scene3d s(scene());
+        appendCentredCube(scene(), Red);
         Render3d view(&s);
         view.resize(320, 240);
         view.show();

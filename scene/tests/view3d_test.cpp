@@ -7,6 +7,7 @@
 #include "wincolor.h"
 
 #include <QSignalSpy>
+#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,23 +47,29 @@ constexpr int Red = 0x0000FF;
 class View3dTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 private slots:
     void init()
     {
-        ClearScene();
-        CtrMode = false;
-        ShowGrid = true;
-        ShowDims = true;
+        m_fixture.emplace();
+        tools = {};
+        scene().ClearScene();
+        scene().session().CtrMode = false;
+        scene().ShowGrid = true;
+        scene().ShowDims = true;
     }
 
     void deletedRecordsAreSkipped()
     {
-        viewtest::addBox(0, 0, 600, 850, 560, "Стол", 0, Green);
+        viewtest::addBox(scene(), 0, 0, 600, 850, 560, "Стол", 0, Green);
         // deleted but with its sketch still in place: the view must skip it by the flag
-        const int gone = viewtest::addBox(1000, 0, 600, 850, 560, "Стол", 0, Yellow);
-        SceneObjs[size_t(gone)].Deleted = true;
+        const int gone = viewtest::addBox(scene(), 1000, 0, 600, 850, 560, "Стол", 0, Yellow);
+        scene().SceneObjs[size_t(gone)].Deleted = true;
         for (int dim : {int(ViewPlan), int(ViewFront)}) {
-            View3d v(nullptr, dim);
+            View3d v(scene(), tools, nullptr, dim);
             v.resize(600, 400);
             v.OptFit(600, 400, true);
             v.redraw();
@@ -73,26 +80,26 @@ private slots:
 
     void partsAreDrawnOnlyAsLongLengthPieces()
     {
-        const int head = viewtest::addBox(0, 0, 600, 850, 560, "Стол", 0, Green);
-        const int part = viewtest::addBox(0, 0, 300, 300, 300, "", 0, Yellow);
-        SceneObjs[size_t(part)].IsPart = true;
-        SceneObjs[size_t(part)].Parent = head;
-        View3d v(nullptr, ViewPlan);
+        const int head = viewtest::addBox(scene(), 0, 0, 600, 850, 560, "Стол", 0, Green);
+        const int part = viewtest::addBox(scene(), 0, 0, 300, 300, 300, "", 0, Yellow);
+        scene().SceneObjs[size_t(part)].IsPart = true;
+        scene().SceneObjs[size_t(part)].Parent = head;
+        View3d v(scene(), tools, nullptr, ViewPlan);
         v.resize(600, 400);
         v.OptFit(600, 400, true);
         v.redraw();
         QCOMPARE(countColor(v.picture(), Yellow), 0);
-        SceneObjs[size_t(part)].LlGroup = 1;
+        scene().SceneObjs[size_t(part)].LlGroup = 1;
         v.redraw();
         QVERIFY(countColor(v.picture(), Yellow) > 0);
     }
 
     void selectionPassRedrawsOverTheBackground()
     {
-        viewtest::addBox(-1000, 0, 600, 850, 560, "Стол", 0, Green);
-        const int sel = viewtest::addBox(1000, 0, 600, 850, 560, "Стол", 0, Yellow);
-        SceneObjs[size_t(sel)].Selected = true;
-        View3d v(nullptr, ViewPlan);
+        viewtest::addBox(scene(), -1000, 0, 600, 850, 560, "Стол", 0, Green);
+        const int sel = viewtest::addBox(scene(), 1000, 0, 600, 850, 560, "Стол", 0, Yellow);
+        scene().SceneObjs[size_t(sel)].Selected = true;
+        View3d v(scene(), tools, nullptr, ViewPlan);
         v.resize(600, 400);
         v.OptFit(600, 400, true);
         v.redraw();
@@ -102,7 +109,7 @@ private slots:
         const int before = leftmostColumn(v.picture(), Red);
 
         const QImage background = v.backBuffer().copy();
-        SceneObjs[size_t(sel)].X -= 500;
+        scene().SceneObjs[size_t(sel)].X -= 500;
         v.ShowPic(false, true);
         QCOMPARE(v.backBuffer(), background);
         const int after = leftmostColumn(v.picture(), Red);
@@ -127,10 +134,10 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(bool, plain);
         QFETCH(bool, bright);
-        viewtest::rectRoom(0, 0, roomWidth, 3000);
-        const int i = viewtest::addBox(300, 280, 600, 850, 560, "Стол", 0, Green);
-        SceneObjs[size_t(i)].Selected = selected;
-        View3d v(nullptr, ViewPlan);
+        viewtest::rectRoom(scene(), 0, 0, roomWidth, 3000);
+        const int i = viewtest::addBox(scene(), 300, 280, 600, 850, 560, "Стол", 0, Green);
+        scene().SceneObjs[size_t(i)].Selected = selected;
+        View3d v(scene(), tools, nullptr, ViewPlan);
         v.resize(800, 600);
         v.OptFit(800, 600, true);
         v.redraw();
@@ -140,15 +147,15 @@ private slots:
 
     void picturesKeepTheViewOnScreen()
     {
-        viewtest::rectRoom(0, 0, 4000, 3000);
-        const int i = viewtest::addBox(300, 280, 600, 850, 560, "Стол", 0, Green);
-        SceneObjs[size_t(i)].Selected = true;
+        viewtest::rectRoom(scene(), 0, 0, 4000, 3000);
+        const int i = viewtest::addBox(scene(), 300, 280, 600, 850, 560, "Стол", 0, Green);
+        scene().SceneObjs[size_t(i)].Selected = true;
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QStringList names = {"Top.bmp", "Front.bmp", "Side.bmp"};
         const int dims[3] = {ViewPlan, ViewFront, ViewLeft};
         for (int k = 0; k < 3; ++k) {
-            View3d v(nullptr, dims[k]);
+            View3d v(scene(), tools, nullptr, dims[k]);
             v.resize(700, 500);
             v.OptFit(700, 500, true);
             QVERIFY(v.Zoom(30));
@@ -161,16 +168,16 @@ private slots:
             const QImage img(dir.filePath(names[k]));
             QCOMPARE(img.size(), QSize(ViewPicture::Width, ViewPicture::Height));
         }
-        QVERIFY(!SceneObjs[size_t(i)].Selected); // deselected for the pictures
+        QVERIFY(!scene().SceneObjs[size_t(i)].Selected); // deselected for the pictures
         QVERIFY(QFile::exists(dir.filePath("Top.bmp")));
     }
 
     void pictureIsDrawnInBlack()
     {
-        viewtest::rectRoom(0, 0, 4000, 3000);
-        Podiums.push_back({{2000, 3000, 3000, 2000}, {2000, 2000, 3000, 3000}, 150});
-        viewtest::addBox(300, 280, 600, 850, 560, "Стол", 0, Green);
-        const QImage pic = ViewPicture::render(ViewTransform(ViewPlan));
+        viewtest::rectRoom(scene(), 0, 0, 4000, 3000);
+        scene().Podiums.push_back({{2000, 3000, 3000, 2000}, {2000, 2000, 3000, 3000}, 150});
+        viewtest::addBox(scene(), 300, 280, 600, 850, 560, "Стол", 0, Green);
+        const QImage pic = ViewPicture::render(scene(), ViewTransform(ViewPlan));
         QCOMPARE(pic.size(), QSize(1424, 968));
         QCOMPARE(countColor(pic, Green), 0);
         QCOMPARE(countColor(pic, ViewPainter::PodiumColor), 0);
@@ -179,8 +186,8 @@ private slots:
         QVERIFY(countColor(pic, ViewPainter::DimLowerColor) > 0); // dimensions whatever ShowDims
         QVERIFY(countColor(pic, 0) > 1000);
 
-        ShowDims = false;
-        View3d v(nullptr, ViewPlan);
+        scene().ShowDims = false;
+        View3d v(scene(), tools, nullptr, ViewPlan);
         v.resize(800, 600);
         v.OptFit(800, 600, true);
         v.redraw();
@@ -191,9 +198,9 @@ private slots:
 
     void wallsInPlanAreMitredDoubleLines()
     {
-        ShowGrid = false;
-        ShowDims = false;
-        View3d v(nullptr, ViewPlan);
+        scene().ShowGrid = false;
+        scene().ShowDims = false;
+        View3d v(scene(), tools, nullptr, ViewPlan);
         v.resize(600, 500);
         v.transform().setScale(0.1f);
         v.transform().setOrigin(50, 50);
@@ -202,14 +209,14 @@ private slots:
                    (fromWinColor(ViewPainter::WallPenColor).rgb() | 0xFF000000u);
         };
         // closed clockwise room: the outer lines meet at the mitre 100 mm outside each corner
-        viewtest::rectRoom(0, 0, 4000, 3000);
+        viewtest::rectRoom(scene(), 0, 0, 4000, 3000);
         v.redraw();
         QVERIFY(wallAt(40, 40) && wallAt(450, 40) && wallAt(450, 360) && wallAt(40, 360));
         QVERIFY(wallAt(50, 50) && wallAt(450, 350));
         QVERIFY(!wallAt(45, 45)); // no cap inside a closed chain
 
         // an open chain (three walls of a U) is closed at both ends by a short stroke
-        Walls.pop_back();
+        scene().Walls.pop_back();
         v.redraw();
         QVERIFY(wallAt(50, 355));  // from the end of the last wall to its offset line
         QVERIFY(wallAt(50, 45));   // from the start of the first wall to its offset line
@@ -218,7 +225,7 @@ private slots:
 
     void pictureIntoMissingFolderFails()
     {
-        View3d v(nullptr, ViewPlan);
+        View3d v(scene(), tools, nullptr, ViewPlan);
         QString error;
         QVERIFY(!v.MakePic("/nonexistent/folder/for/pictures", &error));
         QVERIFY(!error.isEmpty());
@@ -226,7 +233,7 @@ private slots:
 
     void resizeAndZoom()
     {
-        View3d v(nullptr, ViewPlan);
+        View3d v(scene(), tools, nullptr, ViewPlan);
         v.resize(400, 300);
         v.show(); // a hidden widget gets its resize events only when shown
         QVERIFY(QTest::qWaitForWindowExposed(&v));

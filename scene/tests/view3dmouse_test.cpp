@@ -10,6 +10,7 @@
 #include "wincolor.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
@@ -44,6 +45,10 @@ struct MenuHost : InteractionHost {
 class View3dMouseTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 
     View3d *m_view = nullptr;
     MenuHost m_host;
@@ -54,20 +59,22 @@ class View3dMouseTest : public QObject
 private slots:
     void init()
     {
-        ClearScene();
-        CtrMode = false;
-        Snap2Grid = true;
-        GridStep = 20;
-        FixByWalls = true;
-        FixPlaceHeight = true;
-        ShowGrid = false;
-        Tool = ToolMove;
-        ToolKind = 0;
-        CtrlDown = ShiftDown = AltDown = false;
+        m_fixture.emplace();
+        tools = {};
+        scene().ClearScene();
+        scene().session().CtrMode = false;
+        scene().Snap2Grid = true;
+        scene().GridStep = 20;
+        scene().FixByWalls = true;
+        scene().FixPlaceHeight = true;
+        scene().ShowGrid = false;
+        tools.Tool = ToolMove;
+        tools.ToolKind = 0;
+        tools.CtrlDown = tools.ShiftDown = tools.AltDown = false;
         m_host = MenuHost{};
         setInteractionHost(&m_host);
         app::setMessageHandler(nullptr);
-        m_view = new View3d(nullptr, ViewPlan);
+        m_view = new View3d(scene(), tools, nullptr, ViewPlan);
         m_view->resize(800, 600);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view));
@@ -86,18 +93,18 @@ private slots:
 
     void dragRedrawsOnlyTheSelectionOverTheBackBuffer()
     {
-        const int i = viewtest::addBox(0, 0, 600, 850, 560);
-        viewtest::addBox(-1500, 0, 600, 850, 560);
+        const int i = viewtest::addBox(scene(), 0, 0, 600, 850, 560);
+        viewtest::addBox(scene(), -1500, 0, 600, 850, 560);
         m_view->redraw();
         QVERIFY(hasColourNear(m_view->backBuffer(), px(-300, 0), 1, qRgb(128, 128, 128)));
         QTest::mousePress(m_view, Qt::LeftButton, {}, px(0, 0));
-        QVERIFY(SceneObjs[size_t(i)].Selected);
+        QVERIFY(scene().SceneObjs[size_t(i)].Selected);
         // Selecting redrew the view: the selection left the back buffer, so a drag leaves no trace.
         QVERIFY(!hasColourNear(m_view->backBuffer(), px(-300, 0), 1, qRgb(128, 128, 128)));
         const int redrawsBefore = m_host.redraws;
         QTest::mouseMove(m_view, px(500, 200));
         QTest::mouseMove(m_view, px(1000, 400));
-        QCOMPARE(QPoint(SceneObjs[size_t(i)].X, SceneObjs[size_t(i)].Z), QPoint(1000, 400));
+        QCOMPARE(QPoint(scene().SceneObjs[size_t(i)].X, scene().SceneObjs[size_t(i)].Z), QPoint(1000, 400));
         // The move drew the selection over the back buffer of this view only.
         QCOMPARE(m_host.redraws, redrawsBefore);
         QVERIFY(hasColourNear(m_view->picture(), px(1000 - 300, 400), 1, Red));
@@ -110,21 +117,21 @@ private slots:
 
     void ctrlClickCyclesAndRightClickOpensTheMenu()
     {
-        const int a = viewtest::addBox(0, 0, 600, 850, 560);
-        const int b = viewtest::addBox(100, 0, 600, 850, 560);
+        const int a = viewtest::addBox(scene(), 0, 0, 600, 850, 560);
+        const int b = viewtest::addBox(scene(), 100, 0, 600, 850, 560);
         QTest::mouseClick(m_view, Qt::LeftButton, {}, px(40, 0));
-        QVERIFY(SceneObjs[size_t(a)].Selected && SceneObjs[size_t(b)].Selected);
+        QVERIFY(scene().SceneObjs[size_t(a)].Selected && scene().SceneObjs[size_t(b)].Selected);
         QTest::mouseClick(m_view, Qt::LeftButton, Qt::ControlModifier, px(40, 0));
-        QVERIFY(!SceneObjs[size_t(a)].Selected && SceneObjs[size_t(b)].Selected);
+        QVERIFY(!scene().SceneObjs[size_t(a)].Selected && scene().SceneObjs[size_t(b)].Selected);
         QTest::mouseClick(m_view, Qt::LeftButton, Qt::ControlModifier, px(40, 0));
-        QVERIFY(SceneObjs[size_t(a)].Selected && !SceneObjs[size_t(b)].Selected);
+        QVERIFY(scene().SceneObjs[size_t(a)].Selected && !scene().SceneObjs[size_t(b)].Selected);
         QTest::mouseClick(m_view, Qt::RightButton, {}, px(40, 0));
         QCOMPARE(m_host.menus, 1);
     }
 
     void rubberBandIsDrawnAndEscDropsIt()
     {
-        const int a = viewtest::addBox(0, 0, 600, 850, 560);
+        const int a = viewtest::addBox(scene(), 0, 0, 600, 850, 560);
         QTest::mousePress(m_view, Qt::LeftButton, {}, px(-1000, -1000));
         QTest::mouseMove(m_view, px(1000, 1000));
         const QImage shown = m_view->grab().toImage();
@@ -132,19 +139,19 @@ private slots:
         QTest::keyClick(m_view, Qt::Key_Escape);
         QCOMPARE(int(m_view->interaction().overlay().kind), int(Interaction::OverlayKind::None));
         QTest::mouseRelease(m_view, Qt::LeftButton, {}, px(1000, 1000));
-        QVERIFY(!SceneObjs[size_t(a)].Selected);
+        QVERIFY(!scene().SceneObjs[size_t(a)].Selected);
         QCOMPARE(m_host.menus, 0);
 
         // The same band released selects what lies inside, and opens no menu.
         QTest::mousePress(m_view, Qt::LeftButton, {}, px(-1000, -1000));
         QTest::mouseMove(m_view, px(1000, 1000));
         QTest::mouseRelease(m_view, Qt::LeftButton, {}, px(1000, 1000));
-        QVERIFY(SceneObjs[size_t(a)].Selected);
+        QVERIFY(scene().SceneObjs[size_t(a)].Selected);
     }
 
     void deleteKeyAsksAndDeletes()
     {
-        const int a = viewtest::addBox(0, 0, 600, 850, 560);
+        const int a = viewtest::addBox(scene(), 0, 0, 600, 850, 560);
         QString asked;
         app::setMessageHandler([&](const QString &t, short, short, const QString &) {
             asked = t;
@@ -153,9 +160,9 @@ private slots:
         QTest::mouseClick(m_view, Qt::LeftButton, {}, px(0, 0));
         QTest::keyClick(m_view, Qt::Key_Delete);
         QCOMPARE(asked, QStringLiteral("Удалить выделенный объект?"));
-        QVERIFY(SceneObjs[size_t(a)].Deleted);
+        QVERIFY(scene().SceneObjs[size_t(a)].Deleted);
         QTest::keyClick(m_view, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(SelCount(), 0);
+        QCOMPARE(SelCount(scene()), 0);
     }
 
     void arrowsPanTheView()
@@ -179,8 +186,8 @@ private slots:
         QTest::mouseClick(m_view, Qt::LeftButton, {}, px(1000, -1000));
         QTest::mouseClick(m_view, Qt::LeftButton, {}, px(1000, 1000));
         QTest::mouseClick(m_view, Qt::RightButton, {}, px(1000, 1000));
-        QCOMPARE(WallCount(), 3); // two drawn and the closing one
-        QCOMPARE(Tool, int(ToolMove));
+        QCOMPARE(scene().WallCount(), 3); // two drawn and the closing one
+        QCOMPARE(tools.Tool, int(ToolMove));
         QCOMPARE(m_host.menus, 0);
         QVERIFY(m_view->toolTip().isEmpty());
     }
@@ -189,7 +196,7 @@ private slots:
     {
         QWidget window;
         window.resize(1200, 600);
-        View3d *small = new View3d(&window, ViewPlan);
+        View3d *small = new View3d(scene(), tools, &window, ViewPlan);
         small->setGeometry(800, 0, 400, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -197,12 +204,12 @@ private slots:
         QVERIFY(!small->IsMain());
         small->transform().setScale(0.1f);
         small->transform().setOrigin(200, 150);
-        const int a = viewtest::addBox(0, 0, 600, 850, 560);
+        const int a = viewtest::addBox(scene(), 0, 0, 600, 850, 560);
         QTest::mousePress(small, Qt::LeftButton, {}, QPoint(200, 150));
         QTest::mouseMove(small, QPoint(300, 200));
         QTest::mouseRelease(small, Qt::LeftButton, {}, QPoint(300, 200));
-        QVERIFY(!SceneObjs[size_t(a)].Selected);
-        QCOMPARE(QPoint(SceneObjs[size_t(a)].X, SceneObjs[size_t(a)].Z), QPoint(0, 0));
+        QVERIFY(!scene().SceneObjs[size_t(a)].Selected);
+        QCOMPARE(QPoint(scene().SceneObjs[size_t(a)].X, scene().SceneObjs[size_t(a)].Z), QPoint(0, 0));
     }
 };
 

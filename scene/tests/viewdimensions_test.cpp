@@ -1,9 +1,12 @@
 // Automatic dimension lines: rows, shared edges, the room-size condition and the selection pass.
 #include "dimensionlayout.h"
+#include "scene.h"
+#include "toolstate.h"
 #include "viewtestscene.h"
 #include "viewtransform.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
@@ -28,11 +31,11 @@ QStringList textsOn(const DimRow &row, double v)
 }
 
 // Numbers of the vertical chain left of the room.
-QStringList leftChain(const DimRow &row)
+QStringList leftChain(scene::Scene &scene, const DimRow &row)
 {
     QStringList out;
     for (const DimText &t : row.texts)
-        if (t.vertical && t.h < RoomMinX) out << t.text;
+        if (t.vertical && t.h < scene.RoomMinX) out << t.text;
     return out;
 }
 
@@ -48,12 +51,18 @@ const DimRow *rowOf(const std::vector<DimRow> &rows, int which)
 class ViewDimensionsTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 private slots:
     void init()
     {
-        ClearScene();
-        CtrMode = false;
-        viewtest::rectRoom(0, 0, 4000, 3000);
+        m_fixture.emplace();
+        tools = {};
+        scene().ClearScene();
+        scene().session().CtrMode = false;
+        viewtest::rectRoom(scene(), 0, 0, 4000, 3000);
     }
 
     void roomCondition_data()
@@ -74,16 +83,16 @@ private slots:
         QFETCH(int, maxZ);
         QFETCH(bool, walls);
         QFETCH(bool, qualifies);
-        viewtest::rectRoom(0, 0, maxX, maxZ);
-        if (!walls) Walls.clear();
-        QCOMPARE(DimensionLayout::roomQualifies(), qualifies);
+        viewtest::rectRoom(scene(), 0, 0, maxX, maxZ);
+        if (!walls) scene().Walls.clear();
+        QCOMPARE(DimensionLayout::roomQualifies(scene()), qualifies);
     }
 
     void sharedEdgeGivesOneTick()
     {
-        viewtest::addBox(300, 280, 600, 850, 560);
-        viewtest::addBox(900, 280, 600, 850, 560); // shares the edge at X 600
-        const auto rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        viewtest::addBox(scene(), 300, 280, 600, 850, 560);
+        viewtest::addBox(scene(), 900, 280, 600, 850, 560); // shares the edge at X 600
+        const auto rows = DimensionLayout::build(scene(), ViewTransform(ViewPlan), false);
         QCOMPARE(int(rows.size()), 1);
         const DimRow &r = rows[0];
         QCOMPARE(r.row, 0);
@@ -96,8 +105,8 @@ private slots:
 
     void lastPositionNearRightEdge()
     {
-        viewtest::addBox(3650, 280, 600, 850, 560); // 3350 .. 3950, 50 mm before the wall
-        const auto rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        viewtest::addBox(scene(), 3650, 280, 600, 850, 560); // 3350 .. 3950, 50 mm before the wall
+        const auto rows = DimensionLayout::build(scene(), ViewTransform(ViewPlan), false);
         QCOMPARE(int(rows.size()), 1);
         // no point is added at the edge and the 50 mm gap is not written
         QCOMPARE(ticksOn(rows[0], -200), 3);
@@ -106,22 +115,22 @@ private slots:
 
     void rowsByMountingHeight()
     {
-        viewtest::addBox(300, 150, 600, 720, 300, "Шкаф", 1400); // upper row only
-        auto rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        viewtest::addBox(scene(), 300, 150, 600, 720, 300, "Шкаф", 1400); // upper row only
+        auto rows = DimensionLayout::build(scene(), ViewTransform(ViewPlan), false);
         QCOMPARE(int(rows.size()), 1);
         QCOMPARE(rows[0].row, 1);
         QCOMPARE(int(rows[0].lines.size()), 2); // the two chains, no overall lines
         QCOMPARE(ticksOn(rows[0], -200), 3);    // drawn first: 100 + 100 mm off the plan's room
 
-        viewtest::addBox(300, 280, 600, 850, 560);
-        rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+        viewtest::addBox(scene(), 300, 280, 600, 850, 560);
+        rows = DimensionLayout::build(scene(), ViewTransform(ViewPlan), false);
         QCOMPARE(int(rows.size()), 2);
         QCOMPARE(rows[0].row, 0);
         QCOMPARE(rows[1].row, 1);
         QCOMPARE(ticksOn(rows[1], -300), 3); // second row drawn 100 mm further out
         QCOMPARE(int(rows[0].lines.size()), 4);
 
-        const auto front = DimensionLayout::build(ViewTransform(ViewFront), false);
+        const auto front = DimensionLayout::build(scene(), ViewTransform(ViewFront), false);
         QCOMPARE(int(front.size()), 2);
         // elevations: the rows sit 100 and 200 mm off the room; the vertical chain marks base and top
         QCOMPARE(ticksOn(front[0], -2500 - 100), 3);
@@ -165,48 +174,48 @@ private slots:
         QFETCH(QStringList, left);
         QFETCH(QStringList, top);
         for (const QList<int> &b : boxes)
-            viewtest::addBox(b[0], b[1] + b[3] / 2, b[2], 720, b[3], "Шкаф", float(b[4]));
-        const auto rows = DimensionLayout::build(ViewTransform(ViewPlan), false);
+            viewtest::addBox(scene(), b[0], b[1] + b[3] / 2, b[2], 720, b[3], "Шкаф", float(b[4]));
+        const auto rows = DimensionLayout::build(scene(), ViewTransform(ViewPlan), false);
         const DimRow *r = rowOf(rows, row);
         QVERIFY(r);
-        QCOMPARE(leftChain(*r), left);
+        QCOMPARE(leftChain(scene(), *r), left);
         QCOMPARE(textsOn(*r, -200), top);
     }
 
     void selectionPass()
     {
-        viewtest::addBox(300, 280, 600, 850, 560);
-        const int sel = viewtest::addBox(1500, 280, 600, 850, 560);
-        SceneObjs[size_t(sel)].Selected = true;
-        QVERIFY(DimensionLayout::build(ViewTransform(ViewPlan), false).empty());
-        const auto rows = DimensionLayout::build(ViewTransform(ViewPlan), true);
+        viewtest::addBox(scene(), 300, 280, 600, 850, 560);
+        const int sel = viewtest::addBox(scene(), 1500, 280, 600, 850, 560);
+        scene().SceneObjs[size_t(sel)].Selected = true;
+        QVERIFY(DimensionLayout::build(scene(), ViewTransform(ViewPlan), false).empty());
+        const auto rows = DimensionLayout::build(scene(), ViewTransform(ViewPlan), true);
         QCOMPARE(int(rows.size()), 1);
         QCOMPARE(textsOn(rows[0], -200), QStringList({"120", "60", "220"})); // only the selected box
     }
 
     void elevationCountsFacingRecords()
     {
-        viewtest::addBox(300, 280, 600, 850, 560);
-        const int turned = viewtest::addBox(2000, 1500, 600, 850, 560);
-        viewtest::turnQuarters(SceneObjs[size_t(turned)], 1);
-        auto rows = DimensionLayout::build(ViewTransform(ViewFront), false);
+        viewtest::addBox(scene(), 300, 280, 600, 850, 560);
+        const int turned = viewtest::addBox(scene(), 2000, 1500, 600, 850, 560);
+        viewtest::turnQuarters(scene().SceneObjs[size_t(turned)], 1);
+        auto rows = DimensionLayout::build(scene(), ViewTransform(ViewFront), false);
         QCOMPARE(textsOn(rows[0], -2600), QStringList({"60", "340"}));
-        rows = DimensionLayout::build(ViewTransform(ViewLeft), false);
+        rows = DimensionLayout::build(scene(), ViewTransform(ViewLeft), false);
         QCOMPARE(textsOn(rows[0], -2600), QStringList({"120", "60", "120"})); // its front, Z 1200..1800
         // a selected record is dimensioned whichever way it faces, with the outline it is drawn with
-        SceneObjs[size_t(turned)].Selected = true;
-        rows = DimensionLayout::build(ViewTransform(ViewFront), true);
+        scene().SceneObjs[size_t(turned)].Selected = true;
+        rows = DimensionLayout::build(scene(), ViewTransform(ViewFront), true);
         QCOMPARE(textsOn(rows[0], -2600), QStringList({"172", "56", "172"}));
     }
 
     void skippedRecords()
     {
-        DeleteObj(viewtest::addBox(300, 280, 600, 850, 560));
-        SceneObjs[size_t(viewtest::addBox(1000, 280, 600, 850, 560))].Source = 2; // imported model
-        SceneObjs[size_t(viewtest::addBox(1500, 280, 600, 850, 560))].Kind = 16;  // long-length item
-        SceneObjs[size_t(viewtest::addBox(2000, 280, 600, 850, 560))].ObjType = 10;
-        SceneObjs[size_t(viewtest::addBox(2500, 280, 600, 850, 560))].IsPart = true;
-        QVERIFY(DimensionLayout::build(ViewTransform(ViewPlan), false).empty());
+        scene().DeleteObj(viewtest::addBox(scene(), 300, 280, 600, 850, 560));
+        scene().SceneObjs[size_t(viewtest::addBox(scene(), 1000, 280, 600, 850, 560))].Source = 2; // imported model
+        scene().SceneObjs[size_t(viewtest::addBox(scene(), 1500, 280, 600, 850, 560))].Kind = 16;  // long-length item
+        scene().SceneObjs[size_t(viewtest::addBox(scene(), 2000, 280, 600, 850, 560))].ObjType = 10;
+        scene().SceneObjs[size_t(viewtest::addBox(scene(), 2500, 280, 600, 850, 560))].IsPart = true;
+        QVERIFY(DimensionLayout::build(scene(), ViewTransform(ViewPlan), false).empty());
     }
 
     void centimetreText()

@@ -1,10 +1,13 @@
 // Names written on the objects of the plan and the elevations: each inside its object's outline, clear of
 // the handles and of the other names, wrapped, made smaller or shortened when it does not fit.
 #include "labellayout.h"
+#include "scene.h"
+#include "toolstate.h"
 #include "viewtestscene.h"
 #include "viewtransform.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
@@ -12,12 +15,12 @@ namespace
 {
 
 // A handle of w x h mm on the front of a head, its middle at x (scene), height above the floor y.
-void addHandle(int head, int x, int y, int w = 100, int h = 20)
+void addHandle(scene::Scene &scene, int head, int x, int y, int w = 100, int h = 20)
 {
-    const SceneObj &hd = SceneObjs[size_t(head)];
+    const SceneObj &hd = scene.SceneObjs[size_t(head)];
     const int frontZ = hd.Z + int(hd.Views[0].Outline[2].v);
-    const int i = AppendObj();
-    SceneObj &p = SceneObjs[size_t(i)];
+    const int i = scene.AppendObj();
+    SceneObj &p = scene.SceneObjs[size_t(i)];
     p.IsPart = true;
     p.Parent = head;
     p.Kind = KindHandle;
@@ -47,12 +50,12 @@ bool overlap(const QPolygonF &a, const QPolygonF &b)
 }
 
 // Every label inside its room, none over another or over a handle.
-void checkLayout(const LabelLayout &layout, const std::vector<PlacedLabel> &labels)
+void checkLayout(scene::Scene &scene, const LabelLayout &layout, const std::vector<PlacedLabel> &labels)
 {
     const std::vector<QRectF> handles = layout.handleBoxes();
     for (size_t i = 0; i < labels.size(); ++i) {
         const PlacedLabel &l = labels[i];
-        const QRectF room = layout.roomOf(SceneObjs[size_t(l.index)]);
+        const QRectF room = layout.roomOf(scene.SceneObjs[size_t(l.index)]);
         QVERIFY2(inside(l.area(), room), qPrintable(l.lines.join('|')));
         for (size_t j = i + 1; j < labels.size(); ++j)
             QVERIFY2(!overlap(l.area(), labels[j].area()),
@@ -69,11 +72,11 @@ const PlacedLabel *labelOf(const std::vector<PlacedLabel> &labels, int index)
     return nullptr;
 }
 
-ViewTransform pictureView(int dimension)
+ViewTransform pictureView(const scene::Scene &scene, int dimension)
 {
     ViewTransform v(dimension);
     v.setPicSize(1424, 968);
-    v.optFit(1424, 968);
+    v.optFit(scene, 1424, 968);
     return v;
 }
 
@@ -82,12 +85,18 @@ ViewTransform pictureView(int dimension)
 class ViewLabelsTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 private slots:
     void init()
     {
-        ClearScene();
-        CtrMode = false;
-        viewtest::rectRoom(0, 0, 3600, 2400, 2600);
+        m_fixture.emplace();
+        tools = {};
+        scene().ClearScene();
+        scene().session().CtrMode = false;
+        viewtest::rectRoom(scene(), 0, 0, 3600, 2400, 2600);
     }
 
     // A row of base cabinets with their handles at the top of the doors, near the middle, and wall
@@ -107,17 +116,17 @@ private slots:
         QFETCH(int, width);
         std::vector<int> heads;
         for (int x = width / 2; x + width / 2 <= 3600; x += width) {
-            const int base = viewtest::addBox(x, 280, width, 820, 560, name);
-            addHandle(base, x - 40, 760);
-            addHandle(base, x + 40, 760);
+            const int base = viewtest::addBox(scene(), x, 280, width, 820, 560, name);
+            addHandle(scene(), base, x - 40, 760);
+            addHandle(scene(), base, x + 40, 760);
             heads.push_back(base);
-            heads.push_back(viewtest::addBox(x, 160, width, 720, 320, name, 1400));
+            heads.push_back(viewtest::addBox(scene(), x, 160, width, 720, 320, name, 1400));
         }
-        const ViewTransform view = pictureView(ViewFront);
+        const ViewTransform view = pictureView(scene(), ViewFront);
         const float m = std::min(view.ViewScale(), 0.3f);
-        const LabelLayout layout(view, 75 * m, 33 * m);
+        const LabelLayout layout(scene(), view, 75 * m, 33 * m);
         const auto labels = layout.build();
-        checkLayout(layout, labels);
+        checkLayout(scene(), layout, labels);
         // Every cabinet is wide enough to carry a name, at least shortened.
         QCOMPARE(int(labels.size()), int(heads.size()));
     }
@@ -126,17 +135,17 @@ private slots:
     // cabinet, the base cabinet's in the part the wall cabinet leaves free.
     void planWallOverBase()
     {
-        const int base = viewtest::addBox(300, 280, 600, 820, 560, "Н600 две двери");
-        const int wall = viewtest::addBox(300, 160, 600, 720, 320, "В600 две двери", 1400);
-        const int tall = viewtest::addBox(900, 280, 600, 2100, 560, "П600 пенал 2100 с длинным названием");
-        const ViewTransform view = pictureView(ViewPlan);
+        const int base = viewtest::addBox(scene(), 300, 280, 600, 820, 560, "Н600 две двери");
+        const int wall = viewtest::addBox(scene(), 300, 160, 600, 720, 320, "В600 две двери", 1400);
+        const int tall = viewtest::addBox(scene(), 900, 280, 600, 2100, 560, "П600 пенал 2100 с длинным названием");
+        const ViewTransform view = pictureView(scene(), ViewPlan);
         const float m = std::min(view.ViewScale(), 0.3f);
-        const LabelLayout layout(view, 75 * m, 33 * m);
+        const LabelLayout layout(scene(), view, 75 * m, 33 * m);
         const auto labels = layout.build();
-        checkLayout(layout, labels);
+        checkLayout(scene(), layout, labels);
         const PlacedLabel *b = labelOf(labels, base), *w = labelOf(labels, wall), *t = labelOf(labels, tall);
         QVERIFY(b && w && t);
-        QVERIFY(b->area().boundingRect().top() >= layout.roomOf(SceneObjs[size_t(wall)]).bottom());
+        QVERIFY(b->area().boundingRect().top() >= layout.roomOf(scene().SceneObjs[size_t(wall)]).bottom());
         QVERIFY(t->lines.size() > 1 || t->font.pixelSize() < b->font.pixelSize()); // wrapped or smaller
     }
 
@@ -153,46 +162,46 @@ private slots:
     {
         QFETCH(int, quarter);
         QFETCH(double, angle);
-        const int i = viewtest::addBox(1800, 1200, 800, 820, 560, "Н800 две двери");
-        viewtest::turnQuarters(SceneObjs[size_t(i)], quarter);
-        const ViewTransform view = pictureView(ViewPlan);
-        const LabelLayout layout(view, 75 * 0.3f, 33 * 0.3f);
+        const int i = viewtest::addBox(scene(), 1800, 1200, 800, 820, 560, "Н800 две двери");
+        viewtest::turnQuarters(scene().SceneObjs[size_t(i)], quarter);
+        const ViewTransform view = pictureView(scene(), ViewPlan);
+        const LabelLayout layout(scene(), view, 75 * 0.3f, 33 * 0.3f);
         const auto labels = layout.build();
         QCOMPARE(int(labels.size()), 1);
         QCOMPARE(labels[0].angle, angle);
-        checkLayout(layout, labels);
+        checkLayout(scene(), layout, labels);
     }
 
     // The selection's label is placed after the others, so the background keeps its labels where they are
     // while the selection moves, and the selection's label keeps off them.
     void selectionAfterBackground()
     {
-        const int a = viewtest::addBox(300, 280, 600, 820, 560, "Н600 две двери");
-        const int b = viewtest::addBox(300, 160, 600, 720, 320, "В600 две двери", 1400);
-        SceneObjs[size_t(a)].Selected = true;
-        const ViewTransform view = pictureView(ViewPlan);
-        const LabelLayout layout(view, 75 * 0.3f, 33 * 0.3f);
+        const int a = viewtest::addBox(scene(), 300, 280, 600, 820, 560, "Н600 две двери");
+        const int b = viewtest::addBox(scene(), 300, 160, 600, 720, 320, "В600 две двери", 1400);
+        scene().SceneObjs[size_t(a)].Selected = true;
+        const ViewTransform view = pictureView(scene(), ViewPlan);
+        const LabelLayout layout(scene(), view, 75 * 0.3f, 33 * 0.3f);
         const auto labels = layout.build();
         QCOMPARE(int(labels.size()), 2);
         QCOMPARE(labels[0].index, b);
         QCOMPARE(labels[1].index, a);
         QVERIFY(labels[1].selected);
-        checkLayout(layout, labels);
+        checkLayout(scene(), layout, labels);
     }
 
     // A drawer cabinet: the name keeps off the handle in the top drawer and off the drawer fronts' edges.
     void keepsOffLevelLines()
     {
-        const int i = viewtest::addBox(300, 280, 600, 820, 560, "Н600 три ящика");
-        ObjView &front = SceneObjs[size_t(i)].Views[1];
+        const int i = viewtest::addBox(scene(), 300, 280, 600, 820, 560, "Н600 три ящика");
+        ObjView &front = scene().SceneObjs[size_t(i)].Views[1];
         for (float y : {392.0f, 672.0f})
             front.addLine(-300, y, 300, y);
-        addHandle(i, 300, 742);
-        const ViewTransform view = pictureView(ViewFront);
-        const LabelLayout layout(view, 75 * 0.3f, 33 * 0.3f);
+        addHandle(scene(), i, 300, 742);
+        const ViewTransform view = pictureView(scene(), ViewFront);
+        const LabelLayout layout(scene(), view, 75 * 0.3f, 33 * 0.3f);
         const auto labels = layout.build();
         QCOMPARE(int(labels.size()), 1);
-        checkLayout(layout, labels);
+        checkLayout(scene(), layout, labels);
         const QRectF box = labels[0].area().boundingRect();
         for (float y : {392.0f, 672.0f}) {
             const double py = view.toPixel(0, -y).y();
@@ -202,9 +211,9 @@ private slots:
 
     void tooSmallForAName()
     {
-        viewtest::addBox(1000, 280, 60, 820, 560, "Н600 две двери");
-        const ViewTransform view = pictureView(ViewFront);
-        QVERIFY(LabelLayout(view, 75 * 0.3f, 33 * 0.3f).build().empty());
+        viewtest::addBox(scene(), 1000, 280, 60, 820, 560, "Н600 две двери");
+        const ViewTransform view = pictureView(scene(), ViewFront);
+        QVERIFY(LabelLayout(scene(), view, 75 * 0.3f, 33 * 0.3f).build().empty());
     }
 };
 

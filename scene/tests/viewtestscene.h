@@ -10,19 +10,19 @@
 namespace viewtest
 {
 
-inline void rectRoom(int minX, int minZ, int maxX, int maxZ, float height = 2500)
+inline void rectRoom(scene::Scene &scene, int minX, int minZ, int maxX, int maxZ, float height = 2500)
 {
     using namespace scene;
-    Walls = {{minX, minZ, maxX, minZ},
+    scene.Walls = {{minX, minZ, maxX, minZ},
              {maxX, minZ, maxX, maxZ},
              {maxX, maxZ, minX, maxZ},
              {minX, maxZ, minX, minZ}};
-    RoomWallCount = 4;
-    RoomMinX = minX;
-    RoomMinZ = minZ;
-    RoomMaxX = maxX;
-    RoomMaxZ = maxZ;
-    RoomHeight = height;
+    scene.RoomWallCount = 4;
+    scene.RoomMinX = minX;
+    scene.RoomMinZ = minZ;
+    scene.RoomMaxX = maxX;
+    scene.RoomMaxZ = maxZ;
+    scene.RoomHeight = height;
 }
 
 inline void rectSketch(scene::ObjView &v, float h0, float v0, float h1, float v1, bool planLines)
@@ -67,12 +67,12 @@ inline void turnQuarters(scene::SceneObj &o, int quarter)
 
 // A box of w x h x d mm standing on the floor or at a mounting height, its origin at the centre of its
 // footprint and at its base, front towards +Z; not turned.
-inline int addBox(int x, int z, int w, int h, int d, const QString &name = QStringLiteral("Шкаф"),
+inline int addBox(scene::Scene &scene, int x, int z, int w, int h, int d, const QString &name = QStringLiteral("Шкаф"),
                   float placeHeight = 0, scene::RgbLong color = 0x808080)
 {
     using namespace scene;
-    const int i = AppendObj();
-    SceneObj &o = SceneObjs[size_t(i)];
+    const int i = scene.AppendObj();
+    SceneObj &o = scene.SceneObjs[size_t(i)];
     o.X = x;
     o.Z = z;
     o.Y = -int(placeHeight);
@@ -96,7 +96,7 @@ inline int addBox(int x, int z, int w, int h, int d, const QString &name = QStri
     rectSketch(o.Views[5], -hw, 0, hw, float(h), false);
     rectSketch(o.Views[6], -hd, 0, hd, float(h), false);
     o.Footprint = {{{-hw, -hd}, {hw, -hd}, {hw, hd}, {-hw, hd}}};
-    NotifyAppended(i);
+    scene.NotifyAppended(i);
     return i;
 }
 

@@ -1,17 +1,24 @@
 // Projection, sketch choice, zoom limits, fitting and grid thinning of the 2D views.
 #include "viewgrid.h"
+#include "scene.h"
+#include "toolstate.h"
 #include "viewtestscene.h"
 #include "viewtransform.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
 class ViewTransformTest : public QObject
 {
     Q_OBJECT
+    // Each test works on a scene of its own, made fresh before it runs.
+    std::optional<scene::Scene> m_fixture{std::in_place};
+    scene::ToolState tools;
+    scene::Scene &scene() { return *m_fixture; }
 private slots:
-    void init() { ClearScene(); }
+    void init() { scene().ClearScene(); }
 
     void projection_data()
     {
@@ -139,9 +146,9 @@ private slots:
         QFETCH(int, dim);
         QFETCH(bool, onlyDeleted);
         QFETCH(float, originY);
-        if (onlyDeleted) DeleteObj(viewtest::addBox(5000, 5000, 600, 800, 500));
+        if (onlyDeleted) scene().DeleteObj(viewtest::addBox(scene(), 5000, 5000, 600, 800, 500));
         ViewTransform v(dim);
-        v.optFit(900, 900);
+        v.optFit(scene(), 900, 900);
         QVERIFY(qFuzzyCompare(v.ViewScale(), 0.2f));
         QVERIFY(qFuzzyCompare(v.OriginX(), 450.0f));
         QVERIFY(qFuzzyCompare(v.OriginY(), originY));
@@ -166,10 +173,10 @@ private slots:
         QFETCH(float, h1);
         QFETCH(float, v0);
         QFETCH(float, v1);
-        viewtest::rectRoom(-1000, -2000, 3000, 1000, 2500);
-        viewtest::addBox(9000, 9000, 600, 800, 500); // objects do not count once there is a room
+        viewtest::rectRoom(scene(), -1000, -2000, 3000, 1000, 2500);
+        viewtest::addBox(scene(), 9000, 9000, 600, 800, 500); // objects do not count once there is a room
         ViewTransform v(dim);
-        v.optFit(1000, 800);
+        v.optFit(scene(), 1000, 800);
         const float s = std::min(1000 / (h1 - h0 + 500), 800 / (v1 - v0 + 500));
         QVERIFY(qFuzzyCompare(v.ViewScale(), s));
         QVERIFY(qFuzzyCompare(v.OriginX(), 500 - (h0 + h1) * s / 2));
@@ -178,11 +185,11 @@ private slots:
 
     void fitObjectsWithoutRoom()
     {
-        viewtest::addBox(1300, 2250, 600, 800, 500);
-        const int gone = viewtest::addBox(-9000, -9000, 600, 800, 500);
-        DeleteObj(gone);
+        viewtest::addBox(scene(), 1300, 2250, 600, 800, 500);
+        const int gone = viewtest::addBox(scene(), -9000, -9000, 600, 800, 500);
+        scene().DeleteObj(gone);
         ViewTransform v(ViewPlan);
-        v.optFit(1100, 1000);
+        v.optFit(scene(), 1100, 1000);
         // box 1000..1600 x 2000..2500 (centred at 1300, 2250)
         const float s = std::min(1100.0f / 1100, 1000.0f / 1000);
         QVERIFY(qFuzzyCompare(v.ViewScale(), s));
@@ -193,7 +200,7 @@ private slots:
     void optimalFitCentresTheBox()
     {
         ViewTransform v(ViewFront);
-        v.optimalFit(-300, 300, -720, 0, 0, 560, 800, 600);
+        v.optimalFit(scene(), -300, 300, -720, 0, 0, 560, 800, 600);
         const float s = std::min(0.95f * 800 / 600, 0.95f * 600 / 720);
         QVERIFY(qFuzzyCompare(v.ViewScale(), s));
         const QPointF lo = v.project(-300, 0, 0), hi = v.project(300, -720, 0);
@@ -201,7 +208,7 @@ private slots:
         QVERIFY(qAbs((lo.y() + hi.y()) / 2 - 300) <= 1);
 
         ViewTransform r(ViewRight); // mirrored side view gets a real box too
-        r.optimalFit(0, 600, -720, 0, 100, 660, 800, 600);
+        r.optimalFit(scene(), 0, 600, -720, 0, 100, 660, 800, 600);
         QVERIFY(qIsFinite(r.ViewScale()) && r.ViewScale() > 0);
         QVERIFY(qAbs(r.project(0, 0, 380).x() - 400) <= 1);
     }
@@ -209,7 +216,7 @@ private slots:
     void optimalFitDefaultBox()
     {
         ViewTransform v(ViewFront);
-        v.optimalFit(0, 0, 0, 0, 0, 0, 800, 600);
+        v.optimalFit(scene(), 0, 0, 0, 0, 0, 0, 800, 600);
         const float s = 0.95f * 600 / 4000;
         QVERIFY(qFuzzyCompare(v.ViewScale(), s));
         QCOMPARE(v.OriginX(), 400.0f);

@@ -59,10 +59,10 @@ inline scene::Vec3f centroid(const std::vector<scene::Vec3f> &p)
     return {c.x / n, c.y / n, c.z / n};
 }
 
-inline void resetScene()
+inline void resetScene(scene::Scene &scene)
 {
-    scene::CtrMode = false;
-    scene::ClearScene();
+    scene.session().CtrMode = false;
+    scene.ClearScene();
 }
 
 } // namespace geomtest

@@ -5,11 +5,11 @@
 namespace scene::testing
 {
 
-int AppendBox(int x, int y, int z, float w, float h, float d, RgbLong color)
+int AppendBox(scene::Scene &scene, int x, int y, int z, float w, float h, float d, RgbLong color)
 {
-    const int i = AppendObj();
+    const int i = scene.AppendObj();
     if (i < 0) return i;
-    SceneObj &o = SceneObjs[size_t(i)];
+    SceneObj &o = scene.SceneObjs[size_t(i)];
     o.X = x;
     o.Y = y;
     o.Z = z;
@@ -19,7 +19,7 @@ int AppendBox(int x, int y, int z, float w, float h, float d, RgbLong color)
     o.Width = int(w);
     o.Height = int(h);
     o.Depth = int(d);
-    NotifyAppended(i);
+    scene.NotifyAppended(i);
     return i;
 }
 

@@ -3,6 +3,7 @@
 // position, extending to +X, up (-Y) and to +Z; clockwise seen from outside (the Newell sum of each face
 // points outwards).
 
+#include "scene.h"
 #include "sceneobj.h"
 
 #include <vector>
@@ -31,6 +32,6 @@ inline std::vector<ObjFace> BoxFaces(float w, float h, float d, RgbLong color = 
 }
 
 // Appends a box record at (x, y, z) mm and tells the listeners; returns its index.
-int AppendBox(int x, int y, int z, float w, float h, float d, RgbLong color);
+int AppendBox(scene::Scene &scene, int x, int y, int z, float w, float h, float d, RgbLong color);
 
 } // namespace scene::testing
