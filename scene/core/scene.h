@@ -65,7 +65,7 @@ extern bool FixByWalls;
 extern bool FixPlaceHeight;
 extern bool DiscreetRotating;
 extern bool LinesWhileMoving;
-// CtrMode and XMode are process-wide section flags (app/core/settings.h).
+// CtrMode and XMode are process-wide section flags (common/core/settings.h).
 using app::CtrMode;
 using app::XMode;
 
