@@ -3,7 +3,7 @@
 #include "boardmaker.h"
 #include "button.h"
 #include "cataloguetreeforms.h"
-#include "database.h"
+#include "dberror.h"
 #include "designcommands.h"
 #include "digit.h"
 #include "fdesign.h"
@@ -261,13 +261,7 @@ bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
         ShowMsg(QStringLiteral("Макет не сохранён: ") + QString::fromUtf8(e.what()), IconCritical, ButtonsOk,
                 title);
     }
-    if (addedNr > 0 && db::current()) {
-        try {
-            db::current()->execute(QStringLiteral("delete from objmodel where Nr = ?"), {addedNr});
-        } catch (const db::DbError &) {
-        }
-        g_header.Nr = 0;
-    }
+    if (addedNr > 0 && geometry::DiscardAddedModelHeader(addedNr)) g_header.Nr = 0;
     return false;
 }
 
@@ -331,7 +325,7 @@ void openMaketForConstruction(scene::fDesign *w, int modelNr)
     scene.ClearScene();
     g_header = {};
     try {
-        if (db::current()) geometry::LoadModelHeader(*db::current(), modelNr, g_header);
+        geometry::LoadCurrentModelHeader(modelNr, g_header);
     } catch (const db::DbError &e) {
         ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
         return;

@@ -1,6 +1,5 @@
 #include "start.h"
 
-#include "database.h"
 #include "demodata.h"
 #include "demoroom.h"
 #include "fpreface.h"
@@ -198,13 +197,11 @@ void EnterSection()
     QWidget *splash = CreateSplash();
     processEvents();
     PreloadForms();
-    if (!app::session().CtrMode && !app::session().XMode && db::current()) {
-        db::Cursor &d = db::Tb(QStringLiteral("defaults"));
-        d.moveFirst();
-        if (!d.eof()) {
-            scene.RoomHeight = float(NzD(d.value(QStringLiteral("roomhei"))));
-            scene.WallColor = scene::RgbLong(NzL(d.value(QStringLiteral("WallColor"))));
-            scene.FloorColor = scene::RgbLong(NzL(d.value(QStringLiteral("FloorColor"))));
+    if (!app::session().CtrMode && !app::session().XMode) {
+        if (const std::optional<SectionDefaults> d = ReadSectionDefaults()) {
+            scene.RoomHeight = float(d->roomHeight);
+            scene.WallColor = scene::RgbLong(d->wallColor);
+            scene.FloorColor = scene::RgbLong(d->floorColor);
         }
     }
     if (splash) splash->close();

@@ -1,7 +1,7 @@
 #include "fsetupcgroup.h"
 
 #include "button.h"
-#include "database.h"
+#include "dberror.h"
 #include "utilities.h"
 
 #include <QCloseEvent>

@@ -5,6 +5,8 @@
 // Every failure of the engine is thrown as db::DbError; the operation that called us catches it
 // and reports it under its own name.
 
+#include "dberror.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -18,13 +20,6 @@
 
 namespace db
 {
-
-class DbError : public std::runtime_error
-{
-public:
-    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
-};
 
 class Database;
 

@@ -61,6 +61,15 @@ qint64 FindModelByName(db::Database &db, const QString &name, qint64 exceptNr = 
 // Adds a row (Nr := highest + 1) when the header has no Nr or asNew is set, else edits the row;
 // writes Name, Type, PlaceHeight, dLeft, dBack, dRight, orientation and dtchange. Returns the Nr.
 qint64 StoreModelHeader(db::Database &db, ModelHeader &header, bool asNew = false);
+// Deletes the objmodel row `nr` (the header of a maket whose parts could not be stored).
+void DeleteModelHeader(db::Database &db, qint64 nr);
+
+// The same on the process-wide database, for the windows. Without an open database the header is
+// left as it was and false is returned.
+bool LoadCurrentModelHeader(qint64 nr, ModelHeader &header);
+// Takes back the header row added for a maket that then failed to store: true when a database is
+// open (the row is gone, or its deletion failed too; the store's own failure has been reported).
+bool DiscardAddedModelHeader(qint64 nr);
 
 // The OK of the window. Takes the fields into the header; for Save, SaveAsNew and XModel writes the
 // objmodel row (the maket's own Type is kept; an .x header gets Type 2). When another model has
@@ -74,5 +83,8 @@ struct HeaderResult {
 };
 HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, HeaderPurpose purpose,
                           db::Database *db, const std::function<bool(qint64 otherNr)> &confirmReplace = {});
+// AcceptHeader on the process-wide database (none open: as with a null db).
+HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, HeaderPurpose purpose,
+                          const std::function<bool(qint64 otherNr)> &confirmReplace);
 
 } // namespace geometry

@@ -74,6 +74,32 @@ qint64 StoreModelHeader(db::Database &db, ModelHeader &h, bool asNew)
     return h.Nr;
 }
 
+void DeleteModelHeader(db::Database &db, qint64 nr)
+{
+    db.execute(QStringLiteral("delete from objmodel where Nr = ?"), {nr});
+}
+
+bool LoadCurrentModelHeader(qint64 nr, ModelHeader &header)
+{
+    return db::current() && LoadModelHeader(*db::current(), nr, header);
+}
+
+bool DiscardAddedModelHeader(qint64 nr)
+{
+    if (!db::current()) return false;
+    try {
+        DeleteModelHeader(*db::current(), nr);
+    } catch (const db::DbError &) {
+    }
+    return true;
+}
+
+HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, HeaderPurpose purpose,
+                          const std::function<bool(qint64)> &confirmReplace)
+{
+    return AcceptHeader(fields, header, purpose, db::current(), confirmReplace);
+}
+
 HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, HeaderPurpose purpose,
                           db::Database *db, const std::function<bool(qint64)> &confirmReplace)
 {

@@ -94,6 +94,28 @@ private slots:
         QCOMPARE(FindModelByName(*m_db, QStringLiteral("пенал")), qint64(0));
     }
 
+    // A header row added for a maket whose parts failed is taken back; only that row goes.
+    void addedHeaderIsDiscarded()
+    {
+        ModelHeader kept, added;
+        kept.Name = QStringLiteral("Тумба");
+        added.Name = QStringLiteral("Пенал");
+        StoreModelHeader(*m_db, kept);
+        StoreModelHeader(*m_db, added);
+        QVERIFY(!DiscardAddedModelHeader(added.Nr)); // no database open
+        ModelHeader back;
+        QVERIFY(!LoadCurrentModelHeader(kept.Nr, back));
+        QCOMPARE(back.Nr, qint64(0));
+        QCOMPARE(rows(), 2);
+        db::setCurrent(std::move(m_db));
+        QVERIFY(DiscardAddedModelHeader(added.Nr));
+        QVERIFY(LoadCurrentModelHeader(kept.Nr, back));
+        QCOMPARE(back.Name, kept.Name);
+        QVERIFY(!LoadCurrentModelHeader(added.Nr, back));
+        m_db = db::takeCurrent();
+        QCOMPARE(rows(), 1);
+    }
+
     void acceptPurposes()
     {
         ModelHeader first;

@@ -1,7 +1,6 @@
 #include "feditmodelparams.h"
 
 #include "button.h"
-#include "database.h"
 #include "digit.h"
 #include "utilities.h"
 
@@ -98,7 +97,7 @@ void fEditModelParams::onOK()
         return app::ShowMsg(QStringLiteral("Макет с таким наименованием уже существует. Заменить его?"),
                             app::IconQuestion, app::ButtonsYesNo, windowTitle()) == app::ResultFirst;
     };
-    const geometry::HeaderResult r = geometry::AcceptHeader(f, m_header, m_purpose, db::current(), confirm);
+    const geometry::HeaderResult r = geometry::AcceptHeader(f, m_header, m_purpose, confirm);
     if (r.outcome != geometry::HeaderOutcome::Accepted) {
         if (!r.message.isEmpty()) app::ShowMsg(r.message, app::IconCritical, app::ButtonsOk, windowTitle());
         if (r.nameFault) tName->setFocus();

@@ -5,6 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+namespace db
+{
+class Database;
+}
 
 namespace app
 {
@@ -39,6 +45,16 @@ void CloseDataBase();
 
 void LoadCurrencyRates();
 void LoadSuiteParams(short nr);
+
+// The room that entering the design section starts from: the single row of table `defaults`,
+// Null fields read 0. Empty when the row is missing; the current-database form is empty as well
+// when no database is open. Failures of the database are thrown as db::DbError.
+struct SectionDefaults {
+    double roomHeight = 0; // mm
+    qint64 wallColor = 0, floorColor = 0;
+};
+std::optional<SectionDefaults> ReadSectionDefaults(db::Database &db);
+std::optional<SectionDefaults> ReadSectionDefaults();
 
 // File operations of the compaction, replaceable so that tests can make any step fail.
 class CompactFileOps

@@ -141,6 +141,28 @@ void LoadCurrencyRates()
     app::session().CurrRate[2] = 1;
 }
 
+static std::optional<SectionDefaults> sectionDefaults(db::Cursor &d)
+{
+    d.moveFirst();
+    if (d.eof()) return std::nullopt;
+    SectionDefaults r;
+    r.roomHeight = NzD(d.value(QStringLiteral("roomhei")));
+    r.wallColor = NzL(d.value(QStringLiteral("WallColor")));
+    r.floorColor = NzL(d.value(QStringLiteral("FloorColor")));
+    return r;
+}
+
+std::optional<SectionDefaults> ReadSectionDefaults(db::Database &db)
+{
+    return sectionDefaults(db.table(QStringLiteral("defaults")));
+}
+
+std::optional<SectionDefaults> ReadSectionDefaults()
+{
+    if (!db::current()) return std::nullopt;
+    return sectionDefaults(db::Tb(QStringLiteral("defaults")));
+}
+
 void LoadSuiteParams(short nr)
 {
     if (nr == app::session().CurrentSuite && !app::session().CtrMode) return;

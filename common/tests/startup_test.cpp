@@ -225,6 +225,30 @@ private slots:
         QVERIFY(m_messages[0].contains(QStringLiteral("Параметры гарнитура # 77 не найдены")));
     }
 
+    // Entering the design section takes the room from the defaults row: Null reads 0, no row none.
+    void sectionDefaults()
+    {
+        QVERIFY(!ReadSectionDefaults()); // no database open
+        QTemporaryDir dir;
+        auto d = db::Database::create(dir.filePath("t.db"));
+        QVERIFY(!ReadSectionDefaults(*d));
+        d->execute("insert into defaults (roomhei, WallColor) values (2700, 255)");
+        const std::optional<SectionDefaults> r = ReadSectionDefaults(*d);
+        QVERIFY(r);
+        QCOMPARE(r->roomHeight, 2700.0);
+        QCOMPARE(r->wallColor, qint64(255));
+        QCOMPARE(r->floorColor, qint64(0));
+
+        QTemporaryDir base;
+        QString error;
+        QVERIFY(CreateDemoBase(base.path(), {}, &error));
+        BasePath = base.path();
+        QVERIFY(OpenDataBase());
+        const std::optional<SectionDefaults> demo = ReadSectionDefaults();
+        QVERIFY(demo);
+        QCOMPARE(demo->roomHeight, 2600.0);
+    }
+
     void compactRotation()
     {
         QTemporaryDir base;
