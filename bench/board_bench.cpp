@@ -35,11 +35,11 @@ const Part kParts[] = {
     {56, 72, 1.6, 330, 0, 0, 90, true, 1, 0, 600},
 };
 
-int buildCabinet()
+int buildCabinet(scene::Scene &scene)
 {
-    scene::ClearScene();
-    const int head = scene::AppendObj();
-    scene::SceneObjs[size_t(head)].IsHead = true;
+    scene.ClearScene();
+    const int head = scene.AppendObj();
+    scene.SceneObjs[size_t(head)].IsHead = true;
     for (const Part &p : kParts) {
         MakeBoardArgs a;
         a.length = p.l;
@@ -57,55 +57,58 @@ int buildCabinet()
         a.kind = p.kind;
         a.owner = head;
         a.color = 0xC0D0E0;
-        const int i = geometry::MakeBoard(a);
+        const int i = geometry::MakeBoard(scene, a);
         if (p.upright) {
-            geometry::StandUpright(i);
-            if (p.angle != 0) geometry::TurnRecord(i, int(p.angle));
+            geometry::StandUpright(scene, i);
+            if (p.angle != 0) geometry::TurnRecord(scene, i, int(p.angle));
         }
-        scene::SceneObj &o = scene::SceneObjs[size_t(i)];
+        scene::SceneObj &o = scene.SceneObjs[size_t(i)];
         o.X = int(p.x);
         o.Y = int(p.y);
         o.Z = int(p.z);
     }
-    return scene::SceneCount();
+    return scene.SceneCount();
 }
 
 void BM_Cabinet15Boards(benchmark::State &state)
 {
+    scene::Scene scene(&app::session());
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildCabinet());
+        benchmark::DoNotOptimize(buildCabinet(scene));
     int faces = 0;
-    for (const auto &o : scene::SceneObjs)
+    for (const auto &o : scene.SceneObjs)
         faces += o.FaceCount;
-    state.counters["boards"] = double(scene::SceneCount() - 1);
+    state.counters["boards"] = double(scene.SceneCount() - 1);
     state.counters["faces"] = faces;
 }
 BENCHMARK(BM_Cabinet15Boards)->Unit(benchmark::kMicrosecond);
 
 void BM_OneFlatBoard(benchmark::State &state)
 {
-    scene::ClearScene();
+    scene::Scene scene(&app::session());
+    scene.ClearScene();
     MakeBoardArgs a;
     a.length = 56;
     a.width = 72;
     a.thickness = 1.6;
-    a.record = geometry::MakeBoard(a);
+    a.record = geometry::MakeBoard(scene, a);
     for (auto _ : state)
-        benchmark::DoNotOptimize(geometry::MakeBoard(a));
+        benchmark::DoNotOptimize(geometry::MakeBoard(scene, a));
 }
 BENCHMARK(BM_OneFlatBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_OneBentBoard(benchmark::State &state)
 {
-    scene::ClearScene();
+    scene::Scene scene(&app::session());
+    scene.ClearScene();
     MakeBoardArgs a;
     a.length = 60;
     a.width = 72;
     a.thickness = 1.6;
     a.corners.Radius = 600;
-    a.record = geometry::MakeBoard(a);
+    a.record = geometry::MakeBoard(scene, a);
     for (auto _ : state)
-        benchmark::DoNotOptimize(geometry::MakeBoard(a));
+        benchmark::DoNotOptimize(geometry::MakeBoard(scene, a));
 }
 BENCHMARK(BM_OneBentBoard)->Unit(benchmark::kMicrosecond);
 

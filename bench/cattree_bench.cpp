@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(err));
         return 1;
     }
-    app::BasePath = dir.path();
+    app::session().BasePath = dir.path();
     if (!app::OpenDataBase()) return 1;
     fillSuite(dir.path());
 

@@ -36,6 +36,7 @@ double percentile(std::vector<double> v, double p)
 
 int main(int argc, char **argv)
 {
+    scene::Scene scene(&app::session());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     app::setMessageHandler([](const QString &text, short, short, const QString &) {
@@ -48,44 +49,45 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "demo base: %s\n", qPrintable(err));
         return 1;
     }
-    app::BasePath = dir.path();
+    app::session().BasePath = dir.path();
     if (!app::OpenDataBase()) return 1;
-    app::PriceList = 1;
+    app::session().PriceList = 1;
 
-    ClearScene();
-    Walls = {{0, 0, 9000, 0}, {9000, 0, 9000, 5000}, {9000, 5000, 0, 5000}, {0, 5000, 0, 0}};
-    RoomWallCount = 4;
-    RoomMinX = RoomMinZ = 0;
-    RoomMaxX = 9000;
-    RoomMaxZ = 5000;
-    RoomHeight = 2700;
-    Snap2Grid = true;
-    GridStep = 20;
-    FixByWalls = true;
-    FixPlaceHeight = true;
+    scene.ClearScene();
+    scene.Walls = {{0, 0, 9000, 0}, {9000, 0, 9000, 5000}, {9000, 5000, 0, 5000}, {0, 5000, 0, 0}};
+    scene.RoomWallCount = 4;
+    scene.RoomMinX = scene.RoomMinZ = 0;
+    scene.RoomMaxX = 9000;
+    scene.RoomMaxZ = 5000;
+    scene.RoomHeight = 2700;
+    scene.Snap2Grid = true;
+    scene.GridStep = 20;
+    scene.FixByWalls = true;
+    scene.FixPlaceHeight = true;
 
     const int models[] = {demo::Base800, demo::Base600, demo::Drawers600,
                           demo::Wall600, demo::Wall800, demo::Tall600};
     int firstHead = -1;
     for (int k = 0; k < 60; ++k) {
-        const int before = SceneCount();
+        const int before = scene.SceneCount();
         const int obj = demo::object(k % 2 ? demo::SuiteModern : demo::SuiteProvence, models[k % 6]);
         const float x = 600 + float(k % 10) * 820, z = 1000 + float(k / 10) * 640;
-        if (!geometry::LoadMaket(obj, x, 0, z, 0, 0)) {
+        if (!geometry::LoadMaket(scene, obj, x, 0, z, 0, 0)) {
             std::fprintf(stderr, "could not load cabinet %d\n", obj);
             app::CloseDataBase();
             return 1;
         }
         if (firstHead < 0) firstHead = before;
     }
-    ClearSelection();
-    std::printf("scene: %d records (60 cabinets with their parts)\n", SceneCount());
+    ClearSelection(scene);
+    std::printf("scene: %d records (60 cabinets with their parts)\n", scene.SceneCount());
 
+    scene::ToolState tools;
     QWidget window;
     window.resize(1600, 900);
-    View3d *plan = new View3d(&window, ViewPlan);
-    View3d *front = new View3d(&window, ViewFront);
-    View3d *side = new View3d(&window, ViewLeft);
+    View3d *plan = new View3d(scene, tools, &window, ViewPlan);
+    View3d *front = new View3d(scene, tools, &window, ViewFront);
+    View3d *side = new View3d(scene, tools, &window, ViewLeft);
     plan->setGeometry(0, 0, 1200, 850);
     front->setGeometry(1210, 0, 390, 280);
     side->setGeometry(1210, 290, 390, 280);
@@ -97,14 +99,14 @@ int main(int argc, char **argv)
     }
 
     // The head to drag, grabbed at its centre, in pixels of the plan.
-    const SceneObj &h = SceneObjs[size_t(firstHead)];
+    const SceneObj &h = scene.SceneObjs[size_t(firstHead)];
     const ViewTransform &t = plan->transform();
     auto pix = [&](float x, float z) { return t.toPixel(x, z); };
     Interaction &ia = plan->interaction();
     const auto &ol = h.Views[0].Outline;
     const float cx = h.X + (ol[0].h + ol[2].h) / 2, cz = h.Z + (ol[0].v + ol[2].v) / 2;
     ia.mouseDown(Qt::LeftButton, pix(cx, cz), 0);
-    if (SelCount() != 1) {
+    if (SelCount(scene) != 1) {
         std::fprintf(stderr, "the cabinet was not picked\n");
         return 1;
     }
@@ -156,7 +158,7 @@ int main(int argc, char **argv)
                 "target < 8 ms\n",
                 percentile(three, 0.5), percentile(three, 0.95), percentile(three, 1.0));
     std::printf("mouse release: %.3f ms\n", release);
-    ClearScene();
+    scene.ClearScene();
     app::CloseDataBase();
     return 0;
 }

@@ -39,6 +39,7 @@ FrontDesign design()
 
 void TwoFramedFrontsWithHandles(benchmark::State &state)
 {
+    scene::Scene scene(&app::session());
     QTemporaryDir base;
     QDir().mkpath(base.path() + "/xfiles/doorhandles");
     {
@@ -61,7 +62,7 @@ void TwoFramedFrontsWithHandles(benchmark::State &state)
     });
     setFrontDesignSource([](int) { return std::optional<FrontDesign>(design()); });
     for (auto _ : state) {
-        scene::ClearScene();
+        scene.ClearScene();
         for (int k = 0; k < 2; ++k) {
             cMakeFront m;
             DoFrontArgs a;
@@ -71,7 +72,7 @@ void TwoFramedFrontsWithHandles(benchmark::State &state)
             a.D = 20;
             a.X = 200 + 400 * k;
             a.BackFace = true;
-            const int f = m.DoFront(a);
+            const int f = m.DoFront(scene, a);
             MakeDHandArgs h;
             h.ObjectNr = 1;
             h.PosX = k == 0 ? 2 : 1;
@@ -80,10 +81,10 @@ void TwoFramedFrontsWithHandles(benchmark::State &state)
             h.OffsetY = 35;
             h.Vertical = true;
             h.Front = f;
-            MakeDHand(h);
-            m.RoundFaces();
+            MakeDHand(scene, h);
+            m.RoundFaces(scene);
         }
-        benchmark::DoNotOptimize(scene::SceneObjs.data());
+        benchmark::DoNotOptimize(scene.SceneObjs.data());
     }
 }
 BENCHMARK(TwoFramedFrontsWithHandles)->Unit(benchmark::kMicrosecond);
@@ -92,6 +93,7 @@ BENCHMARK(TwoFramedFrontsWithHandles)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    scene::Scene scene(&app::session());
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

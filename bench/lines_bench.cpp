@@ -47,44 +47,45 @@ template <class F> Timing medianMs(int runs, F &&f)
     return {t[t.size() / 2], c[c.size() / 2]};
 }
 
-void sketchBench(const char *name, int w, int h, int d)
+void sketchBench(scene::Scene &scene, const char *name, int w, int h, int d)
 {
-    scene::ClearScene();
-    const int head = linetest::appendCabinet(0, 0, w, h, d);
-    const int boards = scene::PartsEnd(head) - head - 1;
-    const Timing ms = medianMs(21, [&] { scene::CalcObj2Mem(head, true); });
+    scene.ClearScene();
+    const int head = linetest::appendCabinet(scene, 0, 0, w, h, d);
+    const int boards = scene.PartsEnd(head) - head - 1;
+    const Timing ms = medianMs(21, [&] { scene::CalcObj2Mem(scene, head, true); });
     std::printf(
         "CalcObj2Mem all sides, %s %d x %d x %d, %d boards: %.2f ms wall, %.2f ms cpu (medians of 21), "
         "front %d lines\n",
         name, w, h, d, boards, ms.wall, ms.cpu,
-        scene::SceneObjs[size_t(head)].Views[scene::SideFront].lineCount());
+        scene.SceneObjs[size_t(head)].Views[scene::SideFront].lineCount());
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    scene::Scene scene(&app::session());
     QCoreApplication app(argc, argv);
 
-    sketchBench("base", 600, 720, 560);
-    sketchBench("tall", 600, 2100, 560);
+    sketchBench(scene, "base", 600, 720, 560);
+    sketchBench(scene, "tall", 600, 2100, 560);
 
     // 2,000 records of 12 faces (two boxes each) along the walls of a large room
-    scene::ClearScene();
-    scene::Walls = {{0, 0, 20000, 0}, {20000, 0, 20000, 12000}, {20000, 12000, 0, 12000}, {0, 12000, 0, 0}};
-    scene::RoomWallCount = 4;
+    scene.ClearScene();
+    scene.Walls = {{0, 0, 20000, 0}, {20000, 0, 20000, 12000}, {20000, 12000, 0, 12000}, {0, 12000, 0, 0}};
+    scene.RoomWallCount = 4;
     for (int i = 0; i < 2000; ++i) {
-        const int rec = linetest::appendBox((i % 40) * 450, 0, (i / 40) * 220, 400, 720, 180);
+        const int rec = linetest::appendBox(scene, (i % 40) * 450, 0, (i / 40) * 220, 400, 720, 180);
         auto top = linetest::boxFaces(-10, -760, -10, 410, -720, 190);
-        auto &faces = scene::SceneObjs[size_t(rec)].Faces;
+        auto &faces = scene.SceneObjs[size_t(rec)].Faces;
         faces.insert(faces.end(), top.begin(), top.end());
-        scene::SceneObjs[size_t(rec)].FaceCount = int(faces.size());
+        scene.SceneObjs[size_t(rec)].FaceCount = int(faces.size());
     }
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("3D.bmp"));
     int w = 0, h = 0;
     const Timing ms = medianMs(5, [&] {
-        scene::ScenePicture pic;
+        scene::ScenePicture pic(scene);
         const QImage img = pic.render(180.0, 12.857);
         w = img.width();
         h = img.height();

@@ -33,6 +33,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
+    scene::Scene scene(&app::session());
     QCoreApplication app(argc, argv);
     app::setMessageHandler([](const QString &text, short, short, const QString &) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
@@ -44,23 +45,23 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "demo base: %s\n", qPrintable(err));
         return 1;
     }
-    app::BasePath = dir.path();
+    app::session().BasePath = dir.path();
     if (!app::OpenDataBase()) return 1;
-    app::PriceList = 1;
+    app::session().PriceList = 1;
 
     const int cabinet = demo::object(demo::SuiteProvence, demo::Base800);
 
     // First load: the sketches are prepared and stored.
     QElapsedTimer t;
-    scene::ClearScene();
+    scene.ClearScene();
     t.start();
-    LoadMaket(cabinet, 0, 0, 0, 0, 0);
+    LoadMaket(scene, cabinet, 0, 0, 0, 0, 0);
     const double firstLoad = t.nsecsElapsed() / 1e6;
-    std::printf("records of one cabinet: %d (head and parts)\n", scene::SceneCount());
+    std::printf("records of one cabinet: %d (head and parts)\n", scene.SceneCount());
     std::vector<double> calc;
     for (int i = 0; i < 10; ++i) {
         t.restart();
-        scene::CalcObj(cabinet, demo::ModelBase800, 0, demo::SuiteProvence, app::BasePath);
+        scene::CalcObj(scene, cabinet, demo::ModelBase800, 0, demo::SuiteProvence, app::session().BasePath);
         calc.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("first load including sketch preparation: %.2f ms\n", firstLoad);
@@ -68,24 +69,24 @@ int main(int argc, char **argv)
 
     std::vector<double> single;
     for (int i = 0; i < 200; ++i) {
-        scene::ClearScene();
+        scene.ClearScene();
         t.restart();
-        LoadMaket(cabinet, 0, 0, 0, 0, 0);
+        LoadMaket(scene, cabinet, 0, 0, 0, 0, 0);
         single.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("LoadMaket, sketches cached (median of 200): %.3f ms   target < 5 ms\n", median(single));
 
     std::vector<double> kitchen;
     for (int k = 0; k < 10; ++k) {
-        scene::ClearScene();
+        scene.ClearScene();
         t.restart();
         for (int i = 0; i < 40; ++i)
-            LoadMaket(cabinet, float(i * 800), 0, 0, 0, 0, true);
+            LoadMaket(scene, cabinet, float(i * 800), 0, 0, 0, 0, true);
         kitchen.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("kitchen of 40 cabinets (median of 10): %.1f ms   target < 200 ms; records %d\n",
-                median(kitchen), scene::SceneCount());
-    scene::ClearScene();
+                median(kitchen), scene.SceneCount());
+    scene.ClearScene();
     app::CloseDataBase();
     return 0;
 }

@@ -15,23 +15,23 @@ using namespace scene;
 namespace
 {
 
-void buildScene(int heads, int partsPerHead, int linesPerSketch)
+void buildScene(scene::Scene &scene, int heads, int partsPerHead, int linesPerSketch)
 {
-    ClearScene();
-    Walls = {{0, 0, 6000, 0}, {6000, 0, 6000, 4000}, {6000, 4000, 0, 4000}, {0, 4000, 0, 0}};
-    RoomWallCount = 4;
-    RoomMinX = RoomMinZ = 0;
-    RoomMaxX = 6000;
-    RoomMaxZ = 4000;
-    RoomHeight = 2700;
+    scene.ClearScene();
+    scene.Walls = {{0, 0, 6000, 0}, {6000, 0, 6000, 4000}, {6000, 4000, 0, 4000}, {0, 4000, 0, 0}};
+    scene.RoomWallCount = 4;
+    scene.RoomMinX = scene.RoomMinZ = 0;
+    scene.RoomMaxX = 6000;
+    scene.RoomMaxZ = 4000;
+    scene.RoomHeight = 2700;
     unsigned seed = 12345;
     auto rnd = [&seed](float lo, float hi) {
         seed = seed * 1103515245u + 12345u;
         return lo + (hi - lo) * float((seed >> 8) & 0xFFFF) / 65535.0f;
     };
     for (int k = 0; k < heads; ++k) {
-        const int i = AppendObj();
-        SceneObj &o = SceneObjs[size_t(i)];
+        const int i = scene.AppendObj();
+        SceneObj &o = scene.SceneObjs[size_t(i)];
         o.IsHead = true;
         o.Source = 1;
         o.Kind = 4;
@@ -51,14 +51,14 @@ void buildScene(int heads, int partsPerHead, int linesPerSketch)
                 v.addLine(rnd(-300, 300), rnd(-280, 280), rnd(-300, 300), rnd(-280, 280));
         }
         for (int p = 0; p < partsPerHead; ++p) {
-            const int j = AppendObj();
-            SceneObj &part = SceneObjs[size_t(j)];
+            const int j = scene.AppendObj();
+            SceneObj &part = scene.SceneObjs[size_t(j)];
             part.IsPart = true;
             part.Parent = i;
             part.Kind = 1;
-            part.X = SceneObjs[size_t(i)].X;
-            part.Z = SceneObjs[size_t(i)].Z;
-            part.Views[0].Outline = SceneObjs[size_t(i)].Views[0].Outline;
+            part.X = scene.SceneObjs[size_t(i)].X;
+            part.Z = scene.SceneObjs[size_t(i)].Z;
+            part.Views[0].Outline = scene.SceneObjs[size_t(i)].Views[0].Outline;
         }
     }
 }
@@ -93,10 +93,11 @@ template <class F> Times timesMs(int runs, F &&f)
     return {t[t.size() / 2], t.front(), cpu[cpu.size() / 2]};
 }
 
-void run(const char *title, int heads, int partsPerHead, int w, int h)
+void run(scene::Scene &scene, const char *title, int heads, int partsPerHead, int w, int h)
 {
-    buildScene(heads, partsPerHead, 100);
-    View3d view(nullptr, ViewPlan);
+    buildScene(scene, heads, partsPerHead, 100);
+    scene::ToolState tools;
+    View3d view(scene, tools, nullptr, ViewPlan);
     view.resize(w, h);
     view.show();
     QApplication::processEvents();
@@ -105,14 +106,14 @@ void run(const char *title, int heads, int partsPerHead, int w, int h)
     view.redraw(); // warm the glyph caches
     const Times full = timesMs(30, [&] { view.redraw(); });
 
-    SceneObjs[0].Selected = true;
+    scene.SceneObjs[0].Selected = true;
     view.redraw();
     const Times fullSel = timesMs(30, [&] { view.redraw(); });
     const Times sel = timesMs(200, [&] {
-        SceneObjs[0].X += 1;
+        scene.SceneObjs[0].X += 1;
         view.ShowPic(false, true);
     });
-    std::printf("%s: %d records, view %dx%d\n", title, SceneCount(), w, h);
+    std::printf("%s: %d records, view %dx%d\n", title, scene.SceneCount(), w, h);
     auto line = [](const char *what, const Times &t) {
         std::printf("  %-34s wall median %7.3f ms, best %7.3f ms; CPU median %7.3f ms\n", what, t.median,
                     t.best, t.cpuMedian);
@@ -126,12 +127,13 @@ void run(const char *title, int heads, int partsPerHead, int w, int h)
 
 int main(int argc, char **argv)
 {
+    scene::Scene scene(&app::session());
     QApplication app(argc, argv);
-    ShowGrid = true;
-    ShowDims = true;
+    scene.ShowGrid = true;
+    scene.ShowDims = true;
     std::printf("Plan view, heads with 100-line sketches, grid, labels and dimension lines on\n");
-    run("200 heads + 1800 parts", 200, 9, 1200, 800);
-    run("200 heads + 1800 parts, large view", 200, 9, 1900, 1000);
-    run("2000 heads + 18000 parts (scene size)", 2000, 9, 1200, 800);
+    run(scene, "200 heads + 1800 parts", 200, 9, 1200, 800);
+    run(scene, "200 heads + 1800 parts, large view", 200, 9, 1900, 1000);
+    run(scene, "2000 heads + 18000 parts (scene size)", 2000, 9, 1200, 800);
     return 0;
 }

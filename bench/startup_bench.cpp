@@ -32,7 +32,7 @@ int main(int argc, char **argv)
         QTextStream(stderr) << error << Qt::endl;
         return 1;
     }
-    app::BasePath = dir.path();
+    app::session().BasePath = dir.path();
     QTextStream out(stdout);
     const int runs = 20;
     double best = 1e9, total = 0;

@@ -20,38 +20,39 @@ using namespace scene;
 namespace
 {
 
-void fillScene(int boxes)
+void fillScene(scene::Scene &scene, int boxes)
 {
-    ClearScene();
+    scene.ClearScene();
     // A 50 x 40 field of cabinets, 400 x 720 x 500 mm, 600 mm apart along X and 700 mm along Z,
     // some hung on the wall height, in a room around them.
     const int perRow = 50;
     for (int i = 0; i < boxes; ++i) {
         const int col = i % perRow, row = i / perRow;
-        const int idx = AppendObj();
-        SceneObj &o = SceneObjs[size_t(idx)];
+        const int idx = scene.AppendObj();
+        SceneObj &o = scene.SceneObjs[size_t(idx)];
         o.X = -15000 + col * 600;
         o.Z = -14000 + row * 700;
         o.Y = (i % 3 == 0) ? -1300 : 0;
         o.Color = RgbLong(0x203040 + (i % 7) * 0x101010);
         o.Faces = testing::BoxFaces(400, 720, 500);
         o.FaceCount = 6;
-        NotifyAppended(idx);
+        scene.NotifyAppended(idx);
     }
-    Walls = {{-16000, -15000, 16000, -15000},
-             {16000, -15000, 16000, 15000},
-             {16000, 15000, -16000, 15000},
-             {-16000, 15000, -16000, -15000}};
-    RoomWallCount = 4;
-    RoomHeight = 2700;
-    RoomMinX = -16000, RoomMinZ = -15000, RoomMaxX = 16000, RoomMaxZ = 15000;
-    NotifyRoomChanged();
+    scene.Walls = {{-16000, -15000, 16000, -15000},
+                   {16000, -15000, 16000, 15000},
+                   {16000, 15000, -16000, 15000},
+                   {-16000, 15000, -16000, -15000}};
+    scene.RoomWallCount = 4;
+    scene.RoomHeight = 2700;
+    scene.RoomMinX = -16000, scene.RoomMinZ = -15000, scene.RoomMaxX = 16000, scene.RoomMaxZ = 15000;
+    scene.NotifyRoomChanged();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    scene::Scene scene(&app::session());
     QGuiApplication app(argc, argv);
     const QSize size(1280, 720);
     const int boxes = 2000;
@@ -72,8 +73,8 @@ int main(int argc, char **argv)
 
     QElapsedTimer t;
     t.start();
-    Scene3d scene;
-    fillScene(boxes);
+    Scene3d scene3d(scene);
+    fillScene(scene, boxes);
     const double buildMs = t.nsecsElapsed() / 1e6;
 
     GlRenderer renderer;
@@ -90,7 +91,7 @@ int main(int argc, char **argv)
     auto frame = [&] {
         const std::clock_t c0 = std::clock();
         t.restart();
-        renderer.render(scene, size);
+        renderer.render(scene3d, size);
         f->glFinish();
         return Ms{t.nsecsElapsed() / 1e6, double(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC};
     };
@@ -105,28 +106,28 @@ int main(int argc, char **argv)
         return sum;
     };
     auto orbit = [&] {
-        scene.Camera.CamAzimuth += 0.05;
-        scene.SetCameraPosition();
+        scene3d.Camera.CamAzimuth += 0.05;
+        scene3d.SetCameraPosition();
     };
 
     const double firstMs = frame().wall;
     const int uploadsFirst = renderer.uploadCount();
     const Ms steady = mean(10, [] {});
     const Ms orbiting = mean(10, orbit);
-    scene.setQuality(Scene3d::Quality::Wireframe);
+    scene3d.setQuality(Scene3d::Quality::Wireframe);
     const Ms orbitingLines = mean(10, orbit);
-    scene.setQuality(Scene3d::Quality::Shaded);
-    scene.Camera.CamDistance = 40; // the whole field in view
-    scene.Camera.CamElevation = 0.6;
-    scene.SetCameraPosition();
+    scene3d.setQuality(Scene3d::Quality::Shaded);
+    scene3d.Camera.CamDistance = 40; // the whole field in view
+    scene3d.Camera.CamElevation = 0.6;
+    scene3d.SetCameraPosition();
     const Ms whole = mean(10, [] {});
-    scene.setQuality(Scene3d::Quality::Wireframe);
+    scene3d.setQuality(Scene3d::Quality::Wireframe);
     const Ms wire = mean(10, [] {});
-    scene.setQuality(Scene3d::Quality::Shaded);
+    scene3d.setQuality(Scene3d::Quality::Shaded);
     const int uploadsAfter = renderer.uploadCount();
 
     if (argc > 2 && QByteArray(argv[1]) == "--picture") {
-        renderer.render(scene, size);
+        renderer.render(scene3d, size);
         fbo.toImage().save(QString::fromLocal8Bit(argv[2]));
     }
 

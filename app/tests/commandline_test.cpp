@@ -53,17 +53,17 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY2(CreateDemoBase(base.path(), {}, &error), qPrintable(error));
-        BasePath = base.path();
+        app::session().BasePath = base.path();
         if (damage == "droptable") {
-            auto d = db::Database::open(DatabasePath());
+            auto d = db::Database::open(app::session().DatabasePath());
             d->execute("drop table price");
         }
-        QByteArray bytes = damage == "empty" ? QByteArray() : readAll(DatabasePath());
+        QByteArray bytes = damage == "empty" ? QByteArray() : readAll(app::session().DatabasePath());
         if (damage == "garbage")
             for (qsizetype i = bytes.size() - 8192; i < bytes.size(); ++i)
                 bytes[i] = char(0xA5);
-        writeFile(DatabasePath(), bytes);
-        const QString bak = DataFolder() + "/Data.bak";
+        writeFile(app::session().DatabasePath(), bytes);
+        const QString bak = app::session().DataFolder() + "/Data.bak";
         writeFile(bak, "the last good database");
 
         QProcess p;

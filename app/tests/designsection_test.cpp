@@ -60,9 +60,9 @@ class DesignSectionTest : public QObject
     // Inserts an object through the window and clicks it down at plan point (x, z) mm.
     int place(int objectNr, int x, int z)
     {
-        const int before = SceneCount();
+        const int before = app::SectionScene().SceneCount();
         m_w->InsertChosen(objectNr, 1);
-        if (SceneCount() == before) return -1;
+        if (app::SectionScene().SceneCount() == before) return -1;
         // The pointer works in the window once it is active again (the tree had the focus).
         QTest::qWaitFor([this] { return m_w->PicTop->hasFocus(); }, 2000);
         const QPoint px = m_w->PicTop->transform().toPixel(float(x), float(z)).toPoint();
@@ -84,14 +84,16 @@ class DesignSectionTest : public QObject
     }
     static int lastHead()
     {
-        for (int i = SceneCount() - 1; i >= 0; --i)
-            if (SceneObjs[size_t(i)].IsHead && !SceneObjs[size_t(i)].Deleted) return i;
+        for (int i = app::SectionScene().SceneCount() - 1; i >= 0; --i)
+            if (app::SectionScene().SceneObjs[size_t(i)].IsHead &&
+                !app::SectionScene().SceneObjs[size_t(i)].Deleted)
+                return i;
         return -1;
     }
     static int liveParts(int kind = -1)
     {
         int n = 0;
-        for (const SceneObj &o : SceneObjs)
+        for (const SceneObj &o : app::SectionScene().SceneObjs)
             n += !o.Deleted && !o.IsHead && (kind < 0 || o.Kind == kind);
         return n;
     }
@@ -111,9 +113,9 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::BasePath = m_dir->path();
+        app::session().BasePath = m_dir->path();
         QVERIFY(app::OpenDataBase());
-        app::PriceList = 1;
+        app::session().PriceList = 1;
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_msgs << text;
             return m_answer;
@@ -133,7 +135,7 @@ private slots:
     void cleanupTestCase()
     {
         delete m_w;
-        ClearScene();
+        app::SectionScene().ClearScene();
         app::CloseDataBase();
         app::setMessageHandler({});
     }
@@ -141,31 +143,36 @@ private slots:
     void kitchen()
     {
         shot(QStringLiteral("empty"));
-        MakeRectRoom(3600, 2400);
+        MakeRectRoom(app::SectionScene(), 3600, 2400);
         m_w->OptimalFit(true);
         m_w->ReShowPics();
         shot(QStringLiteral("room"));
-        QCOMPARE(RoomMaxX - RoomMinX, 3600);
+        QCOMPARE(app::SectionScene().RoomMaxX - app::SectionScene().RoomMinX, 3600);
 
         // Base cabinets along the back wall, wall cabinets above them, a tall housing at the end.
-        const int back = RoomMinZ + 280;
+        const int back = app::SectionScene().RoomMinZ + 280;
         const int heads[] = {
-            place(demo::object(demo::SuiteProvence, demo::Base600), RoomMinX + 300, back),
-            place(demo::object(demo::SuiteProvence, demo::Sink600), RoomMinX + 900, back),
-            place(demo::object(demo::SuiteProvence, demo::Drawers600), RoomMinX + 1500, back),
-            place(demo::object(demo::SuiteProvence, demo::Wall600), RoomMinX + 300, RoomMinZ + 160),
-            place(demo::object(demo::SuiteProvence, demo::Wall600), RoomMinX + 900, RoomMinZ + 160),
-            place(demo::object(demo::SuiteProvence, demo::Tall600), RoomMinX + 2300, back),
+            place(demo::object(demo::SuiteProvence, demo::Base600), app::SectionScene().RoomMinX + 300, back),
+            place(demo::object(demo::SuiteProvence, demo::Sink600), app::SectionScene().RoomMinX + 900, back),
+            place(demo::object(demo::SuiteProvence, demo::Drawers600), app::SectionScene().RoomMinX + 1500,
+                  back),
+            place(demo::object(demo::SuiteProvence, demo::Wall600), app::SectionScene().RoomMinX + 300,
+                  app::SectionScene().RoomMinZ + 160),
+            place(demo::object(demo::SuiteProvence, demo::Wall600), app::SectionScene().RoomMinX + 900,
+                  app::SectionScene().RoomMinZ + 160),
+            place(demo::object(demo::SuiteProvence, demo::Tall600), app::SectionScene().RoomMinX + 2300,
+                  back),
         };
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         for (int h : heads)
             QVERIFY(h >= 0);
         // A wall cabinet keeps its mounting height while it follows the pointer.
-        QVERIFY(SceneObjs[size_t(heads[3])].Y < -1000);
-        QCOMPARE(SceneObjs[size_t(heads[3])].Y, -int(std::lround(SceneObjs[size_t(heads[3])].PlaceHeight)));
+        QVERIFY(app::SectionScene().SceneObjs[size_t(heads[3])].Y < -1000);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(heads[3])].Y,
+                 -int(std::lround(app::SectionScene().SceneObjs[size_t(heads[3])].PlaceHeight)));
         // The catalogue's sketches keep the drawing's sense: the plan lines carry -Z (the cabinet's
         // back at the top), the front lines the height above the base.
-        const SceneObj &base = SceneObjs[size_t(heads[0])];
+        const SceneObj &base = app::SectionScene().SceneObjs[size_t(heads[0])];
         QVERIFY(base.Views[0].lineCount() > 0);
         auto mean = [](const ObjView &v) {
             double sum = 0;
@@ -175,42 +182,43 @@ private slots:
         };
         QVERIFY(mean(base.Views[0]) < 0);
         QVERIFY(mean(base.Views[1]) > 0);
-        DeselectAll();
+        DeselectAll(app::SectionScene());
         m_w->SelectionChanged();
         shot(QStringLiteral("placed"));
 
         // One selected: the status bar names it.
-        SelectOnly(heads[0]);
-        SelectRange(heads[0], PartsEnd(heads[0]) - 1);
+        SelectOnly(app::SectionScene(), heads[0]);
+        SelectRange(app::SectionScene(), heads[0], app::SectionScene().PartsEnd(heads[0]) - 1);
         m_w->SelectionChanged();
         QVERIFY(m_w->sbName->text().contains(QStringLiteral(" / ")));
         QVERIFY(!m_w->sbSize->text().isEmpty());
         shot(QStringLiteral("selected"));
 
         // A free-standing base cabinet in the middle of the room turned by 45 degrees.
-        const int turned = place(demo::object(demo::SuiteProvence, demo::Base400), (RoomMinX + RoomMaxX) / 2,
-                                 (RoomMinZ + RoomMaxZ) / 2);
-        QCOMPARE(SceneObjs[size_t(turned)].turnDegrees(), 0);
-        TurnObject(turned, 45);
-        QCOMPARE(SceneObjs[size_t(turned)].turnDegrees(), 45);
+        const int turned = place(demo::object(demo::SuiteProvence, demo::Base400),
+                                 (app::SectionScene().RoomMinX + app::SectionScene().RoomMaxX) / 2,
+                                 (app::SectionScene().RoomMinZ + app::SectionScene().RoomMaxZ) / 2);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(turned)].turnDegrees(), 0);
+        TurnObject(app::SectionScene(), turned, 45);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(turned)].turnDegrees(), 45);
 
         // Mirroring a cabinet with an orientation.
         int mirrorable = -1;
         for (int h : heads)
-            if (SceneObjs[size_t(h)].Orientation != 0) mirrorable = h;
+            if (app::SectionScene().SceneObjs[size_t(h)].Orientation != 0) mirrorable = h;
         if (mirrorable >= 0) {
-            DeselectAll();
-            SelectRange(mirrorable, PartsEnd(mirrorable) - 1);
+            DeselectAll(app::SectionScene());
+            SelectRange(app::SectionScene(), mirrorable, app::SectionScene().PartsEnd(mirrorable) - 1);
             m_w->SelectionChanged();
             // The cabinet stays where it stood: its plan outline keeps its place.
             auto planBox = [&] {
-                const SceneObj &o = SceneObjs[size_t(mirrorable)];
+                const SceneObj &o = app::SectionScene().SceneObjs[size_t(mirrorable)];
                 const auto &ol = o.Views[0].Outline;
                 return QRectF(QPointF(o.X + ol[0].h, o.Z + ol[0].v), QPointF(o.X + ol[2].h, o.Z + ol[2].v));
             };
             const QRectF box = planBox();
             m_w->mbMirror->trigger();
-            QVERIFY(SceneObjs[size_t(mirrorable)].ChangedLR);
+            QVERIFY(app::SectionScene().SceneObjs[size_t(mirrorable)].ChangedLR);
             const QRectF after = planBox();
             QVERIFY2(std::abs(after.left() - box.left()) <= 1 && std::abs(after.right() - box.right()) <= 1,
                      qPrintable(QStringLiteral("%1..%2 became %3..%4")
@@ -219,8 +227,8 @@ private slots:
                                     .arg(after.left())
                                     .arg(after.right())));
             // Its parts went with it.
-            for (int i = mirrorable + 1; i < PartsEnd(mirrorable); ++i) {
-                const SceneObj &p = SceneObjs[size_t(i)];
+            for (int i = mirrorable + 1; i < app::SectionScene().PartsEnd(mirrorable); ++i) {
+                const SceneObj &p = app::SectionScene().SceneObjs[size_t(i)];
                 if (p.Kind == KindHandle) continue;
                 QVERIFY(p.X + p.Views[0].Outline[0].h >= box.left() - 2);
                 QVERIFY(p.X + p.Views[0].Outline[2].h <= box.right() + 2);
@@ -228,32 +236,34 @@ private slots:
         }
 
         // Replacing the turned one by a wider cabinet keeps its place and turn.
-        DeselectAll();
-        SelectRange(turned, PartsEnd(turned) - 1);
+        DeselectAll(app::SectionScene());
+        SelectRange(app::SectionScene(), turned, app::SectionScene().PartsEnd(turned) - 1);
         m_w->SelectionChanged();
-        const SceneObj old = SceneObjs[size_t(turned)];
+        const SceneObj old = app::SectionScene().SceneObjs[size_t(turned)];
         m_w->cmdReplaceObject();
         QCOMPARE(m_w->ReplaceIndex, turned);
         m_w->ObjectChosen(demo::object(demo::SuiteProvence, demo::Base800));
-        QVERIFY(SceneObjs[size_t(turned)].Deleted);
+        QVERIFY(app::SectionScene().SceneObjs[size_t(turned)].Deleted);
         int repl = -1;
-        for (int i = SceneCount() - 1; i >= 0 && repl < 0; --i)
-            if (SceneObjs[size_t(i)].IsHead && !SceneObjs[size_t(i)].Deleted) repl = i;
+        for (int i = app::SectionScene().SceneCount() - 1; i >= 0 && repl < 0; --i)
+            if (app::SectionScene().SceneObjs[size_t(i)].IsHead &&
+                !app::SectionScene().SceneObjs[size_t(i)].Deleted)
+                repl = i;
         QVERIFY(repl > turned);
-        QCOMPARE(SceneObjs[size_t(repl)].X, old.X);
-        QCOMPARE(SceneObjs[size_t(repl)].Z, old.Z);
-        QCOMPARE(SceneObjs[size_t(repl)].turnDegrees(), 45);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].X, old.X);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].Z, old.Z);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].turnDegrees(), 45);
         shot(QStringLiteral("turned-mirrored-replaced"));
 
         // Deleting one cabinet with its parts.
-        DeselectAll();
-        SelectRange(heads[2], PartsEnd(heads[2]) - 1);
+        DeselectAll(app::SectionScene());
+        SelectRange(app::SectionScene(), heads[2], app::SectionScene().PartsEnd(heads[2]) - 1);
         m_w->SelectionChanged();
         m_msgs.clear();
         QTest::keyClick(m_w->PicTop, Qt::Key_Delete);
         QCOMPARE(m_msgs.value(0), QStringLiteral("Удалить выделенный объект?"));
-        for (int i = heads[2]; i < PartsEnd(heads[2]); ++i)
-            QVERIFY(SceneObjs[size_t(i)].Deleted);
+        for (int i = heads[2]; i < app::SectionScene().PartsEnd(heads[2]); ++i)
+            QVERIFY(app::SectionScene().SceneObjs[size_t(i)].Deleted);
         shot(QStringLiteral("deleted"));
 
         // The other views as main.
@@ -270,7 +280,7 @@ private slots:
     // the click reopens the tree for the next object.
     void insertThroughCatalogueTree()
     {
-        DeselectAll();
+        DeselectAll(app::SectionScene());
         m_w->SelectionChanged();
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
         m_w->activateWindow();
@@ -279,52 +289,59 @@ private slots:
         QVERIFY(tree);
         QVERIFY(tree->isVisible());
         QCOMPARE(tree->replaceIndex(), -1);
-        const int before = SceneCount();
+        const int before = app::SectionScene().SceneCount();
         m_msgs.clear();
         tree->ChooseObject(demo::object(demo::SuiteModern, demo::Base600));
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         QVERIFY(!tree->isVisible());
-        QVERIFY(SceneCount() > before);
+        QVERIFY(app::SectionScene().SceneCount() > before);
         const int head = lastHead();
         QCOMPARE(head, before);
         QVERIFY(m_w->following());
         QVERIFY(m_w->inserting());
         QCOMPARE(m_w->mainPicture(), m_w->PicTop);
-        QVERIFY(SceneObjs[size_t(head)].Selected);
+        QVERIFY(app::SectionScene().SceneObjs[size_t(head)].Selected);
         // The design window takes the pointer back from the tree.
         QTRY_VERIFY(m_w->PicTop->hasFocus());
         // The cabinet follows the pointer over the plan, on the grid.
-        const QPoint px =
-            m_w->PicTop->transform().toPixel(float(RoomMinX + 2000), float(RoomMaxZ - 700)).toPoint();
+        const QPoint px = m_w->PicTop->transform()
+                              .toPixel(float(app::SectionScene().RoomMinX + 2000),
+                                       float(app::SectionScene().RoomMaxZ - 700))
+                              .toPoint();
         hover(m_w->PicTop, px);
-        const int x1 = SceneObjs[size_t(head)].X, z1 = SceneObjs[size_t(head)].Z;
+        const int x1 = app::SectionScene().SceneObjs[size_t(head)].X,
+                  z1 = app::SectionScene().SceneObjs[size_t(head)].Z;
         const QPoint px2 = px + QPoint(40, -20);
         hover(m_w->PicTop, px2);
-        QVERIFY(SceneObjs[size_t(head)].X != x1 || SceneObjs[size_t(head)].Z != z1);
-        RedefinePlanSelFrame();
+        QVERIFY(app::SectionScene().SceneObjs[size_t(head)].X != x1 ||
+                app::SectionScene().SceneObjs[size_t(head)].Z != z1);
+        RedefinePlanSelFrame(app::SectionScene());
         const QPointF want(m_w->PicTop->transform().pixelToH(float(px2.x())),
                            m_w->PicTop->transform().pixelToV(float(px2.y())));
-        QVERIFY2(std::abs(SelFrame.Center.h - want.x()) <= GridStep + 1 &&
-                     std::abs(SelFrame.Center.v - want.y()) <= GridStep + 1,
+        QVERIFY2(std::abs(app::SectionScene().SelFrame.Center.h - want.x()) <=
+                         app::SectionScene().GridStep + 1 &&
+                     std::abs(app::SectionScene().SelFrame.Center.v - want.y()) <=
+                         app::SectionScene().GridStep + 1,
                  qPrintable(QStringLiteral("%1,%2 vs %3,%4")
-                                .arg(SelFrame.Center.h)
-                                .arg(SelFrame.Center.v)
+                                .arg(app::SectionScene().SelFrame.Center.h)
+                                .arg(app::SectionScene().SelFrame.Center.v)
                                 .arg(want.x())
                                 .arg(want.y())));
         // The click places it: it moves no more, and the tree is there for the next one.
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px2);
         QVERIFY(!m_w->following());
         QVERIFY(tree->isVisible());
-        const int x2 = SceneObjs[size_t(head)].X, z2 = SceneObjs[size_t(head)].Z;
+        const int x2 = app::SectionScene().SceneObjs[size_t(head)].X,
+                  z2 = app::SectionScene().SceneObjs[size_t(head)].Z;
         hover(m_w->PicTop, px2 + QPoint(60, 30));
-        QCOMPARE(SceneObjs[size_t(head)].X, x2);
-        QCOMPARE(SceneObjs[size_t(head)].Z, z2);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(head)].X, x2);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(head)].Z, z2);
         tree->hide();
         // The 3D scene has a frame for the new cabinet's parts.
         Scene3d *s3 = m_w->scene3d();
         QVERIFY(s3);
         bool framed = false;
-        for (int i = head; i < PartsEnd(head); ++i)
+        for (int i = head; i < app::SectionScene().PartsEnd(head); ++i)
             framed = framed || (size_t(i) < s3->ObjFrames.size() && s3->ObjFrames[size_t(i)]);
         QVERIFY(framed);
         shot(QStringLiteral("inserted-through-tree"));
@@ -335,11 +352,11 @@ private slots:
     {
         const int old = lastHead();
         QVERIFY(old >= 0);
-        DeselectAll();
-        SelectOnly(old);
+        DeselectAll(app::SectionScene());
+        SelectOnly(app::SectionScene(), old);
         m_w->SelectionChanged();
-        TurnObject(old, 90);
-        const SceneObj o = SceneObjs[size_t(old)];
+        TurnObject(app::SectionScene(), old, 90);
+        const SceneObj o = app::SectionScene().SceneObjs[size_t(old)];
         m_w->mbOtherObject->trigger();
         auto *tree = qobject_cast<fTree *>(app::Form(QStringLiteral("fTree"), false));
         QVERIFY(tree->isVisible());
@@ -347,16 +364,16 @@ private slots:
         m_msgs.clear();
         tree->ChooseObject(demo::object(demo::SuiteModern, demo::Base400));
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
-        QVERIFY(SceneObjs[size_t(old)].Deleted);
-        for (int i = old; i < PartsEnd(old); ++i)
-            QVERIFY(SceneObjs[size_t(i)].Deleted);
+        QVERIFY(app::SectionScene().SceneObjs[size_t(old)].Deleted);
+        for (int i = old; i < app::SectionScene().PartsEnd(old); ++i)
+            QVERIFY(app::SectionScene().SceneObjs[size_t(i)].Deleted);
         const int repl = lastHead();
         QVERIFY(repl > old);
-        QCOMPARE(SceneObjs[size_t(repl)].X, o.X);
-        QCOMPARE(SceneObjs[size_t(repl)].Y, o.Y);
-        QCOMPARE(SceneObjs[size_t(repl)].Z, o.Z);
-        QCOMPARE(SceneObjs[size_t(repl)].turnDegrees(), 90);
-        QVERIFY(SceneObjs[size_t(repl)].Width < o.Width);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].X, o.X);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].Y, o.Y);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].Z, o.Z);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].turnDegrees(), 90);
+        QVERIFY(app::SectionScene().SceneObjs[size_t(repl)].Width < o.Width);
         QVERIFY(!m_w->following());
         QCOMPARE(m_w->ReplaceIndex, -1);
     }
@@ -383,7 +400,7 @@ private slots:
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(m_w->mainPicture(), m_w->PicTop);
         QVERIFY(!m_w->Pic3D->Is3dMain());
-        QCOMPARE(Tool, int(ToolMove));
+        QCOMPARE(m_w->tools().Tool, int(ToolMove));
     }
 
     // Constructor mode: a front dragged in the front view through the front dialog, the maket
@@ -392,11 +409,11 @@ private slots:
     {
         delete m_w;
         m_w = nullptr;
-        ClearScene();
-        MaketModified = false;
-        app::CtrMode = true;
+        app::SectionScene().ClearScene();
+        app::SectionScene().MaketModified = false;
+        app::session().CtrMode = true;
         app::LoadSuiteParams(0);
-        auto *w = new fDesign;
+        auto *w = new fDesign(app::SectionScene());
         m_w = w;
         w->resize(1280, 860);
         w->show();
@@ -414,8 +431,8 @@ private slots:
         models->OpenCurrent();
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         // Every part is in the 3D view, and the 3D view is fitted to the maket with the others.
-        for (int i = 0; i < SceneCount(); ++i)
-            if (!SceneObjs[size_t(i)].Faces.empty())
+        for (int i = 0; i < app::SectionScene().SceneCount(); ++i)
+            if (!app::SectionScene().SceneObjs[size_t(i)].Faces.empty())
                 QVERIFY2(size_t(i) < w->scene3d()->ObjFrames.size() && w->scene3d()->ObjFrames[size_t(i)],
                          qPrintable(QStringLiteral("no frame for record %1").arg(i)));
         QCOMPARE(w->scene3d()->Camera.CamDistance, Camera3d::FitDistanceCtr);
@@ -427,12 +444,12 @@ private slots:
 
         // A new maket: one front dragged in the front view.
         w->cmdNew();
-        QCOMPARE(SceneCount(), 0);
+        QCOMPARE(app::SectionScene().SceneCount(), 0);
         w->OptimalFit(true);
         QVERIFY(w->fbMakeFront->isEnabled());
         w->DoChecks(w->fbMakeFront, true);
-        QCOMPARE(Tool, int(ToolPart));
-        QCOMPARE(ToolKind, int(KindFront));
+        QCOMPARE(w->tools().Tool, int(ToolPart));
+        QCOMPARE(w->tools().ToolKind, int(KindFront));
         const ViewTransform &t = w->PicFront->transform();
         // 400 mm wide and 700 mm high, its lower edge 100 mm above the floor.
         const QPoint a = t.toPixel(0, -800).toPoint(), b = t.toPixel(400, -100).toPoint();
@@ -453,32 +470,36 @@ private slots:
         QTest::mouseClick(dlg->cOK, Qt::LeftButton, {}, dlg->cOK->rect().center());
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         int front = -1;
-        for (int i = 0; i < SceneCount(); ++i)
-            if (!SceneObjs[size_t(i)].Deleted && SceneObjs[size_t(i)].Kind == KindFront) front = i;
+        for (int i = 0; i < app::SectionScene().SceneCount(); ++i)
+            if (!app::SectionScene().SceneObjs[size_t(i)].Deleted &&
+                app::SectionScene().SceneObjs[size_t(i)].Kind == KindFront)
+                front = i;
         QVERIFY(front >= 0);
-        QCOMPARE(SceneObjs[size_t(front)].Width, 400);
-        QCOMPARE(SceneObjs[size_t(front)].Height, 700);
-        QVERIFY(std::abs(SceneObjs[size_t(front)].Y + 100) <= 10);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(front)].Width, 400);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(front)].Height, 700);
+        QVERIFY(std::abs(app::SectionScene().SceneObjs[size_t(front)].Y + 100) <= 10);
         QVERIFY(!w->lSizeObj->text().isEmpty());
         // The new front follows the mouse without jumping, and a click puts it down.
         QTRY_VERIFY(w->following());
-        const int x0 = SceneObjs[size_t(front)].X, y0 = SceneObjs[size_t(front)].Y;
-        QCOMPARE(SceneObjs[size_t(front)].Selected, true);
+        const int x0 = app::SectionScene().SceneObjs[size_t(front)].X,
+                  y0 = app::SectionScene().SceneObjs[size_t(front)].Y;
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(front)].Selected, true);
         hover(w->PicFront, t.toPixel(300, -450).toPoint());
-        QVERIFY2(std::abs(SceneObjs[size_t(front)].X - (x0 + 100)) <= 10,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(x0).arg(SceneObjs[size_t(front)].X)));
-        QVERIFY(std::abs(SceneObjs[size_t(front)].Y - y0) <= 10);
+        QVERIFY2(std::abs(app::SectionScene().SceneObjs[size_t(front)].X - (x0 + 100)) <= 10,
+                 qPrintable(
+                     QStringLiteral("%1 -> %2").arg(x0).arg(app::SectionScene().SceneObjs[size_t(front)].X)));
+        QVERIFY(std::abs(app::SectionScene().SceneObjs[size_t(front)].Y - y0) <= 10);
         QTest::mouseClick(w->PicFront, Qt::LeftButton, {}, t.toPixel(300, -450).toPoint());
         QVERIFY(!w->following());
         hover(w->PicFront, t.toPixel(100, -300).toPoint());
-        QVERIFY(std::abs(SceneObjs[size_t(front)].X - (x0 + 100)) <= 10);
+        QVERIFY(std::abs(app::SectionScene().SceneObjs[size_t(front)].X - (x0 + 100)) <= 10);
         shot(QStringLiteral("ctr-front-placed"));
 
         // F4 on the front opens its dialog on the front itself; a wider front is rebuilt in place.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w->findChild<fMakeFront *>());
-        DeselectAll();
-        SceneObjs[size_t(front)].Selected = true;
+        DeselectAll(app::SectionScene());
+        app::SectionScene().SceneObjs[size_t(front)].Selected = true;
         w->SelectionChanged();
         QTest::keyClick(w->PicFront, Qt::Key_F4);
         auto *edit = w->findChild<fMakeFront *>();
@@ -489,8 +510,8 @@ private slots:
         edit->dWidth->setValue(35);
         QTest::mouseClick(edit->cOK, Qt::LeftButton, {}, edit->cOK->rect().center());
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
-        QCOMPARE(SceneObjs[size_t(front)].Width, 350);
-        QVERIFY(!SceneObjs[size_t(front)].Deleted);
+        QCOMPARE(app::SectionScene().SceneObjs[size_t(front)].Width, 350);
+        QVERIFY(!app::SectionScene().SceneObjs[size_t(front)].Deleted);
         QCoreApplication::processEvents();
         QVERIFY(!w->following());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -521,18 +542,20 @@ private slots:
                      .arg(nr)
                      .arg(saved));
         QCOMPARE(storedParts(nr), saved);
-        QVERIFY(!MaketModified);
+        QVERIFY(!app::SectionScene().MaketModified);
         QVERIFY(w->windowTitle().contains(QStringLiteral("Проверочный макет")));
 
         // Saving again over the stored maket asks first; Cancel leaves the catalogue as it was.
         const int body = [] {
-            for (int i = 0; i < SceneCount(); ++i)
-                if (!SceneObjs[size_t(i)].Deleted && SceneObjs[size_t(i)].Kind == KindBody) return i;
+            for (int i = 0; i < app::SectionScene().SceneCount(); ++i)
+                if (!app::SectionScene().SceneObjs[size_t(i)].Deleted &&
+                    app::SectionScene().SceneObjs[size_t(i)].Kind == KindBody)
+                    return i;
             return -1;
         }();
         QVERIFY(body >= 0);
-        DeselectAll();
-        SceneObjs[size_t(body)].Selected = true;
+        DeselectAll(app::SectionScene());
+        app::SectionScene().SceneObjs[size_t(body)].Selected = true;
         w->SelectionChanged();
         m_msgs.clear();
         QTest::keyClick(w->PicFront, Qt::Key_Delete);
@@ -552,7 +575,7 @@ private slots:
 
         // Round trip: the stored maket opens with the same parts in the same places.
         std::vector<std::tuple<int, int, int, int, int>> before;
-        for (const SceneObj &o : SceneObjs)
+        for (const SceneObj &o : app::SectionScene().SceneObjs)
             if (!o.Deleted && o.Kind != KindHandle) before.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
         w->cmdNew();
         QCOMPARE(liveParts(), 0);
@@ -561,7 +584,7 @@ private slots:
         QCOMPARE(models->currentModel(), int(nr));
         models->OpenCurrent();
         std::vector<std::tuple<int, int, int, int, int>> after;
-        for (const SceneObj &o : SceneObjs)
+        for (const SceneObj &o : app::SectionScene().SceneObjs)
             if (!o.Deleted && o.Kind != KindHandle) after.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
@@ -581,7 +604,7 @@ private slots:
                                     .arg(w1)
                                     .arg(h1)));
         }
-        app::CtrMode = false;
+        app::session().CtrMode = false;
     }
 
     // Saving a maket without parts says so and stores nothing.
@@ -589,7 +612,7 @@ private slots:
     {
         QVERIFY(m_w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app::CtrMode = true;
+        app::session().CtrMode = true;
         m_w->cmdNew();
         m_msgs.clear();
         m_w->cmdSave();
@@ -597,7 +620,7 @@ private slots:
         QVERIFY(m_msgs[0].contains(QStringLiteral("нет ни одной детали")));
         for (fEditModelParams *p : m_w->findChildren<fEditModelParams *>())
             QVERIFY(!p->isVisible());
-        app::CtrMode = false;
+        app::session().CtrMode = false;
     }
 };
 

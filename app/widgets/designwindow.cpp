@@ -110,7 +110,8 @@ void openCatalogueTree(scene::fDesign *w)
         tree->ShowForInsert();
 }
 
-int loadObject(scene::Scene &scene, int objectNr, int modelType, int x, int y, int z, float placeHeight, int turn)
+int loadObject(scene::Scene &scene, int objectNr, int modelType, int x, int y, int z, float placeHeight,
+               int turn)
 {
     if (modelType == 2) {
         ShowMsg(QStringLiteral("Загрузка моделей из .x-файлов появится в следующей версии."), IconInformation,
@@ -119,7 +120,8 @@ int loadObject(scene::Scene &scene, int objectNr, int modelType, int x, int y, i
     }
     const int head = scene.SceneCount();
     BeginErrorCollection();
-    const bool ok = geometry::LoadMaket(scene, objectNr, float(x), float(y), float(z), placeHeight, float(turn));
+    const bool ok =
+        geometry::LoadMaket(scene, objectNr, float(x), float(y), float(z), placeHeight, float(turn));
     const QString errors = EndErrorCollection();
     if (!errors.isEmpty()) ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка объекта"));
     return ok && head < scene.SceneCount() ? head : -1;
@@ -157,8 +159,8 @@ bool openPartProperties(scene::fDesign *w, int index)
     const scene::SceneObj &o = scene.SceneObjs[size_t(index)];
     if (o.Kind == scene::KindHandle && o.SubIndex >= 0 && o.SubIndex < int(scene.Handles.size()))
         front = scene.Handles[size_t(o.SubIndex)].Front;
-    if (front < 0 || front >= scene.SceneCount() ||
-        scene.SceneObjs[size_t(front)].Kind != scene::KindFront || scene.SceneObjs[size_t(front)].Deleted)
+    if (front < 0 || front >= scene.SceneCount() || scene.SceneObjs[size_t(front)].Kind != scene::KindFront ||
+        scene.SceneObjs[size_t(front)].Deleted)
         return false;
     auto *dlg = new fMakeFront(w->scene(), w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);

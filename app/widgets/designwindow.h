@@ -9,7 +9,7 @@ namespace scene
 {
 class Scene;
 class fDesign;
-}
+} // namespace scene
 
 namespace app
 {

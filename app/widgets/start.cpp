@@ -2,9 +2,9 @@
 
 #include "demodata.h"
 #include "demoroom.h"
+#include "designwindow.h"
 #include "fpreface.h"
 #include "progress.h"
-#include "designwindow.h"
 #include "scene.h"
 #include "sectionplaceholder.h"
 #include "settings.h"
@@ -57,9 +57,9 @@ void registerDefaultForms()
     if (!forms().count(QStringLiteral("fDesign")))
         RegisterForm(QStringLiteral("fDesign"), [] {
             return placeholder(app::session().CtrMode ? QStringLiteral("Конструирование макетов")
-                                       : QStringLiteral("Редактирование макетов X"),
+                                                      : QStringLiteral("Редактирование макетов X"),
                                app::session().CtrMode ? QStringLiteral("Конструирование макетов")
-                                       : QStringLiteral("Редактирование макетов X"));
+                                                      : QStringLiteral("Редактирование макетов X"));
         });
     if (!forms().count(QStringLiteral("fTitle")))
         RegisterForm(QStringLiteral("fTitle"), [] {
@@ -245,7 +245,8 @@ int Main(int argc, char **argv)
         print(cl.error, true);
         return 2;
     }
-    app::session().BasePath = ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
+    app::session().BasePath =
+        ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
 
     const int taskResult = runCommandLineTask(cl);
     if (taskResult >= 0) return taskResult;

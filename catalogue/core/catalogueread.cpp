@@ -36,8 +36,9 @@ QString ModelPicturePath(int group, int model, int suite)
         }
     }
     if (suite != group) {
-        const QString bySuite = app::session().BasePath + QStringLiteral("/pictures/") + QString::number(suite) +
-                                QLatin1Char('/') + QString::number(model) + QStringLiteral(".bmp");
+        const QString bySuite = app::session().BasePath + QStringLiteral("/pictures/") +
+                                QString::number(suite) + QLatin1Char('/') + QString::number(model) +
+                                QStringLiteral(".bmp");
         if (QFileInfo::exists(bySuite)) return bySuite;
     }
     return first;

@@ -421,7 +421,7 @@ private slots:
 
     void lookupWithoutPrice()
     {
-        app::PriceList = 42;
+        app::session().PriceList = 42;
         InsertChoice c;
         QVERIFY(LookupForInsert(103, &c));
         QCOMPARE(c.price, 0.0f);
@@ -437,10 +437,10 @@ private slots:
         QCOMPARE(list.entry(row)->nr, int(demo::ModelBase600));
         QCOMPARE(list.entry(row)->sizeText, QStringLiteral("60 * 82 * 56"));
         QCOMPARE(list.LoadTree(0), -1);
-        app::XEditMode = true;
+        app::session().XEditMode = true;
         list.LoadTree(0);
         QCOMPARE(list.count(), 2);
-        app::XEditMode = false;
+        app::session().XEditMode = false;
     }
 
     void sizeText()

@@ -26,6 +26,7 @@ namespace demo = geometry::demo;
 class TreeWindowsTest : public QObject
 {
     Q_OBJECT
+    scene::Scene m_scene{&app::session()};
 
     DemoBaseFixture m_base;
 
@@ -45,7 +46,6 @@ private slots:
     void cleanup()
     {
         app::setMsgBoxActive(false);
-        scene::ClearScene();
         m_base.close();
     }
 
@@ -164,13 +164,13 @@ private slots:
         QVERIFY(w.tiles()->tiles()[0].picture.isNull());
         // Loading the cabinet makes the line renderer draw its preview; the tree then reloads it.
         const int nr = w.tiles()->TileObjects(0)[0].nr;
-        QVERIFY(geometry::LoadMaket(nr, 0, 0, 0, 0, 0));
+        QVERIFY(geometry::LoadMaket(m_scene, nr, 0, 0, 0, 0, 0));
         w.SetCurrentPic();
         QVERIFY(!w.tiles()->tiles()[0].picture.isNull());
         // Pictures drawn while the tree was hidden appear when it is shown again.
         w.hide();
         QVERIFY(w.tiles()->tiles()[1].picture.isNull());
-        QVERIFY(geometry::LoadMaket(w.tiles()->TileObjects(1)[0].nr, 0, 0, 0, 0, 0));
+        QVERIFY(geometry::LoadMaket(m_scene, w.tiles()->TileObjects(1)[0].nr, 0, 0, 0, 0, 0));
         w.ShowForInsert();
         QVERIFY(!w.tiles()->tiles()[1].picture.isNull());
     }
@@ -269,9 +269,13 @@ private slots:
         // A picture of the window for a look by eye: ZOLVIK_SHOT_DIR=/some/dir.
         const QString dir = qEnvironmentVariable("ZOLVIK_SHOT_DIR");
         if (dir.isEmpty()) QSKIP("ZOLVIK_SHOT_DIR not set");
-        for (int offset : {demo::Base300, demo::Base600, demo::Drawers600, demo::CornerBase, demo::CurvedEnd})
-            QVERIFY(geometry::LoadMaket(demo::object(demo::SuiteProvence, offset), 0, 0, 0, 0, 0));
-        scene::ClearScene();
+        {
+            // Building the objects once leaves their sketches and pictures in the catalogue.
+            scene::Scene scene(&app::session());
+            for (int offset :
+                 {demo::Base300, demo::Base600, demo::Drawers600, demo::CornerBase, demo::CurvedEnd})
+                QVERIFY(geometry::LoadMaket(scene, demo::object(demo::SuiteProvence, offset), 0, 0, 0, 0, 0));
+        }
         DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
                               "(190, 'PR-X', 'Шкаф нижний 600, вариант', 1, 11, ?, 0)",
                               {demo::ModelBase600});

@@ -335,7 +335,8 @@ QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error
     const bool copySound = ops->exists(db2) && ops->check(db2, &why);
     const bool bakSound = ops->exists(bak) && ops->check(bak, &why);
     if (!copySound && !bakSound)
-        return fail(QStringLiteral("Нет исправной копии базы данных в ") + session().DataFolder() + QLatin1Char('/'));
+        return fail(QStringLiteral("Нет исправной копии базы данных в ") + session().DataFolder() +
+                    QLatin1Char('/'));
     const bool useBak =
         bakSound && (!copySound || QFileInfo(bak).lastModified() > QFileInfo(db2).lastModified());
     if (useBak) {

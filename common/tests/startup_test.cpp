@@ -137,7 +137,7 @@ private slots:
 
     void missingDatabase()
     {
-        BasePath = m_tmp.filePath("nowhere");
+        app::session().BasePath = m_tmp.filePath("nowhere");
         QVERIFY(!OpenDataBase());
         QVERIFY(!db::current());
         QCOMPARE(m_messages.size(), 1);
@@ -157,12 +157,12 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir base;
         QDir(base.path()).mkpath("data");
-        BasePath = base.path();
-        writeFile(DatabasePath(), content);
+        app::session().BasePath = base.path();
+        writeFile(app::session().DatabasePath(), content);
         QVERIFY(!OpenDataBase());
         QVERIFY(!db::current());
         QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(readAll(DatabasePath()), content);
+        QCOMPARE(readAll(app::session().DatabasePath()), content);
     }
 
     void demoBaseOpensWithAllCursorsAndRates()
@@ -171,13 +171,13 @@ private slots:
         QString error;
         QVERIFY2(CreateDemoBase(base.path(), {}, &error), qPrintable(error));
         QVERIFY(!CreateDemoBase(base.path(), {}, &error)); // never overwrites a database
-        BasePath = base.path();
+        app::session().BasePath = base.path();
         QVERIFY(OpenDataBase());
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(db::Tb("price").index().toLower(), QStringLiteral("pgobj"));
         QCOMPARE(db::Tb("object").index().toLower(), QStringLiteral("gname"));
-        QCOMPARE(CurrRate[0], 92.5f);
-        QCOMPARE(CurrRate[2], 1.0f);
+        QCOMPARE(app::session().CurrRate[0], 92.5f);
+        QCOMPARE(app::session().CurrRate[2], 1.0f);
     }
 
     void zeroOrNullRateReadsAsOne_data()
@@ -192,12 +192,12 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        BasePath = base.path();
+        app::session().BasePath = base.path();
         QVERIFY(OpenDataBase());
         db::current()->execute("update setup set Dollar=?", {dollar});
         LoadCurrencyRates();
-        QCOMPARE(CurrRate[0], 1.0f);
-        QCOMPARE(CurrRate[1], 99.8f);
+        QCOMPARE(app::session().CurrRate[0], 1.0f);
+        QCOMPARE(app::session().CurrRate[1], 99.8f);
     }
 
     void suiteParams()
@@ -205,22 +205,22 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        BasePath = base.path();
+        app::session().BasePath = base.path();
         QVERIFY(OpenDataBase());
         LoadSuiteParams(1);
-        QCOMPARE(CurrentSuite, short(1));
-        const int front = SuiteParams.FrontColor;
-        QCOMPARE(FrontBuilderFrameColor, SuiteParams.FrameColor);
+        QCOMPARE(app::session().CurrentSuite, short(1));
+        const int front = app::session().SuiteParams.FrontColor;
+        QCOMPARE(app::session().FrontBuilderFrameColor, app::session().SuiteParams.FrameColor);
         // Already loaded: nothing is read outside the constructor.
         db::current()->execute("update suite set FrontColor=12345 where Nr=1");
         LoadSuiteParams(1);
-        QCOMPARE(SuiteParams.FrontColor, front);
-        CtrMode = true;
+        QCOMPARE(app::session().SuiteParams.FrontColor, front);
+        app::session().CtrMode = true;
         LoadSuiteParams(1);
-        QCOMPARE(SuiteParams.FrontColor, 12345);
+        QCOMPARE(app::session().SuiteParams.FrontColor, 12345);
         // A missing suite keeps the previous parameters and says so.
         LoadSuiteParams(77);
-        QCOMPARE(CurrentSuite, short(1));
+        QCOMPARE(app::session().CurrentSuite, short(1));
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("Параметры гарнитура # 77 не найдены")));
     }
@@ -242,7 +242,7 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        BasePath = base.path();
+        app::session().BasePath = base.path();
         QVERIFY(OpenDataBase());
         const std::optional<SectionDefaults> demo = ReadSectionDefaults();
         QVERIFY(demo);
@@ -254,13 +254,13 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        BasePath = base.path();
-        writeFile(DatabasePath("Data").replace(".db", ".bak"), "old backup");
-        const QByteArray before = readAll(DatabasePath());
+        app::session().BasePath = base.path();
+        writeFile(app::session().DatabasePath("Data").replace(".db", ".bak"), "old backup");
+        const QByteArray before = readAll(app::session().DatabasePath());
         QVERIFY2(CompactDataBase("Data", true, nullptr, &error), qPrintable(error));
-        const QString bak = DataFolder() + "/Data.bak";
+        const QString bak = app::session().DataFolder() + "/Data.bak";
         QCOMPARE(readAll(bak), before); // the retired database replaced the old backup
-        QVERIFY(!QFile::exists(DataFolder() + "/Data2.db"));
+        QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data2.db"));
         QVERIFY(OpenDataBase());
         QVERIFY(db::Tb("trader").recordCount() > 0);
     }
@@ -289,17 +289,17 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        BasePath = base.path();
-        writeFile(DataFolder() + "/Data2.db", "stale");
-        writeFile(DataFolder() + "/Data.bak", "old backup");
-        const QByteArray before = readAll(DatabasePath());
+        app::session().BasePath = base.path();
+        writeFile(app::session().DataFolder() + "/Data2.db", "stale");
+        writeFile(app::session().DataFolder() + "/Data.bak", "old backup");
+        const QByteArray before = readAll(app::session().DatabasePath());
         FailingOps ops;
         ops.failRemove = failRemove;
         ops.failRenameFrom = failRenameFrom;
         ops.failCompact = failCompact;
         QVERIFY(!CompactDataBase("Data", true, &ops, &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(readAll(DatabasePath()), before);
+        QCOMPARE(readAll(app::session().DatabasePath()), before);
         QVERIFY(OpenDataBase());
     }
 
@@ -318,24 +318,24 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        BasePath = base.path();
+        app::session().BasePath = base.path();
         if (damage == "droptable") {
             QVERIFY(OpenDataBase());
             db::current()->execute("drop table price");
             CloseDataBase();
         }
-        QByteArray bytes = damage == "empty" ? QByteArray() : readAll(DatabasePath());
+        QByteArray bytes = damage == "empty" ? QByteArray() : readAll(app::session().DatabasePath());
         if (damage == "garbage")
             for (qsizetype i = bytes.size() - 8192; i < bytes.size(); ++i)
                 bytes[i] = char(0xA5);
-        writeFile(DatabasePath(), bytes);
-        const QString bak = DataFolder() + "/Data.bak";
+        writeFile(app::session().DatabasePath(), bytes);
+        const QString bak = app::session().DataFolder() + "/Data.bak";
         writeFile(bak, "the last good database");
         QVERIFY(!CompactDataBase("Data", true, nullptr, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readAll(bak), QByteArray("the last good database"));
-        QCOMPARE(readAll(DatabasePath()), bytes);
-        QVERIFY(!QFile::exists(DataFolder() + "/Data2.db"));
+        QCOMPARE(readAll(app::session().DatabasePath()), bytes);
+        QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data2.db"));
         QString report;
         QVERIFY(!CheckDataBase("Data", &report));
         QVERIFY(!report.isEmpty());
@@ -346,7 +346,7 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        BasePath = base.path();
+        app::session().BasePath = base.path();
         QString report;
         QVERIFY2(CheckDataBase("Data", &report), qPrintable(report));
         QVERIFY(report.contains("исправна"));
@@ -371,12 +371,13 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        BasePath = base.path();
+        app::session().BasePath = base.path();
         FailingOps ops;
         ops.killedAfterRenameOf = "Data.db";
         QVERIFY(!CompactDataBase("Data", true, &ops, &error));
-        const QString copy = DataFolder() + "/Data2.db", bak = DataFolder() + "/Data.bak";
-        QVERIFY(!QFile::exists(DatabasePath()));
+        const QString copy = app::session().DataFolder() + "/Data2.db",
+                      bak = app::session().DataFolder() + "/Data.bak";
+        QVERIFY(!QFile::exists(app::session().DatabasePath()));
         QVERIFY(QFile::exists(copy));
         QVERIFY(QFile::exists(bak));
         if (!copyContent.isEmpty()) writeFile(copy, copyContent);

@@ -604,7 +604,8 @@ int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args)
     fin.X = roundInt(x);
     fin.Z = roundInt(z);
     if (!scene.CtrMode()) scene.OrderChanged = true;
-    if (args.turn == 0 && scene.CtrMode() && hooksStore().prepareSketch) hooksStore().prepareSketch(scene, index);
+    if (args.turn == 0 && scene.CtrMode() && hooksStore().prepareSketch)
+        hooksStore().prepareSketch(scene, index);
     if (!args.batch) {
         if (rebuild)
             scene.NotifyMeshChanged(index);

@@ -75,8 +75,10 @@ struct BendSegmentation {
 // reference point (TurnRecord); the design window may install the selection rotation instead.
 struct MakerHooks {
     std::function<void(scene::Scene &scene, int index, int degrees)> turnSelection;
-    std::function<void(scene::Scene &scene, int index)> prepareSketch; // the line renderer, in constructor mode
-    std::function<void(scene::Scene &scene, int index)> redraw; // after a non-batch build: frame, 3D and 2D views
+    std::function<void(scene::Scene &scene, int index)>
+        prepareSketch; // the line renderer, in constructor mode
+    std::function<void(scene::Scene &scene, int index)>
+        redraw; // after a non-batch build: frame, 3D and 2D views
 };
 void setMakerHooks(const MakerHooks &hooks);
 const MakerHooks &makerHooks();

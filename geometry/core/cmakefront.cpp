@@ -609,7 +609,8 @@ cMakeFront::V3 cMakeFront::bendPointInSlice(const V3 &p, int i) const
     return {mr * dirX + lx * tX - depth * dirX, p.y, cz + mr * dirZ + lx * tZ - depth * dirZ};
 }
 
-void cMakeFront::writeRecord(scene::Scene &scene, const DoFrontArgs &a, int index, bool isNew, bool centrePanel)
+void cMakeFront::writeRecord(scene::Scene &scene, const DoFrontArgs &a, int index, bool isNew,
+                             bool centrePanel)
 {
     scene::SceneObj &o = scene.SceneObjs[size_t(index)];
     o.Faces.clear();

@@ -22,11 +22,11 @@ bool BuildDemoRoom(scene::Scene &scene, QString *error)
     scene.RoomHeight = 2600;
     scene::MakeRectRoom(scene, 3600, 2400);
     // A low podium in the front left corner of the room.
-    scene.Podiums.push_back({{float(scene.RoomMinX), float(scene.RoomMinX + 900),
-                               float(scene.RoomMinX + 900), float(scene.RoomMinX)},
-                              {float(scene.RoomMaxZ - 700), float(scene.RoomMaxZ - 700),
-                               float(scene.RoomMaxZ), float(scene.RoomMaxZ)},
-                              150});
+    scene.Podiums.push_back({{float(scene.RoomMinX), float(scene.RoomMinX + 900), float(scene.RoomMinX + 900),
+                              float(scene.RoomMinX)},
+                             {float(scene.RoomMaxZ - 700), float(scene.RoomMaxZ - 700), float(scene.RoomMaxZ),
+                              float(scene.RoomMaxZ)},
+                             150});
     scene.NotifyRoomChanged();
 
     const int suite = SuiteModern;

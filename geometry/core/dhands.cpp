@@ -268,8 +268,7 @@ int handleEntryOf(scene::Scene &scene, int handleRecord)
 {
     if (handleRecord < 0 || handleRecord >= scene.SceneCount()) return -1;
     const int e = scene.SceneObjs[size_t(handleRecord)].SubIndex;
-    if (e < 0 || e >= int(scene.Handles.size()) || scene.Handles[size_t(e)].Owner != handleRecord)
-        return -1;
+    if (e < 0 || e >= int(scene.Handles.size()) || scene.Handles[size_t(e)].Owner != handleRecord) return -1;
     return e;
 }
 

@@ -87,7 +87,8 @@ int MakeDHand(scene::Scene &scene, const MakeDHandArgs &args);
 // Loads a handle's mesh (name relative to xfiles/, without ".x") into a record (-1: a new one);
 // a missing handle file falls back to doorhandles/Default.x after a message. Returns the record
 // or -1. turned: turn the mesh a quarter about its Z axis.
-int LoadHandleMesh(scene::Scene &scene, const QString &name, scene::RgbLong penColor, int record, bool turned = false);
+int LoadHandleMesh(scene::Scene &scene, const QString &name, scene::RgbLong penColor, int record,
+                   bool turned = false);
 // Positions a handle on its front.
 void PlaceDHand(scene::Scene &scene, int handleRecord, int handleEntry, bool vertical);
 // Puts the handle's outline on its front's front-view sketch and first face, replacing the

@@ -107,7 +107,8 @@ HandleCatalogEntry FrontDesignStore::handleEntry(int objectNr, bool noPrice, int
     e.Name = app::NzS(obj->value("Name"));
     const qint64 model = app::NzL(obj->value("Model"));
     if (model > 0)
-        e.XFile = app::NzS(d->scalar(QStringLiteral("select xfile from objmodel where nr = ?"), {model})).trimmed();
+        e.XFile =
+            app::NzS(d->scalar(QStringLiteral("select xfile from objmodel where nr = ?"), {model})).trimmed();
     if (!noPrice)
         e.Price = float(
             app::NzD(d->scalar(QStringLiteral("select Price from price where pricegroup = ? and object = ?"),
@@ -118,7 +119,8 @@ HandleCatalogEntry FrontDesignStore::handleEntry(int objectNr, bool noPrice, int
 void FrontDesignStore::install(int priceList)
 {
     setFrontDesignSource([](int nr) { return load(nr); });
-    setHandleCatalogLookup([priceList](int nr, bool noPrice, int) { return handleEntry(nr, noPrice, priceList); });
+    setHandleCatalogLookup(
+        [priceList](int nr, bool noPrice, int) { return handleEntry(nr, noPrice, priceList); });
 }
 
 } // namespace geometry

@@ -129,7 +129,8 @@ FrontDialogFields FieldsFromFront(scene::Scene &scene, int record, const std::ve
     return f;
 }
 
-FrontDialogResult MakeFrontFromDialog(scene::Scene &scene, const FrontDialogFields &fields, const FrontDialogInput &in)
+FrontDialogResult MakeFrontFromDialog(scene::Scene &scene, const FrontDialogFields &fields,
+                                      const FrontDialogInput &in)
 {
     FrontDialogResult r;
     const double H = ReadTypedNumber(fields.height) * 10;

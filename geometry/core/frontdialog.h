@@ -72,6 +72,7 @@ struct FrontDialogResult {
 // The dialog's OK: builds a new front with its upper-left corner at the insertion point, or
 // rebuilds the edited one keeping its position, turn, pen and colour; then makes, renews or
 // deletes its handle. Builder failures were shown by the builders; result.ok is then false.
-FrontDialogResult MakeFrontFromDialog(scene::Scene &scene, const FrontDialogFields &fields, const FrontDialogInput &input);
+FrontDialogResult MakeFrontFromDialog(scene::Scene &scene, const FrontDialogFields &fields,
+                                      const FrontDialogInput &input);
 
 } // namespace geometry

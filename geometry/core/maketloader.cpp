@@ -266,8 +266,8 @@ MaketMakers &maketMakers()
     return missing;
 }
 
-bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight, float angle,
-               bool fromOrder, const OrderObjColours *order)
+bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight,
+               float angle, bool fromOrder, const OrderObjColours *order)
 {
     BusyScope busy;
     StatementBatch batch;
@@ -589,7 +589,8 @@ bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, flo
         // ---- sketches, prepared once per catalogue object by the line renderer
         for (int v = 0; v <= 5; ++v)
             obj(scene, head).Views[size_t(v)].clearLines();
-        const QString picture = scene.session().BasePath + QStringLiteral("/pictures/%1/%2.bmp").arg(suite).arg(model);
+        const QString picture =
+            scene.session().BasePath + QStringLiteral("/pictures/%1/%2.bmp").arg(suite).arg(model);
         const bool haveRows = !needReCalc && readSketch(objectNr, obj(scene, head));
         if (!haveRows || !QFileInfo::exists(picture)) {
             for (int v = 0; v <= 5; ++v)

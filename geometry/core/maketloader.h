@@ -102,8 +102,8 @@ MaketMakers &maketMakers();
 // fromOrder rebuilds a stored order object: its stored colours come in order (Null fields absent).
 // Returns true when the object stands in the scene; false on any failure and always in
 // constructor mode.
-bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight, float angle,
-               bool fromOrder = false, const OrderObjColours *order = nullptr);
+bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight,
+               float angle, bool fromOrder = false, const OrderObjColours *order = nullptr);
 
 // Recomputes Art of a record from its BaseArt and the colour codes of its parts.
 void ComposeArt(scene::Scene &scene, int index);

@@ -11,9 +11,9 @@
 #include "utilities.h"
 
 #include "calcobj.h"
-#include "scene.h"
 #include "dhands.h"
 #include "frontdesignstore.h"
+#include "scene.h"
 
 namespace geometry
 {

@@ -6,8 +6,8 @@
 #include "toolstate.h"
 
 #include <QtTest>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 using namespace geometry;
 using scene::BoardShape;

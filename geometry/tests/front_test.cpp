@@ -1,14 +1,14 @@
 // Front maker: choice of processing, mapping of the cutter path, facing of the faces, colours,
 // inserts, narrow and curved fronts, record fields.
 #include "cmakefront.h"
-#include "scene.h"
-#include "toolstate.h"
 #include "frontrec.h"
 #include "geomtestutil.h"
+#include "scene.h"
+#include "toolstate.h"
 
 #include <QtTest>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace geometry;

@@ -3,19 +3,19 @@
 // handle catalogue look-up and the sources installed for the makers.
 
 #include "cmakefront.h"
-#include "scene.h"
-#include "toolstate.h"
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "frontdesignstore.h"
+#include "scene.h"
 #include "settings.h"
 #include "startup.h"
+#include "toolstate.h"
 #include "utilities.h"
 
 #include <QTemporaryDir>
-#include <optional>
 #include <QtTest>
+#include <optional>
 
 using namespace geometry;
 

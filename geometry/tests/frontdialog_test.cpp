@@ -16,14 +16,13 @@
 #include "frontrec.h"
 #include "handlerec.h"
 #include "scene.h"
-#include "toolstate.h"
 #include "settings.h"
 #include "startup.h"
+#include "toolstate.h"
 #include "turn.h"
 #include "utilities.h"
 
 #include <QCheckBox>
-#include <optional>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -31,6 +30,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace geometry;
 
@@ -226,7 +226,8 @@ private slots:
         QCOMPARE(obj(f).Depth, 18);
         const scene::FrontRec &fr = scene().Fronts[size_t(obj(f).SubIndex)];
         QCOMPARE(int(fr.InsertKind), insert ? insertIndex + 1 : 0);
-        QCOMPARE(fr.Design, int(insert ? scene().session().SuiteParams.hndFrontWthInsert : scene().session().SuiteParams.hndFront));
+        QCOMPARE(fr.Design, int(insert ? scene().session().SuiteParams.hndFrontWthInsert
+                                       : scene().session().SuiteParams.hndFront));
         QCOMPARE(fr.UnsizableByWidth, unsizable);
         const int h = FindDHand(scene(), f, false);
         QCOMPARE(h >= 0, handle);
@@ -237,7 +238,8 @@ private slots:
         QCOMPARE(int(hr.PosY), posV);
         QCOMPARE(hr.Vertical, orientation == 1);
         QCOMPARE(int(hr.HandleType), dlg.cbDHType->itemData(kind).toInt());
-        QCOMPARE(obj(h).Object, kind == 0 ? scene().session().SuiteParams.dhandlebig : scene().session().SuiteParams.dhandlelittle);
+        QCOMPARE(obj(h).Object, kind == 0 ? scene().session().SuiteParams.dhandlebig
+                                          : scene().session().SuiteParams.dhandlelittle);
     }
 
     void widthOfAQuarterCircle()

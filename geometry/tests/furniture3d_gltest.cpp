@@ -1,19 +1,19 @@
 // Furniture as the 3D view shows it: boards, fronts and door handles built by their makers must show
 // the faces turned towards the camera, not the far ones.
 #include "boardmaker.h"
-#include "scene.h"
-#include "toolstate.h"
 #include "cmakefront.h"
 #include "dhands.h"
 #include "geomtestutil.h"
 #include "glrenderer.h"
+#include "scene.h"
 #include "scene3d.h"
 #include "snapshot3d.h"
+#include "toolstate.h"
 
 #include <QDir>
-#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace geometry;
 using scene::Scene3d;

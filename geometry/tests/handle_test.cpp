@@ -1,17 +1,17 @@
 // Door handles: position codes and offsets, orientation turn, suite offsets, outline sketch,
 // the default handle when a file is missing or damaged.
 #include "cmakefront.h"
-#include "scene.h"
-#include "toolstate.h"
 #include "dhands.h"
 #include "frontrec.h"
 #include "geomtestutil.h"
 #include "handlerec.h"
+#include "scene.h"
+#include "toolstate.h"
 
 #include <QDir>
-#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace geometry;
 using geomtest::MsgCatcher;

@@ -135,8 +135,8 @@ private slots:
         QVERIFY(qAbs(h.Footprint[0][1] - (plan[0].v - 20)) < 0.01);
         // the sketch was prepared once and read back
         QVERIFY(h.Views[1].lineCount() > 0);
-        QVERIFY(
-            QFileInfo::exists(scene().session().BasePath + QStringLiteral("/pictures/1/%1.bmp").arg(demo::ModelBase600)));
+        QVERIFY(QFileInfo::exists(scene().session().BasePath +
+                                  QStringLiteral("/pictures/1/%1.bmp").arg(demo::ModelBase600)));
     }
 
     void placedAndTurned()
@@ -495,7 +495,8 @@ private slots:
         auto pushedBack = [&](int objectOffset) {
             scene().ClearScene();
             scene::MakeRectRoom(scene(), 3600, 2400);
-            if (!LoadMaket(scene(), demo::object(demo::SuiteProvence, objectOffset), 0, 0, 0, 0, 0)) return -1.0;
+            if (!LoadMaket(scene(), demo::object(demo::SuiteProvence, objectOffset), 0, 0, 0, 0, 0))
+                return -1.0;
             ia.mouseDown(Qt::LeftButton, {300, 280});
             ia.mouseMove(Qt::LeftButton, {300, z0 - 100});
             ia.mouseUp(Qt::LeftButton, {300, z0 - 100});
@@ -529,7 +530,8 @@ private slots:
     {
         for (int off : {int(demo::CurvedEnd), int(demo::Tall600), int(demo::Base800), int(demo::Wall400)}) {
             scene().ClearScene();
-            QVERIFY2(LoadMaket(scene(), demo::object(2, off), 0, 0, 0, 0, 0), qPrintable(m_messages.join('\n')));
+            QVERIFY2(LoadMaket(scene(), demo::object(2, off), 0, 0, 0, 0, 0),
+                     qPrintable(m_messages.join('\n')));
             QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         }
         const auto &front = obj(0).Views[1].Outline;

@@ -12,15 +12,15 @@
 #include "maketloader.h"
 #include "maketstore.h"
 #include "scene.h"
-#include "toolstate.h"
 #include "settings.h"
 #include "startup.h"
+#include "toolstate.h"
 #include "turn.h"
 #include "utilities.h"
 
 #include <QTemporaryDir>
-#include <optional>
 #include <QtTest>
+#include <optional>
 
 using namespace geometry;
 
@@ -43,7 +43,7 @@ class MaketStoreTest : public QObject
 
     // A board as the constructor's board dialog makes it: built flat, stood up when asked, turned.
     int board(double hMm, double wMm, double tMm, int x, int y, int z, bool rotx, int angle,
-                     const QString &type = QString(), scene::BoardShape corners = {}, int colorAs = 0)
+              const QString &type = QString(), scene::BoardShape corners = {}, int colorAs = 0)
     {
         MakeBoardArgs a;
         a.corners = corners;

@@ -99,8 +99,10 @@ void StoreRatesIfChanged()
         s.addNew();
     else
         s.edit();
-    if (empty || dollar != app::session().CurrRate[0]) s.setValue(QStringLiteral("Dollar"), double(app::session().CurrRate[0]));
-    if (empty || euro != app::session().CurrRate[1]) s.setValue(QStringLiteral("Euro"), double(app::session().CurrRate[1]));
+    if (empty || dollar != app::session().CurrRate[0])
+        s.setValue(QStringLiteral("Dollar"), double(app::session().CurrRate[0]));
+    if (empty || euro != app::session().CurrRate[1])
+        s.setValue(QStringLiteral("Euro"), double(app::session().CurrRate[1]));
     s.update();
 }
 

@@ -25,7 +25,7 @@ private slots:
         m_base = std::make_unique<QTemporaryDir>();
         QString error;
         QVERIFY2(app::CreateDemoBase(m_base->path(), {}, &error), qPrintable(error));
-        app::BasePath = m_base->path();
+        app::session().BasePath = m_base->path();
         QVERIFY(app::OpenDataBase());
     }
     void cleanup()
@@ -69,9 +69,9 @@ private slots:
         const auto lists = LoadPriceLists();
         const short proposed = ProposedPriceList();
         QVERIFY(ApplyDesignChoice(&designers[0], &lists[2], proposed));
-        QCOMPARE(app::PriceList, short(lists[2].data));
-        QCOMPARE(app::DefaultPriceList, short(lists[2].data));
-        QCOMPARE(app::DesignerName, designers[0].text);
+        QCOMPARE(app::session().PriceList, short(lists[2].data));
+        QCOMPARE(app::session().DefaultPriceList, short(lists[2].data));
+        QCOMPARE(app::session().DesignerName, designers[0].text);
         QCOMPARE(ProposedPriceList(), short(lists[2].data));
     }
 
@@ -89,7 +89,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(float, rate);
         ApplyTypedRate(0, typed);
-        QCOMPARE(app::CurrRate[0], rate);
+        QCOMPARE(app::session().CurrRate[0], rate);
     }
 
     void ratesAreStoredAndCaptioned()
@@ -97,7 +97,7 @@ private slots:
         ApplyTypedRate(0, "90.5");
         StoreRatesIfChanged();
         app::LoadCurrencyRates();
-        QCOMPARE(app::CurrRate[0], 90.5f);
+        QCOMPARE(app::session().CurrRate[0], 90.5f);
         QCOMPARE(CurrencyCaption(), QStringLiteral("$:90.5, €:99.8"));
     }
 

@@ -51,7 +51,7 @@ private slots:
         m_base = std::make_unique<QTemporaryDir>();
         QString error;
         QVERIFY2(app::CreateDemoBase(m_base->path(), {}, &error), qPrintable(error));
-        app::BasePath = m_base->path();
+        app::session().BasePath = m_base->path();
         QVERIFY(app::OpenDataBase());
     }
     void cleanup()
@@ -77,7 +77,7 @@ private slots:
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Return);
         QCOMPARE(m_entered, 1);
-        QCOMPARE(app::DesignerName, f->Lst()->item(0)->text());
+        QCOMPARE(app::session().DesignerName, f->Lst()->item(0)->text());
     }
 
     void clickPicksDoubleClickEnters()
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(m_entered, 0);
         QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {}, rowCentre(lst, 1));
         QCOMPARE(m_entered, 1);
-        QCOMPARE(app::DesignerName, lst->item(1)->text());
+        QCOMPARE(app::session().DesignerName, lst->item(1)->text());
     }
 
     void ratesDialogTakesEnter_data()
@@ -114,7 +114,7 @@ private slots:
     {
         QFETCH(bool, onCancel);
         QFETCH(float, rate);
-        const float before = app::CurrRate[0];
+        const float before = app::session().CurrRate[0];
         int told = 0;
         fCurrency d;
         d.SetJoinForm([&told] { ++told; });
@@ -132,7 +132,7 @@ private slots:
         QTest::keyClick(target, Qt::Key_Return);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), onCancel ? int(QDialog::Rejected) : int(QDialog::Accepted));
-        QCOMPARE(app::CurrRate[0], onCancel ? before : rate);
+        QCOMPARE(app::session().CurrRate[0], onCancel ? before : rate);
         QCOMPARE(told, onCancel ? 0 : 1);
     }
 };

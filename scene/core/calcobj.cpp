@@ -66,7 +66,7 @@ void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments)
     if (resting.compare(QLatin1String("modelside"), Qt::CaseInsensitive) != 0) c.setIndex(resting);
 }
 
-QString CalcObj(scene::Scene &scene, int objectNr, int modelNr, int index, int suite, const QString &basePath)
+QString CalcObj(Scene &scene, int objectNr, int modelNr, int index, int suite, const QString &basePath)
 {
     if (index < 0 || index >= scene.SceneCount() || scene.SceneObjs[size_t(index)].Deleted) return QString();
     const QString name = scene.SceneObjs[size_t(index)].ModelName;
@@ -108,7 +108,7 @@ QString CalcObj(scene::Scene &scene, int objectNr, int modelNr, int index, int s
     return picture;
 }
 
-QString MakeFacePic(scene::Scene &scene, const QString &fileName, const QString &basePath, int modelNr)
+QString MakeFacePic(Scene &scene, const QString &fileName, const QString &basePath, int modelNr)
 {
     LineRenderer r;
     r.collectScene(scene);

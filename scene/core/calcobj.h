@@ -19,7 +19,7 @@ class Scene;
 // clears the object's NeedReCalc. Returns the picture's path, or an empty string after a failure
 // (already reported as "Ошибка CalcObj"). The caller refreshes the catalogue tree's picture when
 // no scene load is running.
-QString CalcObj(scene::Scene &scene, int objectNr, int modelNr, int index, int suite, const QString &basePath);
+QString CalcObj(Scene &scene, int objectNr, int modelNr, int index, int suite, const QString &basePath);
 
 // Writes the segments of one side of a catalogue object into ObjLine (y upwards). Throws db::DbError.
 void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments);
@@ -27,6 +27,6 @@ void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments)
 // Draws the preview picture of the live records of the scene (an .x model loaded for that
 // purpose), 100 x 100 pixels, and saves it as fileName + ".bmp", or with an empty fileName as
 // basePath + "/pictures/models/" + modelNr + ".bmp". Returns the path written, empty on failure.
-QString MakeFacePic(scene::Scene &scene, const QString &fileName, const QString &basePath, int modelNr);
+QString MakeFacePic(Scene &scene, const QString &fileName, const QString &basePath, int modelNr);
 
 } // namespace scene

@@ -19,7 +19,7 @@ namespace scene
 namespace
 {
 
-SceneObj &obj(scene::Scene &scene, int i)
+SceneObj &obj(Scene &scene, int i)
 {
     return scene.SceneObjs[size_t(i)];
 }
@@ -100,7 +100,7 @@ QString NameText(const SceneObj &o, bool ctrMode)
     return s;
 }
 
-StatusTexts StatusForSelection(scene::Scene &scene, bool ctrMode)
+StatusTexts StatusForSelection(Scene &scene, bool ctrMode)
 {
     StatusTexts st;
     std::vector<int> sel;
@@ -169,7 +169,7 @@ StatusTexts StatusForSelection(scene::Scene &scene, bool ctrMode)
     return st;
 }
 
-QString ModelSizeText(scene::Scene &scene)
+QString ModelSizeText(Scene &scene)
 {
     double minX = std::numeric_limits<double>::max(), minY = minX, minZ = minX;
     double maxX = -minX, maxY = -minX, maxZ = -minX;
@@ -194,14 +194,14 @@ QString ModelSizeText(scene::Scene &scene)
 
 // ---------------------------------------------------------------- selection states
 
-int TopOf(scene::Scene &scene, int index)
+int TopOf(Scene &scene, int index)
 {
     if (index < 0 || index >= scene.SceneCount()) return -1;
     const SceneObj &o = obj(scene, index);
     return (o.IsPart && o.Parent >= 0) ? o.Parent : index;
 }
 
-SelectionStates ComputeSelectionStates(scene::Scene &scene)
+SelectionStates ComputeSelectionStates(Scene &scene)
 {
     SelectionStates s;
     bool onlyCat = true, onlyModels = true;
@@ -219,7 +219,7 @@ SelectionStates ComputeSelectionStates(scene::Scene &scene)
     return s;
 }
 
-int FirstReplaceable(scene::Scene &scene)
+int FirstReplaceable(Scene &scene)
 {
     for (int i = 0; i < scene.SceneCount(); ++i) {
         const SceneObj &o = obj(scene, i);
@@ -228,7 +228,7 @@ int FirstReplaceable(scene::Scene &scene)
     return -1;
 }
 
-int FirstSelectedTop(scene::Scene &scene)
+int FirstSelectedTop(Scene &scene)
 {
     for (int i = 0; i < scene.SceneCount(); ++i) {
         const SceneObj &o = obj(scene, i);
@@ -261,14 +261,14 @@ QString SceneFullText()
         .arg(MaxSceneObjs);
 }
 
-bool SceneHasRoom(scene::Scene &scene, int needed)
+bool SceneHasRoom(Scene &scene, int needed)
 {
     return scene.SceneCount() + needed <= MaxSceneObjs;
 }
 
 // ---------------------------------------------------------------- scene work
 
-void PlaceObjectAt(scene::Scene &scene, int head, int x, int y, int z)
+void PlaceObjectAt(Scene &scene, int head, int x, int y, int z)
 {
     if (head < 0 || head >= scene.SceneCount()) return;
     const int dx = x - obj(scene, head).X, dy = y - obj(scene, head).Y, dz = z - obj(scene, head).Z;
@@ -283,7 +283,7 @@ void PlaceObjectAt(scene::Scene &scene, int head, int x, int y, int z)
     }
 }
 
-std::vector<int> SelectedIndexes(scene::Scene &scene)
+std::vector<int> SelectedIndexes(Scene &scene)
 {
     std::vector<int> v;
     for (int i = 0; i < scene.SceneCount(); ++i)
@@ -291,14 +291,14 @@ std::vector<int> SelectedIndexes(scene::Scene &scene)
     return v;
 }
 
-void DeselectAll(scene::Scene &scene)
+void DeselectAll(Scene &scene)
 {
     for (SceneObj &o : scene.SceneObjs)
         o.Selected = false;
     scene.SelFrame.PartCount = 0;
 }
 
-void TurnObject(scene::Scene &scene, int head, int degrees)
+void TurnObject(Scene &scene, int head, int degrees)
 {
     if (degrees == 0 || head < 0 || head >= scene.SceneCount()) return;
     const std::vector<int> before = SelectedIndexes(scene);
@@ -315,7 +315,7 @@ void TurnObject(scene::Scene &scene, int head, int degrees)
     RedefinePlanSelFrame(scene);
 }
 
-void DeleteObject(scene::Scene &scene, int head)
+void DeleteObject(Scene &scene, int head)
 {
     if (head < 0 || head >= scene.SceneCount()) return;
     const int end = scene.PartsEnd(head);
@@ -325,7 +325,7 @@ void DeleteObject(scene::Scene &scene, int head)
     }
 }
 
-int DuplicateSelection(scene::Scene &scene)
+int DuplicateSelection(Scene &scene)
 {
     std::vector<int> src;
     for (int i = 0; i < scene.SceneCount(); ++i) {
@@ -337,8 +337,8 @@ int DuplicateSelection(scene::Scene &scene)
     auto handleOf = [&](int front) {
         for (int j = 0; j < scene.SceneCount(); ++j) {
             const SceneObj &h = obj(scene, j);
-            if (!h.Deleted && h.Kind == KindHandle && h.SubIndex >= 0 && h.SubIndex < int(scene.Handles.size()) &&
-                scene.Handles[size_t(h.SubIndex)].Front == front)
+            if (!h.Deleted && h.Kind == KindHandle && h.SubIndex >= 0 &&
+                h.SubIndex < int(scene.Handles.size()) && scene.Handles[size_t(h.SubIndex)].Front == front)
                 return j;
         }
         return -1;
@@ -443,7 +443,7 @@ void mirrorRecordGeometry(SceneObj &o)
 
 } // namespace
 
-bool MirrorLeftRight(scene::Scene &scene, int head, bool loading)
+bool MirrorLeftRight(Scene &scene, int head, bool loading)
 {
     if (head < 0 || head >= scene.SceneCount() || obj(scene, head).Deleted) return false;
     if (!loading && obj(scene, head).Orientation == 0) return false;

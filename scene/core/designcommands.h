@@ -53,10 +53,10 @@ QString SizeText(const SceneObj &o);
 // group / type / name [левый|правый], or in constructor mode the part's kind and number.
 QString NameText(const SceneObj &o, bool ctrMode);
 // The two panels for the current selection (selected, non-deleted records).
-StatusTexts StatusForSelection(scene::Scene &scene, bool ctrMode);
+StatusTexts StatusForSelection(Scene &scene, bool ctrMode);
 // Constructor mode: overall size of the model over the mesh vertices of live records that are not
 // door handles; empty without any.
-QString ModelSizeText(scene::Scene &scene);
+QString ModelSizeText(Scene &scene);
 
 // ---- commands that depend on the selection
 struct SelectionStates {
@@ -67,13 +67,13 @@ struct SelectionStates {
     bool mirror = false;        // "Левый <-> правый"
     bool otherObject = false;   // "Другой объект"
 };
-SelectionStates ComputeSelectionStates(scene::Scene &scene);
+SelectionStates ComputeSelectionStates(Scene &scene);
 // The first selected top-level record that is a catalogue or imported model, or -1.
-int FirstReplaceable(scene::Scene &scene);
+int FirstReplaceable(Scene &scene);
 // The first selected top-level record (head or standalone object), or -1.
-int FirstSelectedTop(scene::Scene &scene);
+int FirstSelectedTop(Scene &scene);
 // Top-level record that owns index (itself when it is not a part).
-int TopOf(scene::Scene &scene, int index);
+int TopOf(Scene &scene, int index);
 
 // ---- questions
 // "Создать дубликат выделенного объекта?" / "...ых объектов ?"
@@ -84,24 +84,24 @@ QString SceneFullText();    // no room for another record
 
 // ---- scene work
 // Moves a head (or a standalone record) with all its parts so that the head stands at x, y, z.
-void PlaceObjectAt(scene::Scene &scene, int head, int x, int y, int z);
+void PlaceObjectAt(Scene &scene, int head, int x, int y, int z);
 // Turns a head with its parts by degrees about the head's own position; the selection is kept.
-void TurnObject(scene::Scene &scene, int head, int degrees);
+void TurnObject(Scene &scene, int head, int degrees);
 // Deletes a head and all its parts.
-void DeleteObject(scene::Scene &scene, int head);
+void DeleteObject(Scene &scene, int head);
 // Appends a copy of every selected record other than door handles; the copies become the selection.
 // Returns the number of copies, or -1 when the scene has no room for all of them (nothing copied).
-int DuplicateSelection(scene::Scene &scene);
+int DuplicateSelection(Scene &scene);
 // Record indexes that are selected.
-std::vector<int> SelectedIndexes(scene::Scene &scene);
-void DeselectAll(scene::Scene &scene);
+std::vector<int> SelectedIndexes(Scene &scene);
+void DeselectAll(Scene &scene);
 
 // Mirrors the catalogue cabinet at head left <-> right. Refuses (returns false, nothing changed) a
 // model of orientation 0 unless loading a scene. Keeps the head's position and turn, toggles
 // ChangedLR and swaps Orientation 1 <-> 2. The previous selection is restored.
-bool MirrorLeftRight(scene::Scene &scene, int head, bool loading = false);
+bool MirrorLeftRight(Scene &scene, int head, bool loading = false);
 
 // A scene at its record limit refuses insertions.
-bool SceneHasRoom(scene::Scene &scene, int needed = 1);
+bool SceneHasRoom(Scene &scene, int needed = 1);
 
 } // namespace scene

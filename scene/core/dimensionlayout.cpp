@@ -104,7 +104,8 @@ void addChain(DimRow &row, bool horizontal, float at, float from, float to, cons
 
 bool DimensionLayout::roomQualifies(const Scene &scene)
 {
-    return scene.WallCount() > 0 && scene.RoomMaxX - scene.RoomMinX > 999 && scene.RoomMaxZ - scene.RoomMinZ > 999;
+    return scene.WallCount() > 0 && scene.RoomMaxX - scene.RoomMinX > 999 &&
+           scene.RoomMaxZ - scene.RoomMinZ > 999;
 }
 
 QString DimensionLayout::cmText(float mm)

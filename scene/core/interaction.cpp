@@ -27,12 +27,12 @@ InteractionHost &host()
 {
     return *interactionHost();
 }
-const SceneObj &rec(scene::Scene &scene, int i)
+const SceneObj &rec(Scene &scene, int i)
 {
     return scene.SceneObjs[size_t(i)];
 }
 
-bool movingLegs(scene::ToolState &tools)
+bool movingLegs(ToolState &tools)
 {
     return tools.Tool == ToolMove && tools.ToolKind == LegKind;
 }
@@ -104,7 +104,7 @@ int DragAngle(const QPointF &c, const QPointF &down, const QPointF &cur, bool di
     return r;
 }
 
-float PodiumHeightAt(scene::Scene &scene, float x, float z, const QPointF *corners, int n)
+float PodiumHeightAt(Scene &scene, float x, float z, const QPointF *corners, int n)
 {
     float best = 0;
     bool found = false;
@@ -124,8 +124,8 @@ float PodiumHeightAt(scene::Scene &scene, float x, float z, const QPointF *corne
 }
 
 Interaction::Interaction(Scene &scene, ToolState &tools, ViewTransform &view, ViewSurface *surface)
-    : m_scene(scene), m_tools(tools), m_view(view), m_surface(surface ? surface : &g_nullSurface), m_walls(scene),
-      m_podium(scene)
+    : m_scene(scene), m_tools(tools), m_view(view), m_surface(surface ? surface : &g_nullSurface),
+      m_walls(scene), m_podium(scene)
 {
 }
 
@@ -207,7 +207,8 @@ void Interaction::ReDefineSelRect(bool withShowing)
 
 void Interaction::SetMousePtSelRect(const QPointF &mm)
 {
-    m_scene.GrabOffset = Pt2f{float(mm.x()) - m_scene.SelFrame.SnapCorner.h, float(mm.y()) - m_scene.SelFrame.SnapCorner.v};
+    m_scene.GrabOffset =
+        Pt2f{float(mm.x()) - m_scene.SelFrame.SnapCorner.h, float(mm.y()) - m_scene.SelFrame.SnapCorner.v};
 }
 
 void Interaction::SetMousePtSelRectToCentre()
@@ -217,7 +218,9 @@ void Interaction::SetMousePtSelRectToCentre()
 
 bool Interaction::wallReactionActive() const
 {
-    if (m_scene.CtrMode() || m_scene.XMode() || dimension() != ViewPlan || !m_scene.FixByWalls || m_scene.WallCount() == 0) return false;
+    if (m_scene.CtrMode() || m_scene.XMode() || dimension() != ViewPlan || !m_scene.FixByWalls ||
+        m_scene.WallCount() == 0)
+        return false;
     for (const SceneObj &o : m_scene.SceneObjs)
         if (o.Selected && !o.Deleted && !o.IsPart && o.Kind < 15) return true;
     return false;
@@ -339,7 +342,8 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
         m_moving = false;
         return false;
     }
-    m_scene.SelFrame.Center = Pt2f{float(th) + m_scene.SelFrame.SnapOffset.h, float(tv) + m_scene.SelFrame.SnapOffset.v};
+    m_scene.SelFrame.Center =
+        Pt2f{float(th) + m_scene.SelFrame.SnapOffset.h, float(tv) + m_scene.SelFrame.SnapOffset.v};
     m_scene.SelFrame.SnapCorner = Pt2f{float(th), float(tv)};
 
     const bool walls = wallReactionActive();
@@ -625,7 +629,9 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
         m_swallowUp = true;
         break;
     case ToolItem:
-        if (plan) host().itemMouseDown(button, SnapToStep(m_scene, float(mm.x())), SnapToStep(m_scene, float(mm.y())));
+        if (plan)
+            host().itemMouseDown(button, SnapToStep(m_scene, float(mm.x())),
+                                 SnapToStep(m_scene, float(mm.y())));
         break;
     case ToolPart:
         if (left) {
@@ -833,7 +839,8 @@ void Interaction::podiumOverlay(const QPointF &mm)
     const int p = m_podium.current();
     if (p >= 0)
         for (int k = 0; k < m_scene.Podiums[size_t(p)].cornerCount(); ++k)
-            o.podium << QPointF(m_scene.Podiums[size_t(p)].X[size_t(k)], m_scene.Podiums[size_t(p)].Z[size_t(k)]);
+            o.podium << QPointF(m_scene.Podiums[size_t(p)].X[size_t(k)],
+                                m_scene.Podiums[size_t(p)].Z[size_t(k)]);
     o.a = QPointF(m_podium.anchorX(), m_podium.anchorZ());
     float x, z;
     m_podium.track(float(mm.x()), float(mm.y()), x, z);

@@ -25,7 +25,7 @@ namespace scene
 // degrees in -359..0 (a positive turn carries +X towards +Z); multiples of 15 when discrete.
 int DragAngle(const QPointF &centre, const QPointF &down, const QPointF &current, bool discrete);
 // Highest podium under the plan point or, failing that, under one of the corners; 0 when none.
-float PodiumHeightAt(scene::Scene &scene, float x, float z, const QPointF *corners = nullptr, int n = 0);
+float PodiumHeightAt(Scene &scene, float x, float z, const QPointF *corners = nullptr, int n = 0);
 
 class Interaction
 {

@@ -114,9 +114,10 @@ LabelLayout::LabelLayout(const Scene &scene, const ViewTransform &view, float fo
 bool LabelLayout::wantsLabel(const Scene &scene, const SceneObj &o, const ViewTransform &view)
 {
     if (o.Deleted || (o.IsPart && o.LlGroup == 0)) return false;
-    if (!scene.CtrMode() && !o.Selected && !view.isPlan() && !FacesView(view.Dimension(), o.Quarter)) return false;
-    return !(o.Kind > 6 || scene.CtrMode() || o.Source == 2 || o.Width < 51 || o.Height < 51 || o.Depth < 51 ||
-             o.ModelName.isEmpty() || view.ViewScale() < 0.06f);
+    if (!scene.CtrMode() && !o.Selected && !view.isPlan() && !FacesView(view.Dimension(), o.Quarter))
+        return false;
+    return !(o.Kind > 6 || scene.CtrMode() || o.Source == 2 || o.Width < 51 || o.Height < 51 ||
+             o.Depth < 51 || o.ModelName.isEmpty() || view.ViewScale() < 0.06f);
 }
 
 QRectF LabelLayout::roomOf(const SceneObj &o) const
@@ -133,7 +134,8 @@ std::vector<QRectF> LabelLayout::handleBoxes() const
     const bool plan = m_view.isPlan();
     for (const SceneObj &p : m_scene.SceneObjs) {
         if (p.Deleted || p.Kind != KindHandle || !p.IsPart || p.Faces.empty()) continue;
-        if (p.Parent >= 0 && p.Parent < m_scene.SceneCount() && m_scene.SceneObjs[size_t(p.Parent)].Deleted) continue;
+        if (p.Parent >= 0 && p.Parent < m_scene.SceneCount() && m_scene.SceneObjs[size_t(p.Parent)].Deleted)
+            continue;
         // From the faces: they sit at the handle's position in the scene's axes whatever its turn.
         double h0 = 1e30, h1 = -1e30, v0 = 1e30, v1 = -1e30;
         for (const ObjFace &f : p.Faces)
@@ -208,7 +210,8 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
 
         // Catalogue models turn their label with their tilted part, if any.
         const SceneObj *r = &o;
-        if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < n && !m_scene.SceneObjs[size_t(o.TiltPart)].Deleted)
+        if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < n &&
+            !m_scene.SceneObjs[size_t(o.TiltPart)].Deleted)
             r = &m_scene.SceneObjs[size_t(o.TiltPart)];
         int a = 0;
         if (plan) a = ((r->turnDegrees() % 360) + 360) % 360;

@@ -55,14 +55,14 @@ void storeInView(ObjView &view, const std::vector<LineSeg> &segs)
 }
 
 // Collects the record and takes its turn back out, so that it shows its own front.
-void collectOwnOrientation(scene::Scene &scene, LineRenderer &r, int index, bool withHandles = true)
+void collectOwnOrientation(Scene &scene, LineRenderer &r, int index, bool withHandles = true)
 {
     r.collectRecord(scene, index, withHandles);
     const int turnDeg = scene.SceneObjs[size_t(index)].turnDegrees();
     if (turnDeg % 360 != 0) r.rotateVertical(turnDeg, false);
 }
 
-bool validRecord(scene::Scene &scene, int index)
+bool validRecord(Scene &scene, int index)
 {
     return index >= 0 && index < scene.SceneCount() && !scene.SceneObjs[size_t(index)].Deleted;
 }
@@ -72,7 +72,7 @@ constexpr float WallMounted = 1000;
 
 // A wall cabinet's handles stand out in front of it at the bottom of its doors: seen from above they
 // would be drawn inside the base cabinets under it, so its plan leaves them out.
-std::vector<LineSeg> planWithoutHandles(scene::Scene &scene, int index)
+std::vector<LineSeg> planWithoutHandles(Scene &scene, int index)
 {
     LineRenderer r;
     collectOwnOrientation(scene, r, index, false);
@@ -85,7 +85,7 @@ std::vector<LineSeg> planWithoutHandles(scene::Scene &scene, int index)
 
 } // namespace
 
-std::array<std::vector<LineSeg>, 5> ComputeSketches(scene::Scene &scene, LineRenderer &renderer, int index)
+std::array<std::vector<LineSeg>, 5> ComputeSketches(Scene &scene, LineRenderer &renderer, int index)
 {
     if (!validRecord(scene, index)) {
         renderer.clear();
@@ -100,7 +100,7 @@ std::array<std::vector<LineSeg>, 5> ComputeSketches(scene::Scene &scene, LineRen
     return out;
 }
 
-void CalcObj2Mem(scene::Scene &scene, int index, bool allSides, bool noTop, bool noFrontBack)
+void CalcObj2Mem(Scene &scene, int index, bool allSides, bool noTop, bool noFrontBack)
 {
     if (!validRecord(scene, index)) return;
     LineRenderer r;

@@ -30,11 +30,11 @@ enum SketchSide {
 // A record turned by t degrees carries its mesh turned by -t with LineRenderer::rotateVertical.
 // Deleted records are left alone. Takes a few milliseconds even for tall cabinets, so it shows no
 // hourglass of its own.
-void CalcObj2Mem(scene::Scene &scene, int index, bool allSides, bool noTop = false, bool noFrontBack = false);
+void CalcObj2Mem(Scene &scene, int index, bool allSides, bool noTop = false, bool noFrontBack = false);
 
 // The five sketches of a record in its own orientation, indexed as Views (plan, front, left, back,
 // right), y downwards as found. Leaves the renderer holding the record and showing its front.
-std::array<std::vector<LineSeg>, 5> ComputeSketches(scene::Scene &scene, LineRenderer &renderer, int index);
+std::array<std::vector<LineSeg>, 5> ComputeSketches(Scene &scene, LineRenderer &renderer, int index);
 
 // Preview of what the renderer holds, seen 10 degrees round from the front and 10 from above;
 // the renderer is expected to show the front (turn 0 about the vertical, none about x).

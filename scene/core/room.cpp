@@ -12,7 +12,7 @@ RoomHost g_defaultHost;
 RoomHost *g_host = &g_defaultHost;
 
 // The first point of the contour being drawn (walls from RoomWallCount on).
-bool contourStart(scene::Scene &scene, float &x, float &z)
+bool contourStart(Scene &scene, float &x, float &z)
 {
     if (scene.WallCount() <= scene.RoomWallCount) return false;
     x = float(scene.Walls[size_t(scene.RoomWallCount)].StX);
@@ -21,8 +21,8 @@ bool contourStart(scene::Scene &scene, float &x, float &z)
 }
 
 // Snapping shared by walls and podiums: to the grid, onto the first point, onto 5-degree turns.
-void trackPoint(scene::Scene &scene, float x, float z, float ax, float az, bool haveFirst, float fx, float fz, float mmPerPixel,
-                float &outX, float &outZ)
+void trackPoint(Scene &scene, float x, float z, float ax, float az, bool haveFirst, float fx, float fz,
+                float mmPerPixel, float &outX, float &outZ)
 {
     x = SnapToStep(scene, x);
     z = SnapToStep(scene, z);
@@ -72,13 +72,13 @@ RoomSizes ValidRoomSizes(int lengthMm, int widthMm, float heightMm, float previo
     return s;
 }
 
-float SnapToStep(scene::Scene &scene, float mm)
+float SnapToStep(Scene &scene, float mm)
 {
     const float step = scene.Snap2Grid && scene.GridStep > 0 ? scene.GridStep : 1.0f;
     return float(std::round(mm / step) * step);
 }
 
-void MakeRectRoom(scene::Scene &scene, int length, int width)
+void MakeRectRoom(Scene &scene, int length, int width)
 {
     scene.RoomWallCount = 0;
     const float step = scene.GridStep > 0 ? scene.GridStep : 1.0f;
@@ -95,7 +95,7 @@ void MakeRectRoom(scene::Scene &scene, int length, int width)
     FinishRoom(scene, true);
 }
 
-void ComputeRoomBox(scene::Scene &scene)
+void ComputeRoomBox(Scene &scene)
 {
     if (scene.Walls.empty()) {
         scene.RoomMinX = scene.RoomMinZ = scene.RoomMaxX = scene.RoomMaxZ = 0;
@@ -114,12 +114,12 @@ void ComputeRoomBox(scene::Scene &scene)
     scene.RoomMaxZ = maxZ;
 }
 
-bool HaveRoom(scene::Scene &scene)
+bool HaveRoom(Scene &scene)
 {
     return scene.WallCount() > 0;
 }
 
-void FinishRoom(scene::Scene &scene, bool noRefresh)
+void FinishRoom(Scene &scene, bool noRefresh)
 {
     (void)noRefresh; // the 3D layer follows roomChanged(); redrawing is the window's business
     g_host->setRoomButtonTip(QStringLiteral("Изменение цветов стен, пола"));
@@ -129,7 +129,7 @@ void FinishRoom(scene::Scene &scene, bool noRefresh)
     scene.NotifyRoomChanged();
 }
 
-void NormaliseRoom(scene::Scene &scene)
+void NormaliseRoom(Scene &scene)
 {
     if (scene.Walls.empty()) return;
     ComputeRoomBox(scene);
@@ -162,7 +162,7 @@ void NormaliseRoom(scene::Scene &scene)
     scene.NotifyRoomChanged();
 }
 
-void DeleteWalls(scene::Scene &scene)
+void DeleteWalls(Scene &scene)
 {
     scene.Walls.clear();
     scene.RoomWallCount = 0;
@@ -172,13 +172,13 @@ void DeleteWalls(scene::Scene &scene)
     scene.NotifyRoomChanged();
 }
 
-void DeletePodiums(scene::Scene &scene)
+void DeletePodiums(Scene &scene)
 {
     scene.Podiums.clear();
     scene.NotifyRoomChanged();
 }
 
-bool SetRoomColors(scene::Scene &scene, RgbLong wall, RgbLong floor)
+bool SetRoomColors(Scene &scene, RgbLong wall, RgbLong floor)
 {
     if (wall == scene.WallColor && floor == scene.FloorColor) return false;
     scene.WallColor = wall;

@@ -31,22 +31,22 @@ struct RoomSizes {
 };
 RoomSizes ValidRoomSizes(int lengthMm, int widthMm, float heightMm, float previousHeight);
 
-void MakeRectRoom(scene::Scene &scene, int length, int width);
-void FinishRoom(scene::Scene &scene, bool noRefresh);
-void NormaliseRoom(scene::Scene &scene);
+void MakeRectRoom(Scene &scene, int length, int width);
+void FinishRoom(Scene &scene, bool noRefresh);
+void NormaliseRoom(Scene &scene);
 // Recomputes RoomMin/Max over all walls (all 0 without walls).
-void ComputeRoomBox(scene::Scene &scene);
-bool HaveRoom(scene::Scene &scene);
+void ComputeRoomBox(Scene &scene);
+bool HaveRoom(Scene &scene);
 
 // "Удаление стен" and "Удаление подиумов" after the question was answered Yes.
-void DeleteWalls(scene::Scene &scene);
-void DeletePodiums(scene::Scene &scene);
+void DeleteWalls(Scene &scene);
+void DeletePodiums(Scene &scene);
 
 // Colours of the room; true when something changed.
-bool SetRoomColors(scene::Scene &scene, RgbLong wall, RgbLong floor);
+bool SetRoomColors(Scene &scene, RgbLong wall, RgbLong floor);
 
 // Snaps a plan point to the grid (GridStep when Snap2Grid, else 1 mm).
-float SnapToStep(scene::Scene &scene, float mm);
+float SnapToStep(Scene &scene, float mm);
 
 // The wall-drawing tool: points in scene mm; mmPerPixel gives the pixel tolerances their size.
 class WallDrawer

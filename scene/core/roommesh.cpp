@@ -118,7 +118,8 @@ Mesh3d RoomMesh::wallsMesh(const Scene &scene)
     Mesh3d mesh;
     mesh.setSpecular(false);
     for (const Wall &w : scene.Walls)
-        addWall(mesh, float(w.StX), float(w.EnX), float(w.StZ), float(w.EnZ), 0, scene.RoomHeight, scene.WallColor);
+        addWall(mesh, float(w.StX), float(w.EnX), float(w.StZ), float(w.EnZ), 0, scene.RoomHeight,
+                scene.WallColor);
     return mesh;
 }
 

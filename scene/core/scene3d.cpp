@@ -24,7 +24,8 @@ Scene3d::Scene3d(Scene &scene) : m_scene(scene), m_root(std::make_unique<Frame3d
     m_world = m_root->createChild();
     m_camera = m_world->createChild();
     m_target = m_world->createChild();
-    m_target->setPosition(QVector3D(0, (m_scene.CtrMode() || m_scene.XMode()) ? TargetHeightModel : TargetHeightDesign, 0));
+    m_target->setPosition(
+        QVector3D(0, (m_scene.CtrMode() || m_scene.XMode()) ? TargetHeightModel : TargetHeightDesign, 0));
 
     m_lights.push_back({Light3d::Ambient, {0.7f, 0.3f, 0.3f, 1}, m_root.get()});
     const SpotDef spots[] = {
@@ -230,7 +231,8 @@ void Scene3d::roomChanged()
     const bool boxChanged = !std::equal(std::begin(box), std::end(box), std::begin(m_roomBox));
     std::copy(std::begin(box), std::end(box), std::begin(m_roomBox));
     if (haveBox && boxChanged) {
-        m_target->setPosition(QVector3D(float(m_scene.RoomMinX + m_scene.RoomMaxX) / 2000.0f, TargetHeightDesign,
+        m_target->setPosition(QVector3D(float(m_scene.RoomMinX + m_scene.RoomMaxX) / 2000.0f,
+                                        TargetHeightDesign,
                                         -float(m_scene.RoomMinZ + m_scene.RoomMaxZ) / 2000.0f));
         Camera.TargetX = m_target->position().x();
         Camera.TargetZ = m_target->position().z();

@@ -12,13 +12,12 @@
 namespace scene
 {
 
-
-int SelCount(scene::Scene &scene)
+int SelCount(Scene &scene)
 {
     return scene.SelFrame.PartCount;
 }
 
-bool IsCandidate(scene::ToolState &tools, scene::Scene &scene, int index)
+bool IsCandidate(ToolState &tools, Scene &scene, int index)
 {
     if (index < 0 || index >= scene.SceneCount()) return false;
     const SceneObj &o = scene.SceneObjs[size_t(index)];
@@ -71,7 +70,7 @@ std::array<QPointF, 4> OutlineInView(const SceneObj &o, int dimension)
     return out;
 }
 
-bool ClearSelection(scene::Scene &scene)
+bool ClearSelection(Scene &scene)
 {
     bool any = false;
     for (SceneObj &o : scene.SceneObjs) {
@@ -82,7 +81,7 @@ bool ClearSelection(scene::Scene &scene)
     return any;
 }
 
-void PropagateSelection(scene::Scene &scene)
+void PropagateSelection(Scene &scene)
 {
     std::set<int> groups;
     for (const SceneObj &o : scene.SceneObjs)
@@ -100,7 +99,7 @@ void PropagateSelection(scene::Scene &scene)
     }
 }
 
-std::vector<int> HitsAt(scene::ToolState &tools, scene::Scene &scene, int dimension, const QPointF &mm)
+std::vector<int> HitsAt(ToolState &tools, Scene &scene, int dimension, const QPointF &mm)
 {
     std::vector<int> hits;
     for (int i = 0; i < scene.SceneCount(); ++i) {
@@ -113,7 +112,7 @@ std::vector<int> HitsAt(scene::ToolState &tools, scene::Scene &scene, int dimens
 
 namespace
 {
-std::vector<bool> selectionSnapshot(scene::Scene &scene)
+std::vector<bool> selectionSnapshot(Scene &scene)
 {
     std::vector<bool> s(scene.SceneObjs.size());
     for (size_t i = 0; i < scene.SceneObjs.size(); ++i)
@@ -122,7 +121,7 @@ std::vector<bool> selectionSnapshot(scene::Scene &scene)
 }
 } // namespace
 
-bool ApplyPointSelection(scene::Scene &scene, const std::vector<int> &hits, bool ctrl, bool shift)
+bool ApplyPointSelection(Scene &scene, const std::vector<int> &hits, bool ctrl, bool shift)
 {
     const bool anyHitSelected =
         std::any_of(hits.begin(), hits.end(), [&](int i) { return scene.SceneObjs[size_t(i)].Selected; });
@@ -149,7 +148,7 @@ bool ApplyPointSelection(scene::Scene &scene, const std::vector<int> &hits, bool
     return selectionSnapshot(scene) != before;
 }
 
-bool ApplyRectSelection(scene::ToolState &tools, scene::Scene &scene, int dimension, const QRectF &mm)
+bool ApplyRectSelection(ToolState &tools, Scene &scene, int dimension, const QRectF &mm)
 {
     const std::vector<bool> before = selectionSnapshot(scene);
     const QRectF r = mm.normalized();
@@ -170,13 +169,13 @@ bool ApplyRectSelection(scene::ToolState &tools, scene::Scene &scene, int dimens
     return selectionSnapshot(scene) != before;
 }
 
-void SelectAllRecords(scene::Scene &scene)
+void SelectAllRecords(Scene &scene)
 {
     for (SceneObj &o : scene.SceneObjs)
         o.Selected = !o.Deleted;
 }
 
-void RedefineSelFrame(scene::Scene &scene, int dimension)
+void RedefineSelFrame(Scene &scene, int dimension)
 {
     const double inf = std::numeric_limits<double>::max();
     double minH = inf, minV = inf, maxH = -inf, maxV = -inf;
@@ -226,11 +225,13 @@ void RedefineSelFrame(scene::Scene &scene, int dimension)
     }
 }
 
-int DeletableCount(scene::ToolState &tools, scene::Scene &scene)
+int DeletableCount(ToolState &tools, Scene &scene)
 {
     int n = 0;
     for (int i = 0; i < scene.SceneCount(); ++i)
-        if (scene.SceneObjs[size_t(i)].Selected && IsCandidate(tools, scene, i) && scene.SceneObjs[size_t(i)].Kind != KindHandle) ++n;
+        if (scene.SceneObjs[size_t(i)].Selected && IsCandidate(tools, scene, i) &&
+            scene.SceneObjs[size_t(i)].Kind != KindHandle)
+            ++n;
     return n;
 }
 
@@ -244,7 +245,7 @@ QString DeleteQuestion(int count)
     return q;
 }
 
-int DeleteSelectedRecords(scene::Scene &scene)
+int DeleteSelectedRecords(Scene &scene)
 {
     int n = 0;
     for (int i = 0; i < scene.SceneCount(); ++i) {

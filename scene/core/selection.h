@@ -15,12 +15,12 @@ namespace scene
 {
 
 // Selected records counted by the frame (heads and standalone objects plus parts above kind 5).
-int SelCount(scene::Scene &scene);
+int SelCount(Scene &scene);
 
 // A record the mouse can pick with the current tool: never a deleted one; in constructor mode the
 // parts of the model but not the door handles; with a kind filter only that kind; otherwise
 // top-level records and long-length pieces (but not kind 49).
-bool IsCandidate(scene::ToolState &tools, scene::Scene &scene, int index);
+bool IsCandidate(ToolState &tools, Scene &scene, int index);
 
 // Strictly inside a convex polygon (either winding).
 bool PointInConvexPolygon(const QPointF &p, const QPointF *corners, int n);
@@ -32,30 +32,30 @@ std::array<QPointF, 4> OutlineInView(const SceneObj &o, int dimension);
 QPointF PositionInView(const SceneObj &o, int dimension);
 
 // Clears Selected everywhere; true when something was selected.
-bool ClearSelection(scene::Scene &scene);
+bool ClearSelection(Scene &scene);
 // Every long-length group with a selected piece gets all its pieces; every head passes its state
 // to its parts.
-void PropagateSelection(scene::Scene &scene);
+void PropagateSelection(Scene &scene);
 // Candidates hit by a point (view mm), in array order.
-std::vector<int> HitsAt(scene::ToolState &tools, scene::Scene &scene, int dimension, const QPointF &mm);
+std::vector<int> HitsAt(ToolState &tools, Scene &scene, int dimension, const QPointF &mm);
 
 // Applies a point selection to the hits with the Ctrl/Shift rules; returns true when it changed.
-bool ApplyPointSelection(scene::Scene &scene, const std::vector<int> &hits, bool ctrl, bool shift);
+bool ApplyPointSelection(Scene &scene, const std::vector<int> &hits, bool ctrl, bool shift);
 // Selects the candidates lying wholly inside the rectangle (view mm), deselects the other
 // candidates; with a kind filter only one stays selected. True when anything changed.
-bool ApplyRectSelection(scene::ToolState &tools, scene::Scene &scene, int dimension, const QRectF &mm);
+bool ApplyRectSelection(ToolState &tools, Scene &scene, int dimension, const QRectF &mm);
 // Ctrl+A: every live record.
-void SelectAllRecords(scene::Scene &scene);
+void SelectAllRecords(Scene &scene);
 
 // Recomputes SelFrame in the given view from the selected records and stores each record's offset
 // from the centre (SelDX/SelDY = centre - position, with saved copies).
-void RedefineSelFrame(scene::Scene &scene, int dimension);
+void RedefineSelFrame(Scene &scene, int dimension);
 
 // Selected candidates that are not door handles.
-int DeletableCount(scene::ToolState &tools, scene::Scene &scene);
+int DeletableCount(ToolState &tools, Scene &scene);
 // "Удалить выделенный объект?" / "Удалить выделенные объекты (3)?"
 QString DeleteQuestion(int count);
 // Deletes every selected record without asking; returns how many records were deleted.
-int DeleteSelectedRecords(scene::Scene &scene);
+int DeleteSelectedRecords(Scene &scene);
 
 } // namespace scene

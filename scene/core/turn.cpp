@@ -39,20 +39,20 @@ void NormaliseTurn(int total, int &quarter, int &angleRest)
     angleRest = total - quarter * 90;
 }
 
-void SelectOnly(scene::Scene &scene, int index)
+void SelectOnly(Scene &scene, int index)
 {
     for (SceneObj &o : scene.SceneObjs)
         o.Selected = false;
     if (index >= 0 && index < scene.SceneCount()) scene.SceneObjs[size_t(index)].Selected = true;
 }
 
-void SelectRange(scene::Scene &scene, int first, int last)
+void SelectRange(Scene &scene, int first, int last)
 {
     for (int i = std::max(first, 0); i <= last && i < scene.SceneCount(); ++i)
         scene.SceneObjs[size_t(i)].Selected = true;
 }
 
-void RedefinePlanSelFrame(scene::Scene &scene)
+void RedefinePlanSelFrame(Scene &scene)
 {
     float minH = std::numeric_limits<float>::max(), minV = minH;
     float maxH = -minH, maxV = -minH;
@@ -144,7 +144,7 @@ void setTurnedOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, const Rot
 // The plan box of a record's mesh as the makers take it for the plan outline: a head over the
 // faces of its parts (door handles and parts lower than 60 mm left out), any other record over
 // its own faces.
-PlanBox planBoxOfFaces(scene::Scene &scene, int index)
+PlanBox planBoxOfFaces(Scene &scene, int index)
 {
     PlanBox b;
     const SceneObj &o = scene.SceneObjs[size_t(index)];
@@ -166,7 +166,7 @@ PlanBox planBoxOfFaces(scene::Scene &scene, int index)
     return b;
 }
 
-bool hasFaces(scene::Scene &scene, int index)
+bool hasFaces(Scene &scene, int index)
 {
     const SceneObj &o = scene.SceneObjs[size_t(index)];
     const int end = o.IsHead ? scene.PartsEnd(index) : index + 1;
@@ -176,7 +176,7 @@ bool hasFaces(scene::Scene &scene, int index)
 }
 
 // The selected records whose plan outline is the plan box of their mesh, taken before they turn.
-std::vector<int> followingMesh(scene::Scene &scene)
+std::vector<int> followingMesh(Scene &scene)
 {
     std::vector<int> v;
     for (int i = 0; i < scene.SceneCount(); ++i)
@@ -187,14 +187,16 @@ std::vector<int> followingMesh(scene::Scene &scene)
 // After a whole turn has been applied to the selection: exact plan outlines for the records whose
 // outline followed their mesh, and the turned front and side sketches of the records the views
 // draw with them.
-void finishTurn(scene::Scene &scene, const std::vector<int> &turned, const std::vector<int> &following, bool sketches)
+void finishTurn(Scene &scene, const std::vector<int> &turned, const std::vector<int> &following,
+                bool sketches)
 {
     for (int i : following)
         FitPlanOutlineToMesh(scene, i);
     if (!sketches) return;
     for (int i : turned) {
         const SceneObj &o = scene.SceneObjs[size_t(i)];
-        if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart) && hasFaces(scene, i)) CalcObj2Mem(scene, i, false);
+        if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart) && hasFaces(scene, i))
+            CalcObj2Mem(scene, i, false);
     }
 }
 
@@ -246,7 +248,7 @@ void SetTurnedPlanOutline(SceneObj &o, const std::array<Pt2f, 4> &outline, int d
     setTurnedOutline(o, outline, Rot(degrees));
 }
 
-bool OutlineFollowsMesh(scene::Scene &scene, int index)
+bool OutlineFollowsMesh(Scene &scene, int index)
 {
     if (index < 0 || index >= scene.SceneCount() || scene.SceneObjs[size_t(index)].Deleted) return false;
     const PlanBox mesh = planBoxOfFaces(scene, index);
@@ -258,14 +260,14 @@ bool OutlineFollowsMesh(scene::Scene &scene, int index)
     return mesh.same(outline, 1.5f);
 }
 
-void FitPlanOutlineToMesh(scene::Scene &scene, int index)
+void FitPlanOutlineToMesh(Scene &scene, int index)
 {
     if (index < 0 || index >= scene.SceneCount() || scene.SceneObjs[size_t(index)].Deleted) return;
     const PlanBox mesh = planBoxOfFaces(scene, index);
     if (!mesh.empty()) setPlanBox(scene.SceneObjs[size_t(index)], mesh);
 }
 
-void TurnSelection(scene::Scene &scene, int degrees)
+void TurnSelection(Scene &scene, int degrees)
 {
     if (degrees == 0) return;
     const Rot r(degrees);
@@ -291,7 +293,7 @@ void TurnSelection(scene::Scene &scene, int degrees)
     }
 }
 
-RotateResult RotateSelection(scene::Scene &scene, int degrees, bool preRotate, bool fixRotating, bool interiorDesign)
+RotateResult RotateSelection(Scene &scene, int degrees, bool preRotate, bool fixRotating, bool interiorDesign)
 {
     RotateResult res;
     const Rot r(degrees);

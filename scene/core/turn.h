@@ -16,27 +16,27 @@ class Scene;
 void NormaliseTurn(int totalDegrees, int &quarter, int &angleRest);
 
 // Selects only the given record (and nothing else).
-void SelectOnly(scene::Scene &scene, int index);
+void SelectOnly(Scene &scene, int index);
 // Selects the records first..last (inclusive) in addition to the current selection.
-void SelectRange(scene::Scene &scene, int first, int last);
+void SelectRange(Scene &scene, int first, int last);
 
 // Recomputes the plan selection frame from the selected, non-deleted records and saves each
 // record's offset from its centre (SelDX/SelDY and their saved copies).
-void RedefinePlanSelFrame(scene::Scene &scene);
+void RedefinePlanSelFrame(Scene &scene);
 
 // Turns every selected record by the given whole degrees about the saved centre of the selection
 // frame: position, mesh, plan sketch, plan outline and footprint. Positive turns go from +X
 // towards +Z in the plan. Fixes the turn (AngleTotal) at once, prepares the turned front and side
 // sketches (Views 5, 6) of the records turned off the quarters, and tells the scene listeners.
-void TurnSelection(scene::Scene &scene, int degrees);
+void TurnSelection(Scene &scene, int degrees);
 
 // Whether the record's plan outline is the plan box of its mesh (a head's: of its parts, door
 // handles and parts lower than 60 mm left out), as the makers leave it.
-bool OutlineFollowsMesh(scene::Scene &scene, int index);
+bool OutlineFollowsMesh(Scene &scene, int index);
 // Sets the plan outline of the record (and the horizontal extents of its side outlines) to the
 // plan box of its mesh. A turn keeps such an outline exact this way: boxing the boxed outline at
 // every turn would let it grow with each turn and stay grown after a turn back to the quarters.
-void FitPlanOutlineToMesh(scene::Scene &scene, int index);
+void FitPlanOutlineToMesh(Scene &scene, int index);
 
 // Sets the plan outline to the box round the given outline turned by `degrees`, and the horizontal
 // extents of the side outlines (1, 3, 5 along X; 2, 4, 6 along Z) from it.
@@ -52,6 +52,7 @@ struct RotateResult {
 // normalised (Quarter, AngleRest); with preRotate its geometry and position turn by `degrees` about
 // the saved frame centre; with fixRotating the turn is fixed (AngleTotal) and the records whose
 // turned sketches must be recomputed are listed.
-RotateResult RotateSelection(scene::Scene &scene, int degrees, bool preRotate, bool fixRotating, bool interiorDesign);
+RotateResult RotateSelection(Scene &scene, int degrees, bool preRotate, bool fixRotating,
+                             bool interiorDesign);
 
 } // namespace scene

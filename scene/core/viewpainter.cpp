@@ -85,7 +85,8 @@ const FontCalib &fontCalib()
 
 } // namespace
 
-ViewPainter::ViewPainter(const Scene &scene, QPainter &painter, const ViewTransform &view, ViewPaintOptions options)
+ViewPainter::ViewPainter(const Scene &scene, QPainter &painter, const ViewTransform &view,
+                         ViewPaintOptions options)
     : m_p(painter), m_scene(scene), m_view(view), m_opt(options)
 {
 }
@@ -187,14 +188,14 @@ void ViewPainter::drawWalls()
     int s = 0;
     while (s < n) {
         int e = s;
-        while (e + 1 < n && sameEnd(m_scene.Walls[size_t(e + 1)].StX, m_scene.Walls[size_t(e + 1)].StZ, m_scene.Walls[size_t(e)].EnX,
-                                    m_scene.Walls[size_t(e)].EnZ)) {
+        while (e + 1 < n && sameEnd(m_scene.Walls[size_t(e + 1)].StX, m_scene.Walls[size_t(e + 1)].StZ,
+                                    m_scene.Walls[size_t(e)].EnX, m_scene.Walls[size_t(e)].EnZ)) {
             prev[size_t(e + 1)] = e;
             next[size_t(e)] = e + 1;
             ++e;
         }
-        if (e > s &&
-            sameEnd(m_scene.Walls[size_t(e)].EnX, m_scene.Walls[size_t(e)].EnZ, m_scene.Walls[size_t(s)].StX, m_scene.Walls[size_t(s)].StZ)) {
+        if (e > s && sameEnd(m_scene.Walls[size_t(e)].EnX, m_scene.Walls[size_t(e)].EnZ,
+                             m_scene.Walls[size_t(s)].StX, m_scene.Walls[size_t(s)].StZ)) {
             prev[size_t(s)] = e;
             next[size_t(e)] = s;
         }

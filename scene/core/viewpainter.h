@@ -54,7 +54,8 @@ public:
     // Smallest cell height of the dimension numbers, pixels
     static constexpr float MinDimTextPx = 9;
 
-    ViewPainter(const Scene &scene, QPainter &painter, const ViewTransform &view, ViewPaintOptions options = {});
+    ViewPainter(const Scene &scene, QPainter &painter, const ViewTransform &view,
+                ViewPaintOptions options = {});
 
     // Draws the layers of a pass. The caller clears the surface before a WithoutSelected or All pass and
     // restores the background layer before an OnlySelected pass.

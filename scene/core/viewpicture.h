@@ -24,7 +24,8 @@ public:
     static QImage render(Scene &scene, const ViewTransform &view);
     // Deselects all records quietly, renders the view and writes it as a Windows bitmap into `folder`.
     // On failure returns false with the reason in *error.
-    static bool MakePic(Scene &scene, const ViewTransform &view, const QString &folder, QString *error = nullptr);
+    static bool MakePic(Scene &scene, const ViewTransform &view, const QString &folder,
+                        QString *error = nullptr);
 };
 
 } // namespace scene

@@ -136,8 +136,8 @@ void ViewTransform::optFit(const Scene &scene, int w, int h)
     m_originY = h / 2.0f - (vMin + vMax) * m_viewScale / 2;
 }
 
-void ViewTransform::optimalFit(const Scene &scene, float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int w,
-                               int h)
+void ViewTransform::optimalFit(const Scene &scene, float minX, float maxX, float minY, float maxY, float minZ,
+                               float maxZ, int w, int h)
 {
     float hMin = 0, hMax = 0, vMin = 0, vMax = 0;
     switch (m_dimension) {

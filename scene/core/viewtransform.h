@@ -74,7 +74,8 @@ public:
     // Fits the room, or failing that the live records, into a picture of w x h pixels.
     void optFit(const Scene &scene, int w, int h);
     // Fits a given box, scene axes (Y down), into the picture; used for a single model.
-    void optimalFit(const Scene &scene, float minX, float maxX, float minY, float maxY, float minZ, float maxZ, int w, int h);
+    void optimalFit(const Scene &scene, float minX, float maxX, float minY, float maxY, float minZ,
+                    float maxZ, int w, int h);
     // The picture changed size: scale and origin follow the larger ratio so the content keeps its proportion.
     void resizeTo(int w, int h);
 

@@ -22,12 +22,12 @@
 #include "viewtestscene.h"
 
 #include <QAction>
-#include <optional>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
@@ -50,7 +50,8 @@ void click(Button *b)
 }
 
 // A catalogue cabinet of the fakes: a box with a name, type and orientation.
-int cabinet(scene::Scene &scene, int x, int z, int w = 600, const QString &name = QStringLiteral("Стол 600"), int orientation = 1)
+int cabinet(scene::Scene &scene, int x, int z, int w = 600, const QString &name = QStringLiteral("Стол 600"),
+            int orientation = 1)
 {
     const int i = viewtest::addBox(scene, x, z, w, 850, 560, name);
     SceneObj &o = obj(scene, i);
@@ -415,8 +416,10 @@ private slots:
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_w->PicTop, &move);
         RedefinePlanSelFrame(scene());
-        QVERIFY2(std::abs(scene().SelFrame.Center.h - 1000) <= 20, qPrintable(QString::number(scene().SelFrame.Center.h)));
-        QVERIFY2(std::abs(scene().SelFrame.Center.v - 400) <= 20, qPrintable(QString::number(scene().SelFrame.Center.v)));
+        QVERIFY2(std::abs(scene().SelFrame.Center.h - 1000) <= 20,
+                 qPrintable(QString::number(scene().SelFrame.Center.h)));
+        QVERIFY2(std::abs(scene().SelFrame.Center.v - 400) <= 20,
+                 qPrintable(QString::number(scene().SelFrame.Center.v)));
         // The grid step holds while following.
         QCOMPARE(int(scene().SelFrame.Center.h) % 20, 0);
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
@@ -520,7 +523,8 @@ private slots:
         QCOMPARE(scene().Handles[size_t(obj(scene(), h2).SubIndex)].Front, f2);
         QCOMPARE(scene().Handles[size_t(obj(scene(), h2).SubIndex)].Owner, h2);
         QCOMPARE(scene().Handles[0].Front, f);
-        QVERIFY(obj(scene(), f2).Selected && obj(scene(), h2).Selected && !obj(scene(), f).Selected && !obj(scene(), h).Selected);
+        QVERIFY(obj(scene(), f2).Selected && obj(scene(), h2).Selected && !obj(scene(), f).Selected &&
+                !obj(scene(), h).Selected);
     }
 
     // F4 and the parts' properties button open the part's dialog, a selected front first.

@@ -3,12 +3,12 @@
 #include "boxfaces.h"
 #include "roommesh.h"
 #include "scene.h"
-#include "toolstate.h"
 #include "scene3d.h"
+#include "toolstate.h"
 
 #include <QtTest>
-#include <optional>
 #include <cmath>
+#include <optional>
 
 using namespace scene;
 
@@ -283,9 +283,9 @@ private slots:
     void rectangularRoomFacesInwards()
     {
         scene().Walls = {{-2000, -2000, 2000, -2000},
-                 {2000, -2000, 2000, 1000},
-                 {2000, 1000, -2000, 1000},
-                 {-2000, 1000, -2000, -2000}};
+                         {2000, -2000, 2000, 1000},
+                         {2000, 1000, -2000, 1000},
+                         {-2000, 1000, -2000, -2000}};
         scene().RoomWallCount = 4;
         scene().RoomHeight = 2500;
         scene().RoomMinX = -2000, scene().RoomMinZ = -2000, scene().RoomMaxX = 2000, scene().RoomMaxZ = 1000;

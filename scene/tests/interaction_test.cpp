@@ -181,8 +181,10 @@ private slots:
         QCOMPARE(QPoint(rec(scene(), i).X, rec(scene(), i).Z), expected);
         if (fixByWalls) {
             // The back edge (footprint corners 0 and 1) lies on a wall.
-            const QPointF f0(rec(scene(), i).X + rec(scene(), i).Footprint[0][0], rec(scene(), i).Z + rec(scene(), i).Footprint[0][1]);
-            const QPointF f1(rec(scene(), i).X + rec(scene(), i).Footprint[1][0], rec(scene(), i).Z + rec(scene(), i).Footprint[1][1]);
+            const QPointF f0(rec(scene(), i).X + rec(scene(), i).Footprint[0][0],
+                             rec(scene(), i).Z + rec(scene(), i).Footprint[0][1]);
+            const QPointF f1(rec(scene(), i).X + rec(scene(), i).Footprint[1][0],
+                             rec(scene(), i).Z + rec(scene(), i).Footprint[1][1]);
             const bool onWall = (std::abs(f0.x()) == 2000 && f0.x() == f1.x()) ||
                                 (std::abs(f0.y()) == 1500 && f0.y() == f1.y());
             QVERIFY2(onWall, qPrintable(QStringLiteral("back edge at (%1,%2)-(%3,%4)")
@@ -655,8 +657,8 @@ private slots:
         ia.mouseMove(0, {-1000, 0});
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::WallSegment));
         ia.mouseDown(R, {0, 0});
-        QVERIFY(!ia.mouseUp(R, {0, 0})); // finishes, no context menu
-        QCOMPARE(scene().WallCount(), 4);        // the first room closes itself
+        QVERIFY(!ia.mouseUp(R, {0, 0}));  // finishes, no context menu
+        QCOMPARE(scene().WallCount(), 4); // the first room closes itself
         QCOMPARE(tools.Tool, int(ToolMove));
         QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::None));
 

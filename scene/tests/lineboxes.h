@@ -75,7 +75,8 @@ inline int appendCabinet(scene::Scene &scene, int x, int z, int w, int h, int d)
     appendBox(scene, x + t, -(h - t), z, w - 2 * t, t, 100, head);              // back top rail
     appendBox(scene, x, -plinth, z - 4, w, h - plinth, 4, head);                // back panel
     appendBox(scene, x + t, 0, z + body - 40, w - 2 * t, plinth, t, head);      // plinth
-    appendBox(scene, x + w / 2 - t / 2, -plinth - t, z + 20, t, h - plinth - 2 * t, body - 20, head); // divider
+    appendBox(scene, x + w / 2 - t / 2, -plinth - t, z + 20, t, h - plinth - 2 * t, body - 20,
+              head); // divider
     const int shelves = std::max(2, (h - plinth) / 300 - 1);
     for (int s = 1; s <= shelves; ++s) {
         const int sy = plinth + s * (h - plinth) / (shelves + 1);

@@ -5,12 +5,12 @@
 #include "lineboxes.h"
 #include "objsketch.h"
 #include "scene.h"
-#include "toolstate.h"
 #include "scenepicture.h"
+#include "toolstate.h"
 
 #include <QTemporaryDir>
-#include <optional>
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 
@@ -120,7 +120,8 @@ void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
     // a second run with fewer segments (doors removed) deletes the surplus rows
     const int before = int(rows.size());
     for (int i = head + 1; i < scene().PartsEnd(head); ++i)
-        if (scene().SceneObjs[size_t(i)].Depth == 18 && scene().SceneObjs[size_t(i)].Height > 500) scene().DeleteObj(i);
+        if (scene().SceneObjs[size_t(i)].Depth == 18 && scene().SceneObjs[size_t(i)].Height > 500)
+            scene().DeleteObj(i);
     QVERIFY(!CalcObj(scene(), 7, 33, head, 2, m_dir.path()).isEmpty());
     CalcObj2Mem(scene(), head, true);
     int expected = 0;

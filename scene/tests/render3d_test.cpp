@@ -3,14 +3,14 @@
 #include "boxfaces.h"
 #include "render3d.h"
 #include "scene.h"
-#include "toolstate.h"
 #include "scene3d.h"
 #include "snapshot3d.h"
+#include "toolstate.h"
 
 #include <QLabel>
-#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 

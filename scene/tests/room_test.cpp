@@ -2,8 +2,8 @@
 
 #include "room.h"
 #include "scene.h"
-#include "toolstate.h"
 #include "scene3d.h"
+#include "toolstate.h"
 
 #include <QtTest>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "lineboxes.h"
 #include "objsketch.h"
 #include "scene.h"
-#include "toolstate.h"
 #include "scenepicture.h"
+#include "toolstate.h"
 
 #include <QtTest>
 #include <optional>

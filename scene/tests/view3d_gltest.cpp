@@ -4,18 +4,18 @@
 #include "glrenderer.h"
 #include "render3d.h"
 #include "scene.h"
-#include "toolstate.h"
 #include "scene3d.h"
 #include "snapshot3d.h"
+#include "toolstate.h"
 
 #include <QOffscreenSurface>
-#include <optional>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 using namespace scene;
 
@@ -274,9 +274,9 @@ private slots:
         const int a = appendCentredCube(scene(), Red);
         const int b = testing::AppendBox(scene(), 700, 0, 0, 300, 300, 300, Green);
         scene().Walls = {{-2000, -2000, 2000, -2000},
-                 {2000, -2000, 2000, 1000},
-                 {2000, 1000, -2000, 1000},
-                 {-2000, 1000, -2000, -2000}};
+                         {2000, -2000, 2000, 1000},
+                         {2000, 1000, -2000, 1000},
+                         {-2000, 1000, -2000, -2000}};
         scene().RoomWallCount = 4;
         scene().NotifyRoomChanged();
         GlRenderer r;

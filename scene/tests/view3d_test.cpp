@@ -7,9 +7,9 @@
 #include "wincolor.h"
 
 #include <QSignalSpy>
-#include <optional>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace scene;
 

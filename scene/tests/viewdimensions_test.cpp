@@ -211,8 +211,10 @@ private slots:
     void skippedRecords()
     {
         scene().DeleteObj(viewtest::addBox(scene(), 300, 280, 600, 850, 560));
-        scene().SceneObjs[size_t(viewtest::addBox(scene(), 1000, 280, 600, 850, 560))].Source = 2; // imported model
-        scene().SceneObjs[size_t(viewtest::addBox(scene(), 1500, 280, 600, 850, 560))].Kind = 16;  // long-length item
+        scene().SceneObjs[size_t(viewtest::addBox(scene(), 1000, 280, 600, 850, 560))].Source =
+            2; // imported model
+        scene().SceneObjs[size_t(viewtest::addBox(scene(), 1500, 280, 600, 850, 560))].Kind =
+            16; // long-length item
         scene().SceneObjs[size_t(viewtest::addBox(scene(), 2000, 280, 600, 850, 560))].ObjType = 10;
         scene().SceneObjs[size_t(viewtest::addBox(scene(), 2500, 280, 600, 850, 560))].IsPart = true;
         QVERIFY(DimensionLayout::build(scene(), ViewTransform(ViewPlan), false).empty());

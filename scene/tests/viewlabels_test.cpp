@@ -137,7 +137,8 @@ private slots:
     {
         const int base = viewtest::addBox(scene(), 300, 280, 600, 820, 560, "Н600 две двери");
         const int wall = viewtest::addBox(scene(), 300, 160, 600, 720, 320, "В600 две двери", 1400);
-        const int tall = viewtest::addBox(scene(), 900, 280, 600, 2100, 560, "П600 пенал 2100 с длинным названием");
+        const int tall =
+            viewtest::addBox(scene(), 900, 280, 600, 2100, 560, "П600 пенал 2100 с длинным названием");
         const ViewTransform view = pictureView(scene(), ViewPlan);
         const float m = std::min(view.ViewScale(), 0.3f);
         const LabelLayout layout(scene(), view, 75 * m, 33 * m);

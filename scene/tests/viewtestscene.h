@@ -14,9 +14,9 @@ inline void rectRoom(scene::Scene &scene, int minX, int minZ, int maxX, int maxZ
 {
     using namespace scene;
     scene.Walls = {{minX, minZ, maxX, minZ},
-             {maxX, minZ, maxX, maxZ},
-             {maxX, maxZ, minX, maxZ},
-             {minX, maxZ, minX, minZ}};
+                   {maxX, minZ, maxX, maxZ},
+                   {maxX, maxZ, minX, maxZ},
+                   {minX, maxZ, minX, minZ}};
     scene.RoomWallCount = 4;
     scene.RoomMinX = minX;
     scene.RoomMinZ = minZ;
@@ -67,8 +67,9 @@ inline void turnQuarters(scene::SceneObj &o, int quarter)
 
 // A box of w x h x d mm standing on the floor or at a mounting height, its origin at the centre of its
 // footprint and at its base, front towards +Z; not turned.
-inline int addBox(scene::Scene &scene, int x, int z, int w, int h, int d, const QString &name = QStringLiteral("Шкаф"),
-                  float placeHeight = 0, scene::RgbLong color = 0x808080)
+inline int addBox(scene::Scene &scene, int x, int z, int w, int h, int d,
+                  const QString &name = QStringLiteral("Шкаф"), float placeHeight = 0,
+                  scene::RgbLong color = 0x808080)
 {
     using namespace scene;
     const int i = scene.AppendObj();

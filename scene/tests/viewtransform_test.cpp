@@ -1,7 +1,7 @@
 // Projection, sketch choice, zoom limits, fitting and grid thinning of the 2D views.
-#include "viewgrid.h"
 #include "scene.h"
 #include "toolstate.h"
+#include "viewgrid.h"
 #include "viewtestscene.h"
 #include "viewtransform.h"
 

@@ -95,7 +95,8 @@ fDesign::fDesign(Scene &scene, QWidget *parent) : QWidget(parent), m_scene(scene
     m_x = m_scene.XMode();
 
     // Switches on at load; the dimension lines too outside constructor mode.
-    m_scene.ShowGrid = m_scene.Snap2Grid = m_scene.FixPlaceHeight = m_scene.FixByWalls = m_scene.DiscreetRotating = true;
+    m_scene.ShowGrid = m_scene.Snap2Grid = m_scene.FixPlaceHeight = m_scene.FixByWalls =
+        m_scene.DiscreetRotating = true;
     m_scene.ShowDims = !m_ctr;
     m_scene.GridStep = m_ctr ? 10 : 20;
 
@@ -495,7 +496,7 @@ void fDesign::SetXTestMode()
 {
     m_x = true;
     setWindowTitle(m_scene.session().XEditMode ? QStringLiteral("Редактирование макетов X")
-                                  : QStringLiteral("Тестирование X-файлов"));
+                                               : QStringLiteral("Тестирование X-файлов"));
     m_scene.ClearScene();
     m_scene.FixPlaceHeight = m_scene.FixByWalls = false;
     fbSave2Data->setVisible(m_scene.session().XEditMode);
@@ -1170,9 +1171,9 @@ void fDesign::cmdSavePictures()
 {
     // The printed specification with drawings is produced by the order's report; the window writes
     // the drawings it embeds (Top.bmp, Front.bmp, Side.bmp) into the folder the user picks.
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Папка для рисунков видов"),
-                                          m_scene.session().BasePath.isEmpty() ? QDir::currentPath() : m_scene.session().BasePath);
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Папка для рисунков видов"),
+        m_scene.session().BasePath.isEmpty() ? QDir::currentPath() : m_scene.session().BasePath);
     if (folder.isEmpty()) return;
     QStringList failed;
     for (View3d *v : {PicTop, PicFront, PicLeft}) {

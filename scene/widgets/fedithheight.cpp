@@ -55,7 +55,8 @@ void fEditHeight::done(int r)
 {
     if (!m_finished) {
         m_finished = true;
-        const bool kept = m_scene && m_podium >= 0 && PodiumDrawer::EndMakePodium(*m_scene, m_podium, heightCm());
+        const bool kept =
+            m_scene && m_podium >= 0 && PodiumDrawer::EndMakePodium(*m_scene, m_podium, heightCm());
         emit heightDone(m_podium, kept);
     }
     QDialog::done(r);

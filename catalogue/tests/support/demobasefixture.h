@@ -37,12 +37,12 @@ public:
         });
         m_dir = std::make_unique<QTemporaryDir>();
         if (!app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, error)) return false;
-        app::BasePath = m_dir->path();
+        app::session().BasePath = m_dir->path();
         if (!app::OpenDataBase()) {
             *error = QStringLiteral("OpenDataBase failed");
             return false;
         }
-        app::PriceList = 1;
+        app::session().PriceList = 1;
         return true;
     }
     void close()

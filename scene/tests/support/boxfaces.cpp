@@ -5,7 +5,7 @@
 namespace scene::testing
 {
 
-int AppendBox(scene::Scene &scene, int x, int y, int z, float w, float h, float d, RgbLong color)
+int AppendBox(Scene &scene, int x, int y, int z, float w, float h, float d, RgbLong color)
 {
     const int i = scene.AppendObj();
     if (i < 0) return i;

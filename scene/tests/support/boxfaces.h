@@ -32,6 +32,6 @@ inline std::vector<ObjFace> BoxFaces(float w, float h, float d, RgbLong color = 
 }
 
 // Appends a box record at (x, y, z) mm and tells the listeners; returns its index.
-int AppendBox(scene::Scene &scene, int x, int y, int z, float w, float h, float d, RgbLong color);
+int AppendBox(Scene &scene, int x, int y, int z, float w, float h, float d, RgbLong color);
 
 } // namespace scene::testing
