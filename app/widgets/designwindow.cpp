@@ -1,6 +1,7 @@
 #include "designwindow.h"
 
 #include "boardmaker.h"
+#include "builders.h"
 #include "button.h"
 #include "cataloguetreeforms.h"
 #include "dberror.h"
@@ -17,6 +18,7 @@
 #include "maketloader.h"
 #include "maketstore.h"
 #include "modelheader.h"
+#include "programbuilders.h"
 #include "scene.h"
 #include "scene3d.h"
 #include "settings.h"
@@ -110,23 +112,6 @@ void openCatalogueTree(scene::fDesign *w)
         tree->ShowForInsert();
 }
 
-int loadObject(scene::Scene &scene, int objectNr, int modelType, int x, int y, int z, float placeHeight,
-               int turn)
-{
-    if (modelType == 2) {
-        ShowMsg(QStringLiteral("Загрузка моделей из .x-файлов появится в следующей версии."), IconInformation,
-                ButtonsOk, QStringLiteral("Загрузка объекта"));
-        return -1;
-    }
-    const int head = scene.SceneCount();
-    BeginErrorCollection();
-    const bool ok =
-        geometry::LoadMaket(scene, objectNr, float(x), float(y), float(z), placeHeight, float(turn));
-    const QString errors = EndErrorCollection();
-    if (!errors.isEmpty()) ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка объекта"));
-    return ok && head < scene.SceneCount() ? head : -1;
-}
-
 // The front dialog for a rectangle dragged in a view (heights above the floor): the rectangle's
 // upper-left corner is the front's, its sizes are offered in the dialog.
 void openFrontDialog(scene::fDesign *w, const QRectF &r, int dimension)
@@ -189,52 +174,9 @@ void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
         openFrontDialog(w, r, dimension);
         return;
     }
-    const double thickness = kind == scene::KindBack ? 0.4 : 1.6; // cm
-    geometry::MakeBoardArgs a;
-    a.length = r.width() / 10.0;
-    a.width = r.height() / 10.0;
-    a.thickness = thickness;
-    a.kind = kind;
-    a.color = scene.session().SuiteParams.FrameColor != 0 ? scene.session().SuiteParams.FrameColor : 0xC8D8E8;
-    a.batch = true;
-    try {
-        const int i = geometry::MakeBoard(scene, a);
-        if (dimension != scene::ViewPlan) geometry::StandUpright(scene, i, true);
-        if (dimension == scene::ViewLeft || dimension == scene::ViewRight) geometry::TurnRecord(scene, i, 90);
-        scene::SceneObj &o = scene.SceneObjs[size_t(i)];
-        const geometry::MeshBox b = geometry::FacesBox(o);
-        // Back panels go behind the body, everything else starts at the front plane Z = 0.
-        double minZ = 0;
-        if (kind == scene::KindBack) {
-            for (const scene::SceneObj &p : scene.SceneObjs)
-                if (&p != &o && !p.Deleted && !p.Faces.empty())
-                    minZ = std::max(minZ, p.Z + geometry::FacesBox(p).maxZ);
-        }
-        double tx = 0, ty = 0, tz = 0; // minimum corner the box should get
-        if (dimension == scene::ViewPlan) {
-            tx = r.left();
-            tz = r.top();
-            ty = -(b.maxY - b.minY);
-        } else if (dimension == scene::ViewFront) {
-            tx = r.left();
-            ty = -r.bottom();
-            tz = kind == scene::KindBack ? minZ : 0;
-        } else {
-            const double h0 = dimension == scene::ViewLeft ? r.left() : -r.right();
-            tz = h0;
-            ty = -r.bottom();
-            tx = 0;
-        }
-        o.X = int(std::lround(tx - b.minX));
-        o.Y = int(std::lround(ty - b.minY));
-        o.Z = int(std::lround(tz - b.minZ));
-        o.PlaceHeight = float(-o.Y);
-        o.Selected = true;
-        scene.NotifyAppended(i);
-        scene.MaketModified = true;
-    } catch (const geometry::BoardError &e) {
-        ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Ошибка MakeBoard"));
-    }
+    const scene::BuildResult built = scene::builders().makeBoard(scene, {r, dimension, kind, 0});
+    if (!built.ok() && !built.reason.isEmpty())
+        ShowMsg(built.reason, IconCritical, ButtonsOk, QStringLiteral("Ошибка MakeBoard"));
     w->ReShowPics();
 }
 
@@ -379,6 +321,7 @@ scene::Scene &SectionScene()
 
 void InstallDesignWindow()
 {
+    geometry::InstallProgramBuilders();
     // The catalogue trees the window opens (registering them again keeps a loaded one).
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
         if (!Form(name, false)) RegisterForm(name, factory);
@@ -387,9 +330,7 @@ void InstallDesignWindow()
     scene::DesignServices s;
     s.openCatalogueTree = openCatalogueTree;
     s.lookupForInsert = lookupForInsert;
-    s.loadObject = loadObject;
     s.makePart = makePart;
-    s.recomposeArt = [](scene::Scene &scene, int index) { geometry::ComposeArt(scene, index); };
     s.properties = openPartProperties;
     s.saveMaket = [](scene::fDesign *w) {
         if (!maketHasParts(w->scene())) return;

@@ -4,6 +4,7 @@
 #include "demoroom.h"
 #include "designwindow.h"
 #include "fpreface.h"
+#include "programbuilders.h"
 #include "progress.h"
 #include "scene.h"
 #include "sectionplaceholder.h"
@@ -248,6 +249,7 @@ int Main(int argc, char **argv)
     app::session().BasePath =
         ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
 
+    geometry::InstallProgramBuilders();
     const int taskResult = runCommandLineTask(cl);
     if (taskResult >= 0) return taskResult;
 

@@ -1,5 +1,6 @@
 #include "interaction.h"
 
+#include "builders.h"
 #include "interactionhost.h"
 #include "objsketch.h"
 #include "scene.h"
@@ -175,7 +176,7 @@ bool Interaction::SelectObjects(const QPointF &mm)
     const bool changed = ApplyPointSelection(m_scene, hits, m_tools.CtrlDown, m_tools.ShiftDown);
     if (changed) {
         if (m_scene.CtrMode()) {
-            host().updateHandles();
+            builders().reselectHandles(m_scene);
         } else if (!movingLegs(m_tools)) {
             PropagateSelection(m_scene);
         } else if (!hits.empty()) {
@@ -441,7 +442,7 @@ bool Interaction::MoveSelectedObjects(const QPointF &mm, bool notShow)
                     fp[size_t(k)] = QPointF(o.X + o.Footprint[size_t(k)][0], o.Z + o.Footprint[size_t(k)][1]);
                 o.PlaceHeight = -PodiumHeightAt(m_scene, float(o.X), float(o.Z), fp.data(), 4) - float(o.Y);
             }
-            if (dy != 0 && o.DynamicArts) host().recomposeArt(i);
+            if (dy != 0 && o.DynamicArts) builders().composeArticle(m_scene, i);
             m_scene.NotifyMoved(i);
         }
         if (m_scene.CtrMode()) host().refreshSizeLabel();
@@ -744,7 +745,6 @@ bool Interaction::mouseUp(int button, const QPointF &px, int modifiers)
     if (!m_surface->isMain()) return false;
     syncModifiers(modifiers);
     m_buttonDown = false;
-    if (m_scene.CtrMode()) host().reevaluateParts();
     const QPointF mm = toMm(px);
     const bool left = button == Qt::LeftButton;
     bool menu = button == Qt::RightButton;
@@ -817,7 +817,7 @@ void Interaction::evaluateRubberBand()
     clearOverlay();
     if (!ApplyRectSelection(m_tools, m_scene, dimension(), band)) return;
     if (!movingLegs(m_tools)) PropagateSelection(m_scene);
-    if (m_scene.CtrMode()) host().updateHandles();
+    if (m_scene.CtrMode()) builders().reselectHandles(m_scene);
     ReDefineSelRect(true);
     redrawViews(false);
 }

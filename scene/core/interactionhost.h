@@ -70,12 +70,7 @@ public:
     virtual void askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos);
 
     // ---- makers above the scene layer
-    // The record's Y changed and its article depends on colours and height (DynamicArts).
-    virtual void recomposeArt(int index) { (void)index; }
-    // Constructor mode: the door handles follow the selected fronts; the parts are re-evaluated after
-    // a mouse action; the model's size label is refreshed.
-    virtual void updateHandles() {}
-    virtual void reevaluateParts() {}
+    // Constructor mode: the model's size label is refreshed.
     virtual void refreshSizeLabel() {}
     // Tool 3 (countertops and long-length items): the pending drawing is finished, and the mouse
     // events in plan mm. Buttons are Qt::MouseButton values.

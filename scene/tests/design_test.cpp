@@ -3,6 +3,7 @@
 // mouse wheel, and the room dialog's sizes. The modules above the scene are replaced by small
 // fakes that append box-shaped cabinets.
 
+#include "builders.h"
 #include "button.h"
 #include "designcommands.h"
 #include "digit.h"
@@ -65,9 +66,24 @@ int cabinet(scene::Scene &scene, int x, int z, int w = 600, const QString &name 
 
 } // namespace
 
+// Catalogue objects are boxes (nr % 100) * 100 mm wide, placed and turned as the makers would.
+struct BoxBuilders : Builders {
+    BuildResult loadObject(Scene &scene, int nr, int, const Placement &at) override
+    {
+        const int w = (nr % 100) * 100;
+        const int head = cabinet(scene, 0, 0, w, QStringLiteral("Шкаф %1").arg(w));
+        obj(scene, head).PlaceHeight = 0; // the model's own mounting height
+        PlaceObjectAt(scene, head, int(at.x), int(at.y), int(at.z));
+        if (at.angle != 0) TurnObject(scene, head, int(at.angle));
+        obj(scene, head).Selected = true;
+        return {head, QString()};
+    }
+};
+
 class DesignTest : public QObject
 {
     Q_OBJECT
+    BoxBuilders m_builders;
     // Each test works on a scene of its own, made fresh before it runs.
     std::optional<scene::Scene> m_fixture{std::in_place};
     scene::ToolState tools;
@@ -111,23 +127,15 @@ private slots:
             type = m_types.value(nr, 0);
             return m_types.contains(nr);
         };
-        s.loadObject = [](Scene &scene, int nr, int, int x, int y, int z, float placeHeight, int turn) {
-            const int w = (nr % 100) * 100;
-            const int head = cabinet(scene, 0, 0, w, QStringLiteral("Шкаф %1").arg(w));
-            obj(scene, head).PlaceHeight = 0; // the model's own mounting height
-            PlaceObjectAt(scene, head, x, y, z);
-            (void)placeHeight;
-            if (turn) TurnObject(scene, head, turn);
-            obj(scene, head).Selected = true;
-            return head;
-        };
         setDesignServices(s);
+        installBuilders(&m_builders);
     }
     void cleanup()
     {
         m_w.reset();
         scene().ClearScene();
         setDesignServices({});
+        installBuilders(nullptr);
         app::setMessageHandler({});
         scene().session().CtrMode = false;
     }

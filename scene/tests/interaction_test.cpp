@@ -2,6 +2,7 @@
 // axis lock, stacked objects, deletion, rectangle selection, the small view, the drawing tools.
 // Views are set up at 1 pixel per mm with the origin at the picture's corner, so pixels are mm.
 #include "boxfaces.h"
+#include "builders.h"
 #include "interaction.h"
 #include "interactionhost.h"
 #include "scene.h"
@@ -72,6 +73,12 @@ struct SmallSurface : ViewSurface {
     bool isMain() const override { return false; }
 };
 
+// Records the articles the interaction asks to compose.
+struct RecordingBuilders : Builders {
+    QList<int> recomposed;
+    void composeArticle(Scene &, int i) override { recomposed << i; }
+};
+
 struct RecordingHost : InteractionHost {
     QStringList names;
     int sideView = -1;
@@ -80,7 +87,6 @@ struct RecordingHost : InteractionHost {
     int insertNextCalls = 0;
     void setStatusName(const QString &t) override { names << t; }
     void setSideView(int d) override { sideView = d; }
-    void recomposeArt(int i) override { recomposed << i; }
     bool insertingObject() const override { return inserting; }
     void insertNext() override { ++insertNextCalls; }
 };
@@ -244,8 +250,8 @@ private slots:
 
     void dynamicArticlesFollowHeight()
     {
-        RecordingHost h;
-        setInteractionHost(&h);
+        RecordingBuilders h;
+        installBuilders(&h);
         Podium p;
         p.X = {-1000, 1000, 1000, -1000};
         p.Z = {-1000, -1000, 1000, 1000};
@@ -260,6 +266,7 @@ private slots:
         drag(ia, {2900, 0}, {{0, 0}});
         QCOMPARE(rec(scene(), i).Y, -100);
         QCOMPARE(h.recomposed, QList<int>{i});
+        installBuilders(nullptr);
     }
 
     void turnNormalisation_data()

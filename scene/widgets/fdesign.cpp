@@ -1,5 +1,7 @@
 #include "fdesign.h"
 
+#include "builders.h"
+
 #include "button.h"
 #include "designcommands.h"
 #include "designicons.h"
@@ -909,14 +911,10 @@ void fDesign::InsertChosen(int objectNr, int type)
         return;
     }
     if (type == 1 || type == 2) {
-        if (!services().loadObject) {
-            notAvailable(QStringLiteral("Загрузка объекта"));
-            return;
-        }
         DeselectAll(m_scene);
         // The object follows the mouse from the start, so the loader keeps its mounting height.
         m_following = !m_ctr;
-        const int head = services().loadObject(m_scene, objectNr, type, 0, 0, 0, 0, 0);
+        const int head = loadObject(objectNr, type, Placement{});
         if (head < 0) {
             EndInsertion();
             SelectionChanged();
@@ -974,16 +972,13 @@ void fDesign::ReplaceWith(int objectNr, int type)
                      QStringLiteral("Заменить на другой"));
         return;
     }
-    if (!services().loadObject) {
-        notAvailable(QStringLiteral("Загрузка объекта"));
-        return;
-    }
     const SceneObj o = m_scene.SceneObjs[size_t(old)];
     const int turn = o.turnDegrees() % 360;
     EndInsertion();
     DeselectAll(m_scene);
     // The new object is built first: when it cannot be loaded the old one stays.
-    const int head = services().loadObject(m_scene, objectNr, type, o.X, o.Y, o.Z, o.PlaceHeight, 0);
+    const int head =
+        loadObject(objectNr, type, Placement{float(o.X), float(o.Y), float(o.Z), o.PlaceHeight, 0});
     if (head < 0) {
         m_scene.SceneObjs[size_t(old)].Selected = true;
         SelectionChanged();
@@ -1609,9 +1604,13 @@ void fDesign::askPodiumHeight(Scene &scene, ToolState &tools, int podium, const 
     dlg->open();
 }
 
-void fDesign::recomposeArt(int index)
+int fDesign::loadObject(int objectNr, int type, const Placement &at)
 {
-    if (services().recomposeArt) services().recomposeArt(m_scene, index);
+    const BuildResult r = builders().loadObject(m_scene, objectNr, type, at);
+    if (!r.reason.isEmpty())
+        app::ShowMsg(r.reason, r.notice ? app::IconInformation : app::IconCritical, app::ButtonsOk,
+                     QStringLiteral("Загрузка объекта"));
+    return r.index;
 }
 
 void fDesign::makePart(const QRectF &rectMm, int dimension, int kind, int color)

@@ -6,6 +6,7 @@
 // loader, the catalogue tree, the part and maket dialogs, the splash, the title sheet) is reached
 // through DesignServices, which the program fills in at start.
 
+#include "builders.h"
 #include "interaction.h"
 #include "interactionhost.h"
 #include "room.h"
@@ -42,17 +43,10 @@ struct DesignServices {
     std::function<void(fDesign *window)> openCatalogueTree;
     // Checks a chosen catalogue object (shows its own messages) and gives its model type.
     std::function<bool(int objectNr, int &modelType)> lookupForInsert;
-    // Loads a catalogue object (model type 1 or 2) at x, y, z with a mounting height and a turn;
-    // returns the index of its head, or -1.
-    std::function<int(Scene &scene, int objectNr, int modelType, int x, int y, int z, float placeHeight,
-                      int turn)>
-        loadObject;
     // Constructor mode: a part drawn as a rectangle (view mm: h along the picture, v height above the
     // floor, or Z in the plan) in the given view; kind 1 body part, 2 front (the front dialog), 3 back
     // panel.
     std::function<void(fDesign *window, int kind, const QRectF &rectMm, int dimension)> makePart;
-    // The record's article depends on its height and colours: compose it again.
-    std::function<void(Scene &scene, int index)> recomposeArt;
     // Constructor mode: "Создать новый" (after the window cleared the scene), "Открыть", "Сохранить",
     // "Сохранить как ...", "Параметры".
     std::function<void(fDesign *window)> newMaket;
@@ -107,6 +101,8 @@ public:
     // A checked choice of the given model type: inserts, or replaces while ReplaceIndex is set.
     void ObjectAccepted(int objectNr, int modelType);
     // Inserts (or replaces with) an object whose model type is already known.
+    // Builds a catalogue object through the builders and says what went wrong; the head or -1.
+    int loadObject(int objectNr, int type, const Placement &at);
     void InsertChosen(int objectNr, int modelType);
     void ReplaceWith(int objectNr, int modelType);
     // Ends an insertion that follows the mouse.
@@ -163,7 +159,6 @@ public:
     void storeScene() override { cmdSave(); }
     void openProperties() override { cmdProperties(); }
     void askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos) override;
-    void recomposeArt(int index) override;
     void refreshSizeLabel() override { ShowModelSize(); }
     void makePart(const QRectF &rectMm, int dimension, int kind, int color) override;
 

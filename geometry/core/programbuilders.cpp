@@ -1,0 +1,111 @@
+#include "programbuilders.h"
+
+#include "boardmaker.h"
+#include "dhands.h"
+#include "maketloader.h"
+#include "scene.h"
+#include "utilities.h"
+#include "viewtransform.h"
+
+#include <cmath>
+
+namespace geometry
+{
+
+scene::BuildResult ProgramBuilders::loadObject(scene::Scene &scene, int objectNr, int modelType,
+                                               const scene::Placement &at)
+{
+    if (modelType == 2)
+        return {-1, QStringLiteral("Загрузка моделей из .x-файлов появится в следующей версии."), true};
+    const int head = scene.SceneCount();
+    app::BeginErrorCollection();
+    const bool ok = LoadMaket(scene, objectNr, at.x, at.y, at.z, at.placeHeight, at.angle);
+    const QString errors = app::EndErrorCollection();
+    scene::BuildResult r;
+    r.reason = errors;
+    if (ok && head < scene.SceneCount()) r.index = head;
+    return r;
+}
+
+scene::BuildResult ProgramBuilders::openModel(scene::Scene &scene, int modelNr)
+{
+    const int first = scene.SceneCount();
+    app::BeginErrorCollection();
+    LoadMaket(scene, modelNr, 0, 0, 0, 0, 0);
+    scene::BuildResult r;
+    r.reason = app::EndErrorCollection();
+    if (first < scene.SceneCount()) r.index = first;
+    return r;
+}
+
+void ProgramBuilders::composeArticle(scene::Scene &scene, int index)
+{
+    ComposeArt(scene, index);
+}
+
+// The board takes the default thickness of its kind and the suite's frame colour; it lies in the
+// drawn rectangle of its view: back panels behind the body, everything else from the front plane.
+scene::BuildResult ProgramBuilders::makeBoard(scene::Scene &scene, const scene::PartRect &part)
+{
+    const QRectF &r = part.rectMm;
+    const int kind = part.kind;
+    const int dimension = part.dimension;
+    const double thickness = kind == scene::KindBack ? 0.4 : 1.6; // cm
+    MakeBoardArgs a;
+    a.length = r.width() / 10.0;
+    a.width = r.height() / 10.0;
+    a.thickness = thickness;
+    a.kind = kind;
+    const std::int32_t frame = scene.session().SuiteParams.FrameColor;
+    a.color = frame != 0 ? frame : 0xC8D8E8;
+    a.batch = true;
+    try {
+        const int i = MakeBoard(scene, a);
+        if (dimension != scene::ViewPlan) StandUpright(scene, i, true);
+        if (dimension == scene::ViewLeft || dimension == scene::ViewRight) TurnRecord(scene, i, 90);
+        scene::SceneObj &o = scene.SceneObjs[size_t(i)];
+        const MeshBox b = FacesBox(o);
+        double minZ = 0;
+        if (kind == scene::KindBack) {
+            for (const scene::SceneObj &p : scene.SceneObjs)
+                if (&p != &o && !p.Deleted && !p.Faces.empty()) minZ = std::max(minZ, p.Z + FacesBox(p).maxZ);
+        }
+        double tx = 0, ty = 0, tz = 0; // the minimum corner the box should get
+        if (dimension == scene::ViewPlan) {
+            tx = r.left();
+            tz = r.top();
+            ty = -(b.maxY - b.minY);
+        } else if (dimension == scene::ViewFront) {
+            tx = r.left();
+            ty = -r.bottom();
+            tz = kind == scene::KindBack ? minZ : 0;
+        } else {
+            tz = dimension == scene::ViewLeft ? r.left() : -r.right();
+            ty = -r.bottom();
+            tx = 0;
+        }
+        o.X = int(std::lround(tx - b.minX));
+        o.Y = int(std::lround(ty - b.minY));
+        o.Z = int(std::lround(tz - b.minZ));
+        o.PlaceHeight = float(-o.Y);
+        o.Selected = true;
+        scene.NotifyAppended(i);
+        scene.MaketModified = true;
+        return {i, QString()};
+    } catch (const BoardError &e) {
+        return {-1, e.message()};
+    }
+}
+
+void ProgramBuilders::reselectHandles(scene::Scene &scene)
+{
+    ReselectDoorHandles(scene);
+}
+
+void InstallProgramBuilders()
+{
+    static ProgramBuilders builders;
+    scene::installBuilders(&builders);
+}
+
+} // namespace geometry
