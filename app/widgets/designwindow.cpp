@@ -85,7 +85,7 @@ public:
 // The catalogue's check of a chosen object; its messages are its own.
 bool lookupForInsert(int objectNr, int &modelType)
 {
-    if (!catalogue::LookupForInsert(objectNr)) return false;
+    if (!catalogue::LookupForInsert(app::session(), objectNr)) return false;
     modelType = catalogue::CurrentInsert().modelType;
     return true;
 }

@@ -9,7 +9,10 @@
 namespace catalogue
 {
 
-ArticleListModel::ArticleListModel(QObject *parent) : QAbstractTableModel(parent) {}
+ArticleListModel::ArticleListModel(const app::Session &session, QObject *parent)
+    : QAbstractTableModel(parent), m_session(session)
+{
+}
 
 void ArticleListModel::Clear()
 {
@@ -56,7 +59,7 @@ int ArticleListModel::modelNr(int row) const
 QString ArticleListModel::PicturePath(int row) const
 {
     if (row < 0 || row >= int(m_rows.size())) return {};
-    return ModelPicturePath(m_group, m_rows[size_t(row)].model);
+    return ModelPicturePath(m_session, m_group, m_rows[size_t(row)].model);
 }
 
 int ArticleListModel::rowCount(const QModelIndex &parent) const

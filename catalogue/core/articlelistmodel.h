@@ -2,6 +2,8 @@
 // ArticleListModel: the article list of the catalogue tree for object types that are not drawn
 // as tiles - article and name of each insertable object of the type (in the group), by name.
 
+#include "settings.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <cstdint>
@@ -17,7 +19,8 @@ class ArticleListModel : public QAbstractTableModel
 public:
     enum Roles { ObjectRole = Qt::UserRole + 1, ModelRole };
 
-    explicit ArticleListModel(QObject *parent = nullptr);
+    // The session gives the base folder of the pictures (and the section the models are listed for).
+    explicit ArticleListModel(const app::Session &session, QObject *parent = nullptr);
 
     // Objects of `type` (in `group` when it is > 0) that have a model, by name; deleted ones are left out.
     void Load(int group, int type);
@@ -35,6 +38,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    const app::Session &m_session;
     struct Row {
         std::int32_t nr;
         QString art, name;

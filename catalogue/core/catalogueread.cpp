@@ -19,9 +19,9 @@ QString NotDeleted()
     return QStringLiteral("coalesce(Deleted,0)=0");
 }
 
-QString ModelPicturePath(int group, int model, int suite)
+QString ModelPicturePath(const app::Session &session, int group, int model, int suite)
 {
-    const QString first = app::session().BasePath + QStringLiteral("/pictures/") + QString::number(group) +
+    const QString first = session.BasePath + QStringLiteral("/pictures/") + QString::number(group) +
                           QLatin1Char('/') + QString::number(model) + QStringLiteral(".bmp");
     if (QFileInfo::exists(first)) return first;
     if (suite < 0) {
@@ -36,17 +36,16 @@ QString ModelPicturePath(int group, int model, int suite)
         }
     }
     if (suite != group) {
-        const QString bySuite = app::session().BasePath + QStringLiteral("/pictures/") +
-                                QString::number(suite) + QLatin1Char('/') + QString::number(model) +
-                                QStringLiteral(".bmp");
+        const QString bySuite = session.BasePath + QStringLiteral("/pictures/") + QString::number(suite) +
+                                QLatin1Char('/') + QString::number(model) + QStringLiteral(".bmp");
         if (QFileInfo::exists(bySuite)) return bySuite;
     }
     return first;
 }
 
-QString ModelListPicturePath(int model)
+QString ModelListPicturePath(const app::Session &session, int model)
 {
-    return app::session().BasePath + QStringLiteral("/pictures/models/") + QString::number(model) +
+    return session.BasePath + QStringLiteral("/pictures/models/") + QString::number(model) +
            QStringLiteral(".bmp");
 }
 

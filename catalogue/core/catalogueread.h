@@ -2,6 +2,8 @@
 // Small reading helpers shared by the catalogue trees: flags, the filter of soft-deleted rows and
 // where the picture of a model offered in a product group lies.
 
+#include "settings.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -17,9 +19,9 @@ QString NotDeleted();
 // The picture of model `model` offered in product group `group`: BasePath/pictures/<group>/<model>.bmp
 // when it exists, else the same name under the folder of the group's suite (where the line renderer
 // saves its previews), else the first of these names. suite < 0: looked up from ObjGroup.
-QString ModelPicturePath(int group, int model, int suite = -1);
+QString ModelPicturePath(const app::Session &session, int group, int model, int suite = -1);
 
 // BasePath/pictures/models/<model>.bmp
-QString ModelListPicturePath(int model);
+QString ModelListPicturePath(const app::Session &session, int model);
 
 } // namespace catalogue

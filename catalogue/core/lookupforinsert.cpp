@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-bool LookupForInsert(std::int32_t objectNr, InsertChoice *choice)
+bool LookupForInsert(const app::Session &session, std::int32_t objectNr, InsertChoice *choice)
 {
     const QString objectTitle = QStringLiteral("Загрузка объекта");
     InsertChoice c;
@@ -70,7 +70,7 @@ bool LookupForInsert(std::int32_t objectNr, InsertChoice *choice)
         db::Cursor &pr = db::Tb(QStringLiteral("price"));
         {
             IndexGuard g(pr, QStringLiteral("pgobj"));
-            pr.seek(QStringLiteral("="), int(app::session().PriceList), objectNr);
+            pr.seek(QStringLiteral("="), int(session.PriceList), objectNr);
             if (!pr.noMatch()) {
                 c.price = float(app::NzD(pr.value(QStringLiteral("Price"))));
                 c.currencyType = int(app::NzL(pr.value(QStringLiteral("CurrencyType"))));

@@ -3,6 +3,8 @@
 // exist and be drawn by a stored model - and the model number, model type and price that the
 // design window, the maket loader and the .x loader then use.
 
+#include "settings.h"
+
 #include <cstdint>
 
 namespace catalogue
@@ -19,7 +21,7 @@ struct InsertChoice {
 // Shows "Объект не найден" / "Макет не определен" (title "Загрузка объекта") or "Макет не найден"
 // (title "Загрузка макета") and returns false when the object cannot be inserted. On success the
 // choice becomes CurrentInsert().
-bool LookupForInsert(std::int32_t objectNr, InsertChoice *choice = nullptr);
+bool LookupForInsert(const app::Session &session, std::int32_t objectNr, InsertChoice *choice = nullptr);
 
 // The last accepted choice.
 const InsertChoice &CurrentInsert();

@@ -11,7 +11,10 @@
 namespace catalogue
 {
 
-ModelListModel::ModelListModel(QObject *parent) : QAbstractListModel(parent) {}
+ModelListModel::ModelListModel(const app::Session &session, QObject *parent)
+    : QAbstractListModel(parent), m_session(session)
+{
+}
 
 QString ModelListModel::SizeText(const QVariant &width, const QVariant &height, const QVariant &depth)
 {
@@ -33,7 +36,7 @@ int ModelListModel::LoadTree(int number)
         auto rs = db::current()->query(
             QStringLiteral(
                 "select Nr, Name, Width, Height, Depth from objmodel where Type=? order by Name, Nr"),
-            {app::session().XEditMode ? 2 : 1});
+            {m_session.XEditMode ? 2 : 1});
         for (; !rs->eof(); rs->moveNext())
             m_entries.push_back({app::NzS(rs->value(1)), int(app::NzL(rs->value(0))),
                                  SizeText(rs->value(2), rs->value(3), rs->value(4))});
@@ -60,7 +63,7 @@ int ModelListModel::rowOf(int number) const
 QString ModelListModel::PicturePath(int row) const
 {
     const Entry *e = entry(row);
-    return e ? ModelListPicturePath(e->nr) : QString();
+    return e ? ModelListPicturePath(m_session, e->nr) : QString();
 }
 
 ModelListModel::DeleteResult ModelListModel::DeleteModel(int row)
@@ -99,7 +102,7 @@ ModelListModel::DeleteResult ModelListModel::DeleteModel(int row)
         return DeleteResult::Failed;
     }
     // The picture goes only once the rows are gone, so a failed deletion keeps it.
-    QFile::remove(ModelListPicturePath(nr));
+    QFile::remove(ModelListPicturePath(m_session, nr));
     LoadTree(0);
     return DeleteResult::Deleted;
 }

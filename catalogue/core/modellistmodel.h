@@ -3,6 +3,8 @@
 // models while .x models are edited - with their size texts, and the deletion of a model that no
 // catalogue object uses.
 
+#include "settings.h"
+
 #include <QAbstractListModel>
 #include <QString>
 #include <vector>
@@ -24,7 +26,8 @@ public:
         QString sizeText; // width * height * depth in cm
     };
 
-    explicit ModelListModel(QObject *parent = nullptr);
+    // The session gives the base folder of the pictures (and the section the models are listed for).
+    explicit ModelListModel(const app::Session &session, QObject *parent = nullptr);
 
     // Refills the list (models of type 2 in .x editing, else type 1, by name) and returns the row
     // of model `number`, -1 when it is not listed (0: none).
@@ -47,6 +50,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    const app::Session &m_session;
     std::vector<Entry> m_entries;
 };
 

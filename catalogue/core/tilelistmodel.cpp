@@ -11,7 +11,10 @@
 namespace catalogue
 {
 
-TileListModel::TileListModel(QObject *parent) : QAbstractListModel(parent) {}
+TileListModel::TileListModel(const app::Session &session, QObject *parent)
+    : QAbstractListModel(parent), m_session(session)
+{
+}
 
 void TileListModel::Clear()
 {
@@ -87,7 +90,7 @@ void TileListModel::Build(int group, int type)
                 t.name = app::NzS(rs->value(1));
                 t.groups << g.nr;
                 t.variants = n > 1;
-                t.picturePath = ModelPicturePath(g.nr, m, g.suite);
+                t.picturePath = ModelPicturePath(m_session, g.nr, m, g.suite);
                 t.picture = cache.picture(t.picturePath);
                 m_tiles.push_back(std::move(t));
             }
@@ -135,7 +138,7 @@ void TileListModel::ReloadPicture(int index)
     Tile &t = m_tiles[size_t(index)];
     TilePictureCache::instance().reload(t.picturePath);
     // The line renderer may have written the picture under the suite's folder.
-    t.picturePath = ModelPicturePath(t.groups.value(0), t.model);
+    t.picturePath = ModelPicturePath(m_session, t.groups.value(0), t.model);
     TilePictureCache::instance().reload(t.picturePath);
     t.picture = TilePictureCache::instance().picture(t.picturePath);
     const QModelIndex i = this->index(index);
@@ -147,7 +150,7 @@ void TileListModel::RefreshPictures()
     if (m_tiles.empty()) return;
     TilePictureCache &cache = TilePictureCache::instance();
     for (Tile &t : m_tiles) {
-        if (t.picture.isNull()) t.picturePath = ModelPicturePath(t.groups.value(0), t.model);
+        if (t.picture.isNull()) t.picturePath = ModelPicturePath(m_session, t.groups.value(0), t.model);
         t.picture = cache.picture(t.picturePath);
     }
     emit dataChanged(index(0), index(count() - 1), {Qt::DecorationRole, PicturePathRole});

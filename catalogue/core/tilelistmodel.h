@@ -3,6 +3,8 @@
 // group (and its subgroups) for an object type - with their pictures, the red mark of a model that
 // stands for several objects, the scroll range of the 7 x 5 tile grid and the objects behind a tile.
 
+#include "settings.h"
+
 #include <QAbstractListModel>
 #include <QImage>
 #include <QList>
@@ -37,7 +39,8 @@ public:
 
     enum Roles { ModelRole = Qt::UserRole + 1, VariantsRole, GroupsRole, PicturePathRole };
 
-    explicit TileListModel(QObject *parent = nullptr);
+    // The session gives the base folder of the pictures (and the section the models are listed for).
+    explicit TileListModel(const app::Session &session, QObject *parent = nullptr);
 
     // Builds the tiles of type `type` in group `group` (0: objects without group). Database failures
     // are shown as "Ошибка LoadPictures" and leave no tiles.
@@ -66,6 +69,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    const app::Session &m_session;
     std::vector<Tile> m_tiles;
     int m_group = 0;
     int m_type = 0;

@@ -168,7 +168,7 @@ private slots:
 
     void tilesOfSuiteType()
     {
-        TileListModel tiles;
+        TileListModel tiles(app::session());
         QAbstractItemModelTester tester(&tiles, QAbstractItemModelTester::FailureReportingMode::QtTest);
         tiles.Build(10, 1);
         QCOMPARE(tiles.count(), 8);
@@ -202,7 +202,7 @@ private slots:
         DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
                               "(190, 'PR-X', 'Шкаф 600 вариант', 1, ?, ?, 0)",
                               {group, model});
-        TileListModel tiles;
+        TileListModel tiles(app::session());
         tiles.Build(10, 1);
         QCOMPARE(tiles.count(), 8); // still one tile per model
         int index = -1;
@@ -223,7 +223,7 @@ private slots:
         // The suite group offers the model; a subgroup that does not must not mark it.
         DemoBaseFixture::exec("update object set Grp=10 where Nr=?",
                               {demo::object(demo::SuiteProvence, demo::Base600)});
-        TileListModel tiles;
+        TileListModel tiles(app::session());
         tiles.Build(10, 1);
         for (const Tile &t : tiles.tiles())
             if (t.model == demo::ModelBase600) {
@@ -236,7 +236,7 @@ private slots:
     {
         DemoBaseFixture::exec("update object set Deleted=-1 where Nr=?",
                               {demo::object(demo::SuiteProvence, demo::Sink600)});
-        TileListModel tiles;
+        TileListModel tiles(app::session());
         tiles.Build(10, 1);
         QCOMPARE(tiles.count(), 7);
         for (const Tile &t : tiles.tiles())
@@ -256,7 +256,7 @@ private slots:
     {
         QFETCH(int, models);
         addSuiteGroup(40, models);
-        TileListModel tiles;
+        TileListModel tiles(app::session());
         tiles.Build(40, 1);
         QCOMPARE(tiles.count(), models);
         QTEST(tiles.ScrollBarVisible(), "visible");
@@ -266,7 +266,7 @@ private slots:
     void tilePicturesFromGroupOrSuiteFolder()
     {
         const int model = demo::ModelBase300;
-        TileListModel tiles;
+        TileListModel tiles(app::session());
         tiles.Build(10, 1);
         QVERIFY(tiles.tiles()[0].picture.isNull());
         // The line renderer saves previews under the suite's number (1 for "Прованс").
@@ -342,7 +342,7 @@ private slots:
 
     void paintingTiles()
     {
-        TileListModel tiles;
+        TileListModel tiles(app::session());
         tiles.Build(10, 1);
         QImage box(TileBoxWidth, TileBoxHeight(TileBoxWidth), QImage::Format_RGB32);
         QPainter p(&box);
@@ -361,7 +361,7 @@ private slots:
 
     void articleList()
     {
-        ArticleListModel list;
+        ArticleListModel list(app::session());
         QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
         list.Load(0, 4);
         QCOMPARE(list.rowCount(), 2);
@@ -403,7 +403,7 @@ private slots:
         if (!prepare.isEmpty()) DemoBaseFixture::exec(prepare);
         db::Tb("object").setIndex("gname");
         InsertChoice c;
-        QCOMPARE(LookupForInsert(object, &c), accepted);
+        QCOMPARE(LookupForInsert(app::session(), object, &c), accepted);
         QCOMPARE(db::Tb("object").index(), QStringLiteral("gname")); // the shared cursor keeps its index
         if (!accepted) {
             QCOMPARE(m_base.messages.size(), 1);
@@ -423,13 +423,13 @@ private slots:
     {
         app::session().PriceList = 42;
         InsertChoice c;
-        QVERIFY(LookupForInsert(103, &c));
+        QVERIFY(LookupForInsert(app::session(), 103, &c));
         QCOMPARE(c.price, 0.0f);
     }
 
     void modelsList()
     {
-        ModelListModel list;
+        ModelListModel list(app::session());
         QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const int row = list.LoadTree(demo::ModelBase600);
         QCOMPARE(list.count(), 14); // board makets only
@@ -453,7 +453,7 @@ private slots:
 
     void deletingAModelInUse()
     {
-        ModelListModel list;
+        ModelListModel list(app::session());
         const int row = list.LoadTree(demo::ModelBase600);
         QCOMPARE(list.DeleteModel(row), ModelListModel::DeleteResult::InUse);
         QCOMPARE(m_base.messages.size(), 2);
@@ -486,7 +486,7 @@ private slots:
         const QString picture = m_base.path() + "/pictures/models/500.bmp";
         QImage(10, 10, QImage::Format_RGB32).save(picture);
         m_base.answer = answer;
-        ModelListModel list;
+        ModelListModel list(app::session());
         const int row = list.LoadTree(500);
         const int before = list.count();
         QCOMPARE(list.DeleteModel(row) == ModelListModel::DeleteResult::Deleted, deleted);

@@ -16,7 +16,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-fModelsTree::fModelsTree(QWidget *parent) : QWidget(parent, Qt::Window)
+fModelsTree::fModelsTree(QWidget *parent) : QWidget(parent, Qt::Window), m_models(app::session())
 {
     setObjectName(QStringLiteral("fModelsTree"));
     setWindowTitle(QStringLiteral("Список макетов"));

@@ -24,7 +24,8 @@
 
 using namespace catalogue;
 
-fTree::fTree(QWidget *parent) : QWidget(parent, Qt::Window)
+fTree::fTree(QWidget *parent)
+    : QWidget(parent, Qt::Window), m_tiles(app::session()), m_articles(app::session())
 {
     setObjectName(QStringLiteral("fTree"));
     setWindowTitle(QStringLiteral("Каталог"));
@@ -268,7 +269,7 @@ void fTree::ChooseObject(std::int32_t objectNr)
     m_busy = true;
     hide();
     QApplication::processEvents();
-    const bool accepted = LookupForInsert(objectNr);
+    const bool accepted = LookupForInsert(app::session(), objectNr);
     m_busy = false;
     if (accepted) emit objectChosen(int(objectNr), m_replaceIndex);
 }

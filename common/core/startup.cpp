@@ -88,8 +88,13 @@ QString ResolveBasePath(const QString &baseOption, const QString &currentDir, co
 
 bool OpenDataBase()
 {
+    return OpenDataBase(session());
+}
+
+bool OpenDataBase(app::Session &session)
+{
     CloseDataBase();
-    const QString path = session().DatabasePath();
+    const QString path = session.DatabasePath();
     const QString title = QStringLiteral("Открытие базы данных");
     if (!QFileInfo(path).isFile()) {
         const QString from = RecoverDataBase(QStringLiteral("Data"));
@@ -110,11 +115,11 @@ bool OpenDataBase()
             d.openTable(c.table, c.restingIndex);
             // The rates are read as soon as the setup table is open.
             if (!ratesLoaded && c.table.compare(QLatin1String("setup"), Qt::CaseInsensitive) == 0) {
-                LoadCurrencyRates();
+                LoadCurrencyRates(session);
                 ratesLoaded = true;
             }
         }
-        if (!ratesLoaded) LoadCurrencyRates();
+        if (!ratesLoaded) LoadCurrencyRates(session);
     } catch (const db::DbError &e) {
         db::takeCurrent();
         ShowMsg(e.message(), IconCritical, ButtonsOk, title);
@@ -128,17 +133,17 @@ void CloseDataBase()
     if (std::unique_ptr<db::Database> d = db::takeCurrent()) d->close();
 }
 
-void LoadCurrencyRates()
+void LoadCurrencyRates(app::Session &session)
 {
-    app::session().CurrRate = {1, 1, 1};
+    session.CurrRate = {1, 1, 1};
     db::Cursor &setup = db::Tb(QStringLiteral("setup"));
     setup.moveFirst();
     if (setup.eof()) return;
     const float dollar = float(NzD(setup.value(QStringLiteral("Dollar"))));
     const float euro = float(NzD(setup.value(QStringLiteral("Euro"))));
-    app::session().CurrRate[0] = dollar == 0 ? 1.0f : dollar;
-    app::session().CurrRate[1] = euro == 0 ? 1.0f : euro;
-    app::session().CurrRate[2] = 1;
+    session.CurrRate[0] = dollar == 0 ? 1.0f : dollar;
+    session.CurrRate[1] = euro == 0 ? 1.0f : euro;
+    session.CurrRate[2] = 1;
 }
 
 static std::optional<SectionDefaults> sectionDefaults(db::Cursor &d)
@@ -165,7 +170,12 @@ std::optional<SectionDefaults> ReadSectionDefaults()
 
 void LoadSuiteParams(short nr)
 {
-    if (nr == app::session().CurrentSuite && !app::session().CtrMode) return;
+    LoadSuiteParams(session(), nr);
+}
+
+void LoadSuiteParams(app::Session &session, short nr)
+{
+    if (nr == session.CurrentSuite && !session.CtrMode) return;
     db::Cursor &suite = db::Tb(QStringLiteral("suite"));
     if (suite.index().compare(QLatin1String("nr"), Qt::CaseInsensitive) != 0)
         suite.setIndex(QStringLiteral("nr"));
@@ -179,7 +189,7 @@ void LoadSuiteParams(short nr)
     auto L = [&](const char *f) { return std::int32_t(NzL(suite.value(QLatin1String(f)))); };
     auto I = [&](const char *f) { return short(NzL(suite.value(QLatin1String(f)))); };
     auto B = [&](const char *f) { return NzL(suite.value(QLatin1String(f))) != 0; };
-    SuiteParamsRec &p = app::session().SuiteParams;
+    SuiteParamsRec &p = session.SuiteParams;
     p.FrontColor = L("FrontColor");
     p.FrontColorNr = L("FrontColorNr");
     p.FrameColor = L("FrameColor");
@@ -211,8 +221,8 @@ void LoadSuiteParams(short nr)
     p.FrameColorNrCgGlass = L("FrameColorNrCgGlass");
     p.FrameColorCgOpen = L("FrameColorCgOpen");
     p.FrameColorNrCgOpen = L("FrameColorNrCgOpen");
-    app::session().FrontBuilderFrameColor = p.FrameColor;
-    app::session().CurrentSuite = nr;
+    session.FrontBuilderFrameColor = p.FrameColor;
+    session.CurrentSuite = nr;
 }
 
 // ---- compaction

@@ -2,6 +2,8 @@
 // Start-up services without windows: where the base folder is, the command line, opening the
 // database with all its cursors, currency rates, suite parameters and compaction.
 
+#include "settings.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,10 +42,15 @@ QString NetpathFirstItem(const QString &text);
 // A missing Data.db is restored from a sound Data2.db or Data.bak (RecoverDataBase), and the
 // user is told so. On failure shows the message (title "Открытие базы данных") and returns false
 // with no database open.
+bool OpenDataBase(app::Session &session);
+// The same for the program's session (start-up and the windows).
 bool OpenDataBase();
 void CloseDataBase();
 
-void LoadCurrencyRates();
+void LoadCurrencyRates(app::Session &session);
+// The parameters of suite nr into the session (SuiteParams, CurrentSuite, FrontBuilderFrameColor);
+// the form without a session loads them into the program's session.
+void LoadSuiteParams(app::Session &session, short nr);
 void LoadSuiteParams(short nr);
 
 // The room that entering the design section starts from: the single row of table `defaults`,

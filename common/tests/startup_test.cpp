@@ -195,7 +195,7 @@ private slots:
         app::session().BasePath = base.path();
         QVERIFY(OpenDataBase());
         db::current()->execute("update setup set Dollar=?", {dollar});
-        LoadCurrencyRates();
+        LoadCurrencyRates(app::session());
         QCOMPARE(app::session().CurrRate[0], 1.0f);
         QCOMPARE(app::session().CurrRate[1], 99.8f);
     }

@@ -73,72 +73,72 @@ static QString rateText(float rate)
     return QString::number(double(rate), 'g', 7);
 }
 
-QString CurrencyCaption()
+QString CurrencyCaption(const app::Session &session)
 {
-    return QStringLiteral("$:") + rateText(app::session().CurrRate[0]) + QStringLiteral(", €:") +
-           rateText(app::session().CurrRate[1]);
+    return QStringLiteral("$:") + rateText(session.CurrRate[0]) + QStringLiteral(", €:") +
+           rateText(session.CurrRate[1]);
 }
 
-void ApplyTypedRate(int currency, const QString &typed)
+void ApplyTypedRate(app::Session &session, int currency, const QString &typed)
 {
     if (currency < 0 || currency > 1) return;
     bool ok = false;
     const double v = (QStringLiteral("0") + app::ToDotDecimal(typed.trimmed())).toDouble(&ok);
-    if (ok && v > 0) app::session().CurrRate[size_t(currency)] = float(v);
+    if (ok && v > 0) session.CurrRate[size_t(currency)] = float(v);
 }
 
-void StoreRatesIfChanged()
+void StoreRatesIfChanged(const app::Session &session)
 {
     db::Cursor &s = db::Tb(QStringLiteral("setup"));
     s.moveFirst();
     const bool empty = s.eof();
     const float dollar = empty ? 0 : float(NzD(s.value(QStringLiteral("Dollar"))));
     const float euro = empty ? 0 : float(NzD(s.value(QStringLiteral("Euro"))));
-    if (!empty && dollar == app::session().CurrRate[0] && euro == app::session().CurrRate[1]) return;
+    if (!empty && dollar == session.CurrRate[0] && euro == session.CurrRate[1]) return;
     if (empty)
         s.addNew();
     else
         s.edit();
-    if (empty || dollar != app::session().CurrRate[0])
-        s.setValue(QStringLiteral("Dollar"), double(app::session().CurrRate[0]));
-    if (empty || euro != app::session().CurrRate[1])
-        s.setValue(QStringLiteral("Euro"), double(app::session().CurrRate[1]));
+    if (empty || dollar != session.CurrRate[0])
+        s.setValue(QStringLiteral("Dollar"), double(session.CurrRate[0]));
+    if (empty || euro != session.CurrRate[1]) s.setValue(QStringLiteral("Euro"), double(session.CurrRate[1]));
     s.update();
 }
 
-bool ApplyDesignChoice(const ListItem *designer, const ListItem *priceList, short proposed)
+bool ApplyDesignChoice(app::Session &session, const ListItem *designer, const ListItem *priceList,
+                       short proposed)
 {
     if (!designer) return false;
-    app::session().DesignerNr = short(designer->data);
-    app::session().DesignerName = designer->text;
+    session.DesignerNr = short(designer->data);
+    session.DesignerName = designer->text;
     if (!priceList) {
-        app::session().OrderPriceList = proposed;
+        session.OrderPriceList = proposed;
     } else {
-        app::session().OrderPriceList = short(priceList->data);
-        if (app::session().OrderPriceList != proposed) {
+        session.OrderPriceList = short(priceList->data);
+        if (session.OrderPriceList != proposed) {
             db::Cursor &d = db::Tb(QStringLiteral("defaults"));
             d.moveFirst();
             if (d.eof())
                 d.addNew();
             else
                 d.edit();
-            d.setValue(QStringLiteral("nrpricelist"), app::session().OrderPriceList);
+            d.setValue(QStringLiteral("nrpricelist"), session.OrderPriceList);
             d.update();
         }
     }
-    app::session().DefaultPriceList = app::session().OrderPriceList;
-    app::SetPriceList(app::session().DefaultPriceList, app::session().PriceList);
+    session.DefaultPriceList = session.OrderPriceList;
+    app::SetPriceList(session.DefaultPriceList, session.PriceList);
     return true;
 }
 
-void ApplySectionFlags(int section)
+void ApplySectionFlags(app::Session &session, int section)
 {
     if (section == SectionConstructor)
-        app::session().CtrMode = true;
+        session.CtrMode = true;
     else if (section == SectionXEdit)
-        app::session().XEditMode = app::session().XMode = true;
+        session.XEditMode = session.XMode = true;
     else if (section == SectionSetup)
-        app::session().SetupMode = true;
+        session.SetupMode = true;
 }
 
 static const char *fileField(int action)

@@ -1,6 +1,8 @@
 #pragma once
 // What the start screen reads and stores: designers, price lists, rates, and the choice of a section.
 
+#include "settings.h"
+
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -35,18 +37,19 @@ short ProposedPriceList();
 int IndexOfData(const std::vector<ListItem> &items, int nr);
 
 // "$:" + dollar + ", €:" + euro, written with "." as the decimal separator.
-QString CurrencyCaption();
+QString CurrencyCaption(const app::Session &session);
 // The rate as typed text in a dialog: the text is read after a "0" prefix; only values above 0 count.
-void ApplyTypedRate(int currency, const QString &typed);
+void ApplyTypedRate(app::Session &session, int currency, const QString &typed);
 
 // Writes CurrRate[0..1] to setup when they differ from the stored values.
-void StoreRatesIfChanged();
+void StoreRatesIfChanged(const app::Session &session);
 
 // Applies the design section's choice: the designer, and the price list (stored as the new
 // proposal when it differs). Returns false when no designer was chosen.
-bool ApplyDesignChoice(const ListItem *designer, const ListItem *priceList, short proposed);
+bool ApplyDesignChoice(app::Session &session, const ListItem *designer, const ListItem *priceList,
+                       short proposed);
 // Sets the section flags for sections 1 to 3.
-void ApplySectionFlags(int section);
+void ApplySectionFlags(app::Session &session, int section);
 
 // The file names the exchange actions propose (setup.ExpFileName1c / setup.ImpFileName).
 QString StoredFileName(int action);

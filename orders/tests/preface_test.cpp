@@ -51,7 +51,7 @@ private slots:
     {
         db::current()->execute("delete from trader");
         QVERIFY(LoadDesigners().empty());
-        QVERIFY(!ApplyDesignChoice(nullptr, nullptr, 1));
+        QVERIFY(!ApplyDesignChoice(app::session(), nullptr, nullptr, 1));
     }
 
     void proposedPriceList()
@@ -68,7 +68,7 @@ private slots:
         const auto designers = LoadDesigners();
         const auto lists = LoadPriceLists();
         const short proposed = ProposedPriceList();
-        QVERIFY(ApplyDesignChoice(&designers[0], &lists[2], proposed));
+        QVERIFY(ApplyDesignChoice(app::session(), &designers[0], &lists[2], proposed));
         QCOMPARE(app::session().PriceList, short(lists[2].data));
         QCOMPARE(app::session().DefaultPriceList, short(lists[2].data));
         QCOMPARE(app::session().DesignerName, designers[0].text);
@@ -88,17 +88,17 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(float, rate);
-        ApplyTypedRate(0, typed);
+        ApplyTypedRate(app::session(), 0, typed);
         QCOMPARE(app::session().CurrRate[0], rate);
     }
 
     void ratesAreStoredAndCaptioned()
     {
-        ApplyTypedRate(0, "90.5");
-        StoreRatesIfChanged();
-        app::LoadCurrencyRates();
+        ApplyTypedRate(app::session(), 0, "90.5");
+        StoreRatesIfChanged(app::session());
+        app::LoadCurrencyRates(app::session());
         QCOMPARE(app::session().CurrRate[0], 90.5f);
-        QCOMPARE(CurrencyCaption(), QStringLiteral("$:90.5, €:99.8"));
+        QCOMPARE(CurrencyCaption(app::session()), QStringLiteral("$:90.5, €:99.8"));
     }
 
     void exchangeFileNames()

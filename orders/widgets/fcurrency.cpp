@@ -86,7 +86,7 @@ void fCurrency::keyPressEvent(QKeyEvent *event)
 void fCurrency::ok()
 {
     for (int i = 0; i < 2; ++i)
-        ApplyTypedRate(i, m_dCurr[i]->text());
+        ApplyTypedRate(app::session(), i, m_dCurr[i]->text());
     if (m_setCurrency) m_setCurrency();
     accept();
 }

@@ -158,7 +158,7 @@ void fPreFace::showEvent(QShowEvent *event)
 
 void fPreFace::SetCurrency()
 {
-    m_fbCurr->setCaption(CurrencyCaption());
+    m_fbCurr->setCaption(CurrencyCaption(app::session()));
 }
 
 void fPreFace::SetOrdNrs(const std::vector<qint32> &numbers, int count)
@@ -265,7 +265,7 @@ bool fPreFace::eventFilter(QObject *watched, QEvent *event)
 void fPreFace::ok()
 {
     try {
-        StoreRatesIfChanged();
+        StoreRatesIfChanged(app::session());
         const int section = m_cSide->currentIndex();
         if (section == SectionDesign) {
             const int row = m_lst->currentRow();
@@ -278,7 +278,7 @@ void fPreFace::ok()
             const ListItem designer{m_lst->item(row)->text(), m_lst->item(row)->data(Qt::UserRole).toInt()};
             const int p = m_cPrice->currentIndex();
             const ListItem price{m_cPrice->itemText(p), m_cPrice->itemData(p).toInt()};
-            ApplyDesignChoice(&designer, p >= 0 ? &price : nullptr, m_proposed);
+            ApplyDesignChoice(app::session(), &designer, p >= 0 ? &price : nullptr, m_proposed);
         }
         if (section == SectionExchange) {
             const int action = m_cbImpExp->currentIndex();
@@ -291,7 +291,7 @@ void fPreFace::ok()
             }
             return;
         }
-        ApplySectionFlags(section);
+        ApplySectionFlags(app::session(), section);
     } catch (const std::exception &e) {
         app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk, windowTitle());
         return;
