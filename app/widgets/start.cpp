@@ -101,7 +101,7 @@ int runCommandLineTask(const CommandLine &cl)
     }
     if (cl.compact) {
         QString error;
-        if (!CompactDataBase(QStringLiteral("Data"), true, nullptr, &error)) {
+        if (!CompactDataBase(app::session(), QStringLiteral("Data"), true, nullptr, &error)) {
             print(QStringLiteral("База данных не упакована: ") + error, true);
             return 1;
         }
@@ -110,7 +110,7 @@ int runCommandLineTask(const CommandLine &cl)
     }
     if (cl.check) {
         QString report;
-        const bool sound = CheckDataBase(QStringLiteral("Data"), &report);
+        const bool sound = CheckDataBase(app::session(), QStringLiteral("Data"), &report);
         print(report, !sound);
         return sound ? 0 : 1;
     }

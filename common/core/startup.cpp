@@ -97,7 +97,7 @@ bool OpenDataBase(app::Session &session)
     const QString path = session.DatabasePath();
     const QString title = QStringLiteral("Открытие базы данных");
     if (!QFileInfo(path).isFile()) {
-        const QString from = RecoverDataBase(QStringLiteral("Data"));
+        const QString from = RecoverDataBase(session, QStringLiteral("Data"));
         if (from.isEmpty()) {
             ShowMsg(QStringLiteral("База данных не найдена: ") + path, IconCritical, ButtonsOk, title);
             return false;
@@ -285,18 +285,19 @@ namespace
 struct DataFiles {
     QString db, db2, bak;
 };
-DataFiles dataFiles(const QString &name)
+DataFiles dataFiles(const app::Session &session, const QString &name)
 {
-    const QString stem = session().DataFolder() + QLatin1Char('/') + name;
+    const QString stem = session.DataFolder() + QLatin1Char('/') + name;
     return {stem + QStringLiteral(".db"), stem + QStringLiteral("2.db"), stem + QStringLiteral(".bak")};
 }
 } // namespace
 
-bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops, QString *error)
+bool CompactDataBase(const app::Session &session, const QString &name, bool quiet, CompactFileOps *ops,
+                     QString *error)
 {
     CompactFileOps defaultOps;
     if (!ops) ops = &defaultOps;
-    const auto [db, db2, bak] = dataFiles(name);
+    const auto [db, db2, bak] = dataFiles(session, name);
 
     busyCursor();
     WaitScope wait(QStringLiteral("Упаковка базы данных..."), !quiet);
@@ -329,11 +330,11 @@ bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops, QStri
     return true;
 }
 
-QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error)
+QString RecoverDataBase(const app::Session &session, const QString &name, CompactFileOps *ops, QString *error)
 {
     CompactFileOps defaultOps;
     if (!ops) ops = &defaultOps;
-    const auto [db, db2, bak] = dataFiles(name);
+    const auto [db, db2, bak] = dataFiles(session, name);
     auto fail = [&](const QString &why) {
         if (error) *error = why;
         return QString();
@@ -345,7 +346,7 @@ QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error
     const bool copySound = ops->exists(db2) && ops->check(db2, &why);
     const bool bakSound = ops->exists(bak) && ops->check(bak, &why);
     if (!copySound && !bakSound)
-        return fail(QStringLiteral("Нет исправной копии базы данных в ") + session().DataFolder() +
+        return fail(QStringLiteral("Нет исправной копии базы данных в ") + session.DataFolder() +
                     QLatin1Char('/'));
     const bool useBak =
         bakSound && (!copySound || QFileInfo(bak).lastModified() > QFileInfo(db2).lastModified());
@@ -359,9 +360,9 @@ QString RecoverDataBase(const QString &name, CompactFileOps *ops, QString *error
     return useBak ? bak : db2;
 }
 
-bool CheckDataBase(const QString &name, QString *report)
+bool CheckDataBase(const app::Session &session, const QString &name, QString *report)
 {
-    const QString path = session().DatabasePath(name);
+    const QString path = session.DatabasePath(name);
     QString why;
     CompactFileOps ops;
     const bool sound = ops.check(path, &why);

@@ -83,18 +83,19 @@ public:
 // false when a step failed; the database is then still there, as <name>.db or (only when the
 // last rename failed and could not be undone) as <name>2.db and <name>.bak, which
 // RecoverDataBase puts back.
-bool CompactDataBase(const QString &name, bool quiet, CompactFileOps *ops = nullptr,
-                     QString *error = nullptr);
+bool CompactDataBase(const app::Session &session, const QString &name, bool quiet,
+                     CompactFileOps *ops = nullptr, QString *error = nullptr);
 
 // Puts BasePath/data/<name>.db back when it is missing: a compaction stopped between its two
 // renames leaves the compacted <name>2.db and the retired <name>.bak, both whole. Of the two
 // files that pass the full check the newer is used (<name>2.db on a tie); <name>2.db is renamed,
 // <name>.bak is copied so that the backup stays. Returns the file restored from, or an empty
 // string (with the reason in error) when there is none.
-QString RecoverDataBase(const QString &name, CompactFileOps *ops = nullptr, QString *error = nullptr);
+QString RecoverDataBase(const app::Session &session, const QString &name, CompactFileOps *ops = nullptr,
+                        QString *error = nullptr);
 
 // The full check of BasePath/data/<name>.db (header, schema, every page, row and index), without
 // opening it for the program. Returns true when it is sound; report says what was found.
-bool CheckDataBase(const QString &name, QString *report);
+bool CheckDataBase(const app::Session &session, const QString &name, QString *report);
 
 } // namespace app

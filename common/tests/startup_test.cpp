@@ -257,7 +257,7 @@ private slots:
         app::session().BasePath = base.path();
         writeFile(app::session().DatabasePath("Data").replace(".db", ".bak"), "old backup");
         const QByteArray before = readAll(app::session().DatabasePath());
-        QVERIFY2(CompactDataBase("Data", true, nullptr, &error), qPrintable(error));
+        QVERIFY2(CompactDataBase(app::session(), "Data", true, nullptr, &error), qPrintable(error));
         const QString bak = app::session().DataFolder() + "/Data.bak";
         QCOMPARE(readAll(bak), before); // the retired database replaced the old backup
         QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data2.db"));
@@ -297,7 +297,7 @@ private slots:
         ops.failRemove = failRemove;
         ops.failRenameFrom = failRenameFrom;
         ops.failCompact = failCompact;
-        QVERIFY(!CompactDataBase("Data", true, &ops, &error));
+        QVERIFY(!CompactDataBase(app::session(), "Data", true, &ops, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readAll(app::session().DatabasePath()), before);
         QVERIFY(OpenDataBase());
@@ -331,13 +331,13 @@ private slots:
         writeFile(app::session().DatabasePath(), bytes);
         const QString bak = app::session().DataFolder() + "/Data.bak";
         writeFile(bak, "the last good database");
-        QVERIFY(!CompactDataBase("Data", true, nullptr, &error));
+        QVERIFY(!CompactDataBase(app::session(), "Data", true, nullptr, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readAll(bak), QByteArray("the last good database"));
         QCOMPARE(readAll(app::session().DatabasePath()), bytes);
         QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data2.db"));
         QString report;
-        QVERIFY(!CheckDataBase("Data", &report));
+        QVERIFY(!CheckDataBase(app::session(), "Data", &report));
         QVERIFY(!report.isEmpty());
     }
 
@@ -348,7 +348,7 @@ private slots:
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
         app::session().BasePath = base.path();
         QString report;
-        QVERIFY2(CheckDataBase("Data", &report), qPrintable(report));
+        QVERIFY2(CheckDataBase(app::session(), "Data", &report), qPrintable(report));
         QVERIFY(report.contains("исправна"));
     }
 
@@ -374,7 +374,7 @@ private slots:
         app::session().BasePath = base.path();
         FailingOps ops;
         ops.killedAfterRenameOf = "Data.db";
-        QVERIFY(!CompactDataBase("Data", true, &ops, &error));
+        QVERIFY(!CompactDataBase(app::session(), "Data", true, &ops, &error));
         const QString copy = app::session().DataFolder() + "/Data2.db",
                       bak = app::session().DataFolder() + "/Data.bak";
         QVERIFY(!QFile::exists(app::session().DatabasePath()));
