@@ -35,17 +35,6 @@ double fix(double v)
     return std::trunc(v);
 }
 
-void defaultTurn(scene::Scene &scene, int index, int degrees)
-{
-    TurnRecord(scene, index, degrees);
-}
-
-MakerHooks &hooksStore()
-{
-    static MakerHooks hooks{&defaultTurn, {}, {}};
-    return hooks;
-}
-
 bool finiteNumber(double v)
 {
     return std::isfinite(v);
@@ -132,17 +121,6 @@ void rotateInPlane(double &a, double &b, double pa, double pb, double c, double 
 }
 
 } // namespace
-
-void setMakerHooks(const MakerHooks &hooks)
-{
-    hooksStore() = hooks;
-    if (!hooksStore().turnSelection) hooksStore().turnSelection = &defaultTurn;
-}
-
-const MakerHooks &makerHooks()
-{
-    return hooksStore();
-}
 
 int RoundedCornerSteps(int corner, double r)
 {
@@ -593,25 +571,24 @@ int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args)
     }
     SceneObj &rec = scene.SceneObjs[size_t(index)];
 
-    const int turnDeg = roundInt(args.turn);
-    if (args.turn != 0 || !args.batch) {
+    // A board built on its own becomes the selection; one of a batch leaves the selection alone.
+    if (!args.batch) {
         for (SceneObj &r : scene.SceneObjs)
             r.Selected = false;
         rec.Selected = true;
-        if (args.turn != 0 && turnDeg != 0) hooksStore().turnSelection(scene, index, turnDeg);
     }
+    const int turnDeg = roundInt(args.turn);
+    if (turnDeg != 0) TurnRecord(scene, index, turnDeg);
     SceneObj &fin = scene.SceneObjs[size_t(index)];
     fin.X = roundInt(x);
     fin.Z = roundInt(z);
     if (!scene.CtrMode()) scene.OrderChanged = true;
-    if (args.turn == 0 && scene.CtrMode() && hooksStore().prepareSketch)
-        hooksStore().prepareSketch(scene, index);
+    // The views learn of a board built on its own at once; a batch is announced by its caller.
     if (!args.batch) {
         if (rebuild)
             scene.NotifyMeshChanged(index);
         else
             scene.NotifyAppended(index);
-        if (hooksStore().redraw) hooksStore().redraw(scene, index);
     }
     return index;
 }
