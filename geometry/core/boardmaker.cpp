@@ -1,5 +1,7 @@
 #include "boardmaker.h"
 
+#include "codes.h"
+
 #include "scene.h"
 
 #include <algorithm>
@@ -409,7 +411,7 @@ int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args)
     if (!(shape.Radius > 0) || !finiteNumber(shape.Radius)) shape.Radius = 0;
     const BendSegmentation bend = ComputeBend(lengthCm, shape.Radius);
     const double T = roundEven(thickCm * 10);
-    const int kind = args.kind == 0 ? 1 : args.kind;
+    const int kind = args.kind == 0 ? int(scene::KindBody) : args.kind;
 
     // ---- outline in mm, centred on the reference point
     const auto outline = ReducedOutlineCm(shape, lengthCm, widthCm);
@@ -553,7 +555,8 @@ int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args)
     }
 
     // ---- commit
-    if (kind == 1 || kind == 3 || kind == 70) {
+    // Body parts, back panels and wall panels keep their corner shapes.
+    if (kind == scene::KindBody || kind == scene::KindBack || kind == scene::SourceWallPanel) {
         shape.Obj = index;
         const int sub = o.SubIndex;
         if (rebuild && sub >= 0 && sub < int(scene.BoardShapes.size()) &&

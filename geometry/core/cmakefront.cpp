@@ -3,6 +3,7 @@
 #include "boardmaker.h"
 #include "frontrec.h"
 #include "handlerec.h"
+#include "makermessages.h"
 #include "scene.h"
 #include "turn.h"
 #include "utilities.h"
@@ -177,8 +178,8 @@ bool cMakeFront::Fill(int nr)
     const FrontDesignSource &source = m_source ? m_source : frontDesignSource();
     std::optional<FrontDesign> found = source ? source(nr) : std::nullopt;
     if (!found) {
-        app::ShowMsg(QStringLiteral("Не найдена обработка фасада #") + QString::number(nr), app::IconCritical,
-                     app::ButtonsOk, QStringLiteral("MakeFront.Fill"));
+        MakerMessage(QStringLiteral("Не найдена обработка фасада #") + QString::number(nr),
+                     QStringLiteral("MakeFront.Fill"));
         return false;
     }
     m_design = *found;
@@ -414,8 +415,7 @@ int cMakeFront::DoFront(scene::Scene &scene, const DoFrontArgs &a)
         }
         return index;
     } catch (const std::exception &e) {
-        app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk,
-                     QStringLiteral("Ошибка DoFront"));
+        MakerMessage(QString::fromUtf8(e.what()), QStringLiteral("Ошибка DoFront"));
     }
     return -1;
 }

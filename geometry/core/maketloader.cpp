@@ -590,7 +590,36 @@ MaketRead ReadMaketModel(const app::Session &session, int modelNr)
     return read;
 }
 
-scene::BuildResult BuildMaket(scene::Scene &scene, const MaketData &d, const scene::Placement &at,
+namespace
+{
+
+// What the makers report while the load runs goes with its result, unless the caller collects the
+// messages of a longer run (an order) itself.
+class CollectedMessages
+{
+public:
+    CollectedMessages() : m_own(!app::LoadingScene())
+    {
+        if (m_own) app::BeginErrorCollection();
+    }
+    void into(scene::BuildResult &r)
+    {
+        if (!m_own) return;
+        m_own = false;
+        const QString said = app::EndErrorCollection();
+        if (said.isEmpty()) return;
+        r.reason = r.reason.isEmpty() ? said : r.reason + QLatin1Char('\n') + said;
+    }
+    ~CollectedMessages()
+    {
+        if (m_own) app::EndErrorCollection();
+    }
+
+private:
+    bool m_own;
+};
+
+scene::BuildResult buildMaket(scene::Scene &scene, const MaketData &d, const scene::Placement &at,
                               const MaketBuildOptions &options)
 {
     scene::BuildResult result;
@@ -714,6 +743,17 @@ scene::BuildResult BuildMaket(scene::Scene &scene, const MaketData &d, const sce
     return result;
 }
 
+} // namespace
+
+scene::BuildResult BuildMaket(scene::Scene &scene, const MaketData &data, const scene::Placement &at,
+                              const MaketBuildOptions &options)
+{
+    CollectedMessages messages;
+    scene::BuildResult r = buildMaket(scene, data, at, options);
+    messages.into(r);
+    return r;
+}
+
 scene::BuildResult LoadCatalogueObject(scene::Scene &scene, std::int32_t objectNr, const scene::Placement &at,
                                        const MaketBuildOptions &options)
 {
@@ -732,6 +772,7 @@ scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr)
         return result;
     }
     const MaketData &d = read.data;
+    CollectedMessages messages;
     StatementBatch batch;
     scene.ClearScene();
     try {
@@ -748,6 +789,7 @@ scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr)
         scene.NotifyAppended(i);
     scene.MaketModified = false;
     if (scene.SceneCount() > 0) result.index = 0;
+    messages.into(result);
     return result;
 }
 

@@ -84,8 +84,9 @@ struct MaketRead {
     bool ok() const { return reason.isEmpty(); }
 };
 
-// Reads catalogue object objectNr. The suite of its group becomes the current suite of the program
-// (app::LoadSuiteParams); the data take the session's suite parameters and price list.
+// Reads catalogue object objectNr with queries of its own. The suite of its group becomes the
+// current suite of the program (app::LoadSuiteParams, which alone uses a shared cursor, the
+// suite's); the data take the session's suite parameters and price list.
 MaketRead ReadMaket(app::Session &session, std::int32_t objectNr);
 // Reads model modelNr alone (constructor mode): header and parts; the session's suite parameters.
 MaketRead ReadMaketModel(const app::Session &session, int modelNr);
@@ -104,7 +105,8 @@ struct MaketBuildOptions {
 // it is given (its model's, when it has one and fromOrder is off). The new records are selected
 // and announced to the listeners; the records already in the scene keep their selection. Returns
 // the head, or -1 with the reason and nothing appended; messages gathered while building come in
-// reason even when the head stands.
+// reason even when the head stands (the makers' own messages too, unless the caller collects the
+// messages of a longer run itself with app::BeginErrorCollection).
 scene::BuildResult BuildMaket(scene::Scene &scene, const MaketData &data, const scene::Placement &at,
                               const MaketBuildOptions &options = {});
 
@@ -153,8 +155,9 @@ struct HandleRequest {
     bool noPrice = false; // rebuilding from an order: the stored price is used
 };
 
-// The makers the loader builds parts with. The program installs the real ones (boards, fronts,
-// handles, line renderer); tests may install their own.
+// The makers the loader builds parts with. Without an installed set the loader uses the program's
+// own (boards, fronts, handles, line renderer: maketmakers.cpp); only tests install others, to
+// watch or fail a maker. They build into the scene they are given and call nothing above it.
 class MaketMakers
 {
 public:
@@ -172,9 +175,11 @@ public:
 void SetMaketMakers(MaketMakers *makers); // nullptr restores the program's makers
 MaketMakers &maketMakers();
 
-// The former single entry, for the callers outside the geometry module that still use it: in
-// constructor mode OpenMaketModel(objectNr) (always false), else ReadMaket and BuildMaket. Failures
-// go to app::ReportError; a successful load that is not from an order redefines the selection frame.
+// The former single entry, for the callers outside the geometry module that still use it (the
+// constructor's model opening in the design window, the catalogue's tests, the drag bench): in
+// constructor mode OpenMaketModel(objectNr) (always false), else ReadMaket and BuildMaket. The
+// reason of a failure goes to app::ReportError (nothing for an object without a maket); a load
+// that is not from an order redefines the selection frame afterwards.
 bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight,
                float angle, bool fromOrder = false, const OrderObjColours *order = nullptr);
 

@@ -294,6 +294,15 @@ private slots:
         QCOMPARE(m_messages, notice ? QStringList{} : QStringList{reason});
     }
 
+    // What a maker says while it builds comes with the result rather than as a message box.
+    void makerMessagesComeWithTheResult()
+    {
+        exec("update suite set hndFront=77 where Nr=1");
+        const scene::BuildResult r = LoadCatalogueObject(scene(), demo::object(1, demo::Base600), {});
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(r.reason.contains(QStringLiteral("Не найдена обработка фасада #77")), qPrintable(r.reason));
+    }
+
     // Collected while an order loads, shown once.
     void failureCollectedDuringSceneLoad()
     {
