@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     scene.ClearScene();
     t.start();
-    LoadMaket(scene, cabinet, 0, 0, 0, 0, 0);
+    LoadCatalogueObject(scene, cabinet, scene::Placement{});
     const double firstLoad = t.nsecsElapsed() / 1e6;
     std::printf("records of one cabinet: %d (head and parts)\n", scene.SceneCount());
     std::vector<double> calc;
@@ -71,17 +71,22 @@ int main(int argc, char **argv)
     for (int i = 0; i < 200; ++i) {
         scene.ClearScene();
         t.restart();
-        LoadMaket(scene, cabinet, 0, 0, 0, 0, 0);
+        LoadCatalogueObject(scene, cabinet, scene::Placement{});
         single.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("LoadMaket, sketches cached (median of 200): %.3f ms   target < 5 ms\n", median(single));
+    std::printf("LoadCatalogueObject, sketches cached (median of 200): %.3f ms   target < 5 ms\n",
+                median(single));
 
     std::vector<double> kitchen;
     for (int k = 0; k < 10; ++k) {
         scene.ClearScene();
         t.restart();
+        // As the order loader does it: the object read once, built for every stored copy.
+        const MaketRead read = ReadMaket(scene.session(), cabinet);
+        MaketBuildOptions asStored;
+        asStored.fromOrder = true;
         for (int i = 0; i < 40; ++i)
-            LoadMaket(scene, cabinet, float(i * 800), 0, 0, 0, 0, true);
+            BuildMaket(scene, read.data, {float(i * 800), 0, 0, 0, 0}, asStored);
         kitchen.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("kitchen of 40 cabinets (median of 10): %.1f ms   target < 200 ms; records %d\n",

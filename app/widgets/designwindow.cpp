@@ -47,41 +47,6 @@ void fitAll(scene::fDesign *w)
     if (scene::Scene3d *s = w->scene3d()) s->OptimalFit();
 }
 
-// What the maket loader needs of the window.
-class DesignMaketHost : public geometry::MaketHost
-{
-public:
-    void setBusy(bool busy) override
-    {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
-    void setDesignCaption(const QString &caption) override
-    {
-        if (g_window) g_window->setConstructorCaption(caption);
-    }
-    bool placingNewObject() const override { return g_window && g_window->following(); }
-    bool designWindowVisible() const override { return g_window && g_window->isVisible(); }
-    void refreshStatusBar() override
-    {
-        if (g_window) g_window->SayZize();
-    }
-    void redraw2D() override
-    {
-        if (g_window) g_window->ReShowPics();
-    }
-    void fitAllViews() override
-    {
-        if (g_window) fitAll(g_window);
-    }
-    void update3D() override
-    {
-        if (g_window) g_window->update3D();
-    }
-};
-
 // The catalogue's check of a chosen object; its messages are its own.
 bool lookupForInsert(int objectNr, int &modelType)
 {
@@ -325,8 +290,6 @@ void InstallDesignWindow()
     // The catalogue trees the window opens (registering them again keeps a loaded one).
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
         if (!Form(name, false)) RegisterForm(name, factory);
-    static DesignMaketHost host;
-    geometry::SetMaketHost(&host);
     scene::DesignServices s;
     s.openCatalogueTree = openCatalogueTree;
     s.lookupForInsert = lookupForInsert;

@@ -1,5 +1,7 @@
 #include "boardmaker.h"
 
+#include "codes.h"
+
 #include "scene.h"
 
 #include <algorithm>
@@ -33,17 +35,6 @@ int roundInt(double v)
 double fix(double v)
 {
     return std::trunc(v);
-}
-
-void defaultTurn(scene::Scene &scene, int index, int degrees)
-{
-    TurnRecord(scene, index, degrees);
-}
-
-MakerHooks &hooksStore()
-{
-    static MakerHooks hooks{&defaultTurn, {}, {}};
-    return hooks;
 }
 
 bool finiteNumber(double v)
@@ -132,17 +123,6 @@ void rotateInPlane(double &a, double &b, double pa, double pb, double c, double 
 }
 
 } // namespace
-
-void setMakerHooks(const MakerHooks &hooks)
-{
-    hooksStore() = hooks;
-    if (!hooksStore().turnSelection) hooksStore().turnSelection = &defaultTurn;
-}
-
-const MakerHooks &makerHooks()
-{
-    return hooksStore();
-}
 
 int RoundedCornerSteps(int corner, double r)
 {
@@ -431,7 +411,7 @@ int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args)
     if (!(shape.Radius > 0) || !finiteNumber(shape.Radius)) shape.Radius = 0;
     const BendSegmentation bend = ComputeBend(lengthCm, shape.Radius);
     const double T = roundEven(thickCm * 10);
-    const int kind = args.kind == 0 ? 1 : args.kind;
+    const int kind = args.kind == 0 ? int(scene::KindBody) : args.kind;
 
     // ---- outline in mm, centred on the reference point
     const auto outline = ReducedOutlineCm(shape, lengthCm, widthCm);
@@ -575,7 +555,8 @@ int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args)
     }
 
     // ---- commit
-    if (kind == 1 || kind == 3 || kind == 70) {
+    // Body parts, back panels and wall panels keep their corner shapes.
+    if (kind == scene::KindBody || kind == scene::KindBack || kind == scene::SourceWallPanel) {
         shape.Obj = index;
         const int sub = o.SubIndex;
         if (rebuild && sub >= 0 && sub < int(scene.BoardShapes.size()) &&
@@ -593,25 +574,24 @@ int MakeBoard(scene::Scene &scene, const MakeBoardArgs &args)
     }
     SceneObj &rec = scene.SceneObjs[size_t(index)];
 
-    const int turnDeg = roundInt(args.turn);
-    if (args.turn != 0 || !args.batch) {
+    // A board built on its own becomes the selection; one of a batch leaves the selection alone.
+    if (!args.batch) {
         for (SceneObj &r : scene.SceneObjs)
             r.Selected = false;
         rec.Selected = true;
-        if (args.turn != 0 && turnDeg != 0) hooksStore().turnSelection(scene, index, turnDeg);
     }
+    const int turnDeg = roundInt(args.turn);
+    if (turnDeg != 0) TurnRecord(scene, index, turnDeg);
     SceneObj &fin = scene.SceneObjs[size_t(index)];
     fin.X = roundInt(x);
     fin.Z = roundInt(z);
     if (!scene.CtrMode()) scene.OrderChanged = true;
-    if (args.turn == 0 && scene.CtrMode() && hooksStore().prepareSketch)
-        hooksStore().prepareSketch(scene, index);
+    // The views learn of a board built on its own at once; a batch is announced by its caller.
     if (!args.batch) {
         if (rebuild)
             scene.NotifyMeshChanged(index);
         else
             scene.NotifyAppended(index);
-        if (hooksStore().redraw) hooksStore().redraw(scene, index);
     }
     return index;
 }

@@ -71,18 +71,6 @@ struct BendSegmentation {
     double radius = 0;     // mm
 };
 
-// Hooks into the views and the line renderer. The default turn turns the record about its own
-// reference point (TurnRecord); the design window may install the selection rotation instead.
-struct MakerHooks {
-    std::function<void(scene::Scene &scene, int index, int degrees)> turnSelection;
-    std::function<void(scene::Scene &scene, int index)>
-        prepareSketch; // the line renderer, in constructor mode
-    std::function<void(scene::Scene &scene, int index)>
-        redraw; // after a non-batch build: frame, 3D and 2D views
-};
-void setMakerHooks(const MakerHooks &hooks);
-const MakerHooks &makerHooks();
-
 // Outline polygon of the face in cm, counter-clockwise from corner 0 with y along the width, before
 // the reduction of close points. Corner sizes too large for the board are cut down so the outline
 // stays a convex polygon inside the rectangle.

@@ -1,8 +1,11 @@
 #include "cmakefront.h"
 
+#include "boardmaker.h"
 #include "frontrec.h"
 #include "handlerec.h"
+#include "makermessages.h"
 #include "scene.h"
+#include "turn.h"
 #include "utilities.h"
 
 #include <QPainter>
@@ -131,12 +134,6 @@ scene::RgbLong shaded(scene::RgbLong rgb, double shade)
 
 // ---------------------------------------------------------------------------------------------
 
-FrontViewHooks &frontViewHooks()
-{
-    static FrontViewHooks hooks;
-    return hooks;
-}
-
 namespace
 {
 FrontDesignSource &designSourceRef()
@@ -181,8 +178,8 @@ bool cMakeFront::Fill(int nr)
     const FrontDesignSource &source = m_source ? m_source : frontDesignSource();
     std::optional<FrontDesign> found = source ? source(nr) : std::nullopt;
     if (!found) {
-        app::ShowMsg(QStringLiteral("Не найдена обработка фасада #") + QString::number(nr), app::IconCritical,
-                     app::ButtonsOk, QStringLiteral("MakeFront.Fill"));
+        MakerMessage(QStringLiteral("Не найдена обработка фасада #") + QString::number(nr),
+                     QStringLiteral("MakeFront.Fill"));
         return false;
     }
     m_design = *found;
@@ -404,24 +401,21 @@ int cMakeFront::DoFront(scene::Scene &scene, const DoFrontArgs &a)
         writeRecord(scene, a, index, isNew, centrePanel);
 
         // 18
-        if (a.Turn != 0 || !a.Batch) {
+        // A front built on its own becomes the selection and the views learn of it at once; one
+        // of a batch leaves the selection alone and is announced by its caller.
+        if (!a.Batch) {
             for (scene::SceneObj &o : scene.SceneObjs)
                 o.Selected = false;
             scene.SceneObjs[size_t(index)].Selected = true;
-        }
-        if (!a.Batch) {
+            scene::RedefinePlanSelFrame(scene);
             if (isNew)
                 scene.NotifyAppended(index);
             else
                 scene.NotifyMeshChanged(index);
-            const FrontViewHooks &h = frontViewHooks();
-            if (h.redefineSelFrame) h.redefineSelFrame(scene);
-            if (h.redrawViews) h.redrawViews(scene);
         }
         return index;
     } catch (const std::exception &e) {
-        app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk,
-                     QStringLiteral("Ошибка DoFront"));
+        MakerMessage(QString::fromUtf8(e.what()), QStringLiteral("Ошибка DoFront"));
     }
     return -1;
 }
@@ -722,13 +716,8 @@ void cMakeFront::RoundFaces(scene::Scene &scene)
         for (scene::Vec3f &p : f.LineEn)
             bend(p);
     }
-    const FrontViewHooks &h = frontViewHooks();
-    if (m_turn != 0) {
-        if (h.redefineSelFrame) h.redefineSelFrame(scene);
-        if (h.turnSelection) h.turnSelection(scene, roundEven(m_turn));
-    } else if (scene.CtrMode() && h.prepareSketch) {
-        h.prepareSketch(scene, m_record);
-    }
+    // A front given a turn turns about its own reference point.
+    if (m_turn != 0) TurnRecord(scene, m_record, roundEven(m_turn));
 }
 
 bool cMakeFront::Draw(QImage &picture, int nr, bool insert, double H, double W)

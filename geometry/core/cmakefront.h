@@ -56,16 +56,6 @@ struct DoFrontArgs {
     bool UnsizableByWidth = false;
 };
 
-// Hooks into the views, installed by the design window; without them nothing is redrawn.
-struct FrontViewHooks {
-    std::function<void(scene::Scene &scene, int degrees)>
-        turnSelection; // turns the selected records in the plan
-    std::function<void(scene::Scene &scene)> redefineSelFrame;
-    std::function<void(scene::Scene &scene)> redrawViews; // 2D views, 3D view, focus to the current view
-    std::function<void(scene::Scene &scene, int record)> prepareSketch; // line renderer, constructor mode
-};
-FrontViewHooks &frontViewHooks();
-
 // Where designs come from when a maker is not given its own source (the program installs the
 // database reader; tests install tables of their own).
 void setFrontDesignSource(FrontDesignSource source);

@@ -1,5 +1,6 @@
 #include "demoroom.h"
 
+#include "codes.h"
 #include "database.h"
 #include "democatalogue.h"
 #include "designcommands.h"
@@ -48,8 +49,11 @@ bool BuildDemoRoom(scene::Scene &scene, QString *error)
     // Each cabinet stands off the wall by its model's back gap, where dragging it against the wall
     // would put it.
     auto load = [&](const Place &p, float y) {
-        const int head = scene.SceneCount();
-        if (!LoadMaket(scene, object(suite, p.offset), x, y, z, p.placeHeight, 0)) return;
+        const scene::BuildResult r =
+            LoadCatalogueObject(scene, object(suite, p.offset), {x, y, z, p.placeHeight, 0});
+        if (!r.reason.isEmpty() && !r.notice) app::ReportError(r.reason);
+        if (!r.ok()) return;
+        const int head = r.index;
         ++built;
         const scene::SceneObj &h = scene.SceneObjs[size_t(head)];
         scene::PlaceObjectAt(scene, head, h.X, h.Y, h.Z - int(std::lround(h.Footprint[0][1])));
@@ -79,8 +83,9 @@ int PrepareCatalogueSketches(scene::Scene &scene)
     std::vector<std::int32_t> objects;
     {
         auto rs = db::current()->query(
-            QStringLiteral("select Nr from object where Model in (select Nr from objmodel where Type=1) "
-                           "and (Deleted=0 or Deleted is null) order by Nr"));
+            QStringLiteral("select Nr from object where Model in (select Nr from objmodel where Type=%1) "
+                           "and (Deleted=0 or Deleted is null) order by Nr")
+                .arg(int(scene::ModelMaket)));
         for (rs->moveFirst(); !rs->eof(); rs->moveNext())
             objects.push_back(std::int32_t(app::NzL(rs->value(0))));
     }
@@ -88,7 +93,7 @@ int PrepareCatalogueSketches(scene::Scene &scene)
     app::BeginErrorCollection();
     for (std::int32_t nr : objects) {
         scene.ClearScene();
-        if (LoadMaket(scene, nr, 0, 0, 0, 0, 0)) ++prepared;
+        if (LoadCatalogueObject(scene, nr, scene::Placement{}).ok()) ++prepared;
     }
     app::EndErrorCollection();
     scene.ClearScene();

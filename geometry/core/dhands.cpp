@@ -2,6 +2,7 @@
 
 #include "frontrec.h"
 #include "handlerec.h"
+#include "makermessages.h"
 #include "scene.h"
 #include "utilities.h"
 
@@ -196,11 +197,11 @@ std::shared_ptr<HandleMesh> resolveHandleMesh(const QString &name)
         QString text = QStringLiteral("Файл ") + path + QStringLiteral(" не найден.");
         if (name.contains(QStringLiteral("handl"), Qt::CaseInsensitive))
             text += QLatin1Char('\n') + QStringLiteral("Будет использован макет простейшей ручки");
-        app::ShowMsg(text, app::IconCritical, app::ButtonsOk, QStringLiteral("Загрузка"));
+        MakerMessage(text, QStringLiteral("Загрузка"));
         path = fallback;
         if (!QFile::exists(path)) {
-            app::ShowMsg(QStringLiteral("Файл ") + path + QStringLiteral(" не найден"), app::IconCritical,
-                         app::ButtonsOk, QStringLiteral("Загрузка"));
+            MakerMessage(QStringLiteral("Файл ") + path + QStringLiteral(" не найден"),
+                         QStringLiteral("Загрузка"));
             return nullptr;
         }
     }
@@ -208,14 +209,14 @@ std::shared_ptr<HandleMesh> resolveHandleMesh(const QString &name)
     std::shared_ptr<HandleMesh> mesh = CachedHandleMesh(path, error);
     if (!mesh && path != fallback) {
         // A damaged handle file must not leave the front without a handle.
-        app::ShowMsg(error + QLatin1Char('\n') + QStringLiteral("Будет использован макет простейшей ручки"),
-                     app::IconCritical, app::ButtonsOk, QStringLiteral("Загрузка"));
+        MakerMessage(error + QLatin1Char('\n') + QStringLiteral("Будет использован макет простейшей ручки"),
+                     QStringLiteral("Загрузка"));
         if (QFile::exists(fallback))
             mesh = CachedHandleMesh(fallback, error);
         else
             error = QStringLiteral("Файл ") + fallback + QStringLiteral(" не найден");
     }
-    if (!mesh) app::ShowMsg(error, app::IconCritical, app::ButtonsOk, QStringLiteral("Загрузка"));
+    if (!mesh) MakerMessage(error, QStringLiteral("Загрузка"));
     return mesh;
 }
 
@@ -347,8 +348,7 @@ int LoadHandleMesh(scene::Scene &scene, const QString &name, scene::RgbLong penC
     if (index < 0) {
         index = scene.AppendObj();
         if (index < 0) {
-            app::ShowMsg(QStringLiteral("Сцена заполнена"), app::IconCritical, app::ButtonsOk,
-                         QStringLiteral("Загрузка"));
+            MakerMessage(QStringLiteral("Сцена заполнена"), QStringLiteral("Загрузка"));
             return -1;
         }
     }
@@ -575,7 +575,7 @@ int MakeDHand(scene::Scene &scene, const MakeDHandArgs &a)
         DHandSketch(scene, record, scene.CtrMode() || isNew);
         return record;
     } catch (const std::exception &e) {
-        app::ShowMsg(QStringLiteral("Ошибка MakeDHand:") + QString::fromUtf8(e.what()), app::IconCritical);
+        MakerMessage(QStringLiteral("Ошибка MakeDHand:") + QString::fromUtf8(e.what()));
     }
     return -1;
 }

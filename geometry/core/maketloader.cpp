@@ -1,8 +1,11 @@
 #include "maketloader.h"
 
+#include "boardmaker.h"
+#include "codes.h"
 #include "database.h"
 #include "frontrec.h"
 #include "handlerec.h"
+#include "objsketch.h"
 #include "scene.h"
 #include "startup.h"
 #include "turn.h"
@@ -21,82 +24,39 @@ namespace geometry
 namespace
 {
 
-MaketHost g_silentHost;
-MaketHost *g_host = nullptr;
 MaketMakers *g_makers = nullptr;
 
 const QString kErr = QStringLiteral("Загрузка шкафа: ");
 
-// Switches a shared cursor to the index a search needs and back to its resting index afterwards,
-// keeping the record the search found.
-class IndexScope
-{
-public:
-    IndexScope(db::Cursor &c, const QString &index) : m_c(c), m_old(c.index())
-    {
-        if (m_old.compare(index, Qt::CaseInsensitive) != 0) m_c.setIndex(index);
-    }
-    ~IndexScope()
-    {
-        if (m_c.index().compare(m_old, Qt::CaseInsensitive) == 0) return;
-        const bool onRecord = !m_c.noMatch() && !m_c.eof() && !m_c.bof();
-        qint64 bm = 0;
-        try {
-            if (onRecord) bm = m_c.bookmark();
-            m_c.setIndex(m_old);
-            if (onRecord) m_c.setBookmark(bm);
-        } catch (...) {
-        }
-    }
-
-private:
-    db::Cursor &m_c;
-    QString m_old;
-};
-
 bool isNull(const QVariant &v)
 {
     return v.isNull() || !v.isValid();
-}
-float F(const db::Cursor &c, const char *f)
-{
-    return float(app::NzD(c.value(QLatin1String(f))));
-}
-qint64 L(const db::Cursor &c, const char *f)
-{
-    return app::NzL(c.value(QLatin1String(f)));
-}
-bool B(const db::Cursor &c, const char *f)
-{
-    return app::NzL(c.value(QLatin1String(f))) != 0;
-}
-QString S(const db::Cursor &c, const char *f)
-{
-    return app::NzS(c.value(QLatin1String(f)));
 }
 int R(double v)
 {
     return int(app::RoundHalfEven(v));
 }
 
-// One ObjModelPart row as the loader reads it.
-struct MaketPart {
-    QString type;
-    float width = 0, height = 0, depth = 0;
-    float x = 0, y = 0, z = 0, angle = 0, radius = 0;
-    bool rotx = false;
-    std::array<std::uint8_t, 4> s{};
-    std::array<float, 4> a{}, r{};
-    int colorAs = 0;
-    int insertion = 0;
-    bool unsizableByWidth = false;
-    bool hasHandle = false;
-    int dhposx = 0, dhposy = 0;
-    bool dhovert = false;
-    int dhandletype = 0;
-    bool isFront() const { return type.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0; }
-    bool isBack() const { return type.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0; }
+// One row of a query by its columns' names.
+class Row
+{
+public:
+    explicit Row(std::unique_ptr<db::Recordset> rs) : m_rs(std::move(rs)) {}
+    bool found() const { return m_rs && !m_rs->eof(); }
+    QVariant value(int c) const { return m_rs->value(c); }
+    float F(int c) const { return float(app::NzD(value(c))); }
+    qint64 L(int c) const { return app::NzL(value(c)); }
+    bool B(int c) const { return app::NzL(value(c)) != 0; }
+    QString S(int c) const { return app::NzS(value(c)); }
+
+private:
+    std::unique_ptr<db::Recordset> m_rs;
 };
+
+Row queryRow(const QString &sql, const QVariantList &params)
+{
+    return Row(db::current()->query(sql, params));
+}
 
 // One query rather than a cursor walk: a cabinet's parts are read on every insertion.
 std::vector<MaketPart> readParts(int model)
@@ -143,6 +103,56 @@ std::vector<MaketPart> readParts(int model)
     return parts;
 }
 
+QString modelSql()
+{
+    return QStringLiteral("select Name, Type, PlaceHeight, dLeft, dBack, dRight, orientation, Height, Width, "
+                          "Depth from objmodel where Nr=? order by rowid limit 1");
+}
+
+// The model header and parts into the data; the reason when they cannot be built.
+void readModel(int model, MaketRead &read)
+{
+    MaketData &d = read.data;
+    d.model = model;
+    const Row m = queryRow(modelSql(), {model});
+    if (!m.found()) {
+        read.reason = kErr + QStringLiteral("макет # %1 не найден").arg(model);
+        return;
+    }
+    d.modelName = m.S(0);
+    const int type = int(m.L(1));
+    if (!isNull(m.value(2))) d.modelPlaceHeight = float(app::NzD(m.value(2)));
+    if (type == scene::ModelXFile || type == 3) {
+        read.reason = kErr + QStringLiteral("макет # %1 не составлен из деталей").arg(model);
+        read.notice = true;
+        return;
+    }
+    d.dLeft = int(m.L(3));
+    d.dBack = int(m.L(4));
+    d.dRight = int(m.L(5));
+    d.gapLeft = m.F(3);
+    d.gapBack = m.F(4);
+    d.gapRight = m.F(5);
+    d.orientation = int(m.L(6));
+    d.height = m.F(7);
+    d.width = m.F(8);
+    d.depth = m.F(9);
+
+    d.parts = readParts(model);
+    if (d.parts.empty()) {
+        read.reason = kErr + QStringLiteral("элементы макета # %1 не найдены").arg(model);
+        return;
+    }
+    for (const MaketPart &p : d.parts) {
+        if (!p.isFront()) continue;
+        d.hasFront = true;
+        if (p.insertion == 1) {
+            d.hasGlassFront = true;
+            break;
+        }
+    }
+}
+
 scene::SceneObj &obj(scene::Scene &scene, int i)
 {
     return scene.SceneObjs[size_t(i)];
@@ -152,11 +162,10 @@ scene::SceneObj &obj(scene::Scene &scene, int i)
 std::optional<QString> colourArt(qint64 nr)
 {
     if (nr <= 0) return std::nullopt;
-    db::Cursor &c = db::Tb(QStringLiteral("palcolor"));
-    IndexScope scope(c, QStringLiteral("nr"));
-    c.seek(QStringLiteral("="), nr);
-    if (c.noMatch()) return std::nullopt;
-    return S(c, "Art");
+    const Row c =
+        queryRow(QStringLiteral("select Art from palcolor where Nr=? order by rowid limit 1"), {nr});
+    if (!c.found()) return std::nullopt;
+    return c.S(0);
 }
 
 QString colourCode(qint64 nr)
@@ -235,24 +244,255 @@ private:
     db::Database *m_db = nullptr;
 };
 
-// Keeps the busy pointer on for the duration of a load.
-struct BusyScope {
-    BusyScope() { maketHost().setBusy(true); }
-    ~BusyScope() { maketHost().setBusy(false); }
+// Whether the record, or for a head any of its parts, has a mesh.
+bool hasFaces(scene::Scene &scene, int index)
+{
+    const scene::SceneObj &o = obj(scene, index);
+    const int end = o.IsHead ? scene.PartsEnd(index) : index + 1;
+    for (int i = index; i < end; ++i)
+        if (!obj(scene, i).Deleted && !obj(scene, i).Faces.empty()) return true;
+    return false;
+}
+
+// Turns the given records together by whole degrees about the centre of their plan box, leaving
+// the selection alone: each record's geometry turns about its reference point (TurnRecord) and
+// its position about the centre, to whole millimetres the way a turn of the selection takes
+// them; the turn is fixed (AngleTotal), outlines that followed the mesh are fitted to it again,
+// and the records drawn with turned front and side sketches off the quarters get them. The
+// listeners are not told: the records are announced when the build is done.
+void turnRecords(scene::Scene &scene, const std::vector<int> &records, int degrees)
+{
+    if (degrees == 0) return;
+    float minH = std::numeric_limits<float>::max(), minV = minH;
+    float maxH = -minH, maxV = -minH;
+    std::vector<int> live, following;
+    for (int i : records) {
+        const scene::SceneObj &o = obj(scene, i);
+        if (o.Deleted) continue;
+        live.push_back(i);
+        for (const scene::Pt2f &p : o.Views[0].Outline) {
+            minH = std::min(minH, o.X + p.h);
+            maxH = std::max(maxH, o.X + p.h);
+            minV = std::min(minV, o.Z + p.v);
+            maxV = std::max(maxV, o.Z + p.v);
+        }
+    }
+    if (live.empty()) return;
+    const float centreH = (minH + maxH) / 2, centreV = (minV + maxV) / 2;
+    for (int i : live)
+        if (scene::OutlineFollowsMesh(scene, i)) following.push_back(i);
+    const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    for (int i : live) {
+        scene::SceneObj &o = obj(scene, i);
+        const std::array<scene::Pt2f, 4> outline = o.Views[0].Outline;
+        const int offH = int(std::lround(centreH - o.X)), offV = int(std::lround(centreV - o.Z));
+        TurnRecord(scene, i, degrees);
+        scene::SetTurnedPlanOutline(o, outline, degrees);
+        o.AngleTotal = o.AngleRest + o.Quarter * 90;
+        float dx = float(-offH), dz = float(-offV);
+        const double nx = dx * c - dz * s, nz = dx * s + dz * c;
+        dx = float(nx);
+        dz = float(nz);
+        o.X = int(std::lround(double(centreH) + dx));
+        o.Z = int(std::lround(double(centreV) + dz));
+        o.SelDX0 = o.SelDX = int(std::lround(-dx));
+        o.SelDY0 = o.SelDY = int(std::lround(-dz));
+    }
+    scene.MaketModified = true;
+    for (int i : following)
+        scene::FitPlanOutlineToMesh(scene, i);
+    for (int i : live) {
+        const scene::SceneObj &o = obj(scene, i);
+        if (o.AngleRest != 0 && (o.LlGroup != 0 || !o.IsPart) && hasFaces(scene, i))
+            scene::CalcObj2Mem(scene, i, false);
+    }
+}
+
+// The view outlines and footprint of a head from its parts and its model's side and back gaps.
+void defineHeadOutlines(scene::Scene &scene, int head, float left, float right, float back)
+{
+    scene::SceneObj &h = obj(scene, head);
+    const float nearGap = h.ChangedLR ? right : left;
+    const float farGap = h.ChangedLR ? left : right;
+    constexpr float big = std::numeric_limits<float>::max();
+    for (int view = 0; view <= 4; ++view) {
+        float minH = big, minV = big, maxH = -big, maxV = -big;
+        for (int i = head + 1; i < scene.SceneCount(); ++i) {
+            const scene::SceneObj &p = obj(scene, i);
+            if (!p.IsPart) break;
+            if (p.Parent != head || p.Kind == scene::KindHandle || p.Deleted) continue;
+            if (view == 0 && p.Height < 60) continue;
+            const float ox = float(p.X - h.X), oy = float(p.Y - h.Y), oz = float(p.Z - h.Z);
+            for (const scene::ObjFace &f : p.Faces) {
+                for (const scene::Vec3f &v : f.V) {
+                    float hh, vv;
+                    const float up = -(oy + v.y);
+                    if (view == 0) {
+                        hh = ox + v.x;
+                        vv = oz + v.z;
+                    } else if (view == 1 || view == 3) {
+                        hh = ox + v.x;
+                        vv = up;
+                    } else {
+                        hh = oz + v.z;
+                        vv = up;
+                    }
+                    minH = std::min(minH, hh);
+                    maxH = std::max(maxH, hh);
+                    minV = std::min(minV, vv);
+                    maxV = std::max(maxV, vv);
+                }
+            }
+        }
+        if (minH > maxH) minH = maxH = minV = maxV = 0;
+        h.Views[size_t(view)].Outline = {scene::Pt2f{minH, minV}, scene::Pt2f{maxH, minV},
+                                         scene::Pt2f{maxH, maxV}, scene::Pt2f{minH, maxV}};
+    }
+    const auto &plan = h.Views[0].Outline;
+    const float minX = plan[0].h + farGap, maxX = plan[1].h - nearGap;
+    const float minZ = plan[0].v - back, maxZ = plan[2].v + back;
+    h.Footprint = {{{minX, minZ}, {maxX, minZ}, {maxX, maxZ}, {minX, maxZ}}};
+}
+
+// What the parts tell of the head: a board with a cut corner, the first front at a slant.
+struct PartsBuilt {
+    bool angledCorner = false;
+    int tiltPart = -1;
 };
+// Builds the parts of the data. Catalogue mode (head >= 0): each part belongs to the head and is
+// drawn with its type's colour. Constructor mode (head < 0): free parts drawn by kind. Throws
+// when a maker fails.
+PartsBuilt buildParts(scene::Scene &scene, const MaketData &d, int head, const PartColours &colours,
+                      const app::SuiteParamsRec &params, const HandlePrices &handlePrices,
+                      const MaketBuildOptions &options)
+{
+    const bool free = head < 0;
+    const bool fromOrder = options.fromOrder;
+    MaketMakers &makers = maketMakers();
+    PartsBuilt built;
+    for (const MaketPart &p : d.parts) {
+        const scene::RgbLong pen =
+            !free ? d.drawColor : (p.isBack() ? 0x808000 : (p.isFront() ? 0xC000C0 : -1));
+        if (!p.isFront()) {
+            const int colorAs = fromOrder ? 0 : p.colorAs;
+            std::int32_t colour = 0, colourNr = 0;
+            BoardColour(colours, colorAs, colour, colourNr);
+            BoardRequest b;
+            b.s = p.s;
+            b.a = p.a;
+            b.r = p.r;
+            b.length = p.height;
+            b.width = p.width;
+            b.thickness = p.depth;
+            b.radius = p.radius;
+            b.x = p.x;
+            b.y = p.y;
+            b.z = p.z;
+            b.colour = colour;
+            b.pen = pen;
+            b.turn = p.rotx ? 0 : p.angle;
+            b.kind = p.isBack() ? scene::KindBack : scene::KindBody;
+            b.owner = head;
+            const int i = makers.makeBoard(scene, b);
+            if (i < 0) throw std::runtime_error("деталь не построена");
+            if (p.rotx) {
+                makers.standUpright(scene, i);
+                if (p.angle != 0) turnRecords(scene, {i}, R(p.angle));
+            } else if (std::find(p.s.begin(), p.s.end(), std::uint8_t(2)) != p.s.end()) {
+                built.angledCorner = true;
+            }
+            scene::SceneObj &r = obj(scene, i);
+            r.X = R(p.x);
+            r.Y = R(p.y);
+            r.Z = R(p.z);
+            if (!free) {
+                r.Suite = d.suite;
+                r.Parent = head;
+                r.IsPart = true;
+                if (r.Kind == scene::KindBody) r.ColorNr = colourNr;
+            }
+            r.ColorAs = std::uint8_t(colorAs);
+            continue;
+        }
+
+        // a front
+        const bool plain = p.insertion == 0;
+        FrontRequest f;
+        f.processing = FacadeProcessing(plain, p.height, p.width, params);
+        f.plain = plain;
+        f.insertKind = p.insertion;
+        f.height = p.height;
+        f.width = p.width;
+        f.depth = p.depth;
+        f.radius = p.radius;
+        f.colour = plain ? colours.front : colours.glazed;
+        f.filColour = colours.fil;
+        f.pen = pen;
+        f.x = p.x;
+        f.y = p.y;
+        f.z = p.z;
+        f.owner = head;
+        f.backFace = true;
+        f.unsizableByWidth = p.unsizableByWidth;
+        const int fi = makers.doFront(scene, f);
+        if (fi < 0) throw std::runtime_error("фасад не построен");
+        if (!free) {
+            scene::SceneObj &r = obj(scene, fi);
+            r.Parent = head;
+            r.Suite = d.suite;
+            r.IsPart = true;
+            r.Color = plain ? colours.front : colours.glazed;
+            r.ColorNr = plain ? colours.frontNr : colours.glazedNr;
+            if (r.SubIndex >= 0 && r.SubIndex < int(scene.Fronts.size()))
+                scene.Fronts[size_t(r.SubIndex)].FilColorNr = plain ? colours.filNr : params.GlassNr;
+        }
+        int hi = -1;
+        if (p.hasHandle) {
+            HandleRequest h;
+            h.place = PlaceHandle(params, p.dhposx, p.dhposy, p.dhovert, p.dhandletype, handlePrices);
+            h.rawPosX = p.dhposx;
+            h.front = fi;
+            h.pen = pen;
+            h.noPrice = fromOrder;
+            hi = makers.makeDHand(scene, h);
+            if (hi >= 0) {
+                obj(scene, hi).Suite = d.suite;
+                if (fromOrder) obj(scene, hi).Price = h.place.price;
+            }
+            makers.roundFaces(scene, fi);
+        }
+        if (p.angle != 0) {
+            // The handle turns with its front; the front keeps its place.
+            std::vector<int> turned{fi};
+            if (hi >= 0) turned.push_back(hi);
+            turnRecords(scene, turned, R(p.angle));
+            scene::SceneObj &r = obj(scene, fi);
+            r.X = R(p.x);
+            r.Y = R(p.y);
+            r.Z = R(p.z);
+            if (built.tiltPart < 0 && TiltsPart(p.angle)) built.tiltPart = fi;
+        }
+    }
+    return built;
+}
+
+QString failure(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+        return kErr + QStringLiteral("ошибка ") + d->message();
+    return kErr + QStringLiteral("ошибка ") + QString::fromStdString(e.what());
+}
+
+// Takes back the records appended from `first` on and the makers' table rows they own.
+void dropFrom(scene::Scene &scene, int first)
+{
+    while (scene.SceneCount() > first)
+        scene.SceneObjs.pop_back();
+}
 
 } // namespace
 
 MaketMakers *ProgramMaketMakers(); // maketmakers.cpp
-
-void SetMaketHost(MaketHost *host)
-{
-    g_host = host;
-}
-MaketHost &maketHost()
-{
-    return g_host ? *g_host : g_silentHost;
-}
 
 void SetMaketMakers(MaketMakers *makers)
 {
@@ -266,389 +506,329 @@ MaketMakers &maketMakers()
     return missing;
 }
 
-bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight,
-               float angle, bool fromOrder, const OrderObjColours *order)
+MaketRead ReadMaket(app::Session &session, std::int32_t objectNr)
 {
-    BusyScope busy;
-    StatementBatch batch;
-    MaketHost &host = maketHost();
-    const bool ctr = scene.CtrMode();
+    MaketRead read;
+    MaketData &d = read.data;
+    d.object = objectNr;
+    d.params = session.SuiteParams;
     try {
-        // ---- the catalogue object, its group and suite
-        int suite = 0;
-        bool dynamicArts = false;
-        QString groupArt, groupName, objArt, objName, typeName;
-        int objType = 0;
-        bool needReCalc = false;
-        bool groupNameSet = false;
-        scene::RgbLong drawColor = 0x808080;
-        int model = objectNr;
-        app::SuiteParamsRec params = scene.session().SuiteParams;
-        if (!ctr) {
-            db::Cursor &o = db::Tb(QStringLiteral("object"));
-            {
-                IndexScope scope(o, QStringLiteral("nr"));
-                o.seek(QStringLiteral("="), objectNr);
-                if (o.noMatch()) {
-                    app::ReportError(kErr + QStringLiteral("объект # %1 не найден").arg(objectNr));
-                    return false;
-                }
+        const Row o = queryRow(QStringLiteral("select Grp, Type, Art, Name, NeedReCalc, Model, defaultcolor, "
+                                              "defaultcolornr from object where Nr=? order by rowid limit 1"),
+                               {objectNr});
+        if (!o.found()) {
+            read.reason = kErr + QStringLiteral("объект # %1 не найден").arg(objectNr);
+            return read;
+        }
+        const qint64 grp = o.L(0);
+        d.objType = int(o.L(1));
+        d.objArt = o.S(2);
+        d.objName = o.S(3);
+        d.needReCalc = o.B(4);
+        const QVariant modelValue = o.value(5);
+        if (grp < 1) {
+            if (d.objType == scene::ObjTypeWorktop) {
+                d.params.FrameColor = std::int32_t(o.L(6));
+                d.params.FrameColorNr = std::int32_t(o.L(7));
             }
-            const qint64 grp = L(o, "Grp");
-            objType = int(L(o, "Type"));
-            objArt = S(o, "Art");
-            objName = S(o, "Name");
-            needReCalc = B(o, "NeedReCalc");
-            const QVariant modelValue = o.value(QStringLiteral("Model"));
-            const std::int32_t defColor = std::int32_t(L(o, "defaultcolor"));
-            const std::int32_t defColorNr = std::int32_t(L(o, "defaultcolornr"));
-            if (grp < 1) {
-                if (objType == 7) {
-                    params.FrameColor = defColor;
-                    params.FrameColorNr = defColorNr;
-                }
+        } else {
+            const QString groupSql = QStringLiteral("select Suite, dynamicarts, Art, InGroup, Name from "
+                                                    "ObjGroup where Nr=? order by rowid limit 1");
+            const Row g = queryRow(groupSql, {grp});
+            if (!g.found()) {
+                read.reason = kErr + QStringLiteral("гарнитур # %1 не найден").arg(grp);
+                return read;
+            }
+            d.suite = int(g.L(0));
+            d.dynamicArts = g.B(1);
+            d.groupArt = g.S(2);
+            const qint64 inGroup = g.L(3);
+            if (inGroup > 0) {
+                const Row parent = queryRow(groupSql, {inGroup});
+                if (parent.found()) d.groupName = parent.S(4);
             } else {
-                db::Cursor &g = db::Tb(QStringLiteral("ObjGroup"));
-                IndexScope scope(g, QStringLiteral("nr"));
-                g.seek(QStringLiteral("="), grp);
-                if (g.noMatch()) {
-                    app::ReportError(kErr + QStringLiteral("гарнитур # %1 не найден").arg(grp));
-                    return false;
-                }
-                suite = int(L(g, "Suite"));
-                dynamicArts = B(g, "dynamicarts");
-                groupArt = S(g, "Art");
-                const qint64 inGroup = L(g, "InGroup");
-                if (inGroup > 0) {
-                    g.seek(QStringLiteral("="), inGroup);
-                    if (!g.noMatch()) {
-                        groupName = S(g, "Name");
-                        groupNameSet = true;
-                    }
-                } else {
-                    groupName = S(g, "Name");
-                    groupNameSet = true;
-                }
-                app::LoadSuiteParams(short(suite));
-                params = scene.session().SuiteParams;
+                d.groupName = g.S(4);
             }
-            if (isNull(modelValue)) return false;
-            model = int(app::NzL(modelValue));
-            db::Cursor &t = db::Tb(QStringLiteral("objtype"));
-            IndexScope scope(t, QStringLiteral("nr"));
-            t.seek(QStringLiteral("="), objType);
-            if (!t.noMatch()) {
-                typeName = S(t, "Name");
-                drawColor = scene::RgbLong(L(t, "Color"));
-            }
+            app::LoadSuiteParams(short(d.suite));
+            d.params = session.SuiteParams;
         }
-
-        // ---- the model header
-        QString modelName;
-        QVariant modelPlaceHeight;
-        int dLeft = 0, dRight = 0, dBack = 0, orientation = 0;
-        float mHeight = 0, mWidth = 0, mDepth = 0;
-        {
-            db::Cursor &m = db::Tb(QStringLiteral("objmodel"));
-            IndexScope scope(m, QStringLiteral("nr"));
-            m.seek(QStringLiteral("="), model);
-            if (m.noMatch()) {
-                app::ReportError(kErr + QStringLiteral("макет # %1 не найден").arg(model));
-                return false;
-            }
-            modelName = S(m, "Name");
-            const int mtype = int(L(m, "Type"));
-            modelPlaceHeight = m.value(QStringLiteral("PlaceHeight"));
-            if (mtype == 2 || mtype == 3) return false;
-            dLeft = int(L(m, "dLeft"));
-            dBack = int(L(m, "dBack"));
-            dRight = int(L(m, "dRight"));
-            orientation = int(L(m, "orientation"));
-            mHeight = F(m, "Height");
-            mWidth = F(m, "Width");
-            mDepth = F(m, "Depth");
+        if (isNull(modelValue)) {
+            read.reason = kErr + QStringLiteral("у объекта # %1 нет макета").arg(objectNr);
+            read.notice = true;
+            return read;
         }
-
-        // ---- its parts
-        const std::vector<MaketPart> parts = readParts(model);
-        if (parts.empty()) {
-            app::ReportError(kErr + QStringLiteral("элементы макета # %1 не найдены").arg(model));
-            return false;
+        const Row t = queryRow(
+            QStringLiteral("select Name, Color from objtype where Nr=? order by rowid limit 1"), {d.objType});
+        if (t.found()) {
+            d.typeName = t.S(0);
+            d.drawColor = scene::RgbLong(t.L(1));
         }
-
-        bool hasFront = false, hasGlassFront = false;
-        for (const MaketPart &p : parts) {
-            if (!p.isFront()) continue;
-            hasFront = true;
-            if (p.insertion == 1) {
-                hasGlassFront = true;
-                break;
-            }
+        readModel(int(app::NzL(modelValue)), read);
+        if (!read.ok()) return read;
+        const Row pr = queryRow(QStringLiteral("select Price, CurrencyType from price where pricegroup=? and "
+                                               "object=? order by rowid limit 1"),
+                                {session.PriceList, objectNr});
+        if (pr.found()) {
+            d.price = pr.F(0);
+            d.currencyType = std::uint8_t(pr.L(1));
         }
+    } catch (const std::exception &e) {
+        read.reason = failure(e);
+    }
+    return read;
+}
 
-        if (ctr) {
-            host.setDesignCaption(QStringLiteral("Конструирование макетов: ") + modelName);
-            scene.ClearScene();
-        }
+MaketRead ReadMaketModel(const app::Session &session, int modelNr)
+{
+    MaketRead read;
+    read.data.params = session.SuiteParams;
+    try {
+        readModel(modelNr, read);
+    } catch (const std::exception &e) {
+        read.reason = failure(e);
+    }
+    return read;
+}
 
+namespace
+{
+
+// What the makers report while the load runs goes with its result, unless the caller collects the
+// messages of a longer run (an order) itself.
+class CollectedMessages
+{
+public:
+    CollectedMessages() : m_own(!app::LoadingScene())
+    {
+        if (m_own) app::BeginErrorCollection();
+    }
+    void into(scene::BuildResult &r)
+    {
+        if (!m_own) return;
+        m_own = false;
+        const QString said = app::EndErrorCollection();
+        if (said.isEmpty()) return;
+        r.reason = r.reason.isEmpty() ? said : r.reason + QLatin1Char('\n') + said;
+    }
+    ~CollectedMessages()
+    {
+        if (m_own) app::EndErrorCollection();
+    }
+
+private:
+    bool m_own;
+};
+
+scene::BuildResult buildMaket(scene::Scene &scene, const MaketData &d, const scene::Placement &at,
+                              const MaketBuildOptions &options)
+{
+    scene::BuildResult result;
+    if (d.parts.empty()) {
+        result.reason = kErr + QStringLiteral("элементы макета # %1 не найдены").arg(d.model);
+        return result;
+    }
+    StatementBatch batch;
+    const int head = scene.AppendObj();
+    if (head < 0) {
+        result.reason = kErr + QStringLiteral("ошибка сцена заполнена");
+        return result;
+    }
+    const std::size_t fronts = scene.Fronts.size(), handles = scene.Handles.size(),
+                      shapes = scene.BoardShapes.size();
+    try {
         // ---- colours: an order's stored colours replace the suite's for this object only
+        app::SuiteParamsRec params = d.params;
         HandlePrices handlePrices;
         const OrderObjColours noColours;
-        if (fromOrder && objType != 7)
-            ApplyOrderColours(params, order ? *order : noColours, hasFront, handlePrices);
+        if (options.fromOrder && d.objType != scene::ObjTypeWorktop)
+            ApplyOrderColours(params, options.order ? *options.order : noColours, d.hasFront, handlePrices);
         ColourInput ci;
-        ci.fromOrder = fromOrder;
-        ci.hasSuite = suite != 0;
-        ci.hasFront = hasFront;
-        ci.hasGlassFront = hasGlassFront;
-        ci.order = order;
+        ci.fromOrder = options.fromOrder;
+        ci.hasSuite = d.suite != 0;
+        ci.hasFront = d.hasFront;
+        ci.hasGlassFront = d.hasGlassFront;
+        ci.order = options.order;
         const PartColours colours = ChoosePartColours(params, ci);
 
+        const PartsBuilt built = buildParts(scene, d, head, colours, params, handlePrices, options);
+
         // ---- the head
-        int head = -1;
-        if (!ctr) {
-            head = scene.AppendObj();
-            if (head < 0) throw std::runtime_error("сцена заполнена");
-        }
-        const int first = head >= 0 ? head : scene.SceneCount();
-
-        MaketMakers &makers = maketMakers();
-        bool angledCorner = false;
-        int tiltPart = -1;
-        for (const MaketPart &p : parts) {
-            const scene::RgbLong pen =
-                !ctr ? drawColor : (p.isBack() ? 0x808000 : (p.isFront() ? 0xC000C0 : -1));
-            if (!p.isFront()) {
-                const int colorAs = fromOrder ? 0 : p.colorAs;
-                std::int32_t colour = 0, colourNr = 0;
-                BoardColour(colours, colorAs, colour, colourNr);
-                BoardRequest b;
-                b.s = p.s;
-                b.a = p.a;
-                b.r = p.r;
-                b.length = p.height;
-                b.width = p.width;
-                b.thickness = p.depth;
-                b.radius = p.radius;
-                b.x = p.x;
-                b.y = p.y;
-                b.z = p.z;
-                b.colour = colour;
-                b.pen = pen;
-                b.turn = p.rotx ? 0 : p.angle;
-                b.kind = p.isBack() ? scene::KindBack : scene::KindBody;
-                b.owner = ctr ? -1 : head;
-                const int i = makers.makeBoard(scene, b);
-                if (i < 0) throw std::runtime_error("деталь не построена");
-                if (p.rotx) {
-                    makers.standUpright(scene, i);
-                    if (p.angle != 0) {
-                        scene::SelectOnly(scene, i);
-                        scene::RedefinePlanSelFrame(scene);
-                        scene::TurnSelection(scene, R(p.angle));
-                    }
-                } else if (std::find(p.s.begin(), p.s.end(), std::uint8_t(2)) != p.s.end()) {
-                    angledCorner = true;
-                }
-                scene::SceneObj &r = obj(scene, i);
-                r.X = R(p.x);
-                r.Y = R(p.y);
-                r.Z = R(p.z);
-                if (ctr) {
-                    scene.NotifyMoved(i);
-                } else {
-                    r.Suite = suite;
-                    r.Parent = head;
-                    r.IsPart = true;
-                    if (r.Kind == scene::KindBody) r.ColorNr = colourNr;
-                }
-                r.ColorAs = std::uint8_t(colorAs);
-                continue;
-            }
-
-            // a front
-            const bool plain = p.insertion == 0;
-            FrontRequest f;
-            f.processing = FacadeProcessing(plain, p.height, p.width, params);
-            f.plain = plain;
-            f.insertKind = p.insertion;
-            f.height = p.height;
-            f.width = p.width;
-            f.depth = p.depth;
-            f.radius = p.radius;
-            f.colour = plain ? colours.front : colours.glazed;
-            f.filColour = colours.fil;
-            f.pen = pen;
-            f.x = p.x;
-            f.y = p.y;
-            f.z = p.z;
-            f.owner = ctr ? -1 : head;
-            f.backFace = true;
-            f.unsizableByWidth = p.unsizableByWidth;
-            const int fi = makers.doFront(scene, f);
-            if (fi < 0) throw std::runtime_error("фасад не построен");
-            if (!ctr) {
-                scene::SceneObj &r = obj(scene, fi);
-                r.Parent = head;
-                r.Suite = suite;
-                r.IsPart = true;
-                r.Color = plain ? colours.front : colours.glazed;
-                r.ColorNr = plain ? colours.frontNr : colours.glazedNr;
-                if (r.SubIndex >= 0 && r.SubIndex < int(scene.Fronts.size()))
-                    scene.Fronts[size_t(r.SubIndex)].FilColorNr = plain ? colours.filNr : params.GlassNr;
-            }
-            int hi = -1;
-            if (p.hasHandle) {
-                HandleRequest h;
-                h.place = PlaceHandle(params, p.dhposx, p.dhposy, p.dhovert, p.dhandletype, handlePrices);
-                h.rawPosX = p.dhposx;
-                h.front = fi;
-                h.pen = pen;
-                h.noPrice = fromOrder;
-                hi = makers.makeDHand(scene, h);
-                if (hi >= 0) {
-                    obj(scene, hi).Suite = suite;
-                    if (fromOrder) obj(scene, hi).Price = h.place.price;
-                }
-                makers.roundFaces(scene, fi);
-            }
-            if (p.angle != 0) {
-                scene::SelectOnly(scene, fi);
-                if (hi >= 0) obj(scene, hi).Selected = true;
-                scene::RedefinePlanSelFrame(scene);
-                scene::TurnSelection(scene, R(p.angle));
-                scene::SceneObj &r = obj(scene, fi);
-                r.X = R(p.x);
-                r.Y = R(p.y);
-                r.Z = R(p.z);
-                if (tiltPart < 0 && TiltsPart(p.angle)) tiltPart = fi;
-            }
-        }
-
-        if (ctr) {
-            // The parts were built in batch, unannounced: the 3D scene learns of them here (those
-            // turned on their own were announced already; announcing again rebuilds them).
-            for (int i = first; i < scene.SceneCount(); ++i)
-                scene.NotifyAppended(i);
-            host.fitAllViews();
-            scene.MaketModified = false;
-            return false;
-        }
-
-        // ---- finish the head
         {
             scene::SceneObj &h = obj(scene, head);
             h.IsHead = true;
-            h.Model = model;
+            h.Model = d.model;
         }
-        DefineHeadOutlines(scene, head);
+        defineHeadOutlines(scene, head, d.gapLeft, d.gapRight, d.gapBack);
         {
             scene::SceneObj &h = obj(scene, head);
-            h.Height = h.Height0 = R(mHeight);
-            h.Width = h.Width0 = R(mWidth);
-            h.Depth = h.Depth0 = R(mDepth);
-            h.DrawColor = drawColor;
-            h.Selected = true;
-            h.SideGaps = dLeft != 0 || dRight != 0;
-            h.PlaceHeight = placeHeight;
-            h.ModelName = modelName;
-            h.Name = objName;
-            h.Suite = suite;
-            if (groupNameSet) h.GroupName = groupName;
-            h.DynamicArts = dynamicArts;
-            h.AngledCorner = angledCorner;
-            h.TiltPart = tiltPart >= 0 ? tiltPart : head;
-            h.Object = objectNr;
-            h.BaseArt = dynamicArts ? ArtOrStar(groupArt) + QStringLiteral(".") + ArtOrStar(objArt) : objArt;
+            h.Height = h.Height0 = R(d.height);
+            h.Width = h.Width0 = R(d.width);
+            h.Depth = h.Depth0 = R(d.depth);
+            h.DrawColor = d.drawColor;
+            h.SideGaps = d.dLeft != 0 || d.dRight != 0;
+            h.PlaceHeight = at.placeHeight;
+            h.ModelName = d.modelName;
+            h.Name = d.objName;
+            h.Suite = d.suite;
+            if (d.groupName) h.GroupName = *d.groupName;
+            h.DynamicArts = d.dynamicArts;
+            h.AngledCorner = built.angledCorner;
+            h.TiltPart = built.tiltPart >= 0 ? built.tiltPart : head;
+            h.Object = d.object;
+            h.BaseArt =
+                d.dynamicArts ? ArtOrStar(d.groupArt) + QStringLiteral(".") + ArtOrStar(d.objArt) : d.objArt;
             h.Art = h.BaseArt;
-            h.Source = 1;
-            h.ObjType = objType;
-            if (objType == 7) h.ColorNr = colours.bodyNr;
-            h.TypeName = typeName;
-            h.Orientation = std::uint8_t(orientation);
+            h.Source = scene::SourceCatalogue;
+            h.ObjType = d.objType;
+            if (d.objType == scene::ObjTypeWorktop) h.ColorNr = colours.bodyNr;
+            h.TypeName = d.typeName;
+            h.Orientation = std::uint8_t(d.orientation);
         }
         ComposeArt(scene, head);
         {
             scene::SceneObj &h = obj(scene, head);
-            db::Cursor &pr = db::Tb(QStringLiteral("price"));
-            IndexScope scope(pr, QStringLiteral("pgobj"));
-            pr.seek(QStringLiteral("="), scene.session().PriceList, objectNr);
-            if (!pr.noMatch()) {
-                h.Price = F(pr, "Price");
-                h.CurrencyType = std::uint8_t(L(pr, "CurrencyType"));
-            } else {
-                h.Price = 0;
-                h.CurrencyType = 0;
-            }
+            h.Price = d.price;
+            h.CurrencyType = d.currencyType;
+            // The model's mounting height before the sketches: a wall cabinet's plan leaves its
+            // handles out.
+            if (!options.fromOrder && d.modelPlaceHeight) h.PlaceHeight = *d.modelPlaceHeight;
         }
-
-        // The model's mounting height before the sketches: a wall cabinet's plan leaves its handles out.
-        if (!fromOrder && !isNull(modelPlaceHeight))
-            obj(scene, head).PlaceHeight = float(app::NzD(modelPlaceHeight));
 
         // ---- sketches, prepared once per catalogue object by the line renderer
         for (int v = 0; v <= 5; ++v)
             obj(scene, head).Views[size_t(v)].clearLines();
         const QString picture =
-            scene.session().BasePath + QStringLiteral("/pictures/%1/%2.bmp").arg(suite).arg(model);
-        const bool haveRows = !needReCalc && readSketch(objectNr, obj(scene, head));
+            scene.session().BasePath + QStringLiteral("/pictures/%1/%2.bmp").arg(d.suite).arg(d.model);
+        const bool haveRows = !d.needReCalc && readSketch(d.object, obj(scene, head));
         if (!haveRows || !QFileInfo::exists(picture)) {
             for (int v = 0; v <= 5; ++v)
                 obj(scene, head).Views[size_t(v)].clearLines();
-            makers.calcObj(scene, objectNr, model, head, suite);
-            readSketch(objectNr, obj(scene, head));
+            maketMakers().calcObj(scene, d.object, d.model, head, d.suite);
+            readSketch(d.object, obj(scene, head));
         }
 
-        // ---- placement
+        // ---- placement: turned about the head's plan box centre, then moved to the reference point
         const int last = scene.SceneCount() - 1;
-        const int turn = R(angle);
+        const int turn = R(at.angle);
         if (turn != 0) {
-            for (scene::SceneObj &o : scene.SceneObjs)
-                o.Selected = false;
-            scene::SelectRange(scene, head, last);
-            scene::RedefinePlanSelFrame(scene);
-            scene::TurnSelection(scene, turn);
+            std::vector<int> all;
+            for (int i = head; i <= last; ++i)
+                all.push_back(i);
+            turnRecords(scene, all, turn);
         }
         const scene::SceneObj &h = obj(scene, head);
-        const double refX = h.X, refZ = h.Z;
-        const double refY = host.placingNewObject() ? -h.PlaceHeight : h.Y;
-        const int dx = R(x - refX), dy = R(y - refY), dz = R(z - refZ);
-        for (int i = first; i <= last; ++i) {
+        const int dx = R(at.x - h.X), dy = R(at.y - h.Y), dz = R(at.z - h.Z);
+        for (int i = head; i <= last; ++i) {
             scene::SceneObj &o = obj(scene, i);
             o.X += dx;
             o.Y += dy;
             o.Z += dz;
             o.Selected = true;
         }
-        // The parts were built in batch, unannounced: the 3D scene learns of each of them here
-        // (a part stood upright on its own was announced already; appending again rebuilds it).
-        for (int i = first; i <= last; ++i)
-            if (i != head) scene.NotifyAppended(i);
+        // The parts were built in batch, unannounced: the 3D scene learns of each of them here.
+        for (int i = head + 1; i <= last; ++i)
+            scene.NotifyAppended(i);
         scene.NotifyAppended(head);
         scene.OrderChanged = true;
-        if (fromOrder) return true;
-        scene::RedefinePlanSelFrame(scene);
-        host.refreshStatusBar();
-        if (host.designWindowVisible()) host.update3D();
-        host.redraw2D();
-        return true;
-    } catch (const db::DbError &e) {
-        app::ReportError(kErr + QStringLiteral("ошибка ") + e.message());
+        result.index = head;
+        return result;
     } catch (const std::exception &e) {
-        app::ReportError(kErr + QStringLiteral("ошибка ") + QString::fromStdString(e.what()));
+        result.reason = failure(e);
     }
-    return false;
+    // Nothing of a failed build stays behind.
+    dropFrom(scene, head);
+    scene.Fronts.resize(std::min(scene.Fronts.size(), fronts));
+    scene.Handles.resize(std::min(scene.Handles.size(), handles));
+    scene.BoardShapes.resize(std::min(scene.BoardShapes.size(), shapes));
+    return result;
+}
+
+} // namespace
+
+scene::BuildResult BuildMaket(scene::Scene &scene, const MaketData &data, const scene::Placement &at,
+                              const MaketBuildOptions &options)
+{
+    CollectedMessages messages;
+    scene::BuildResult r = buildMaket(scene, data, at, options);
+    messages.into(r);
+    return r;
+}
+
+scene::BuildResult LoadCatalogueObject(scene::Scene &scene, std::int32_t objectNr, const scene::Placement &at,
+                                       const MaketBuildOptions &options)
+{
+    const MaketRead read = ReadMaket(scene.session(), objectNr);
+    if (!read.ok()) return {-1, read.reason, read.notice};
+    return BuildMaket(scene, read.data, at, options);
+}
+
+scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr)
+{
+    scene::BuildResult result;
+    const MaketRead read = ReadMaketModel(scene.session(), modelNr);
+    if (!read.ok()) {
+        result.reason = read.reason;
+        result.notice = read.notice;
+        return result;
+    }
+    const MaketData &d = read.data;
+    CollectedMessages messages;
+    StatementBatch batch;
+    scene.ClearScene();
+    try {
+        ColourInput ci;
+        ci.hasFront = d.hasFront;
+        ci.hasGlassFront = d.hasGlassFront;
+        const PartColours colours = ChoosePartColours(d.params, ci);
+        buildParts(scene, d, -1, colours, d.params, HandlePrices{}, MaketBuildOptions{});
+    } catch (const std::exception &e) {
+        result.reason = failure(e);
+    }
+    // The parts were built in batch, unannounced: the 3D scene learns of them here.
+    for (int i = 0; i < scene.SceneCount(); ++i)
+        scene.NotifyAppended(i);
+    scene.MaketModified = false;
+    if (scene.SceneCount() > 0) result.index = 0;
+    messages.into(result);
+    return result;
+}
+
+bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight,
+               float angle, bool fromOrder, const OrderObjColours *order)
+{
+    if (scene.CtrMode()) {
+        const scene::BuildResult r = OpenMaketModel(scene, objectNr);
+        if (!r.reason.isEmpty() && !r.notice) app::ReportError(r.reason);
+        return false;
+    }
+    MaketBuildOptions options;
+    options.fromOrder = fromOrder;
+    options.order = order;
+    const scene::BuildResult r = LoadCatalogueObject(scene, objectNr, {x, y, z, placeHeight, angle}, options);
+    if (!r.reason.isEmpty() && !r.notice) app::ReportError(r.reason);
+    if (!r.ok()) return false;
+    if (!fromOrder) scene::RedefinePlanSelFrame(scene);
+    return true;
 }
 
 void ComposeArt(scene::Scene &scene, int index)
 {
     if (index < 0 || index >= scene.SceneCount()) return;
     scene::SceneObj &r = obj(scene, index);
-    static const int skipKinds[] = {45, 47, 48, 49, 50, 51, 52, 60, 61};
-    if (r.Source == 2 ||
+    // Long-length companions (the item records 45, 50 and 60 among them) carry no article of colours.
+    static const int skipKinds[] = {45,
+                                    scene::KindLlPlugs,
+                                    scene::KindLlHolder,
+                                    scene::KindLlJoint,
+                                    50,
+                                    scene::KindLegMiddle,
+                                    scene::KindLegEnd,
+                                    60,
+                                    scene::KindSocleCorner};
+    if (r.Source == scene::SourceXModel ||
         std::find(std::begin(skipKinds), std::end(skipKinds), int(r.Kind)) != std::end(skipKinds))
         return;
-    if (r.Source != 1 || r.ObjType == 7) {
+    if (r.Source != scene::SourceCatalogue || r.ObjType == scene::ObjTypeWorktop) {
         const std::optional<QString> art = colourArt(r.ColorNr);
         r.Art = art ? r.BaseArt + QStringLiteral(".") + ArtOrStar(*art) : r.BaseArt;
         return;
@@ -692,15 +872,10 @@ void ComposeArt(scene::Scene &scene, int index)
     const bool haveHandle = haveSmall || haveBig;
     const std::int32_t handle = haveSmall ? handleSmall : handleBig;
     QString handleCode = QStringLiteral(".*");
-    db::Cursor &o = db::Tb(QStringLiteral("object"));
-    {
-        IndexScope scope(o, QStringLiteral("nr"));
-        if (haveHandle && handle > 0) {
-            o.seek(QStringLiteral("="), handle);
-            if (!o.noMatch()) handleCode = QStringLiteral(".") + ArtOrStar(S(o, "Art"));
-        }
-        // Callers read the object's own row next.
-        o.seek(QStringLiteral("="), r.Object);
+    if (haveHandle && handle > 0) {
+        const Row o =
+            queryRow(QStringLiteral("select Art from object where Nr=? order by rowid limit 1"), {handle});
+        if (o.found()) handleCode = QStringLiteral(".") + ArtOrStar(o.S(0));
     }
     r.Art = r.BaseArt + colourCode(body) + colourCode(front) + colourCode(filling) + colourCode(glass) +
             handleCode;
@@ -718,57 +893,14 @@ void AddHeightCode(scene::Scene &scene, int index)
 void DefineHeadOutlines(scene::Scene &scene, int head)
 {
     if (head < 0 || head >= scene.SceneCount()) return;
-    scene::SceneObj &h = obj(scene, head);
-    float nearGap = 0, farGap = 0, backGap = 0;
-    {
-        db::Cursor &m = db::Tb(QStringLiteral("objmodel"));
-        IndexScope scope(m, QStringLiteral("nr"));
-        m.seek(QStringLiteral("="), h.Model);
-        if (!m.noMatch()) {
-            const float left = F(m, "dLeft"), right = F(m, "dRight");
-            nearGap = h.ChangedLR ? right : left;
-            farGap = h.ChangedLR ? left : right;
-            backGap = F(m, "dBack");
-        }
+    float left = 0, right = 0, back = 0;
+    const Row m = queryRow(modelSql(), {obj(scene, head).Model});
+    if (m.found()) {
+        left = m.F(3);
+        back = m.F(4);
+        right = m.F(5);
     }
-    constexpr float big = std::numeric_limits<float>::max();
-    for (int view = 0; view <= 4; ++view) {
-        float minH = big, minV = big, maxH = -big, maxV = -big;
-        for (int i = head + 1; i < scene.SceneCount(); ++i) {
-            const scene::SceneObj &p = obj(scene, i);
-            if (!p.IsPart) break;
-            if (p.Parent != head || p.Kind == scene::KindHandle || p.Deleted) continue;
-            if (view == 0 && p.Height < 60) continue;
-            const float ox = float(p.X - h.X), oy = float(p.Y - h.Y), oz = float(p.Z - h.Z);
-            for (const scene::ObjFace &f : p.Faces) {
-                for (const scene::Vec3f &v : f.V) {
-                    float hh, vv;
-                    const float up = -(oy + v.y);
-                    if (view == 0) {
-                        hh = ox + v.x;
-                        vv = oz + v.z;
-                    } else if (view == 1 || view == 3) {
-                        hh = ox + v.x;
-                        vv = up;
-                    } else {
-                        hh = oz + v.z;
-                        vv = up;
-                    }
-                    minH = std::min(minH, hh);
-                    maxH = std::max(maxH, hh);
-                    minV = std::min(minV, vv);
-                    maxV = std::max(maxV, vv);
-                }
-            }
-        }
-        if (minH > maxH) minH = maxH = minV = maxV = 0;
-        h.Views[size_t(view)].Outline = {scene::Pt2f{minH, minV}, scene::Pt2f{maxH, minV},
-                                         scene::Pt2f{maxH, maxV}, scene::Pt2f{minH, maxV}};
-    }
-    const auto &plan = h.Views[0].Outline;
-    const float minX = plan[0].h + farGap, maxX = plan[1].h - nearGap;
-    const float minZ = plan[0].v - backGap, maxZ = plan[2].v + backGap;
-    h.Footprint = {{{minX, minZ}, {maxX, minZ}, {maxX, maxZ}, {minX, maxZ}}};
+    defineHeadOutlines(scene, head, left, right, back);
 }
 
 } // namespace geometry

@@ -3,16 +3,22 @@
 // records - a head with identity, article, price, outlines and sketches, followed by one record per
 // board, front and handle - and composes articles from the colour codes of the parts.
 //
-// The loader never redraws: it tells the scene listeners what it appended and moved, and hands
-// everything that belongs to windows (caption, status bar, fitting and redrawing views, the busy
-// pointer) to a MaketHost, whose defaults do nothing, so it runs headless in tests and batch loads.
+// Loading has two steps: ReadMaket turns the catalogue rows of an object into a MaketData (its own
+// queries; no shared cursor moves), and BuildMaket builds such data into a scene at a placement.
+// The build touches nothing but the records it appends: the user's selection stays as it was, no
+// message box comes up (what goes wrong comes back in the result), and redrawing, fitting views,
+// captions and the busy pointer are the caller's. The listeners of the scene learn of the new
+// records. OpenMaketModel opens a model in constructor mode as free parts.
 
+#include "builders.h"
 #include "maketrules.h"
 #include "sceneobj.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace scene
 {
@@ -22,25 +28,96 @@ class Scene;
 namespace geometry
 {
 
-// Window-side services the loader calls; the design window installs its own.
-class MaketHost
-{
-public:
-    virtual ~MaketHost() = default;
-    virtual void setBusy(bool busy) { (void)busy; }
-    // "Конструирование макетов: " + model name
-    virtual void setDesignCaption(const QString &caption) { (void)caption; }
-    // The design window is placing a newly inserted object that follows the mouse.
-    virtual bool placingNewObject() const { return false; }
-    virtual bool designWindowVisible() const { return false; }
-    virtual void refreshStatusBar() {}
-    virtual void update3D() {}
-    virtual void redraw2D() {}
-    // Constructor mode: fit the three 2D views and the 3D view to the scene.
-    virtual void fitAllViews() {}
+// One ObjModelPart row: a board ("d"), back panel ("b") or front ("f") of a model (mm, degrees).
+struct MaketPart {
+    QString type;
+    float width = 0, height = 0, depth = 0;
+    float x = 0, y = 0, z = 0, angle = 0, radius = 0;
+    bool rotx = false;
+    std::array<std::uint8_t, 4> s{};
+    std::array<float, 4> a{}, r{};
+    int colorAs = 0;
+    int insertion = 0;
+    bool unsizableByWidth = false;
+    bool hasHandle = false;
+    int dhposx = 0, dhposy = 0;
+    bool dhovert = false;
+    int dhandletype = 0;
+    bool isFront() const { return type.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0; }
+    bool isBack() const { return type.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0; }
 };
-void SetMaketHost(MaketHost *host); // nullptr restores the silent default
-MaketHost &maketHost();
+
+// The catalogue rows of one object as the builder needs them: the object, its type, group and
+// suite, its model with the parts, the suite's colours and handles, and its price.
+struct MaketData {
+    std::int32_t object = 0; // 0 for a model opened in constructor mode
+    int model = 0;
+    // the object and its type
+    int objType = 0;
+    QString objArt, objName, typeName;
+    bool needReCalc = false; // the prepared sketch rows are stale
+    scene::RgbLong drawColor = 0x808080;
+    // its group and suite
+    int suite = 0;
+    bool dynamicArts = false;
+    QString groupArt;
+    std::optional<QString> groupName; // the parent group's name (or the group's own)
+    app::SuiteParamsRec params;       // colours, facades and handles the parts take
+    // the model
+    QString modelName;
+    std::optional<float> modelPlaceHeight;
+    int dLeft = 0, dRight = 0, dBack = 0, orientation = 0;
+    float gapLeft = 0, gapRight = 0, gapBack = 0; // the same side and back gaps unrounded
+    float height = 0, width = 0, depth = 0;
+    std::vector<MaketPart> parts;
+    bool hasFront = false, hasGlassFront = false;
+    // the price in the session's price list (0 when it has none)
+    float price = 0;
+    std::uint8_t currencyType = 0;
+};
+
+// The data of an object, or why it cannot be built.
+struct MaketRead {
+    MaketData data;
+    QString reason;      // empty when the object can be built
+    bool notice = false; // the object has no maket to build (no model, or a mesh model)
+    bool ok() const { return reason.isEmpty(); }
+};
+
+// Reads catalogue object objectNr with queries of its own. The suite of its group becomes the
+// current suite of the program (app::LoadSuiteParams, which alone uses a shared cursor, the
+// suite's); the data take the session's suite parameters and price list.
+MaketRead ReadMaket(app::Session &session, std::int32_t objectNr);
+// Reads model modelNr alone (constructor mode): header and parts; the session's suite parameters.
+MaketRead ReadMaketModel(const app::Session &session, int modelNr);
+
+// How a cabinet is built besides its placement.
+struct MaketBuildOptions {
+    // Rebuilding a stored order object: its stored colours (Null fields absent) replace the suite's,
+    // the parts keep the body colour whatever their ColorAs, the handles keep their stored prices
+    // and the head keeps the given mounting height rather than its model's.
+    bool fromOrder = false;
+    const OrderObjColours *order = nullptr;
+};
+
+// Builds the data as a head and its parts at the end of the scene: the head's reference point goes
+// to at.x, at.y, at.z, the whole turned by at.angle about it; at.placeHeight is the mounting height
+// it is given (its model's, when it has one and fromOrder is off). The new records are selected
+// and announced to the listeners; the records already in the scene keep their selection. Returns
+// the head, or -1 with the reason and nothing appended; messages gathered while building come in
+// reason even when the head stands (the makers' own messages too, unless the caller collects the
+// messages of a longer run itself with app::BeginErrorCollection).
+scene::BuildResult BuildMaket(scene::Scene &scene, const MaketData &data, const scene::Placement &at,
+                              const MaketBuildOptions &options = {});
+
+// Reads and builds a catalogue object in one go (the catalogue's sketch preparation, the demo room).
+scene::BuildResult LoadCatalogueObject(scene::Scene &scene, std::int32_t objectNr, const scene::Placement &at,
+                                       const MaketBuildOptions &options = {});
+
+// Constructor mode: empties the scene and builds model modelNr as free parts (no head), each
+// announced to the listeners; MaketModified is left off. Returns the first part, or -1 with the
+// reason and the scene untouched.
+scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr);
 
 // One board or back panel as the board maker is asked for it (mm and degrees).
 struct BoardRequest {
@@ -78,8 +155,9 @@ struct HandleRequest {
     bool noPrice = false; // rebuilding from an order: the stored price is used
 };
 
-// The makers the loader builds parts with. The program installs the real ones (boards, fronts,
-// handles, line renderer); tests may install their own.
+// The makers the loader builds parts with. Without an installed set the loader uses the program's
+// own (boards, fronts, handles, line renderer: maketmakers.cpp); only tests install others, to
+// watch or fail a maker. They build into the scene they are given and call nothing above it.
 class MaketMakers
 {
 public:
@@ -97,11 +175,11 @@ public:
 void SetMaketMakers(MaketMakers *makers); // nullptr restores the program's makers
 MaketMakers &maketMakers();
 
-// Builds a catalogue object (in constructor mode: the model with that number, as free parts).
-// x, y, z and angle place the finished object; placeHeight is the mounting height it is given.
-// fromOrder rebuilds a stored order object: its stored colours come in order (Null fields absent).
-// Returns true when the object stands in the scene; false on any failure and always in
-// constructor mode.
+// The former single entry, for the callers outside the geometry module that still use it (the
+// constructor's model opening in the design window, the catalogue's tests, the drag bench): in
+// constructor mode OpenMaketModel(objectNr) (always false), else ReadMaket and BuildMaket. The
+// reason of a failure goes to app::ReportError (nothing for an object without a maket); a load
+// that is not from an order redefines the selection frame afterwards.
 bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight,
                float angle, bool fromOrder = false, const OrderObjColours *order = nullptr);
 

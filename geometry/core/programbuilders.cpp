@@ -1,6 +1,7 @@
 #include "programbuilders.h"
 
 #include "boardmaker.h"
+#include "codes.h"
 #include "dhands.h"
 #include "maketloader.h"
 #include "scene.h"
@@ -15,26 +16,31 @@ namespace geometry
 scene::BuildResult ProgramBuilders::loadObject(scene::Scene &scene, int objectNr, int modelType,
                                                const scene::Placement &at)
 {
-    if (modelType == 2)
+    if (modelType == scene::ModelXFile)
         return {-1, QStringLiteral("Загрузка моделей из .x-файлов появится в следующей версии."), true};
-    const int head = scene.SceneCount();
+    // In constructor mode a chosen number opens that model as free parts; no head comes of it.
+    if (scene.CtrMode()) {
+        scene::BuildResult r = openModel(scene, objectNr);
+        r.index = -1;
+        return r;
+    }
+    // What the makers report on their own is gathered with the loader's reason.
     app::BeginErrorCollection();
-    const bool ok = LoadMaket(scene, objectNr, at.x, at.y, at.z, at.placeHeight, at.angle);
-    const QString errors = app::EndErrorCollection();
-    scene::BuildResult r;
-    r.reason = errors;
-    if (ok && head < scene.SceneCount()) r.index = head;
+    scene::BuildResult r = LoadCatalogueObject(scene, objectNr, at);
+    const QString reported = app::EndErrorCollection();
+    if (r.notice && !r.ok()) r.reason.clear(); // nothing to build for this object: nothing to say
+    if (!reported.isEmpty())
+        r.reason = r.reason.isEmpty() ? reported : r.reason + QLatin1Char('\n') + reported;
     return r;
 }
 
 scene::BuildResult ProgramBuilders::openModel(scene::Scene &scene, int modelNr)
 {
-    const int first = scene.SceneCount();
     app::BeginErrorCollection();
-    LoadMaket(scene, modelNr, 0, 0, 0, 0, 0);
-    scene::BuildResult r;
-    r.reason = app::EndErrorCollection();
-    if (first < scene.SceneCount()) r.index = first;
+    scene::BuildResult r = OpenMaketModel(scene, modelNr);
+    const QString reported = app::EndErrorCollection();
+    if (!reported.isEmpty())
+        r.reason = r.reason.isEmpty() ? reported : r.reason + QLatin1Char('\n') + reported;
     return r;
 }
 

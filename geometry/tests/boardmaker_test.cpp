@@ -129,7 +129,6 @@ private slots:
         tools = {};
         scene().session().CtrMode = false;
         scene().ClearScene();
-        setMakerHooks({});
     }
 
     void cornerPoints_data();
@@ -671,25 +670,25 @@ void BoardMakerTest::batchAndNotifications()
 {
     Listener l;
     scene().addListener(&l);
-    int turned = 0, redrawn = 0;
-    MakerHooks h;
-    h.turnSelection = [&](scene::Scene &s, int i, int d) {
-        ++turned;
-        TurnRecord(s, i, d);
-    };
-    h.redraw = [&](scene::Scene &, int) { ++redrawn; };
-    setMakerHooks(h);
     MakeBoardArgs a = board(60, 40, 1.6);
     const int i = MakeBoard(scene(), a);
-    QCOMPARE(l.appended + l.mesh + redrawn, 0);
+    QCOMPARE(l.appended + l.mesh, 0);
     QVERIFY(!scene().SceneObjs[size_t(i)].Selected);
-    a.batch = false;
+    // A turned board of a batch turns about its reference point and leaves the selection alone.
+    scene().SceneObjs[size_t(i)].Selected = true;
     a.turn = 30;
+    const int t = MakeBoard(scene(), a);
+    QCOMPARE(scene().SceneObjs[size_t(t)].AngleRest, 30);
+    QCOMPARE(scene().SceneObjs[size_t(t)].X, scene().SceneObjs[size_t(i)].X);
+    QVERIFY(!scene().SceneObjs[size_t(t)].Selected);
+    QVERIFY(scene().SceneObjs[size_t(i)].Selected);
+    QCOMPARE(l.appended, 0);
+    a.batch = false;
     const int j = MakeBoard(scene(), a);
     QCOMPARE(l.appended, 1);
-    QCOMPARE(redrawn, 1);
-    QCOMPARE(turned, 1);
+    QCOMPARE(scene().SceneObjs[size_t(j)].AngleRest, 30);
     QVERIFY(scene().SceneObjs[size_t(j)].Selected);
+    QVERIFY(!scene().SceneObjs[size_t(i)].Selected); // a non-batch build selects only itself
     a.record = i;
     MakeBoard(scene(), a);
     QCOMPARE(l.mesh, 1);

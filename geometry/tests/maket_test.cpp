@@ -50,6 +50,21 @@ class MaketTest : public QObject
     {
         db::current()->execute(sql, params);
     }
+    // Reads and builds a catalogue object as the program does; what the build says goes with the
+    // messages, so a test expecting none sees it.
+    int load(std::int32_t nr, const scene::Placement &at = {}, const MaketBuildOptions &options = {})
+    {
+        const scene::BuildResult r = LoadCatalogueObject(scene(), nr, at, options);
+        if (!r.reason.isEmpty()) m_messages << r.reason;
+        return r.index;
+    }
+    static MaketBuildOptions fromOrder(const OrderObjColours *order = nullptr)
+    {
+        MaketBuildOptions o;
+        o.fromOrder = true;
+        o.order = order;
+        return o;
+    }
     void reloadSuite(short nr)
     {
         scene().session().CurrentSuite = -1;
@@ -89,7 +104,7 @@ private slots:
     void baseCabinetIsHeadWithContiguousParts()
     {
         const int nr = demo::object(demo::SuiteProvence, demo::Base600);
-        QVERIFY(LoadMaket(scene(), nr, 0, 0, 0, 0, 0));
+        QVERIFY(load(nr) >= 0);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         const scene::SceneObj &h = obj(0);
         QVERIFY(h.IsHead);
@@ -142,7 +157,7 @@ private slots:
     void placedAndTurned()
     {
         const int nr = demo::object(demo::SuiteModern, demo::Wall600);
-        QVERIFY(LoadMaket(scene(), nr, 1000, -1400, 300, 1400, 90));
+        QVERIFY(load(nr, {1000, -1400, 300, 1400, 90}) >= 0);
         const scene::SceneObj &h = obj(0);
         QCOMPARE(h.X, 1000);
         QCOMPARE(h.Y, -1400);
@@ -158,40 +173,134 @@ private slots:
         QVERIFY(qAbs((plan[2].v - plan[0].v) - 600) <= 2);
     }
 
+    // A load leaves the records already in the scene selected as the user had them, and the
+    // selection frame where it was, whichever way the new cabinet and its parts are turned; the
+    // new records come selected.
+    void loadKeepsTheUserSelection_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<float>("angle");
+        QTest::addColumn<bool>("asStored");
+        QTest::newRow("plain") << int(demo::Base600) << 0.0f << false;
+        QTest::newRow("turned") << int(demo::Base600) << 45.0f << false;
+        QTest::newRow("parts turned on their own") << int(demo::CornerBase) << 0.0f << false;
+        QTest::newRow("from an order, turned") << int(demo::CornerBase) << 30.0f << true;
+    }
+    void loadKeepsTheUserSelection()
+    {
+        QFETCH(int, offset);
+        QFETCH(float, angle);
+        QFETCH(bool, asStored);
+        QVERIFY(load(demo::object(2, demo::Wall600), {0, -1400, 0, 1400, 0}) >= 0);
+        const int first = scene().SceneCount();
+        std::vector<bool> before;
+        for (int i = 0; i < first; ++i) {
+            obj(i).Selected = i == 0 || i == 2;
+            before.push_back(obj(i).Selected);
+        }
+        scene::RedefinePlanSelFrame(scene());
+        const scene::SelFrameRec frame = scene().SelFrame;
+        const int head = load(demo::object(2, offset), {2000, 0, 0, 0, angle},
+                              asStored ? fromOrder() : MaketBuildOptions{});
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QCOMPARE(head, first);
+        QCOMPARE(obj(head).X, 2000);
+        for (int i = 0; i < first; ++i)
+            QCOMPARE(obj(i).Selected, before[size_t(i)]);
+        for (int i = first; i < scene().SceneCount(); ++i)
+            QVERIFY(obj(i).Selected);
+        QCOMPARE(scene().SelFrame.Center.h, frame.Center.h);
+        QCOMPARE(scene().SelFrame.Center.v, frame.Center.v);
+        QCOMPARE(scene().SelFrame.Corner0[2].h, frame.Corner0[2].h);
+        QCOMPARE(scene().SelFrame.Corner0[2].v, frame.Corner0[2].v);
+    }
+
+    // A failed load says why, appends nothing (not even the records a maker built before another
+    // one failed) and leaves the makers' tables as they were; the former entry reports the same
+    // reason, and nothing for an object that simply has no maket.
     void failuresAppendNothing_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<int>("object");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("object") << QString() << 999 << "Загрузка шкафа: объект # 999 не найден";
+        QTest::addColumn<bool>("frontFails");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("object") << QString() << 999 << false << "Загрузка шкафа: объект # 999 не найден"
+                                << false;
         QTest::newRow("group")
             << "insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 77, 3)" << 900
-            << "Загрузка шкафа: гарнитур # 77 не найден";
+            << false << "Загрузка шкафа: гарнитур # 77 не найден" << false;
         QTest::newRow("model")
             << "insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 11, 555)"
-            << 900 << "Загрузка шкафа: макет # 555 не найден";
+            << 900 << false << "Загрузка шкафа: макет # 555 не найден" << false;
         QTest::newRow("parts") << "insert into objmodel (Nr, Name, Type) values (556, 'пустой', 1)" << -556
-                               << "Загрузка шкафа: элементы макета # 556 не найдены";
-        QTest::newRow("mesh model, silent") << QString() << int(demo::HandleBar) << QString();
-        QTest::newRow("no model, silent") << QString() << 301 << QString();
+                               << false << "Загрузка шкафа: элементы макета # 556 не найдены" << false;
+        QTest::newRow("a front cannot be built")
+            << QString() << demo::object(demo::SuiteProvence, demo::Base600) << true
+            << "Загрузка шкафа: ошибка фасад не построен" << false;
+        QTest::newRow("mesh model")
+            << QString() << int(demo::HandleBar) << false
+            << QStringLiteral("Загрузка шкафа: макет # %1 не составлен из деталей").arg(demo::ModelHandleBar)
+            << true;
+        QTest::newRow("no model") << QString() << 301 << false << "Загрузка шкафа: у объекта # 301 нет макета"
+                                  << true;
     }
     void failuresAppendNothing()
     {
         QFETCH(QString, setup);
         QFETCH(int, object);
-        QFETCH(QString, message);
+        QFETCH(bool, frontFails);
+        QFETCH(QString, reason);
+        QFETCH(bool, notice);
         if (!setup.isEmpty()) exec(setup);
         if (object < 0) {
             exec("insert into object (Nr, Art, Name, Type, Grp, Model) values (900, 'X', 'X', 1, 11, ?)",
                  {-object});
             object = 900;
         }
+        // The program's makers, but the fronts fail when asked to.
+        struct FailingFronts : MaketMakers {
+            MaketMakers &real = maketMakers();
+            bool failFronts = false;
+            int makeBoard(scene::Scene &s, const BoardRequest &r) override { return real.makeBoard(s, r); }
+            void standUpright(scene::Scene &s, int i) override { real.standUpright(s, i); }
+            int doFront(scene::Scene &s, const FrontRequest &r) override
+            {
+                return failFronts ? -1 : real.doFront(s, r);
+            }
+            int makeDHand(scene::Scene &s, const HandleRequest &r) override { return real.makeDHand(s, r); }
+            void roundFaces(scene::Scene &s, int i) override { real.roundFaces(s, i); }
+            void calcObj(scene::Scene &s, std::int32_t o, int m, int h, int suite) override
+            {
+                real.calcObj(s, o, m, h, suite);
+            }
+        } makers;
+        makers.failFronts = frontFails;
+        SetMaketMakers(&makers);
+        // Something of the user's in the scene, which a failure must leave as it is.
+        scene().AppendObj();
+        scene().SceneObjs[0].Selected = true;
+        const scene::BuildResult r = LoadCatalogueObject(scene(), object, {});
+        QCOMPARE(r.index, -1);
+        QCOMPARE(r.reason, reason);
+        QCOMPARE(r.notice, notice);
+        QCOMPARE(scene().SceneCount(), 1);
+        QVERIFY(scene().SceneObjs[0].Selected);
+        QVERIFY(scene().BoardShapes.empty() && scene().Fronts.empty() && scene().Handles.empty());
+        QVERIFY(m_messages.isEmpty());
         QVERIFY(!LoadMaket(scene(), object, 0, 0, 0, 0, 0));
-        QCOMPARE(scene().SceneCount(), 0);
-        if (message.isEmpty())
-            QVERIFY(m_messages.isEmpty());
-        else
-            QCOMPARE(m_messages, QStringList{message});
+        SetMaketMakers(nullptr);
+        QCOMPARE(scene().SceneCount(), 1);
+        QCOMPARE(m_messages, notice ? QStringList{} : QStringList{reason});
+    }
+
+    // What a maker says while it builds comes with the result rather than as a message box.
+    void makerMessagesComeWithTheResult()
+    {
+        exec("update suite set hndFront=77 where Nr=1");
+        const scene::BuildResult r = LoadCatalogueObject(scene(), demo::object(1, demo::Base600), {});
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(r.reason.contains(QStringLiteral("Не найдена обработка фасада #77")), qPrintable(r.reason));
     }
 
     // Collected while an order loads, shown once.
@@ -220,7 +329,7 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QList<int>, designs);
         exec("update suite set hndDrawer=1 where Nr=1");
-        QVERIFY(LoadMaket(scene(), demo::object(1, offset), 0, 0, 0, 0, 0));
+        QVERIFY(load(demo::object(1, offset)) >= 0);
         QList<int> got;
         for (int i = 1; i < scene().SceneCount(); ++i)
             if (obj(i).Kind == scene::KindFront) got << scene().Fronts[size_t(obj(i).SubIndex)].Design;
@@ -232,7 +341,7 @@ private slots:
         exec("update suite set GlassFrameAsEntire=0, GlassFrontAsEntire=0, FrameColorCgGlass=111, "
              "FrameColorNrCgGlass=5, FrontColorCgGlass=222, FrontColorNrCgGlass=9 where Nr=1");
         const int nr = demo::object(1, demo::WallGlazed600);
-        QVERIFY(LoadMaket(scene(), nr, 0, 0, 0, 0, 0));
+        QVERIFY(load(nr) >= 0);
         for (int i = 1; i < scene().SceneCount(); ++i) {
             if (obj(i).Kind == scene::KindBody) QCOMPARE(obj(i).ColorNr, 5);
             if (obj(i).Kind == scene::KindFront) {
@@ -248,7 +357,7 @@ private slots:
         o.ColorFrontWthGlass = 444;
         o.ColorFrontNrWthGlass = 10;
         o.GlassNr = 11;
-        QVERIFY(LoadMaket(scene(), nr, 0, -1400, 0, 1400, 0, true, &o));
+        QVERIFY(load(nr, {0, -1400, 0, 1400, 0}, fromOrder(&o)) >= 0);
         for (int i = 1; i < scene().SceneCount(); ++i) {
             if (obj(i).Kind == scene::KindBody) {
                 QCOMPARE(obj(i).ColorNr, 6);
@@ -268,11 +377,11 @@ private slots:
     {
         exec("update ObjModelPart set ColorAs=2 where Model=? and Type<>'f'", {int(demo::ModelBase600)});
         const int nr = demo::object(1, demo::Base600);
-        QVERIFY(LoadMaket(scene(), nr, 0, 0, 0, 0, 0));
+        QVERIFY(load(nr) >= 0);
         QCOMPARE(obj(1).ColorNr, 8); // the filling of "Прованс"
         QCOMPARE(obj(1).ColorAs, std::uint8_t(2));
         scene().ClearScene();
-        QVERIFY(LoadMaket(scene(), nr, 0, 0, 0, 0, 0, true, nullptr));
+        QVERIFY(load(nr, {}, fromOrder()) >= 0);
         QCOMPARE(obj(1).ColorNr, 4); // the body colour
         QCOMPARE(obj(1).ColorAs, std::uint8_t(0));
     }
@@ -300,14 +409,14 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, art);
         if (!sql.isEmpty()) exec(sql);
-        QVERIFY(LoadMaket(scene(), object, 0, 0, 0, 0, 0));
+        QVERIFY(load(object) >= 0);
         QCOMPARE(obj(0).Art, art);
         QCOMPARE(obj(0).ArtFull + QStringLiteral(".0"), art);
     }
 
     void heightCodeOnMove()
     {
-        QVERIFY(LoadMaket(scene(), demo::object(1, demo::Base300), 0, 0, 0, 0, 0));
+        QVERIFY(load(demo::object(1, demo::Base300)) >= 0);
         scene::SceneObj &h = obj(0);
         h.PlaceHeight = 150;
         AddHeightCode(scene(), 0);
@@ -333,7 +442,7 @@ private slots:
         QFETCH(bool, tilts);
         exec("update ObjModelPart set Angle=? where Model=? and Type='f' and Angle<>0",
              {angle, int(demo::ModelCornerBase)});
-        QVERIFY(LoadMaket(scene(), demo::object(2, demo::CornerBase), 0, 0, 0, 0, 0));
+        QVERIFY(load(demo::object(2, demo::CornerBase)) >= 0);
         const scene::SceneObj &h = obj(0);
         QVERIFY(h.AngledCorner);
         if (!tilts) {
@@ -351,7 +460,9 @@ private slots:
     {
         scene().AppendObj(); // something from before: cleared
         scene().session().CtrMode = true;
-        QVERIFY(!LoadMaket(scene(), demo::ModelBase600, 0, 0, 0, 0, 0));
+        const scene::BuildResult r = OpenMaketModel(scene(), demo::ModelBase600);
+        QVERIFY2(r.reason.isEmpty(), qPrintable(r.reason));
+        QCOMPARE(r.index, 0);
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(scene().SceneCount(), 8 + 2 + 2 * HandlesPerFront); // boards, fronts, handles; no head
         for (const scene::SceneObj &o : scene().SceneObjs) {
@@ -366,7 +477,7 @@ private slots:
     // order, turned by a command) are drawn in the elevations with their turned front and side.
     void turnedByCodeHasElevationSketches_data()
     {
-        QTest::addColumn<bool>("fromOrder");
+        QTest::addColumn<bool>("asStored");
         QTest::addColumn<bool>("turnAfterwards");
         QTest::newRow("inserted turned") << false << false;
         QTest::newRow("rebuilt from an order") << true << false;
@@ -374,10 +485,11 @@ private slots:
     }
     void turnedByCodeHasElevationSketches()
     {
-        QFETCH(bool, fromOrder);
+        QFETCH(bool, asStored);
         QFETCH(bool, turnAfterwards);
         const int nr = demo::object(demo::SuiteProvence, demo::Base600);
-        QVERIFY(LoadMaket(scene(), nr, 1000, 0, 500, 0, turnAfterwards ? 0 : 45, fromOrder));
+        QVERIFY(load(nr, {1000, 0, 500, 0, turnAfterwards ? 0.0f : 45.0f},
+                     asStored ? fromOrder() : MaketBuildOptions{}) >= 0);
         if (turnAfterwards) scene::TurnObject(scene(), 0, 45);
         const scene::SceneObj &h = obj(0);
         QCOMPARE(h.AngleRest, 45);
@@ -397,7 +509,7 @@ private slots:
     // Turned back to a quarter after an odd angle, a cabinet has its exact plan outline again.
     void turnBackGivesExactOutline()
     {
-        QVERIFY(LoadMaket(scene(), demo::object(demo::SuiteProvence, demo::Tall600), 0, 0, 0, 0, 0));
+        QVERIFY(load(demo::object(demo::SuiteProvence, demo::Tall600)) >= 0);
         const auto before = obj(0).Views[0].Outline;
         scene::TurnObject(scene(), 0, 105);
         scene::TurnObject(scene(), 0, -15);
@@ -414,7 +526,7 @@ private slots:
     // its own view (the left view runs along Z, the right along -Z).
     void mirroredSideSketchesStayUnderTheCabinet()
     {
-        QVERIFY(LoadMaket(scene(), demo::object(demo::SuiteProvence, demo::Tall600), 0, 0, 0, 0, 0));
+        QVERIFY(load(demo::object(demo::SuiteProvence, demo::Tall600)) >= 0);
         auto check = [this](const char *when) {
             const scene::SceneObj &h = obj(0);
             const auto &plan = h.Views[0].Outline;
@@ -451,7 +563,7 @@ private slots:
         } announced;
         scene().addListener(&announced);
         scene().session().CtrMode = true;
-        LoadMaket(scene(), demo::ModelCornerBase, 0, 0, 0, 0, 0);
+        QVERIFY(OpenMaketModel(scene(), demo::ModelCornerBase).ok());
         scene().removeListener(&announced);
         QVERIFY(m_messages.isEmpty());
         int turned = 0;
@@ -495,8 +607,7 @@ private slots:
         auto pushedBack = [&](int objectOffset) {
             scene().ClearScene();
             scene::MakeRectRoom(scene(), 3600, 2400);
-            if (!LoadMaket(scene(), demo::object(demo::SuiteProvence, objectOffset), 0, 0, 0, 0, 0))
-                return -1.0;
+            if (load(demo::object(demo::SuiteProvence, objectOffset)) < 0) return -1.0;
             ia.mouseDown(Qt::LeftButton, {300, 280});
             ia.mouseMove(Qt::LeftButton, {300, z0 - 100});
             ia.mouseUp(Qt::LeftButton, {300, z0 - 100});
@@ -530,8 +641,7 @@ private slots:
     {
         for (int off : {int(demo::CurvedEnd), int(demo::Tall600), int(demo::Base800), int(demo::Wall400)}) {
             scene().ClearScene();
-            QVERIFY2(LoadMaket(scene(), demo::object(2, off), 0, 0, 0, 0, 0),
-                     qPrintable(m_messages.join('\n')));
+            QVERIFY2(load(demo::object(2, off)) >= 0, qPrintable(m_messages.join('\n')));
             QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         }
         const auto &front = obj(0).Views[1].Outline;

@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(app::NzD(m->value(4)), 100.0);
 
         scene().ClearScene();
-        QVERIFY(!LoadMaket(scene(), std::int32_t(nr), 0, 0, 0, 0, 0));
+        QVERIFY(OpenMaketModel(scene(), int(nr)).ok());
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         compareRows(MaketPartsFromScene(scene()), before);
         const MaketSize again = MaketSizeFromScene(scene());
@@ -224,7 +224,7 @@ private slots:
 
     void storingOverAModelReplacesItsPartsAndMarksItsObjects()
     {
-        QVERIFY(!LoadMaket(scene(), demo::ModelBase600, 0, 0, 0, 0, 0));
+        QVERIFY(OpenMaketModel(scene(), demo::ModelBase600).ok());
         const qint64 oldParts =
             count("select count(*) from ObjModelPart where Model = ?", {demo::ModelBase600});
         QVERIFY(oldParts > 5);
@@ -255,13 +255,13 @@ private slots:
         QVERIFY(count("select count(*) from object where NeedReCalc = -1") >= 2);
 
         scene().ClearScene();
-        QVERIFY(!LoadMaket(scene(), demo::ModelBase600, 0, 0, 0, 0, 0));
+        QVERIFY(OpenMaketModel(scene(), demo::ModelBase600).ok());
         compareRows(MaketPartsFromScene(scene()), before);
     }
 
     void storeAsNewMakesAnotherModel()
     {
-        QVERIFY(!LoadMaket(scene(), demo::ModelWall400, 0, 0, 0, 0, 0));
+        QVERIFY(OpenMaketModel(scene(), demo::ModelWall400).ok());
         ModelHeader h;
         QVERIFY(LoadModelHeader(d(), demo::ModelWall400, h));
         h.Name = QStringLiteral("Копия'); delete from objmodel; --");
