@@ -682,6 +682,70 @@ private slots:
         QCOMPARE(tools.Tool, int(ToolMove));
     }
 
+    // Each tool code reaches its own tool: a right click opens the context menu only where no tool
+    // uses the button, and the tools the right button cancels give way to the move tool.
+    void rightClickPerTool_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<int>("toolAfter");
+        QTest::newRow("none") << int(ToolNone) << true << int(ToolNone);
+        QTest::newRow("walls") << int(ToolWalls) << false << int(ToolWalls);
+        QTest::newRow("podium") << int(ToolPodium) << false << int(ToolPodium);
+        QTest::newRow("item") << int(ToolItem) << true << int(ToolItem);
+        QTest::newRow("part") << int(ToolPart) << false << int(ToolMove);
+        QTest::newRow("move") << int(ToolMove) << true << int(ToolMove);
+        QTest::newRow("rotate") << int(ToolRotate) << false << int(ToolMove);
+        QTest::newRow("select") << int(ToolSelect) << true << int(ToolSelect);
+        QTest::newRow("pan") << int(ToolPan) << false << int(ToolMove);
+        QTest::newRow("unknown code") << 4 << true << 4;
+    }
+    void rightClickPerTool()
+    {
+        QFETCH(int, tool);
+        QFETCH(bool, menu);
+        QFETCH(int, toolAfter);
+        ViewTransform v = unitView(ViewPlan);
+        Interaction ia(scene(), tools, v);
+        ia.ToDoIt(tool);
+        ia.mouseDown(R, {100, 100});
+        QCOMPARE(ia.mouseUp(R, {100, 100}), menu);
+        QCOMPARE(tools.Tool, toolAfter);
+    }
+
+    // Esc after a left click: the wall and podium drawings end and give way to the move tool, the
+    // part tool keeps its first corner, the hand gives way at once.
+    void escapeAfterAPress_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("toolAfter");
+        QTest::addColumn<int>("overlayAfter");
+        using K = Interaction::OverlayKind;
+        QTest::newRow("walls") << int(ToolWalls) << int(ToolMove) << int(K::None);
+        QTest::newRow("podium") << int(ToolPodium) << int(ToolMove) << int(K::None);
+        QTest::newRow("part") << int(ToolPart) << int(ToolPart) << int(K::PartRect);
+        QTest::newRow("rotate") << int(ToolRotate) << int(ToolRotate) << int(K::None);
+        QTest::newRow("pan") << int(ToolPan) << int(ToolMove) << int(K::None);
+        QTest::newRow("move") << int(ToolMove) << int(ToolMove) << int(K::None);
+    }
+    void escapeAfterAPress()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, toolAfter);
+        QFETCH(int, overlayAfter);
+        ViewTransform v = unitView(ViewPlan);
+        Interaction ia(scene(), tools, v);
+        ia.ToDoIt(tool);
+        ia.mouseDown(L, {100, 100});
+        ia.mouseMove(L, {300, 200});
+        QVERIFY(ia.keyDown(Qt::Key_Escape, 0));
+        QCOMPARE(tools.Tool, toolAfter);
+        QCOMPARE(int(ia.overlay().kind), overlayAfter);
+        QVERIFY(!ia.drawing());
+        QCOMPARE(scene().WallCount(), 0);
+        QCOMPARE(scene().PodiumCount(), 0);
+    }
+
     void keys()
     {
         const int i = cabinet(scene(), 0, 0);
