@@ -164,7 +164,7 @@ bool Interaction::SelectObjects(const QPointF &mm)
     if (changed) {
         if (m_scene.CtrMode()) {
             builders().reselectHandles(m_scene);
-        } else if (m_tools.kindFilter() != KindLegMiddle) {
+        } else if (!m_tools.movingLegs()) {
             PropagateSelection(m_scene);
         } else if (!hits.empty()) {
             ClearSelection(m_scene);

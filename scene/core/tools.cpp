@@ -198,7 +198,7 @@ void MoveTool::evaluateRubberBand()
     const QRectF band = QRectF(overlay().a, overlay().b).normalized();
     clearOverlay();
     if (!ApplyRectSelection(tools(), scene(), dimension(), band)) return;
-    if (tools().kindFilter() != KindLegMiddle) PropagateSelection(scene());
+    if (!tools().movingLegs()) PropagateSelection(scene());
     if (scene().CtrMode()) builders().reselectHandles(scene());
     ia().ReDefineSelRect(true);
     redrawViews(false);
@@ -315,7 +315,8 @@ bool MoveTool::moveSelection(const QPointF &mm, bool notShow)
 {
     Scene &s = scene();
     if (selecting() || s.SceneCount() == 0 || SelCount(s) == 0 || m_moving) return false;
-    if (tools().kindFilter() == KindLegMiddle) {
+    if (tools().movingLegs()) {
+        // The leg slider: the leg under the drag follows the mouse along its base.
         host().slideLeg(dimension(), float(mm.x()), float(mm.y()));
         return false;
     }

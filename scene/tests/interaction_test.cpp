@@ -91,6 +91,28 @@ struct RecordingHost : InteractionHost {
     void insertNext() override { ++insertNextCalls; }
 };
 
+// Records what the part and item tools hand to the window.
+struct ToolHost : InteractionHost {
+    QList<QRectF> parts;
+    QList<int> partKinds, partViews;
+    QList<QPointF> itemPresses;
+    QList<float> itemDragLengths;
+    int pendingFinished = 0;
+    void makePart(const QRectF &r, int dimension, int kind, int) override
+    {
+        parts << r;
+        partKinds << kind;
+        partViews << dimension;
+    }
+    void finishPendingItem() override { ++pendingFinished; }
+    void itemMouseDown(int, float x, float z) override { itemPresses << QPointF(x, z); }
+    bool itemMouseUp(int, float, float, float dragLength) override
+    {
+        itemDragLengths << dragLength;
+        return true;
+    }
+};
+
 } // namespace
 
 class InteractionTest : public QObject
@@ -744,6 +766,71 @@ private slots:
         QVERIFY(!ia.drawing());
         QCOMPARE(scene().WallCount(), 0);
         QCOMPARE(scene().PodiumCount(), 0);
+    }
+
+    // The part tool's rectangle: two clicks, or a drag released at least 5 pixels away in both
+    // directions; the corners snap to the grid and the part is made in the view it was drawn in.
+    void partRectangle_data()
+    {
+        QTest::addColumn<QList<QPointF>>("stroke"); // press, moves, release
+        QTest::addColumn<bool>("needsClick");       // the second corner still wants a click
+        QTest::newRow("two clicks") << QList<QPointF>{{13, 27}} << true;
+        QTest::newRow("drag") << QList<QPointF>{{13, 27}, {300, 200}, {587, 409}} << false;
+        QTest::newRow("trembling click") << QList<QPointF>{{13, 27}, {16, 31}} << true;
+        QTest::newRow("drag along one direction only") << QList<QPointF>{{13, 27}, {587, 30}} << true;
+    }
+    void partRectangle()
+    {
+        QFETCH(QList<QPointF>, stroke);
+        QFETCH(bool, needsClick);
+        ToolHost h;
+        setInteractionHost(&h);
+        ViewTransform v = unitView(ViewFront);
+        Interaction ia(scene(), tools, v);
+        ia.ToDoIt(ToolPart);
+        tools.ToolKind = KindFront;
+        ia.mouseDown(L, stroke.first());
+        for (const QPointF &p : stroke.mid(1))
+            ia.mouseMove(L, p);
+        QVERIFY(!ia.mouseUp(L, stroke.last()));
+        QCOMPARE(h.parts.size(), needsClick ? 0 : 1);
+        if (needsClick) {
+            QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::PartRect));
+            QCOMPARE(tools.Tool, int(ToolPart));
+            ia.mouseDown(L, {587, 409});
+            ia.mouseUp(L, {587, 409});
+        }
+        QCOMPARE(h.parts, QList<QRectF>{QRectF(20, 20, 560, 380)});
+        QCOMPARE(h.partKinds, QList<int>{KindFront});
+        QCOMPARE(h.partViews, QList<int>{ViewFront});
+        QCOMPARE(tools.Tool, int(ToolMove));
+        QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::None));
+    }
+
+    // The item tool hands the plan press snapped to the grid and the release with its drag length;
+    // leaving the tool finishes the pending drawing once.
+    void itemToolForwardsToTheWindow()
+    {
+        ToolHost h;
+        setInteractionHost(&h);
+        ViewTransform v = unitView(ViewPlan);
+        Interaction ia(scene(), tools, v);
+        ia.ToDoIt(ToolItem);
+        ia.mouseDown(L, {13, 27});
+        QVERIFY(!ia.mouseUp(R, {313, 427})); // consumed by the window: no context menu
+        QCOMPARE(h.itemPresses, QList<QPointF>{QPointF(20, 20)});
+        QCOMPARE(h.itemDragLengths, QList<float>{500.0f});
+        ia.ToDoIt(ToolItem);
+        QCOMPARE(h.pendingFinished, 0);
+        ia.ToDoIt(ToolMove);
+        ia.ToDoIt(ToolRotate);
+        QCOMPARE(h.pendingFinished, 1);
+        // Only the plan draws items.
+        ViewTransform front = unitView(ViewFront);
+        Interaction side(scene(), tools, front);
+        side.ToDoIt(ToolItem);
+        side.mouseDown(L, {13, 27});
+        QCOMPARE(h.itemPresses.size(), 1);
     }
 
     void keys()
