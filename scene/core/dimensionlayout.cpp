@@ -1,6 +1,7 @@
 #include "dimensionlayout.h"
 
 #include "scene.h"
+#include "selection.h"
 #include "viewtransform.h"
 
 #include <QLocale>
@@ -123,7 +124,9 @@ std::vector<DimRow> DimensionLayout::build(const Scene &scene, const ViewTransfo
 
     RowPositions rows[2];
     for (const SceneObj &o : scene.SceneObjs) {
-        if (o.Deleted || o.IsPart || o.Kind > 15 || o.Source == 2 || o.ObjType == 10) continue;
+        if (o.Deleted || o.IsPart || o.Kind >= KindFirstLongLength || o.Source == SourceXModel ||
+            o.ObjType == ObjTypeNoDimensions)
+            continue;
         if (o.Selected && !onlySelected) return out; // the selection pass draws the selection's dimensions
         if (onlySelected && !o.Selected) continue;
         if (!plan && !o.Selected && !scene.CtrMode() && !FacesView(dim, o.Quarter)) continue;

@@ -1,7 +1,7 @@
 #pragma once
-// The mouse and keyboard behaviour of one 2D view: selecting by point and rectangle, dragging the
-// selection with grid snapping, the reaction to walls, podium and mounting heights, rotating with
-// the 15-degree step, deleting, keys, and the wall and podium drawing tools. Works in the view's
+// The mouse and keyboard behaviour of one 2D view: the selection operations the design window
+// calls (point selection, the selection frame, moving, turning, deleting), the keys, and the tools
+// (tools.h), one object per tool code, to which the mouse events go. Works in the view's
 // millimetres through its ViewTransform, so tests drive it without a window; the widget converts
 // its events and paints the overlay.
 
@@ -14,12 +14,16 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
-#include <array>
-#include <utility>
+#include <memory>
 #include <vector>
 
 namespace scene
 {
+
+class Tool;
+class MoveTool;
+class WallTool;
+class PodiumTool;
 
 // Rotation angle of a drag about centre from the mouse-down point to the current point, whole
 // degrees in -359..0 (a positive turn carries +X towards +Z); multiples of 15 when discrete.
@@ -40,13 +44,16 @@ public:
     };
 
     Interaction(Scene &scene, ToolState &tools, ViewTransform &view, ViewSurface *surface = nullptr);
+    ~Interaction();
+    Interaction(const Interaction &) = delete;
+    Interaction &operator=(const Interaction &) = delete;
 
     Scene &scene() const { return m_scene; }
     ToolState &tools() const { return m_tools; }
 
     int dimension() const { return m_view.Dimension(); }
     const Overlay &overlay() const { return m_overlay; }
-    bool drawing() const { return m_walls.drawing() || m_podium.drawing(); }
+    bool drawing() const;
     bool moved() const { return m_moved; }
 
     // ---- operations called by the design window
@@ -80,26 +87,20 @@ public:
     void keyUp(int key, int modifiers);
     void focusIn();
 
-    WallDrawer &wallDrawer() { return m_walls; }
-    PodiumDrawer &podiumDrawer() { return m_podium; }
+    WallDrawer &wallDrawer();
+    PodiumDrawer &podiumDrawer();
+
+    // The tool serving a ToolState::Tool code, nullptr for a code without one.
+    Tool *toolFor(int code) const;
 
 private:
+    friend class Tool;
+
     QPointF toMm(const QPointF &px) const;
     void setOverlay(const Overlay &o);
     void clearOverlay();
     void syncModifiers(int modifiers);
-    bool wallReactionActive() const;
-    // Wall reaction of one record at its new position; true when the selection was turned instead.
-    bool reactToWalls(const SceneObj &o, int &x, int &z);
-    void rotateMouseDown(const QPointF &mm);
-    void rotateMouseMove(const QPointF &mm);
-    void rotateMouseUp();
     void pan(float dx, float dy);
-    void evaluateRubberBand();
-    void endWallDrawing(bool byRightClick = false);
-    void podiumOverlay(const QPointF &mm);
-    void closePodium(const QPointF &px);
-    void finishPart(const QPointF &second);
     void switchToMove();
     void redrawViews(bool onlySelected);
 
@@ -108,24 +109,17 @@ private:
     ViewTransform &m_view;
     ViewSurface *m_surface;
     Overlay m_overlay;
-    WallDrawer m_walls;
-    PodiumDrawer m_podium;
+    std::vector<std::unique_ptr<Tool>> m_toolSet; // one per tool code
+    MoveTool *m_moveTool;
+    WallTool *m_wallTool;
+    PodiumTool *m_podiumTool;
 
     QPointF m_anchorPx, m_currentPx;
-    bool m_moved = false;      // the selection moved since mouse-down
-    bool m_selecting = false;  // a selection is being computed
-    bool m_moving = false;     // a move is in progress
-    bool m_rotating = false;   // a rotation is in progress
-    bool m_rotateDrag = false; // tool 21 drag running
-    int m_rotStart = 0, m_rotLast = 0;
-    QPointF m_rotDownMm;
-    bool m_partFirst = false; // tool 5: first corner given
-    QPointF m_partA;          // its point, mm
-    QPointF m_partAnchorPx;
-    bool m_buttonDown = false;
+    bool m_moved = false;     // the selection moved since mouse-down
+    bool m_selecting = false; // a selection is being computed
+    bool m_rotating = false;  // a rotation is in progress
     bool m_escape = false;    // Esc is releasing the tools
     bool m_swallowUp = false; // the tool used the button's press: its release opens no menu
-    std::vector<std::pair<int, std::array<Pt2f, 4>>> m_rotOutlines; // plan outlines at mouse-down
 };
 
 } // namespace scene

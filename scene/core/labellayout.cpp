@@ -1,5 +1,6 @@
 #include "labellayout.h"
 
+#include "codes.h"
 #include "scene.h"
 #include "viewpainter.h"
 #include "viewtransform.h"
@@ -111,13 +112,21 @@ LabelLayout::LabelLayout(const Scene &scene, const ViewTransform &view, float fo
 {
 }
 
+namespace
+{
+// Kinds above this carry no name label; nor do objects smaller than MinLabelledSize in any direction.
+constexpr int LastLabelledKind = 6;
+constexpr int MinLabelledSize = 51; // mm
+} // namespace
+
 bool LabelLayout::wantsLabel(const Scene &scene, const SceneObj &o, const ViewTransform &view)
 {
     if (o.Deleted || (o.IsPart && o.LlGroup == 0)) return false;
     if (!scene.CtrMode() && !o.Selected && !view.isPlan() && !FacesView(view.Dimension(), o.Quarter))
         return false;
-    return !(o.Kind > 6 || scene.CtrMode() || o.Source == 2 || o.Width < 51 || o.Height < 51 ||
-             o.Depth < 51 || o.ModelName.isEmpty() || view.ViewScale() < 0.06f);
+    return !(o.Kind > LastLabelledKind || scene.CtrMode() || o.Source == SourceXModel ||
+             o.Width < MinLabelledSize || o.Height < MinLabelledSize || o.Depth < MinLabelledSize ||
+             o.ModelName.isEmpty() || view.ViewScale() < 0.06f);
 }
 
 QRectF LabelLayout::roomOf(const SceneObj &o) const
@@ -210,7 +219,7 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
 
         // Catalogue models turn their label with their tilted part, if any.
         const SceneObj *r = &o;
-        if (o.Source == 1 && o.TiltPart >= 0 && o.TiltPart < n &&
+        if (o.Source == SourceCatalogue && o.TiltPart >= 0 && o.TiltPart < n &&
             !m_scene.SceneObjs[size_t(o.TiltPart)].Deleted)
             r = &m_scene.SceneObjs[size_t(o.TiltPart)];
         int a = 0;

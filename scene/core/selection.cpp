@@ -23,8 +23,8 @@ bool IsCandidate(ToolState &tools, Scene &scene, int index)
     const SceneObj &o = scene.SceneObjs[size_t(index)];
     if (o.Deleted) return false;
     if (scene.CtrMode()) return !o.IsHead && o.Kind != KindHandle;
-    if (tools.Tool == ToolMove && tools.ToolKind != 0) return o.Kind == tools.ToolKind;
-    return !o.IsPart || (o.LlGroup != 0 && o.Kind != 49);
+    if (tools.kindFilter() != 0) return o.Kind == tools.kindFilter();
+    return !o.IsPart || (o.LlGroup != 0 && o.Kind != KindLlJoint);
 }
 
 bool PointInConvexPolygon(const QPointF &p, const QPointF *c, int n)
@@ -160,7 +160,7 @@ bool ApplyRectSelection(ToolState &tools, Scene &scene, int dimension, const QRe
         bool inside = std::all_of(c.begin(), c.end(), [&](const QPointF &p) {
             return p.x() >= r.left() && p.x() <= r.right() && p.y() >= r.top() && p.y() <= r.bottom();
         });
-        if (inside && tools.ToolKind != 0 && tools.Tool == ToolMove) {
+        if (inside && tools.kindFilter() != 0) {
             inside = !kept;
             kept = kept || inside;
         }
@@ -188,7 +188,7 @@ void RedefineSelFrame(Scene &scene, int dimension)
             minV = std::min(minV, p.y());
             maxV = std::max(maxV, p.y());
         }
-        if (!o.IsPart || o.Kind > 5) ++count;
+        if (!o.IsPart || o.Kind > KindHandle) ++count;
     }
     SelFrameRec &f = scene.SelFrame;
     if (minH > maxH) {

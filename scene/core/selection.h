@@ -2,6 +2,7 @@
 // Which records can be picked, point and rectangle hits, spreading a selection to the parts and
 // long-length groups, the selection frame of a view, and deleting the selection.
 
+#include "codes.h"
 #include "scene.h"
 #include "toolstate.h"
 
@@ -14,7 +15,12 @@
 namespace scene
 {
 
-// Selected records counted by the frame (heads and standalone objects plus parts above kind 5).
+// Bounds of the record kinds (SceneObj::Kind): below KindBelowItems a cabinet or one of its parts,
+// which leads a move and meets the walls; from KindFirstLongLength on a long-length piece or companion.
+constexpr int KindBelowItems = 15;
+constexpr int KindFirstLongLength = 16;
+
+// Selected records counted by the frame (heads and standalone objects plus parts above the handles).
 int SelCount(Scene &scene);
 
 // A record the mouse can pick with the current tool: never a deleted one; in constructor mode the

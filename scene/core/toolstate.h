@@ -2,6 +2,8 @@
 // The tool of the views and the state of the modifier keys, shared by the views of one design
 // window.
 
+#include "codes.h"
+
 namespace scene
 {
 
@@ -22,7 +24,7 @@ enum AxisCode : int { AxisNone = 0, AxisX = 1, AxisY = 2, AxisZ = 3 };
 
 struct ToolState {
     int Tool = ToolMove;
-    int ToolKind = 0; // tool 5: part kind; tool 3: item kind; tool 20: kind filter (51 legs)
+    int ToolKind = 0; // tool 5: part kind; tool 3: item kind; tool 20: kind filter (KindLegMiddle: legs)
     bool CtrlDown = false;
     bool AltDown = false;
     bool ShiftDown = false;
@@ -30,6 +32,8 @@ struct ToolState {
 
     // The kind the move tool is limited to, 0 when none.
     int kindFilter() const { return Tool == ToolMove ? ToolKind : 0; }
+    // The move tool slides the legs of a base (InteractionHost::slideLeg) instead of moving records.
+    bool movingLegs() const { return kindFilter() == KindLegMiddle; }
 };
 
 } // namespace scene

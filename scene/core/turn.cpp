@@ -1,5 +1,6 @@
 #include "turn.h"
 
+#include "codes.h"
 #include "objsketch.h"
 #include "scene.h"
 
@@ -65,7 +66,7 @@ void RedefinePlanSelFrame(Scene &scene)
             minV = std::min(minV, o.Z + p.v);
             maxV = std::max(maxV, o.Z + p.v);
         }
-        if (!o.IsPart || o.Kind > 5) ++count;
+        if (!o.IsPart || o.Kind > KindHandle) ++count;
     }
     SelFrameRec &f = scene.SelFrame;
     if (minH > maxH) {
@@ -313,7 +314,7 @@ RotateResult RotateSelection(Scene &scene, int degrees, bool preRotate, bool fix
             scene.NotifyMoved(i);
         }
         if (fixRotating) {
-            if (interiorDesign && o.IsHead && o.Source == 1 && o.LlGroup == 0) {
+            if (interiorDesign && o.IsHead && o.Source == SourceCatalogue && o.LlGroup == 0) {
                 if (o.Quarter == 1)
                     ++res.facingLeft;
                 else if (o.Quarter == 3)

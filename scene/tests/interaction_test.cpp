@@ -91,6 +91,28 @@ struct RecordingHost : InteractionHost {
     void insertNext() override { ++insertNextCalls; }
 };
 
+// Records what the part and item tools hand to the window.
+struct ToolHost : InteractionHost {
+    QList<QRectF> parts;
+    QList<int> partKinds, partViews;
+    QList<QPointF> itemPresses;
+    QList<float> itemDragLengths;
+    int pendingFinished = 0;
+    void makePart(const QRectF &r, int dimension, int kind, int) override
+    {
+        parts << r;
+        partKinds << kind;
+        partViews << dimension;
+    }
+    void finishPendingItem() override { ++pendingFinished; }
+    void itemMouseDown(int, float x, float z) override { itemPresses << QPointF(x, z); }
+    bool itemMouseUp(int, float, float, float dragLength) override
+    {
+        itemDragLengths << dragLength;
+        return true;
+    }
+};
+
 } // namespace
 
 class InteractionTest : public QObject
@@ -680,6 +702,135 @@ private slots:
         QCOMPARE(scene().Podiums[0].cornerCount(), 3);
         QCOMPARE(scene().Podiums[0].Height, 300.0f);
         QCOMPARE(tools.Tool, int(ToolMove));
+    }
+
+    // Each tool code reaches its own tool: a right click opens the context menu only where no tool
+    // uses the button, and the tools the right button cancels give way to the move tool.
+    void rightClickPerTool_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<int>("toolAfter");
+        QTest::newRow("none") << int(ToolNone) << true << int(ToolNone);
+        QTest::newRow("walls") << int(ToolWalls) << false << int(ToolWalls);
+        QTest::newRow("podium") << int(ToolPodium) << false << int(ToolPodium);
+        QTest::newRow("item") << int(ToolItem) << true << int(ToolItem);
+        QTest::newRow("part") << int(ToolPart) << false << int(ToolMove);
+        QTest::newRow("move") << int(ToolMove) << true << int(ToolMove);
+        QTest::newRow("rotate") << int(ToolRotate) << false << int(ToolMove);
+        QTest::newRow("select") << int(ToolSelect) << true << int(ToolSelect);
+        QTest::newRow("pan") << int(ToolPan) << false << int(ToolMove);
+        QTest::newRow("unknown code") << 4 << true << 4;
+    }
+    void rightClickPerTool()
+    {
+        QFETCH(int, tool);
+        QFETCH(bool, menu);
+        QFETCH(int, toolAfter);
+        ViewTransform v = unitView(ViewPlan);
+        Interaction ia(scene(), tools, v);
+        ia.ToDoIt(tool);
+        ia.mouseDown(R, {100, 100});
+        QCOMPARE(ia.mouseUp(R, {100, 100}), menu);
+        QCOMPARE(tools.Tool, toolAfter);
+    }
+
+    // Esc after a left click: the wall and podium drawings end and give way to the move tool, the
+    // part tool keeps its first corner, the hand gives way at once.
+    void escapeAfterAPress_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("toolAfter");
+        QTest::addColumn<int>("overlayAfter");
+        using K = Interaction::OverlayKind;
+        QTest::newRow("walls") << int(ToolWalls) << int(ToolMove) << int(K::None);
+        QTest::newRow("podium") << int(ToolPodium) << int(ToolMove) << int(K::None);
+        QTest::newRow("part") << int(ToolPart) << int(ToolPart) << int(K::PartRect);
+        QTest::newRow("rotate") << int(ToolRotate) << int(ToolRotate) << int(K::None);
+        QTest::newRow("pan") << int(ToolPan) << int(ToolMove) << int(K::None);
+        QTest::newRow("move") << int(ToolMove) << int(ToolMove) << int(K::None);
+    }
+    void escapeAfterAPress()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, toolAfter);
+        QFETCH(int, overlayAfter);
+        ViewTransform v = unitView(ViewPlan);
+        Interaction ia(scene(), tools, v);
+        ia.ToDoIt(tool);
+        ia.mouseDown(L, {100, 100});
+        ia.mouseMove(L, {300, 200});
+        QVERIFY(ia.keyDown(Qt::Key_Escape, 0));
+        QCOMPARE(tools.Tool, toolAfter);
+        QCOMPARE(int(ia.overlay().kind), overlayAfter);
+        QVERIFY(!ia.drawing());
+        QCOMPARE(scene().WallCount(), 0);
+        QCOMPARE(scene().PodiumCount(), 0);
+    }
+
+    // The part tool's rectangle: two clicks, or a drag released at least 5 pixels away in both
+    // directions; the corners snap to the grid and the part is made in the view it was drawn in.
+    void partRectangle_data()
+    {
+        QTest::addColumn<QList<QPointF>>("stroke"); // press, moves, release
+        QTest::addColumn<bool>("needsClick");       // the second corner still wants a click
+        QTest::newRow("two clicks") << QList<QPointF>{{13, 27}} << true;
+        QTest::newRow("drag") << QList<QPointF>{{13, 27}, {300, 200}, {587, 409}} << false;
+        QTest::newRow("trembling click") << QList<QPointF>{{13, 27}, {16, 31}} << true;
+        QTest::newRow("drag along one direction only") << QList<QPointF>{{13, 27}, {587, 30}} << true;
+    }
+    void partRectangle()
+    {
+        QFETCH(QList<QPointF>, stroke);
+        QFETCH(bool, needsClick);
+        ToolHost h;
+        setInteractionHost(&h);
+        ViewTransform v = unitView(ViewFront);
+        Interaction ia(scene(), tools, v);
+        ia.ToDoIt(ToolPart);
+        tools.ToolKind = KindFront;
+        ia.mouseDown(L, stroke.first());
+        for (const QPointF &p : stroke.mid(1))
+            ia.mouseMove(L, p);
+        QVERIFY(!ia.mouseUp(L, stroke.last()));
+        QCOMPARE(h.parts.size(), needsClick ? 0 : 1);
+        if (needsClick) {
+            QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::PartRect));
+            QCOMPARE(tools.Tool, int(ToolPart));
+            ia.mouseDown(L, {587, 409});
+            ia.mouseUp(L, {587, 409});
+        }
+        QCOMPARE(h.parts, QList<QRectF>{QRectF(20, 20, 560, 380)});
+        QCOMPARE(h.partKinds, QList<int>{KindFront});
+        QCOMPARE(h.partViews, QList<int>{ViewFront});
+        QCOMPARE(tools.Tool, int(ToolMove));
+        QCOMPARE(int(ia.overlay().kind), int(Interaction::OverlayKind::None));
+    }
+
+    // The item tool hands the plan press snapped to the grid and the release with its drag length;
+    // leaving the tool finishes the pending drawing once.
+    void itemToolForwardsToTheWindow()
+    {
+        ToolHost h;
+        setInteractionHost(&h);
+        ViewTransform v = unitView(ViewPlan);
+        Interaction ia(scene(), tools, v);
+        ia.ToDoIt(ToolItem);
+        ia.mouseDown(L, {13, 27});
+        QVERIFY(!ia.mouseUp(R, {313, 427})); // consumed by the window: no context menu
+        QCOMPARE(h.itemPresses, QList<QPointF>{QPointF(20, 20)});
+        QCOMPARE(h.itemDragLengths, QList<float>{500.0f});
+        ia.ToDoIt(ToolItem);
+        QCOMPARE(h.pendingFinished, 0);
+        ia.ToDoIt(ToolMove);
+        ia.ToDoIt(ToolRotate);
+        QCOMPARE(h.pendingFinished, 1);
+        // Only the plan draws items.
+        ViewTransform front = unitView(ViewFront);
+        Interaction side(scene(), tools, front);
+        side.ToDoIt(ToolItem);
+        side.mouseDown(L, {13, 27});
+        QCOMPARE(h.itemPresses.size(), 1);
     }
 
     void keys()
