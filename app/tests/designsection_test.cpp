@@ -412,7 +412,7 @@ private slots:
         app::SectionScene().ClearScene();
         app::SectionScene().MaketModified = false;
         app::session().CtrMode = true;
-        app::LoadSuiteParams(0);
+        app::LoadSuiteParams(app::session(), 0);
         auto *w = new fDesign(app::SectionScene());
         m_w = w;
         w->resize(1280, 860);

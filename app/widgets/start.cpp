@@ -209,7 +209,7 @@ void EnterSection()
     processEvents();
     restoreCursor();
     if (app::session().CtrMode || app::session().XMode) {
-        if (app::session().CtrMode) LoadSuiteParams(0);
+        if (app::session().CtrMode) LoadSuiteParams(app::session(), 0);
         if (QWidget *w = Form(QStringLiteral("fDesign"))) showSectionWindow(w);
     } else if (QWidget *w = Form(QStringLiteral("fTitle"))) {
         showSectionWindow(w);

@@ -168,11 +168,6 @@ std::optional<SectionDefaults> ReadSectionDefaults()
     return sectionDefaults(db::Tb(QStringLiteral("defaults")));
 }
 
-void LoadSuiteParams(short nr)
-{
-    LoadSuiteParams(session(), nr);
-}
-
 void LoadSuiteParams(app::Session &session, short nr)
 {
     if (nr == session.CurrentSuite && !session.CtrMode) return;

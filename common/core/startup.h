@@ -48,10 +48,8 @@ bool OpenDataBase();
 void CloseDataBase();
 
 void LoadCurrencyRates(app::Session &session);
-// The parameters of suite nr into the session (SuiteParams, CurrentSuite, FrontBuilderFrameColor);
-// the form without a session loads them into the program's session.
+// The parameters of suite nr into the session (SuiteParams, CurrentSuite, FrontBuilderFrameColor).
 void LoadSuiteParams(app::Session &session, short nr);
-void LoadSuiteParams(short nr);
 
 // The room that entering the design section starts from: the single row of table `defaults`,
 // Null fields read 0. Empty when the row is missing; the current-database form is empty as well

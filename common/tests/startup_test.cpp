@@ -207,19 +207,19 @@ private slots:
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
         app::session().BasePath = base.path();
         QVERIFY(OpenDataBase());
-        LoadSuiteParams(1);
+        LoadSuiteParams(app::session(), 1);
         QCOMPARE(app::session().CurrentSuite, short(1));
         const int front = app::session().SuiteParams.FrontColor;
         QCOMPARE(app::session().FrontBuilderFrameColor, app::session().SuiteParams.FrameColor);
         // Already loaded: nothing is read outside the constructor.
         db::current()->execute("update suite set FrontColor=12345 where Nr=1");
-        LoadSuiteParams(1);
+        LoadSuiteParams(app::session(), 1);
         QCOMPARE(app::session().SuiteParams.FrontColor, front);
         app::session().CtrMode = true;
-        LoadSuiteParams(1);
+        LoadSuiteParams(app::session(), 1);
         QCOMPARE(app::session().SuiteParams.FrontColor, 12345);
         // A missing suite keeps the previous parameters and says so.
-        LoadSuiteParams(77);
+        LoadSuiteParams(app::session(), 77);
         QCOMPARE(app::session().CurrentSuite, short(1));
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("Параметры гарнитура # 77 не найдены")));

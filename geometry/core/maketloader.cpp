@@ -549,7 +549,7 @@ MaketRead ReadMaket(app::Session &session, std::int32_t objectNr)
             } else {
                 d.groupName = g.S(4);
             }
-            app::LoadSuiteParams(short(d.suite));
+            app::LoadSuiteParams(session, short(d.suite));
             d.params = session.SuiteParams;
         }
         if (isNull(modelValue)) {
