@@ -1,11 +1,9 @@
 #include "designwindow.h"
 
-#include "boardmaker.h"
 #include "builders.h"
 #include "button.h"
 #include "cataloguetreeforms.h"
 #include "dberror.h"
-#include "designcommands.h"
 #include "digit.h"
 #include "fdesign.h"
 #include "feditmodelparams.h"
@@ -13,7 +11,6 @@
 #include "fmodelstree.h"
 #include "fsplash.h"
 #include "ftree.h"
-#include "handlerec.h"
 #include "lookupforinsert.h"
 #include "maketloader.h"
 #include "maketstore.h"
@@ -28,7 +25,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <cmath>
 #include <stdexcept>
 
 namespace app

@@ -3,6 +3,7 @@
 #include "codes.h"
 #include "designcommands.h"
 #include "handlerec.h"
+#include "room.h"
 #include "scene.h"
 #include "selection.h"
 #include "settings.h"
@@ -368,6 +369,26 @@ void DesignController::cmdProperties()
     const PropertiesTarget t = propertiesTarget();
     if (t.kind == PropertiesTarget::Nothing) return;
     if (!m_window.showProperties(t)) m_window.notAvailable(t.what);
+}
+
+// ====================================================================== the room
+
+bool DesignController::deleteWalls()
+{
+    if (m_window.showMessage(QStringLiteral("Удалить стены ?"), app::IconQuestion, app::ButtonsYesNoCancel,
+                             QString()) != app::ResultFirst)
+        return false;
+    DeleteWalls(m_scene);
+    return true;
+}
+
+bool DesignController::deletePodiums()
+{
+    if (m_window.showMessage(QStringLiteral("Удалить подиумы ?"), app::IconQuestion, app::ButtonsYesNoCancel,
+                             QString()) != app::ResultFirst)
+        return false;
+    DeletePodiums(m_scene);
+    return true;
 }
 
 // ====================================================================== saving, new, open, close

@@ -219,6 +219,11 @@ public:
     PropertiesTarget propertiesTarget() const;
     void cmdProperties();
 
+    // ---- the room
+    // Asks and deletes the walls (and the floor) or the podiums; false when the user kept them.
+    bool deleteWalls();
+    bool deletePodiums();
+
     // ---- saving, new, open, close
     // Ctrl+S and "Сохранить": the maket in constructor mode, the order's scene in interior design.
     void storeScene() override;

@@ -438,6 +438,29 @@ private slots:
         }
     }
 
+    // Walls and podiums go only when the user says yes.
+    void roomDeletionAsks_data()
+    {
+        QTest::addColumn<bool>("podiums");
+        QTest::addColumn<short>("answer");
+        QTest::newRow("walls, yes") << false << short(app::ResultFirst);
+        QTest::newRow("walls, cancel") << false << short(app::ResultCancel);
+        QTest::newRow("podiums, yes") << true << short(app::ResultFirst);
+        QTest::newRow("podiums, no") << true << short(app::ResultSecond);
+    }
+    void roomDeletionAsks()
+    {
+        QFETCH(bool, podiums);
+        QFETCH(short, answer);
+        viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
+        const int walls = scene().WallCount();
+        window().answers = {answer};
+        const bool yes = answer == app::ResultFirst;
+        QCOMPARE(podiums ? ctl().deletePodiums() : ctl().deleteWalls(), yes);
+        QCOMPARE(window().messages.size(), 1);
+        QCOMPARE(scene().WallCount(), !podiums && yes ? 0 : walls);
+    }
+
     // ---------------------------------------------------------------- the constructor's maket
 
     void saveDecision_data()

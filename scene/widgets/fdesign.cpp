@@ -1,10 +1,7 @@
 #include "fdesign.h"
 
-#include "builders.h"
-
 #include "button.h"
 #include "designcommands.h"
-#include "designicons.h"
 #include "digit.h"
 #include "fedithheight.h"
 #include "fmakeroom.h"
@@ -15,7 +12,6 @@
 #include "scene3d.h"
 #include "selection.h"
 #include "settings.h"
-#include "turn.h"
 #include "utilities.h"
 #include "view3d.h"
 #include "viewpicture.h"
@@ -23,21 +19,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <QWheelEvent>
-#include <cmath>
 
 namespace scene
 {
@@ -148,85 +140,6 @@ fDesign::~fDesign()
     // The picture lets go of the 3D scene before the scene goes.
     delete Pic3D;
     Pic3D = nullptr;
-}
-
-// ====================================================================== layout
-
-void fDesign::placeToolbar()
-{
-    const int mh = menuBar->sizeHint().height();
-    menuBar->setGeometry(0, 0, width(), mh);
-    const int y = mh + 3;
-    int x = 4;
-    auto put = [&x, y](QWidget *w) {
-        if (!w->isVisibleTo(w->parentWidget()) && !w->isHidden()) return;
-        if (w->isHidden()) return;
-        w->adjustSize();
-        w->move(x, y);
-        x += w->width() + 8;
-    };
-    put(frMain);
-    put(frConstructor);
-    put(frMRDobj);
-    put(frView);
-    m_picturesTop = PxToTwips(y + ButtonPx + 4);
-}
-
-void fDesign::placeStatusAndToggles(const QRect &mainPx)
-{
-    frStatus->setGeometry(mainPx.left(), mainPx.bottom() + 2, mainPx.width(), StatusPx);
-    int x = mainPx.left() + mainPx.width() + 1;
-    const int y = mainPx.bottom() + 2;
-    for (Button *b : {fb3dInLines, fbFixPlaceHeight, fbFixByWalls, fbSnap2Grid, fbGridProp,
-                      fbDiscreetRotating, fbShowGrid, fbShowDims}) {
-        if (b->isHidden()) continue;
-        b->move(x, y - 1);
-        x += b->width() + 1;
-    }
-}
-
-void fDesign::Relayout(bool force)
-{
-    if (isMinimized() || (!force && size() == m_lastSize)) return;
-    placeToolbar();
-    const DesignLayout l = ComputeDesignLayout(PxToTwips(width()), PxToTwips(height()), m_picturesTop,
-                                               PxToTwips(StatusPx + 2), m_x);
-    if (!l.valid) return;
-    m_lastSize = size();
-    auto px = [](const QRect &tw) {
-        return QRect(TwipsToPx(tw.x()), TwipsToPx(tw.y()), TwipsToPx(tw.width()), TwipsToPx(tw.height()));
-    };
-    const QRect mainPx = px(l.main);
-    m_main->setGeometry(mainPx);
-    if (m_x) {
-        frXProp->setGeometry(mainPx.right() + 8, mainPx.top(), std::max(200, width() - mainPx.right() - 16),
-                             std::min(mainPx.height(), 360));
-    } else {
-        int k = 0;
-        for (QWidget *pic : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
-                             static_cast<QWidget *>(PicLeft), static_cast<QWidget *>(Pic3D)}) {
-            if (pic == m_main) continue;
-            pic->setGeometry(px(l.small[size_t(k++)]));
-        }
-    }
-    placeStatusAndToggles(mainPx);
-
-    // Saving and loading sit at the main picture's right edge (.x mode: the window's), the maket's
-    // properties left of them; the exit button at the right edge and printing between the two.
-    const int y = menuBar->height() + 3;
-    frSaveLoad->adjustSize();
-    frMaketProps->adjustSize();
-    const int saveRight = m_x ? width() - fbExit->width() - 12 : mainPx.right();
-    frSaveLoad->move(saveRight - frSaveLoad->width() + 1, y);
-    frMaketProps->move(frSaveLoad->x() - frMaketProps->width() - 8, y);
-    fbExit->move(width() - 2 - fbExit->width(), y);
-    fbPrint->move((frSaveLoad->geometry().right() + width()) / 2 - fbPrint->width() / 2, y);
-
-    if (isVisible() && !m_x) {
-        for (View3d *v : {PicTop, PicFront, PicLeft})
-            v->OptFit(-1, -1, true);
-        redrawAll();
-    }
 }
 
 void fDesign::resizeEvent(QResizeEvent *e)
@@ -467,20 +380,14 @@ void fDesign::cmdRoomColors()
 
 void fDesign::cmdDeleteWalls()
 {
-    if (app::ShowMsg(QStringLiteral("Удалить стены ?"), app::IconQuestion, app::ButtonsYesNoCancel,
-                     windowTitle()) != app::ResultFirst)
-        return;
-    DeleteWalls(m_scene);
+    if (!m_ctl.deleteWalls()) return;
     setHaveRoom(false);
     redrawAll();
 }
 
 void fDesign::cmdDeletePodiums()
 {
-    if (app::ShowMsg(QStringLiteral("Удалить подиумы ?"), app::IconQuestion, app::ButtonsYesNoCancel,
-                     windowTitle()) != app::ResultFirst)
-        return;
-    DeletePodiums(m_scene);
+    if (!m_ctl.deletePodiums()) return;
     mDelPodium->setEnabled(false);
     redrawAll();
 }

@@ -1,8 +1,10 @@
 // The controls of the design window: menus, toolbar, status bar and the .x model's properties, which
-// of them each mode and main picture shows, the switches, and the wiring of the commands.
+// of them each mode and main picture shows, where they stand, the switches, and the wiring of the
+// commands.
 
 #include "button.h"
 #include "codes.h"
+#include "designcommands.h"
 #include "designicons.h"
 #include "digit.h"
 #include "fdesign.h"
@@ -550,6 +552,85 @@ void fDesign::connectCommands()
     connect(fbGridProp, &Button::clicked, this,
             [this] { mGridStep->popup(fbGridProp->mapToGlobal(QPoint(0, fbGridProp->height()))); });
     connect(mbAbout, &QAction::triggered, this, [this] { cmdAbout(); });
+}
+
+// ====================================================================== layout
+
+void fDesign::placeToolbar()
+{
+    const int mh = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), mh);
+    const int y = mh + 3;
+    int x = 4;
+    auto put = [&x, y](QWidget *w) {
+        if (!w->isVisibleTo(w->parentWidget()) && !w->isHidden()) return;
+        if (w->isHidden()) return;
+        w->adjustSize();
+        w->move(x, y);
+        x += w->width() + 8;
+    };
+    put(frMain);
+    put(frConstructor);
+    put(frMRDobj);
+    put(frView);
+    m_picturesTop = PxToTwips(y + ButtonPx + 4);
+}
+
+void fDesign::placeStatusAndToggles(const QRect &mainPx)
+{
+    frStatus->setGeometry(mainPx.left(), mainPx.bottom() + 2, mainPx.width(), StatusPx);
+    int x = mainPx.left() + mainPx.width() + 1;
+    const int y = mainPx.bottom() + 2;
+    for (Button *b : {fb3dInLines, fbFixPlaceHeight, fbFixByWalls, fbSnap2Grid, fbGridProp,
+                      fbDiscreetRotating, fbShowGrid, fbShowDims}) {
+        if (b->isHidden()) continue;
+        b->move(x, y - 1);
+        x += b->width() + 1;
+    }
+}
+
+void fDesign::Relayout(bool force)
+{
+    if (isMinimized() || (!force && size() == m_lastSize)) return;
+    placeToolbar();
+    const DesignLayout l = ComputeDesignLayout(PxToTwips(width()), PxToTwips(height()), m_picturesTop,
+                                               PxToTwips(StatusPx + 2), m_x);
+    if (!l.valid) return;
+    m_lastSize = size();
+    auto px = [](const QRect &tw) {
+        return QRect(TwipsToPx(tw.x()), TwipsToPx(tw.y()), TwipsToPx(tw.width()), TwipsToPx(tw.height()));
+    };
+    const QRect mainPx = px(l.main);
+    m_main->setGeometry(mainPx);
+    if (m_x) {
+        frXProp->setGeometry(mainPx.right() + 8, mainPx.top(), std::max(200, width() - mainPx.right() - 16),
+                             std::min(mainPx.height(), 360));
+    } else {
+        int k = 0;
+        for (QWidget *pic : {static_cast<QWidget *>(PicTop), static_cast<QWidget *>(PicFront),
+                             static_cast<QWidget *>(PicLeft), static_cast<QWidget *>(Pic3D)}) {
+            if (pic == m_main) continue;
+            pic->setGeometry(px(l.small[size_t(k++)]));
+        }
+    }
+    placeStatusAndToggles(mainPx);
+
+    // Saving and loading sit at the main picture's right edge (.x mode: the window's), the maket's
+    // properties left of them; the exit button at the right edge and printing between the two.
+    const int y = menuBar->height() + 3;
+    frSaveLoad->adjustSize();
+    frMaketProps->adjustSize();
+    const int saveRight = m_x ? width() - fbExit->width() - 12 : mainPx.right();
+    frSaveLoad->move(saveRight - frSaveLoad->width() + 1, y);
+    frMaketProps->move(frSaveLoad->x() - frMaketProps->width() - 8, y);
+    fbExit->move(width() - 2 - fbExit->width(), y);
+    fbPrint->move((frSaveLoad->geometry().right() + width()) / 2 - fbPrint->width() / 2, y);
+
+    if (isVisible() && !m_x) {
+        for (View3d *v : {PicTop, PicFront, PicLeft})
+            v->OptFit(-1, -1, true);
+        redrawAll();
+    }
 }
 
 } // namespace scene
