@@ -61,7 +61,7 @@ class DesignSectionTest : public QObject
     int place(int objectNr, int x, int z)
     {
         const int before = app::SectionScene().SceneCount();
-        m_w->InsertChosen(objectNr, 1);
+        m_w->controller().InsertChosen(objectNr, 1);
         if (app::SectionScene().SceneCount() == before) return -1;
         // The pointer works in the window once it is active again (the tree had the focus).
         QTest::qWaitFor([this] { return m_w->PicTop->hasFocus(); }, 2000);
@@ -70,7 +70,7 @@ class DesignSectionTest : public QObject
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(m_w->PicTop, &move);
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
-        m_w->EndInsertion();
+        m_w->controller().endInsertion();
         if (QWidget *tree = app::Form(QStringLiteral("fTree"), false)) tree->hide();
         return before;
     }
@@ -240,9 +240,9 @@ private slots:
         SelectRange(app::SectionScene(), turned, app::SectionScene().PartsEnd(turned) - 1);
         m_w->SelectionChanged();
         const SceneObj old = app::SectionScene().SceneObjs[size_t(turned)];
-        m_w->cmdReplaceObject();
-        QCOMPARE(m_w->ReplaceIndex, turned);
-        m_w->ObjectChosen(demo::object(demo::SuiteProvence, demo::Base800));
+        m_w->controller().cmdReplaceObject();
+        QCOMPARE(m_w->controller().ReplaceIndex, turned);
+        m_w->controller().ObjectChosen(demo::object(demo::SuiteProvence, demo::Base800));
         QVERIFY(app::SectionScene().SceneObjs[size_t(turned)].Deleted);
         int repl = -1;
         for (int i = app::SectionScene().SceneCount() - 1; i >= 0 && repl < 0; --i)
@@ -284,7 +284,7 @@ private slots:
         m_w->SelectionChanged();
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
         m_w->activateWindow();
-        m_w->cmdInsertObject();
+        m_w->controller().cmdInsertObject();
         auto *tree = qobject_cast<fTree *>(app::Form(QStringLiteral("fTree"), false));
         QVERIFY(tree);
         QVERIFY(tree->isVisible());
@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].turnDegrees(), 90);
         QVERIFY(app::SectionScene().SceneObjs[size_t(repl)].Width < o.Width);
         QVERIFY(!m_w->following());
-        QCOMPARE(m_w->ReplaceIndex, -1);
+        QCOMPARE(m_w->controller().ReplaceIndex, -1);
     }
 
     // The 3D picture: a click makes it main, the wheel zooms its camera, the plan takes over again.
@@ -524,7 +524,7 @@ private slots:
         shot(QStringLiteral("ctr-front"));
 
         // Saving asks for the parameters first, then writes the header and the parts and says so.
-        w->cmdSave();
+        w->controller().storeScene();
         auto *params = w->findChild<fEditModelParams *>();
         QVERIFY(params);
         params->tName->setText(QStringLiteral("Проверочный макет"));
@@ -568,7 +568,7 @@ private slots:
         QVERIFY2(m_msgs[0].contains(QStringLiteral("уже есть в каталоге")), qPrintable(m_msgs[0]));
         QCOMPARE(storedParts(nr), saved);
         m_msgs.clear();
-        w->cmdSave();
+        w->controller().storeScene();
         QCOMPARE(m_msgs.size(), 2);
         QVERIFY(m_msgs[1].contains(QStringLiteral("сохранён в каталоге под № %1").arg(nr)));
         QCOMPARE(storedParts(nr), saved - 1);
@@ -615,7 +615,7 @@ private slots:
         app::session().CtrMode = true;
         m_w->cmdNew();
         m_msgs.clear();
-        m_w->cmdSave();
+        m_w->controller().storeScene();
         QCOMPARE(m_msgs.size(), 1);
         QVERIFY(m_msgs[0].contains(QStringLiteral("нет ни одной детали")));
         for (fEditModelParams *p : m_w->findChildren<fEditModelParams *>())

@@ -1,11 +1,9 @@
 #include "designwindow.h"
 
-#include "boardmaker.h"
 #include "builders.h"
 #include "button.h"
 #include "cataloguetreeforms.h"
 #include "dberror.h"
-#include "designcommands.h"
 #include "digit.h"
 #include "fdesign.h"
 #include "feditmodelparams.h"
@@ -13,7 +11,6 @@
 #include "fmodelstree.h"
 #include "fsplash.h"
 #include "ftree.h"
-#include "handlerec.h"
 #include "lookupforinsert.h"
 #include "maketloader.h"
 #include "maketstore.h"
@@ -28,7 +25,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <cmath>
 #include <stdexcept>
 
 namespace app
@@ -67,12 +63,12 @@ void openCatalogueTree(scene::fDesign *w)
     if (!tree->property("joinedToDesign").toBool()) {
         tree->setProperty("joinedToDesign", true);
         QObject::connect(tree, &fTree::objectChosen, w, [w](int objectNr, int replaceIndex) {
-            w->ReplaceIndex = replaceIndex;
-            w->ObjectAccepted(objectNr, catalogue::CurrentInsert().modelType);
+            w->controller().ReplaceIndex = replaceIndex;
+            w->controller().ObjectAccepted(objectNr, catalogue::CurrentInsert().modelType);
         });
     }
-    if (w->ReplaceIndex >= 0)
-        tree->ShowForReplace(w->ReplaceIndex);
+    if (w->controller().ReplaceIndex >= 0)
+        tree->ShowForReplace(w->controller().ReplaceIndex);
     else
         tree->ShowForInsert();
 }
@@ -88,61 +84,33 @@ void openFrontDialog(scene::fDesign *w, const QRectF &r, int dimension)
     dlg->dWidth->setValue(r.width() / 10.0);
     dlg->dHeight->setValue(r.height() / 10.0);
     QObject::connect(dlg, &fMakeFront::frontDone, w, [w](int, int) {
-        w->ShowModelSize();
+        w->refreshSizeLabel();
         w->SelectionChanged();
         w->update3D();
     });
     // The new front follows the mouse once the dialog has gone, so the user puts it where it belongs.
     QObject::connect(
-        dlg, &fMakeFront::placeNewFront, w, [w](int front) { w->FollowNewPart(front); },
+        dlg, &fMakeFront::placeNewFront, w, [w](int front) { w->controller().FollowNewPart(front); },
         Qt::QueuedConnection);
     dlg->open();
 }
 
-// Constructor mode, F4 and the parts' properties button: the front dialog for a front (or for the
-// front of a selected door handle). Boards have no dialog yet.
-bool openPartProperties(scene::fDesign *w, int index)
+// Constructor mode, F4 and the parts' properties button: the front dialog on the front the
+// controller chose.
+bool openPartProperties(scene::fDesign *w, int front)
 {
-    scene::Scene &scene = w->scene();
-    if (w->interiorMode() || index < 0 || index >= scene.SceneCount()) return false;
-    int front = index;
-    const scene::SceneObj &o = scene.SceneObjs[size_t(index)];
-    if (o.Kind == scene::KindHandle && o.SubIndex >= 0 && o.SubIndex < int(scene.Handles.size()))
-        front = scene.Handles[size_t(o.SubIndex)].Front;
-    if (front < 0 || front >= scene.SceneCount() || scene.SceneObjs[size_t(front)].Kind != scene::KindFront ||
-        scene.SceneObjs[size_t(front)].Deleted)
-        return false;
     auto *dlg = new fMakeFront(w->scene(), w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->SetEdit(front);
     QObject::connect(dlg, &fMakeFront::frontDone, w, [w](int, int) {
         w->scene().MaketModified = true;
-        w->ShowModelSize();
+        w->refreshSizeLabel();
         w->ReShowPics();
         w->SelectionChanged();
         w->update3D();
     });
     dlg->open();
     return true;
-}
-
-// A body part or back panel from a rectangle drawn in a view. The part dialog comes later; the
-// board takes the default thickness of its kind.
-void makePart(scene::fDesign *w, int kind, const QRectF &r, int dimension)
-{
-    scene::Scene &scene = w->scene();
-    if (!scene::SceneHasRoom(scene, kind == scene::KindFront ? 2 : 1)) {
-        ShowMsg(scene::SceneFullText(), IconExclamation, ButtonsOk, w->windowTitle());
-        return;
-    }
-    if (kind == scene::KindFront) {
-        openFrontDialog(w, r, dimension);
-        return;
-    }
-    const scene::BuildResult built = scene::builders().makeBoard(scene, {r, dimension, kind, 0});
-    if (!built.ok() && !built.reason.isEmpty())
-        ShowMsg(built.reason, IconCritical, ButtonsOk, QStringLiteral("Ошибка MakeBoard"));
-    w->ReShowPics();
 }
 
 // Writes the maket on screen under g_header (header and parts in one transaction). A header row
@@ -174,32 +142,9 @@ bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
     return false;
 }
 
-// Saving over a maket of the catalogue changes every cabinet built from it later, so it is never
-// done without asking. Yes replaces it, No keeps it and stores the parts as a new maket.
-enum class Overwrite { Replace, AsNew, Cancel };
-Overwrite askOverwrite()
-{
-    const short r = ShowMsg(QStringLiteral("Макет «%1» (№ %2) уже есть в каталоге. Заменить его детали?\n"
-                                           "«Нет» — сохранить как новый макет.")
-                                .arg(g_header.Name)
-                                .arg(g_header.Nr),
-                            IconQuestion, ButtonsYesNoCancel, QStringLiteral("Сохранение макета"));
-    return r == ResultFirst ? Overwrite::Replace : r == ResultCancel ? Overwrite::Cancel : Overwrite::AsNew;
-}
-
-// A maket without parts is not stored: say so before its parameters are asked for.
-bool maketHasParts(scene::Scene &scene)
-{
-    if (!geometry::MaketPartsFromScene(scene).empty()) return true;
-    ShowMsg(QStringLiteral("В макете нет ни одной детали. Сохранять нечего."), IconExclamation, ButtonsOk,
-            QStringLiteral("Сохранение макета"));
-    return false;
-}
-
 // " Параметры макета": for saving, its OK has written the header row; the parts follow.
 void editHeader(scene::fDesign *w, geometry::HeaderPurpose purpose)
 {
-    scene::Scene &scene = w->scene();
     auto *dlg = new fEditModelParams(w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->SetEdit(g_header, purpose);
@@ -216,43 +161,34 @@ void editHeader(scene::fDesign *w, geometry::HeaderPurpose purpose)
     dlg->open();
 }
 
-// "Открыть": the model chosen in the models list is built as free parts for construction.
-void openMaketForConstruction(scene::fDesign *w, int modelNr)
+// The header of a model about to be opened for construction.
+bool loadMaketHeader(int modelNr)
 {
-    scene::Scene &scene = w->scene();
-    if (scene.MaketModified) {
-        const short r = ShowMsg(QStringLiteral("Сохранить изменения?"), IconQuestion, ButtonsYesNoCancel,
-                                w->windowTitle());
-        if (r == ResultCancel) return;
-        if (r == ResultFirst) {
-            if (!maketHasParts(scene)) return;
-            const Overwrite o = g_header.Nr > 0 ? askOverwrite() : Overwrite::AsNew;
-            if (o == Overwrite::AsNew) editHeader(w, geometry::HeaderPurpose::SaveAsNew);
-            if (o != Overwrite::Replace || !storeMaket(w)) return;
-        }
-    }
-    scene.ClearScene();
     g_header = {};
     try {
         geometry::LoadCurrentModelHeader(modelNr, g_header);
     } catch (const db::DbError &e) {
         ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
-        return;
+        return false;
     }
-    BeginErrorCollection();
-    geometry::LoadMaket(scene, modelNr, 0, 0, 0, 0, 0);
-    const QString errors = EndErrorCollection();
-    if (!errors.isEmpty()) ShowMsg(errors, IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
-    scene.MaketModified = false;
-    w->setConstructorCaption(geometry::ConstructorCaption(g_header));
-    fitAll(w);
-    w->SelectionChanged();
-    w->update3D();
+    return true;
+}
+
+geometry::HeaderPurpose headerPurpose(scene::MaketHeaderPurpose p)
+{
+    switch (p) {
+    case scene::MaketHeaderPurpose::Save:
+        return geometry::HeaderPurpose::Save;
+    case scene::MaketHeaderPurpose::SaveAsNew:
+        return geometry::HeaderPurpose::SaveAsNew;
+    case scene::MaketHeaderPurpose::EditProperties:
+        break;
+    }
+    return geometry::HeaderPurpose::EditProperties;
 }
 
 void openModelsTree(scene::fDesign *w)
 {
-    scene::Scene &scene = w->scene();
     auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree")));
     if (!models) {
         ShowMsg(QStringLiteral("Список макетов недоступен."), IconExclamation, ButtonsOk, w->windowTitle());
@@ -261,7 +197,7 @@ void openModelsTree(scene::fDesign *w)
     if (!models->property("joinedToDesign").toBool()) {
         models->setProperty("joinedToDesign", true);
         QObject::connect(models, &fModelsTree::modelChosen, w,
-                         [w](int modelNr) { openMaketForConstruction(w, modelNr); });
+                         [w](int modelNr) { w->controller().openModel(modelNr); });
     }
     models->LoadTree(int(g_header.Nr));
     models->show();
@@ -293,31 +229,18 @@ void InstallDesignWindow()
     scene::DesignServices s;
     s.openCatalogueTree = openCatalogueTree;
     s.lookupForInsert = lookupForInsert;
-    s.makePart = makePart;
+    s.openFrontDialog = openFrontDialog;
     s.properties = openPartProperties;
-    s.saveMaket = [](scene::fDesign *w) {
-        if (!maketHasParts(w->scene())) return;
-        if (g_header.Nr > 0 && !g_header.Name.isEmpty()) {
-            switch (askOverwrite()) {
-            case Overwrite::Replace:
-                storeMaket(w);
-                break;
-            case Overwrite::AsNew:
-                editHeader(w, geometry::HeaderPurpose::SaveAsNew);
-                break;
-            case Overwrite::Cancel:
-                break;
-            }
-        } else {
-            editHeader(w, geometry::HeaderPurpose::Save);
-        }
-    };
-    s.newMaket = [](scene::fDesign *) { g_header = {}; };
     s.openMaket = openModelsTree;
-    s.saveMaketAs = [](scene::fDesign *w) {
-        if (maketHasParts(w->scene())) editHeader(w, geometry::HeaderPurpose::SaveAsNew);
+    s.maketHeader = [] {
+        return scene::MaketHeaderInfo{g_header.Nr, g_header.Name, geometry::ConstructorCaption(g_header)};
     };
-    s.maketParams = [](scene::fDesign *w) { editHeader(w, geometry::HeaderPurpose::EditProperties); };
+    s.loadMaketHeader = [](scene::fDesign *, int modelNr) { return loadMaketHeader(modelNr); };
+    s.newMaket = [](scene::fDesign *) { g_header = {}; };
+    s.storeMaket = [](scene::fDesign *w) { return storeMaket(w); };
+    s.editMaketHeader = [](scene::fDesign *w, scene::MaketHeaderPurpose p) {
+        editHeader(w, headerPurpose(p));
+    };
     s.showAbout = [] {
         auto *splash = new fSplash;
         splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,7 +1,7 @@
 #pragma once
-// Wires the design window to the modules above the scene (maket loader, board maker, model
-// parameters, splash, section unloading) and registers it as "fDesign" and, until the order title
-// sheet exists, as "fTitle" of the design section.
+// Wires the design window to the modules above the scene (maket loader and store, catalogue tree,
+// models list, front and model parameters dialogs, splash, section unloading) and registers it as
+// "fDesign" and, until the order title sheet exists, as "fTitle" of the design section.
 
 class QWidget;
 

@@ -1,6 +1,7 @@
 #include "designcommands.h"
 
 #include "boardshape.h"
+#include "codes.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "scene.h"
@@ -37,7 +38,8 @@ bool isTop(const SceneObj &o)
 // Pieces of these kinds do not count as long-length pieces for the status bar.
 bool ignoredPieceKind(int kind)
 {
-    return kind == 46 || kind == 48 || kind == 49 || kind == 51 || kind == 52 || kind == 81;
+    return kind == KindLlCorner || kind == KindLlHolder || kind == KindLlJoint || kind == KindLegMiddle ||
+           kind == KindLegEnd || kind == KindPlinthCorner;
 }
 
 } // namespace
@@ -91,7 +93,7 @@ QString NameText(const SceneObj &o, bool ctrMode)
     QString s;
     if (!o.GroupName.isEmpty()) s = o.GroupName + QStringLiteral(" / ");
     s += o.TypeName + QStringLiteral(" / ") + o.Name;
-    if (o.Source == 1) {
+    if (o.Source == SourceCatalogue) {
         if (o.Orientation == 1)
             s += QStringLiteral(" левый");
         else if (o.Orientation == 2)
@@ -208,8 +210,8 @@ SelectionStates ComputeSelectionStates(Scene &scene)
     for (const SceneObj &o : scene.SceneObjs) {
         if (!o.Selected || o.Deleted || !isTop(o)) continue;
         ++s.count;
-        if (o.Source != 1) onlyCat = false;
-        if (o.Source != 1 && o.Source != 2) onlyModels = false;
+        if (o.Source != SourceCatalogue) onlyCat = false;
+        if (o.Source != SourceCatalogue && o.Source != SourceXModel) onlyModels = false;
     }
     s.onlyCatalogue = s.count > 0 && onlyCat;
     s.onlyModels = s.count > 0 && onlyModels;
@@ -223,7 +225,8 @@ int FirstReplaceable(Scene &scene)
 {
     for (int i = 0; i < scene.SceneCount(); ++i) {
         const SceneObj &o = obj(scene, i);
-        if (o.Selected && !o.Deleted && isTop(o) && (o.Source == 1 || o.Source == 2)) return i;
+        if (o.Selected && !o.Deleted && isTop(o) && (o.Source == SourceCatalogue || o.Source == SourceXModel))
+            return i;
     }
     return -1;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the view interaction asks of the design window: status bar panels, command states, redraws,
-// the catalogue insertion state, context menu and the makers above the scene layer. Every member
-// has a harmless default so that the views work (and tests run) without a design window.
+// What the view interaction asks of its host, the design window's DesignController: status bar
+// panels, command states, redraws, the catalogue insertion state, context menu and the makers above
+// the scene layer. Every member has a harmless default so that the views work (and tests run)
+// without a design window.
 
 #include <QPoint>
 #include <QRectF>

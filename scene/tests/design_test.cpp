@@ -371,15 +371,15 @@ private slots:
         m_w->SelectionChanged();
         m_w->mbOtherObject->trigger();
         QCOMPARE(m_treeOpened, 1);
-        QCOMPARE(m_w->ReplaceIndex, a);
-        m_w->ObjectChosen(300);
+        QCOMPARE(m_w->controller().ReplaceIndex, a);
+        m_w->controller().ObjectChosen(300);
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text, QStringLiteral("Несовпадение типов объектов.\nЗамена невозможна"));
         QCOMPARE(m_msgs[0].title, QStringLiteral("Заменить на другой"));
         QCOMPARE(m_msgs[0].icon, short(app::IconCritical));
         QVERIFY(!obj(scene(), a).Deleted);
         QCOMPARE(scene().SceneCount(), 1);
-        QCOMPARE(m_w->ReplaceIndex, -1);
+        QCOMPARE(m_w->controller().ReplaceIndex, -1);
     }
 
     void replaceKeepsPositionAndTurn()
@@ -392,8 +392,8 @@ private slots:
         const int x = obj(scene(), a).X, y = obj(scene(), a).Y, z = obj(scene(), a).Z;
         obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
-        m_w->cmdReplaceObject();
-        m_w->ObjectChosen(108);
+        m_w->controller().cmdReplaceObject();
+        m_w->controller().ObjectChosen(108);
         QVERIFY(obj(scene(), a).Deleted);
         const int n = scene().SceneCount() - 1;
         QCOMPARE(obj(scene(), n).Width, 800);
@@ -413,7 +413,7 @@ private slots:
         m_w->OptimalFit(true);
         click(m_w->fbInsertObject);
         QCOMPARE(m_treeOpened, 1);
-        m_w->ObjectChosen(106);
+        m_w->controller().ObjectChosen(106);
         QVERIFY(m_w->following());
         const int head = scene().SceneCount() - 1;
         QCOMPARE(obj(scene(), head).turnDegrees(), 0);
@@ -433,7 +433,7 @@ private slots:
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
         QVERIFY(!m_w->following());
         QCOMPARE(m_treeOpened, 2); // the tree opens for the next one
-        m_w->ObjectChosen(102);
+        m_w->controller().ObjectChosen(102);
         QVERIFY(m_w->following());
         QTest::mouseClick(m_w->PicTop, Qt::RightButton, {}, px);
         QVERIFY(!m_w->following());
@@ -447,7 +447,7 @@ private slots:
         scene().SceneObjs.resize(size_t(MaxSceneObjs));
         for (SceneObj &o : scene().SceneObjs)
             o.Deleted = true;
-        m_w->cmdInsertObject();
+        m_w->controller().cmdInsertObject();
         QCOMPARE(m_treeOpened, 0);
         QCOMPARE(m_msgs.size(), 1);
         QVERIFY(m_msgs[0].text.contains(QString::number(MaxSceneObjs)));
@@ -740,7 +740,7 @@ private slots:
         makeWindow();
         viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
         m_w->OptimalFit(true);
-        m_w->ObjectChosen(106);
+        m_w->controller().ObjectChosen(106);
         QVERIFY(m_w->following());
         const QImage before = m_w->PicFront->picture().copy();
         const QPoint px = m_w->PicTop->transform().toPixel(1200, 400).toPoint();

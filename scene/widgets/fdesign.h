@@ -1,14 +1,15 @@
 #pragma once
 // fDesign: the window in which a scene is edited ("Моделирование сцены"), in its three modes:
 // interior design, maket construction and .x files. It hosts the plan, front, side and 3D views,
-// the menus, the toolbar of picture buttons and the status bar; it lays the views out, switches
-// tools and runs the commands. Work that belongs to the modules above the scene (the maket
-// loader, the catalogue tree, the part and maket dialogs, the splash, the title sheet) is reached
-// through DesignServices, which the program fills in at start.
+// the menus, the toolbar of picture buttons and the status bar; it lays the views out, shows the
+// tool state and hands the commands to its DesignController, which holds the rules and asks the
+// window (as its DesignWindowPort) for messages, redraws and dialogs. The forms of the modules
+// above the scene (the catalogue tree, the models list, the front and maket dialogs, the splash,
+// the title sheet) are reached through DesignServices, which the program fills in at start. The
+// window's controls are built in fdesignform.cpp.
 
-#include "builders.h"
+#include "designcontroller.h"
 #include "interaction.h"
-#include "interactionhost.h"
 #include "room.h"
 
 #include <QPointer>
@@ -35,29 +36,34 @@ class Scene3d;
 class View3d;
 class fDesign;
 
-// What the design window asks of the modules above it. Every member may be empty: the window then
-// says plainly that the function is not available in this version.
+// What the design window asks of the modules above it: their forms and dialogs, and the maket
+// header they keep. Every member may be empty: the window then says plainly that the function is
+// not available in this version.
 struct DesignServices {
-    // Shows the catalogue tree (for replacing when window->ReplaceIndex >= 0); a checked choice comes
-    // back through fDesign::ObjectAccepted, a bare object number through fDesign::ObjectChosen.
+    // Shows the catalogue tree (for replacing when the controller's ReplaceIndex >= 0); a checked
+    // choice comes back through DesignController::ObjectAccepted, a bare object number through
+    // DesignController::ObjectChosen.
     std::function<void(fDesign *window)> openCatalogueTree;
     // Checks a chosen catalogue object (shows its own messages) and gives its model type.
     std::function<bool(int objectNr, int &modelType)> lookupForInsert;
-    // Constructor mode: a part drawn as a rectangle (view mm: h along the picture, v height above the
-    // floor, or Z in the plan) in the given view; kind 1 body part, 2 front (the front dialog), 3 back
-    // panel.
-    std::function<void(fDesign *window, int kind, const QRectF &rectMm, int dimension)> makePart;
-    // Constructor mode: "Создать новый" (after the window cleared the scene), "Открыть", "Сохранить",
-    // "Сохранить как ...", "Параметры".
-    std::function<void(fDesign *window)> newMaket;
+    // Constructor mode: the front dialog for a rectangle (view mm: h along the picture, v height
+    // above the floor, or Z in the plan) drawn in the given view.
+    std::function<void(fDesign *window, const QRectF &rectMm, int dimension)> openFrontDialog;
+    // Constructor mode: the front dialog editing the front at index (F4).
+    std::function<bool(fDesign *window, int index)> properties;
+    // Constructor mode: the models list ("Открыть"); its choice comes back through
+    // DesignController::openModel.
     std::function<void(fDesign *window)> openMaket;
-    std::function<void(fDesign *window)> saveMaket;
-    std::function<void(fDesign *window)> saveMaketAs;
-    std::function<void(fDesign *window)> maketParams;
+    // Constructor mode: the maket on screen as the catalogue knows it, its header read for a model
+    // about to be opened (false when it cannot be), forgotten for a new maket, the maket written
+    // under it (false when not stored), and the parameters dialog (for saving, its OK stores).
+    std::function<MaketHeaderInfo()> maketHeader;
+    std::function<bool(fDesign *window, int modelNr)> loadMaketHeader;
+    std::function<void(fDesign *window)> newMaket;
+    std::function<bool(fDesign *window)> storeMaket;
+    std::function<void(fDesign *window, MaketHeaderPurpose purpose)> editMaketHeader;
     // Interior design: stores the order's scene.
     std::function<void(fDesign *window)> storeScene;
-    // Properties of a record (F4); false when there is no dialog for it.
-    std::function<bool(fDesign *window, int index)> properties;
     std::function<void(fDesign *window)> suiteProperties;
     std::function<void()> showAbout;
     // Shows the order title sheet when there is one; false when there is none.
@@ -67,14 +73,16 @@ struct DesignServices {
 void setDesignServices(const DesignServices &services);
 DesignServices &designServices();
 
-class fDesign : public QWidget, public RoomHost, public InteractionHost
+class fDesign : public QWidget, public RoomHost, public DesignWindowPort
 {
     Q_OBJECT
 public:
     explicit fDesign(Scene &scene, QWidget *parent = nullptr);
 
     Scene &scene() const { return m_scene; }
-    ToolState &tools() { return m_tools; }
+    // The rules of the window: tools, insertion, the commands' questions. The views' host.
+    DesignController &controller() { return m_ctl; }
+    ToolState &tools() { return m_ctl.tools(); }
     ~fDesign() override;
 
     // ---- modes
@@ -87,7 +95,6 @@ public:
     void ReShowWalls();
     void ReShowPodiums(bool onlyLast = false);
     void OptimalFit(bool all = true);
-    void SetSelStates(bool constructorObjects, bool onlyConstructorOrXFilesObjects);
     // Presses a tool button (null: the focused one) and selects its tool.
     void DoChecks(Button *ac, bool doNotEnterFocus = false);
     void MovePic2Center(QWidget *pic);
@@ -96,38 +103,16 @@ public:
     void ActivatePopup(int x, int y);
     // Selection changed: frame, status bar, command states and views.
     void SelectionChanged(bool redraw = true);
-    // The catalogue tree's choice: checked through the lookup service, then as ObjectAccepted.
-    void ObjectChosen(int objectNr);
-    // A checked choice of the given model type: inserts, or replaces while ReplaceIndex is set.
-    void ObjectAccepted(int objectNr, int modelType);
-    // Inserts (or replaces with) an object whose model type is already known.
-    // Builds a catalogue object through the builders and says what went wrong; the head or -1.
-    int loadObject(int objectNr, int type, const Placement &at);
-    void InsertChosen(int objectNr, int modelType);
-    void ReplaceWith(int objectNr, int modelType);
-    // Ends an insertion that follows the mouse.
-    void EndInsertion();
-    // Constructor mode: a part just made by a dialog follows the mouse in the current view until a
-    // click places it.
-    void FollowNewPart(int index);
-    // Refreshes the constructor's overall size label.
-    void ShowModelSize();
     void setConstructorCaption(const QString &caption);
 
-    // ---- commands
-    void cmdInsertObject();
-    void cmdReplaceObject();
-    void cmdMirror();
-    void cmdProperties();
+    // ---- commands of the window itself (the rest are the controller's)
     void cmdDelete();
-    void cmdClone();
     void cmdZoom(int percent);
     void cmdOptimal();
     void cmdMakeRoom();
     void cmdRoomColors();
     void cmdDeleteWalls();
     void cmdDeletePodiums();
-    void cmdSave();
     void cmdNew();
     void cmdSavePictures();
     void cmdAbout();
@@ -139,35 +124,46 @@ public:
     void setRoomButtonTip(const QString &tip) override;
     void refitViews(bool plan, bool front, bool side) override;
 
-    // ---- InteractionHost
+    // ---- DesignWindowPort
+    short showMessage(const QString &text, short icon, short buttons, const QString &title) override;
+    void notAvailable(const QString &what) override;
     void setStatusName(const QString &text) override;
     void setStatusSize(const QString &text) override;
-    void refreshStatus() override;
+    void refreshStatus() override { SayZize(); }
     void setSelStates(bool constructorObjects, bool onlyConstructorOrXFilesObjects) override;
+    void refreshSizeLabel() override;
     bool redrawViews(bool onlySelected) override;
     void update3D() override;
     void focus3D() override;
     void setSideView(int dimension) override;
-    bool insertingObject() const override { return m_inserting; }
-    bool objectFollowsMouse() const override { return m_following; }
-    void stopFollowing() override { m_following = false; }
-    void insertNext() override;
-    void endInsertion() override { EndInsertion(); }
-    void openCatalogue() override { cmdInsertObject(); }
-    void setMoveTool() override;
     void contextMenu(const QPoint &globalPos) override;
-    void storeScene() override { cmdSave(); }
-    void openProperties() override { cmdProperties(); }
-    void askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos) override;
-    void refreshSizeLabel() override { ShowModelSize(); }
-    void makePart(const QRectF &rectMm, int dimension, int kind, int color) override;
+    bool askPodiumHeight(int podium, const QPoint &globalPos) override;
+    void selectionChanged(bool redraw) override { SelectionChanged(redraw); }
+    void setMoveTool() override;
+    void showPlanAsMain() override;
+    void followInPlan(int head) override;
+    int commandViewDimension() const override;
+    void followInCommandView() override;
+    void maketOpened() override;
+    bool openCatalogueTree(int replaceIndex) override;
+    bool lookupForInsert(int objectNr, int &modelType) override;
+    bool showProperties(const PropertiesTarget &target) override;
+    bool openFrontDialog(const QRectF &rectMm, int dimension) override;
+    bool openModelsList() override;
+    MaketHeaderInfo maketHeader() const override;
+    bool loadMaketHeader(int modelNr) override;
+    void newMaketHeader() override;
+    bool storeMaket() override;
+    bool editMaketHeader(MaketHeaderPurpose purpose) override;
+    bool storeOrderScene() override;
+    bool showTitle() override;
+    void unloadAll() override;
 
     // ---- state for the views and tests
-    int state() const { return m_state; }
-    int toolKind() const { return m_toolKind; }
-    int ReplaceIndex = -1;
-    bool following() const { return m_following; }
-    bool inserting() const { return m_inserting; }
+    int state() const { return m_ctl.tools().Tool; }
+    int toolKind() const { return m_ctl.tools().ToolKind; }
+    bool following() const { return m_ctl.following(); }
+    bool inserting() const { return m_ctl.inserting(); }
     QWidget *mainPicture() const { return m_main; }
     // The current 2D view, or null when the 3D view is main.
     View3d *currentView() const;
@@ -234,6 +230,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    static constexpr int ButtonPx = 30; // a toolbar button
+    static constexpr int DropPx = 14;   // the drop-down half of a split button
+    static constexpr int TogglePx = 22; // the small switches beside the status bar
+    static constexpr int StatusPx = 20; // the status bar
+
     void buildMenus();
     void buildToolbar();
     void buildStatus();
@@ -246,25 +247,19 @@ private:
     void joinSplit(Button *main, Button *dd);
     void fillXFiles();
     bool isPicture(QObject *o, QWidget **pic) const;
-    void pic3dMouse(QEvent *e);
-    void startFollowing(int head);
+    // DoChecks with the tool the walls button starts from (walls or podium).
+    void pressTool(Button *ac, bool doNotEnterFocus, int state);
     void viewZoomed(View3d *v);
-    bool sceneHasContent() const;
     void redrawAll();
-    QString notAvailable(const QString &what);
 
     bool m_ctr = false;
     bool m_x = false;
     Scene &m_scene;
-    ToolState m_tools;
-    int m_state = ToolMove;
-    int m_toolKind = 0;
+    DesignController m_ctl;
     QPointer<Button> m_pressedTool;
     QWidget *m_main = nullptr;
     int m_picturesTop = 0;
     QSize m_lastSize;
-    bool m_following = false;
-    bool m_inserting = false;
     int m_wheelDir = 1;
     std::unique_ptr<Scene3d> m_scene3d;
     bool m_xNameFromFile = true;
