@@ -22,11 +22,6 @@ namespace
 
 ViewSurface g_nullSurface;
 
-InteractionHost &host()
-{
-    return *interactionHost();
-}
-
 // Even-odd test: podiums may be drawn concave.
 bool insidePodium(const Podium &p, double x, double z)
 {
@@ -73,7 +68,8 @@ float PodiumHeightAt(Scene &scene, float x, float z, const QPointF *corners, int
 }
 
 Interaction::Interaction(Scene &scene, ToolState &tools, ViewTransform &view, ViewSurface *surface)
-    : m_scene(scene), m_tools(tools), m_view(view), m_surface(surface ? surface : &g_nullSurface)
+    : m_scene(scene), m_tools(tools), m_host(&defaultInteractionHost()), m_view(view),
+      m_surface(surface ? surface : &g_nullSurface)
 {
     auto walls = std::make_unique<WallTool>(*this, scene);
     auto podium = std::make_unique<PodiumTool>(*this, scene);
@@ -92,6 +88,11 @@ Interaction::Interaction(Scene &scene, ToolState &tools, ViewTransform &view, Vi
 }
 
 Interaction::~Interaction() = default;
+
+void Interaction::setHost(InteractionHost *host)
+{
+    m_host = host ? host : &defaultInteractionHost();
+}
 
 Tool *Interaction::toolFor(int code) const
 {

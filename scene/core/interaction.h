@@ -5,6 +5,7 @@
 // millimetres through its ViewTransform, so tests drive it without a window; the widget converts
 // its events and paints the overlay.
 
+#include "interactionhost.h"
 #include "room.h"
 #include "toolstate.h"
 #include "viewsurface.h"
@@ -49,6 +50,10 @@ public:
     Interaction &operator=(const Interaction &) = delete;
 
     Scene &scene() const { return m_scene; }
+    // The window side of the views (status bar, redraws, insertion, dialogs); without one the
+    // default host, whose callbacks do nothing.
+    InteractionHost &host() const { return *m_host; }
+    void setHost(InteractionHost *host);
     ToolState &tools() const { return m_tools; }
 
     int dimension() const { return m_view.Dimension(); }
@@ -106,6 +111,7 @@ private:
 
     Scene &m_scene;
     ToolState &m_tools;
+    InteractionHost *m_host;
     ViewTransform &m_view;
     ViewSurface *m_surface;
     Overlay m_overlay;

@@ -9,7 +9,6 @@ namespace scene
 namespace
 {
 InteractionHost g_defaultHost;
-InteractionHost *g_host = &g_defaultHost;
 } // namespace
 
 void InteractionHost::askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos)
@@ -20,13 +19,9 @@ void InteractionHost::askPodiumHeight(Scene &scene, ToolState &tools, int podium
     setMoveTool();
 }
 
-void setInteractionHost(InteractionHost *host)
+InteractionHost &defaultInteractionHost()
 {
-    g_host = host ? host : &g_defaultHost;
-}
-InteractionHost *interactionHost()
-{
-    return g_host;
+    return g_defaultHost;
 }
 
 } // namespace scene

@@ -93,7 +93,7 @@ public:
     virtual void slideLeg(int dimension, float h, float v) { (void)dimension, (void)h, (void)v; }
 };
 
-void setInteractionHost(InteractionHost *host);
-InteractionHost *interactionHost();
+// The host of views without a window: every callback does nothing.
+InteractionHost &defaultInteractionHost();
 
 } // namespace scene

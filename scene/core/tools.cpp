@@ -21,11 +21,6 @@ namespace
 
 constexpr double VerticalSlope = 9999999;
 
-InteractionHost &host()
-{
-    return *interactionHost();
-}
-
 // dz/dx of a segment; vertical segments get +-9999999 by their direction in Z.
 double slopeOf(const QPointF &a, const QPointF &b)
 {
@@ -730,6 +725,11 @@ bool PanTool::mouseUp(const ToolEvent &e)
         switchToMove();
     }
     return false;
+}
+
+InteractionHost &Tool::host() const
+{
+    return m_ia.host();
 }
 
 } // namespace scene

@@ -51,6 +51,7 @@ public:
 protected:
     // What the tools share, kept by the interaction.
     Interaction &ia() const { return m_ia; }
+    InteractionHost &host() const;
     Scene &scene() const;
     ToolState &tools() const;
     ViewSurface &surface() const;

@@ -139,7 +139,6 @@ private slots:
         tools.ToolKind = 0;
         tools.CtrlDown = tools.ShiftDown = tools.AltDown = false;
         tools.AxisLock = AxisNone;
-        setInteractionHost(nullptr);
         app::setMessageHandler(nullptr);
     }
 
@@ -370,11 +369,11 @@ private slots:
     void rotateToolTurnsInSteps()
     {
         RecordingHost h;
-        setInteractionHost(&h);
         const int i = cabinet(scene(), 0, 0);
         tools.Tool = ToolRotate;
         ViewTransform v = unitView(ViewPlan);
         Interaction ia(scene(), tools, v);
+        ia.setHost(&h);
         // Down on the cabinet right of its centre, then round by about 50 degrees clockwise.
         ia.mouseDown(L, {200, 0});
         ia.mouseMove(L, {200, 100});
@@ -655,11 +654,11 @@ private slots:
     {
         RecordingHost h;
         h.inserting = true;
-        setInteractionHost(&h);
         const int i = cabinet(scene(), 0, 0);
         SelectOnly(scene(), i);
         ViewTransform v = unitView(ViewPlan);
         Interaction ia(scene(), tools, v);
+        ia.setHost(&h);
         ia.ReDefineSelRect(false);
         ia.SetMousePtSelRectToCentre();
         ia.mouseMove(0, {1000, 500});
@@ -784,9 +783,9 @@ private slots:
         QFETCH(QList<QPointF>, stroke);
         QFETCH(bool, needsClick);
         ToolHost h;
-        setInteractionHost(&h);
         ViewTransform v = unitView(ViewFront);
         Interaction ia(scene(), tools, v);
+        ia.setHost(&h);
         ia.ToDoIt(ToolPart);
         tools.ToolKind = KindFront;
         ia.mouseDown(L, stroke.first());
@@ -812,9 +811,9 @@ private slots:
     void itemToolForwardsToTheWindow()
     {
         ToolHost h;
-        setInteractionHost(&h);
         ViewTransform v = unitView(ViewPlan);
         Interaction ia(scene(), tools, v);
+        ia.setHost(&h);
         ia.ToDoIt(ToolItem);
         ia.mouseDown(L, {13, 27});
         QVERIFY(!ia.mouseUp(R, {313, 427})); // consumed by the window: no context menu

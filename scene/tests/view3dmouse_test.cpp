@@ -72,9 +72,9 @@ private slots:
         tools.ToolKind = 0;
         tools.CtrlDown = tools.ShiftDown = tools.AltDown = false;
         m_host = MenuHost{};
-        setInteractionHost(&m_host);
         app::setMessageHandler(nullptr);
         m_view = new View3d(scene(), tools, nullptr, ViewPlan);
+        m_view->interaction().setHost(&m_host);
         m_view->resize(800, 600);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view));
@@ -88,7 +88,6 @@ private slots:
     {
         delete m_view;
         m_view = nullptr;
-        setInteractionHost(nullptr);
     }
 
     void dragRedrawsOnlyTheSelectionOverTheBackBuffer()
@@ -197,6 +196,7 @@ private slots:
         QWidget window;
         window.resize(1200, 600);
         View3d *small = new View3d(scene(), tools, &window, ViewPlan);
+        small->interaction().setHost(&m_host);
         small->setGeometry(800, 0, 400, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -96,9 +96,10 @@ fDesign::fDesign(Scene &scene, QWidget *parent) : QWidget(parent), m_scene(scene
         for (QWidget *c : w->findChildren<QWidget *>())
             c->installEventFilter(this);
     }
-    setInteractionHost(&m_ctl);
-    for (View3d *v : {PicTop, PicFront, PicLeft})
+    for (View3d *v : {PicTop, PicFront, PicLeft}) {
+        v->interaction().setHost(&m_ctl);
         connect(v, &View3d::zoomed, this, [this, v] { viewZoomed(v); });
+    }
 
     buildMenus();
     buildToolbar();
@@ -136,7 +137,6 @@ fDesign::fDesign(Scene &scene, QWidget *parent) : QWidget(parent), m_scene(scene
 fDesign::~fDesign()
 {
     if (roomHost() == this) setRoomHost(nullptr);
-    if (interactionHost() == &m_ctl) setInteractionHost(nullptr);
     // The picture lets go of the 3D scene before the scene goes.
     delete Pic3D;
     Pic3D = nullptr;

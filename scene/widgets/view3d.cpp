@@ -254,7 +254,7 @@ void View3d::mouseMoveEvent(QMouseEvent *event)
 void View3d::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_interaction.mouseUp(int(event->button()), event->position(), int(event->modifiers())))
-        interactionHost()->contextMenu(mapToGlobal(event->position().toPoint()));
+        m_interaction.host().contextMenu(mapToGlobal(event->position().toPoint()));
 }
 
 void View3d::keyPressEvent(QKeyEvent *event)
