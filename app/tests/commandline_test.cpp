@@ -58,11 +58,7 @@ private slots:
             auto d = db::Database::open(app::session().DatabasePath());
             d->execute("drop table price");
         }
-        QByteArray bytes = damage == "empty" ? QByteArray() : readAll(app::session().DatabasePath());
-        if (damage == "garbage")
-            for (qsizetype i = bytes.size() - 8192; i < bytes.size(); ++i)
-                bytes[i] = char(0xA5);
-        writeFile(app::session().DatabasePath(), bytes);
+        damageDatabaseFile(app::session().DatabasePath(), damage);
         const QString bak = app::session().DataFolder() + "/Data.bak";
         writeFile(bak, "the last good database");
 

@@ -324,11 +324,8 @@ private slots:
             db::current()->execute("drop table price");
             CloseDataBase();
         }
-        QByteArray bytes = damage == "empty" ? QByteArray() : readAll(app::session().DatabasePath());
-        if (damage == "garbage")
-            for (qsizetype i = bytes.size() - 8192; i < bytes.size(); ++i)
-                bytes[i] = char(0xA5);
-        writeFile(app::session().DatabasePath(), bytes);
+        damageDatabaseFile(app::session().DatabasePath(), damage);
+        const QByteArray bytes = readAll(app::session().DatabasePath());
         const QString bak = app::session().DataFolder() + "/Data.bak";
         writeFile(bak, "the last good database");
         QVERIFY(!CompactDataBase(app::session(), "Data", true, nullptr, &error));

@@ -9,11 +9,6 @@ namespace db
 class Database;
 }
 
-namespace scene
-{
-class Scene;
-}
-
 namespace geometry
 {
 

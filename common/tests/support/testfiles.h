@@ -18,3 +18,14 @@ inline void writeFile(const QString &path, const QByteArray &data)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
 }
+
+// Leaves the database file as a failed disk or copy would: "empty" (no bytes), "garbage" (its last
+// 8 KB scribbled over) or, for any other damage, as it is.
+inline void damageDatabaseFile(const QString &path, const QString &damage)
+{
+    QByteArray bytes = damage == QLatin1String("empty") ? QByteArray() : readAll(path);
+    if (damage == QLatin1String("garbage"))
+        for (qsizetype i = bytes.size() - 8192; i < bytes.size(); ++i)
+            bytes[i] = char(0xA5);
+    writeFile(path, bytes);
+}
