@@ -19,6 +19,7 @@ struct BoardShape {
     std::array<float, 4> r{};        // radius of a rounded corner or run of a cut along the length, cm
     float Radius = 0;                // bending radius of the whole board, mm; 0 flat
     int Obj = -1;                    // index of the owning record in SceneObjs
+    bool operator==(const BoardShape &) const = default;
 };
 
 } // namespace scene

@@ -11,6 +11,7 @@
 #include "utilities.h"
 #include "viewtransform.h"
 
+#include <QScopeGuard>
 #include <cmath>
 
 namespace scene
@@ -66,8 +67,37 @@ QString OverwriteQuestion(const MaketHeaderInfo &header)
         .arg(header.nr);
 }
 
-DesignController::DesignController(Scene &scene, DesignWindowPort &window) : m_scene(scene), m_window(window)
+DesignController::DesignController(Scene &scene, DesignWindowPort &window)
+    : m_scene(scene), m_window(window), m_history(scene)
 {
+    m_history.setRestoredCallback([this] { m_window.designRestored(); });
+}
+
+// ====================================================================== undo and redo
+
+void DesignController::cmdUndo()
+{
+    endInsertion();
+    m_history.undo();
+}
+
+void DesignController::cmdRedo()
+{
+    endInsertion();
+    m_history.redo();
+}
+
+void DesignController::forgetHistory()
+{
+    m_insertStep = false;
+    m_history.clear();
+}
+
+void DesignController::endInsertStep()
+{
+    if (!m_insertStep) return;
+    m_insertStep = false;
+    m_history.end(QStringLiteral("Вставка"));
 }
 
 bool DesignController::ctrMode() const
@@ -113,6 +143,7 @@ void DesignController::endInsertion()
 {
     m_following = false;
     m_inserting = false;
+    endInsertStep();
 }
 
 void DesignController::cmdInsertObject()
@@ -167,6 +198,12 @@ InsertOutcome DesignController::InsertChosen(int objectNr, int type)
     endInsertion();
     ReplaceIndex = -1;
     if (!hasRoomOrSay(1, kInsertTitle)) return InsertOutcome::Refused;
+    // The step stays open while the new object follows the mouse: placing it is part of inserting.
+    m_history.begin();
+    m_insertStep = true;
+    const auto closeStep = qScopeGuard([this] {
+        if (!m_following) endInsertStep();
+    });
     if (isModel(type)) {
         DeselectAll(m_scene);
         // The object follows the mouse from the start, so the loader keeps its mounting height.
@@ -213,6 +250,7 @@ InsertOutcome DesignController::ReplaceWith(int objectNr, int type)
     const SceneObj o = m_scene.SceneObjs[size_t(old)];
     const int turn = o.turnDegrees() % 360;
     endInsertion();
+    HistoryStep step(&m_history, QStringLiteral("Замена"));
     DeselectAll(m_scene);
     // The new object is built first: when it cannot be loaded the old one stays.
     const int head =
@@ -298,7 +336,10 @@ void DesignController::cmdMirror()
         sayIn(MirrorRefusal(), app::IconInformation, QString());
         return;
     }
-    MirrorLeftRight(m_scene, head, app::LoadingScene());
+    {
+        HistoryStep step(&m_history, QStringLiteral("Левый <-> правый"));
+        MirrorLeftRight(m_scene, head, app::LoadingScene());
+    }
     m_window.selectionChanged(true);
 }
 
@@ -312,6 +353,7 @@ void DesignController::cmdClone()
     if (m_window.showMessage(DuplicateQuestion(n), app::IconQuestion, app::ButtonsYesNo, QString()) !=
         app::ResultFirst)
         return;
+    HistoryStep step(&m_history, QStringLiteral("Дубликат"));
     if (DuplicateSelection(m_scene) < 0) {
         sayIn(SceneFullText(), app::IconExclamation, QString());
         return;
@@ -368,6 +410,7 @@ void DesignController::cmdProperties()
     m_window.setMoveTool();
     const PropertiesTarget t = propertiesTarget();
     if (t.kind == PropertiesTarget::Nothing) return;
+    HistoryStep step(&m_history, QStringLiteral("Свойства"));
     if (!m_window.showProperties(t)) m_window.notAvailable(t.what);
 }
 
@@ -378,6 +421,7 @@ bool DesignController::deleteWalls()
     if (m_window.showMessage(QStringLiteral("Удалить стены ?"), app::IconQuestion, app::ButtonsYesNoCancel,
                              QString()) != app::ResultFirst)
         return false;
+    HistoryStep step(&m_history, QStringLiteral("Удаление стен"));
     DeleteWalls(m_scene);
     return true;
 }
@@ -387,6 +431,7 @@ bool DesignController::deletePodiums()
     if (m_window.showMessage(QStringLiteral("Удалить подиумы ?"), app::IconQuestion, app::ButtonsYesNoCancel,
                              QString()) != app::ResultFirst)
         return false;
+    HistoryStep step(&m_history, QStringLiteral("Удаление подиумов"));
     DeletePodiums(m_scene);
     return true;
 }
@@ -422,6 +467,7 @@ void DesignController::saveMaket()
 
 void DesignController::storeScene()
 {
+    const auto stored = qScopeGuard([this] { syncStored(); });
     if (ctrMode())
         saveMaket();
     else if (xMode())
@@ -433,6 +479,7 @@ void DesignController::storeScene()
 void DesignController::cmdSaveAs()
 {
     if (!ctrMode()) return storeScene();
+    const auto stored = qScopeGuard([this] { syncStored(); });
     if (!checkMaketParts()) return;
     if (!m_window.editMaketHeader(MaketHeaderPurpose::SaveAsNew))
         m_window.notAvailable(QStringLiteral("Сохранение макета"));
@@ -440,8 +487,15 @@ void DesignController::cmdSaveAs()
 
 void DesignController::cmdMaketParams()
 {
+    const auto stored = qScopeGuard([this] { syncStored(); });
     if (!m_window.editMaketHeader(MaketHeaderPurpose::EditProperties))
         m_window.notAvailable(QStringLiteral("Параметры макета"));
+}
+
+void DesignController::syncStored()
+{
+    // A store clears the flag of unsaved changes: the design as it stands is the stored one.
+    if (!(ctrMode() ? m_scene.MaketModified : m_scene.OrderChanged)) m_history.markStored();
 }
 
 bool DesignController::saveChangesFirst(bool overwriteQuestion)
@@ -478,6 +532,7 @@ bool DesignController::cmdNew()
     if (!saveChangesFirst(false)) return false;
     m_scene.ClearScene();
     m_scene.MaketModified = false;
+    forgetHistory();
     m_window.newMaketHeader();
     return true;
 }
@@ -496,6 +551,7 @@ bool DesignController::openModel(int modelNr)
     const BuildResult r = builders().openModel(m_scene, modelNr);
     if (!r.reason.isEmpty()) sayIn(r.reason, app::IconCritical, QStringLiteral("Загрузка макета"));
     m_scene.MaketModified = false;
+    forgetHistory();
     m_window.maketOpened();
     return true;
 }
@@ -503,7 +559,10 @@ bool DesignController::openModel(int modelNr)
 CloseOutcome DesignController::requestClose()
 {
     endInsertion();
-    if (interiorMode() && m_window.showTitle()) return CloseOutcome::HideToTitle;
+    if (interiorMode() && m_window.showTitle()) {
+        forgetHistory();
+        return CloseOutcome::HideToTitle;
+    }
     // Without a title sheet to return to, closing ends the section: a kitchen on screen would be
     // lost without a word.
     bool content = m_scene.WallCount() > 0 || m_scene.PodiumCount() > 0;
@@ -521,6 +580,7 @@ CloseOutcome DesignController::requestClose()
         m_scene.MaketModified = false;
         m_window.newMaketHeader();
     }
+    forgetHistory();
     m_window.unloadAll();
     return CloseOutcome::Close;
 }

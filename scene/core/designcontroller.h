@@ -7,6 +7,7 @@
 // DesignWindowPort, so that it runs (and is tested) without any window.
 
 #include "builders.h"
+#include "designhistory.h"
 #include "interactionhost.h"
 #include "toolstate.h"
 
@@ -117,6 +118,12 @@ public:
     virtual void followInCommandView() {}
     // Constructor: a maket was opened (caption, fitted views, selection, 3D).
     virtual void maketOpened() {}
+    // Undo or redo put a state of the design back: views, selection, commands and 3D follow.
+    virtual void designRestored()
+    {
+        selectionChanged(true);
+        update3D();
+    }
 
     // ---- forms of the modules above the scene; false when the window has none
     // The catalogue tree, for inserting or for replacing replaceIndex.
@@ -182,6 +189,15 @@ public:
     bool xMode() const;
     bool interiorMode() const { return !ctrMode() && !xMode(); }
 
+    // ---- undo and redo
+    DesignHistory &history() { return m_history; }
+    DesignHistory *history() const override { return &m_history; }
+    // Ctrl+Z, Ctrl+Shift+Z / Ctrl+Y: an object following the mouse is put down first.
+    void cmdUndo();
+    void cmdRedo();
+    // A loaded or new design, or the section left: the steps are forgotten.
+    void forgetHistory();
+
     // ---- tools
     // "Перемещение ножек": the move tool takes only the legs of bases.
     void moveLegs();
@@ -243,7 +259,11 @@ public:
     // ---- the InteractionHost rules
     bool insertingObject() const override { return m_inserting; }
     bool objectFollowsMouse() const override { return m_following; }
-    void stopFollowing() override { m_following = false; }
+    void stopFollowing() override
+    {
+        m_following = false;
+        endInsertStep();
+    }
     void insertNext() override;
     void endInsertion() override;
     void openCatalogue() override { cmdInsertObject(); }
@@ -274,10 +294,16 @@ private:
     void saveMaket();
     // "Сохранить изменения?" before the maket on screen goes; false when it stays.
     bool saveChangesFirst(bool overwriteQuestion);
+    // After a store: when the flag of unsaved changes is clear, the history marks the stored state.
+    void syncStored();
+    // The insertion of an object that follows the mouse is one step with its placing.
+    void endInsertStep();
 
     Scene &m_scene;
     DesignWindowPort &m_window;
     ToolState m_tools;
+    mutable DesignHistory m_history;
+    bool m_insertStep = false;
     bool m_following = false;
     bool m_inserting = false;
 };

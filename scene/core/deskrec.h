@@ -6,6 +6,7 @@ namespace scene
 
 struct DeskRec {
     int Owner = -1; // index of the record in SceneObjs that owns this entry
+    bool operator==(const DeskRec &) const = default;
 };
 
 } // namespace scene

@@ -16,6 +16,7 @@ struct FrontRec {
     std::uint8_t InsertKind = 0;   // 0 none, 1 glass, 2 lattice, 3 bars, 4 louvres
     float Radius = 0;              // bending radius, mm; 0 flat
     bool UnsizableByWidth = false; // on a cabinet resize the width changes by the cabinet's change
+    bool operator==(const FrontRec &) const = default;
 };
 
 } // namespace scene

@@ -24,6 +24,7 @@ struct HandleRec {
     int SketchCount = 0;
     int FaceLineStart = -1; // first of its segments on the front's first face
     int FaceLineCount = 0;
+    bool operator==(const HandleRec &) const = default;
 };
 
 } // namespace scene

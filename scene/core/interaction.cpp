@@ -2,6 +2,7 @@
 
 #include "builders.h"
 #include "codes.h"
+#include "designhistory.h"
 #include "interactionhost.h"
 #include "objsketch.h"
 #include "scene.h"
@@ -293,6 +294,11 @@ void Interaction::mouseDown(int button, const QPointF &px, int modifiers)
     m_anchorPx = m_currentPx = px;
     m_moved = false;
     m_swallowUp = false;
+    // Whatever a press, the moves and the release change (one drag, one wall, one turn) is one step.
+    if (DesignHistory *h = host().history(); h && !m_mouseStep) {
+        h->begin();
+        m_mouseStep = true;
+    }
     if (Tool *t = toolFor(m_tools.Tool)) t->mouseDown({button, toMm(px), px, px, false});
 }
 
@@ -314,6 +320,10 @@ bool Interaction::mouseUp(int button, const QPointF &px, int modifiers)
     m_moved = false;
     if (m_swallowUp) menu = false;
     m_swallowUp = false;
+    if (m_mouseStep) {
+        m_mouseStep = false;
+        if (DesignHistory *h = host().history()) h->end();
+    }
     return menu;
 }
 
@@ -337,6 +347,7 @@ void Interaction::switchToMove()
 
 bool Interaction::keyDown(int key, int modifiers)
 {
+    HistoryStep change(host().history(), QString());
     const bool ctrl = (modifiers & Qt::ControlModifier) != 0 || m_tools.CtrlDown;
     const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
     const float step = 100 * m_view.ViewScale();

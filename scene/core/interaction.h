@@ -126,6 +126,7 @@ private:
     bool m_rotating = false;  // a rotation is in progress
     bool m_escape = false;    // Esc is releasing the tools
     bool m_swallowUp = false; // the tool used the button's press: its release opens no menu
+    bool m_mouseStep = false; // an undo step is open from the press to the release
 };
 
 } // namespace scene

@@ -13,11 +13,15 @@ namespace scene
 
 class Scene;
 struct ToolState;
+class DesignHistory;
 
 class InteractionHost
 {
 public:
     virtual ~InteractionHost() = default;
+
+    // The undo steps the views' changes go to; none without a design window.
+    virtual DesignHistory *history() const { return nullptr; }
 
     // ---- status bar: panels "name" and "size"
     virtual void setStatusName(const QString &text) { (void)text; }

@@ -6,6 +6,7 @@ namespace scene
 
 struct LlItem {
     int Owner = -1; // index of the record in SceneObjs that owns this entry
+    bool operator==(const LlItem &) const = default;
 };
 
 } // namespace scene

@@ -28,6 +28,8 @@ public:
     virtual void sceneCleared() {}
     virtual void objectAppended(int index) { (void)index; }
     virtual void objectDeleted(int index) { (void)index; }
+    // The records from count on were taken away (an insertion was undone).
+    virtual void objectsTruncated(int count) { (void)count; }
     // The record's mesh (Faces) or colour changed and its 3D frame must be rebuilt.
     virtual void objectMeshChanged(int index) { (void)index; }
     // Position or turn changed.

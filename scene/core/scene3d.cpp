@@ -208,6 +208,17 @@ void Scene3d::objectDeleted(int index)
     changed();
 }
 
+void Scene3d::objectsTruncated(int count)
+{
+    for (int i = count; i < int(ObjFrames.size()); ++i)
+        dropObject(i);
+    if (int(ObjFrames.size()) > count) {
+        ObjFrames.resize(size_t(count));
+        m_builtTurn.resize(size_t(count));
+    }
+    changed();
+}
+
 void Scene3d::objectMeshChanged(int index)
 {
     buildObject(index);

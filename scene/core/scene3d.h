@@ -68,6 +68,7 @@ public:
     void sceneCleared() override;
     void objectAppended(int index) override;
     void objectDeleted(int index) override;
+    void objectsTruncated(int count) override;
     void objectMeshChanged(int index) override;
     void objectMoved(int index) override;
     void roomChanged() override;

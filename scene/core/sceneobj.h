@@ -2,6 +2,8 @@
 // Records of the scene: objects and their parts, their 2D sketches and mesh faces, walls, podiums.
 // Plain data; the operations that fill and change them live with the makers and the views.
 
+#include "cowvector.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -12,10 +14,12 @@ namespace scene
 
 struct Vec3f {
     float x = 0, y = 0, z = 0;
+    bool operator==(const Vec3f &) const = default;
 };
 
 struct Pt2f {
     float h = 0, v = 0; // horizontal, vertical in the view's own axes
+    bool operator==(const Pt2f &) const = default;
 };
 
 // Colours are Windows-style RGB longs: red in the low byte (0x00BBGGRR).
@@ -24,8 +28,8 @@ using RgbLong = std::int32_t;
 // One sketch of an object for one 2D view, in mm relative to the record's position.
 // Line vertical values grow upwards on the drawing (stored negated against scene Y).
 struct ObjView {
-    std::vector<float> StX, StY, EnX, EnY; // parallel arrays, one entry per segment
-    std::array<Pt2f, 4> Outline{};         // (min h,min v) (max h,min v) (max h,max v) (min h,max v)
+    CowVector<float> StX, StY, EnX, EnY; // parallel arrays, one entry per segment
+    std::array<Pt2f, 4> Outline{};       // (min h,min v) (max h,min v) (max h,max v) (min h,max v)
 
     int lineCount() const { return int(StX.size()); }
     void clearLines()
@@ -42,6 +46,7 @@ struct ObjView {
         EnX.push_back(ex);
         EnY.push_back(ey);
     }
+    bool operator==(const ObjView &) const = default;
 };
 
 // Sketch indexes: 0 plan; 1..4 the object's own side views (1 = front); 5, 6 front and side outline
@@ -58,6 +63,7 @@ struct ObjFace {
     short LineCount = 0;
     RgbLong Color = -1;     // face colour; -1 means the record's Color
     float Transparency = 0; // 0 opaque .. 1 invisible (glass about 0.6)
+    bool operator==(const ObjFace &) const = default;
 };
 
 // Kind codes of parts of a composed object
@@ -67,8 +73,8 @@ struct SceneObj {
     bool ChangedLR = false;
     std::array<ObjView, ViewCount> Views;
     std::array<std::array<float, 2>, 4> Footprint{}; // plan outline corrected by the side and back gaps
-    std::vector<Vec3f> EdgeStart, EdgeEnd;           // visible mesh edges, mm, relative to position
-    std::vector<ObjFace> Faces;
+    CowVector<Vec3f> EdgeStart, EdgeEnd;             // visible mesh edges, mm, relative to position
+    CowVector<ObjFace> Faces;
     int FaceCount = 0;
     int X = 0, Y = 0, Z = 0; // reference point, mm; Y = -PlaceHeight
     int SelDX = 0, SelDY = 0;
@@ -122,11 +128,13 @@ struct SceneObj {
     int TiltPart = -1;
 
     int turnDegrees() const { return Quarter * 90 + AngleRest; }
+    bool operator==(const SceneObj &) const = default;
 };
 
 // One straight wall segment in plan, mm.
 struct Wall {
     int StX = 0, StZ = 0, EnX = 0, EnZ = 0;
+    bool operator==(const Wall &) const = default;
 };
 
 // A raised floor area: a closed polygon in plan and its height, mm.
@@ -134,6 +142,7 @@ struct Podium {
     std::vector<float> X, Z;
     float Height = 0;
     int cornerCount() const { return int(X.size()); }
+    bool operator==(const Podium &) const = default;
 };
 
 // The rectangle around the selected records in the view last used for selecting.
@@ -143,6 +152,7 @@ struct SelFrameRec {
     Pt2f SnapCorner{}, SnapCorner0{}; // selected outline corner nearest to the frame's first corner
     Pt2f SnapOffset{}, SnapOffset0{}; // its offset from the centre
     int PartCount = 0;
+    bool operator==(const SelFrameRec &) const = default;
 };
 
 } // namespace scene

@@ -6,6 +6,7 @@ namespace scene
 
 struct XColorRec {
     int Owner = -1; // index of the record in SceneObjs that owns this entry
+    bool operator==(const XColorRec &) const = default;
 };
 
 } // namespace scene

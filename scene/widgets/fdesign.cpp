@@ -154,6 +154,8 @@ void fDesign::showEvent(QShowEvent *e)
     Relayout(true);
     // A pending leg-moving mode does not survive a return to the window.
     m_ctl.dropLegFilter();
+    // Coming back from the title sheet (or with another order) starts a new history.
+    if (!e->spontaneous()) m_ctl.forgetHistory();
 }
 
 // ====================================================================== main view
@@ -363,6 +365,7 @@ void fDesign::cmdMakeRoom()
         cmdRoomColors();
         return;
     }
+    HistoryStep step(&m_ctl.history(), QStringLiteral("Создание комнаты"));
     fMakeRoom dlg(m_scene, this);
     connect(&dlg, &fMakeRoom::roomMade, this, [this] {
         for (View3d *v : {PicTop, PicFront, PicLeft})
@@ -374,6 +377,7 @@ void fDesign::cmdMakeRoom()
 
 void fDesign::cmdRoomColors()
 {
+    HistoryStep step(&m_ctl.history(), QStringLiteral("Цвета стен и пола"));
     fWallFloorColor dlg(m_scene, this);
     dlg.exec();
 }
@@ -431,6 +435,23 @@ void fDesign::cmdSavePictures()
     else
         app::ShowMsg(failed.join(QLatin1Char('\n')), app::IconCritical, app::ButtonsOk,
                      QStringLiteral("Распечатать чертежи"));
+}
+
+void fDesign::updateUndoActions()
+{
+    const DesignHistory &h = m_ctl.history();
+    mbUndo->setEnabled(h.canUndo());
+    mbRedo->setEnabled(h.canRedo());
+    mbUndo->setText(h.canUndo() ? QStringLiteral("Отменить: ") + h.undoText() : QStringLiteral("Отменить"));
+    mbRedo->setText(h.canRedo() ? QStringLiteral("Повторить: ") + h.redoText() : QStringLiteral("Повторить"));
+}
+
+void fDesign::designRestored()
+{
+    setHaveRoom(HaveRoom(m_scene));
+    if (m_ctr) refreshSizeLabel();
+    SelectionChanged(true);
+    update3D();
 }
 
 void fDesign::cmdAbout()

@@ -117,6 +117,16 @@ public:
     void cmdSavePictures();
     void cmdAbout();
     void cmdExit();
+    // "Отменить: ..." and "Повторить: ..." follow the history.
+    void updateUndoActions();
+    // A command of the window: whatever it changes in the design is one undo step.
+    template <class F> auto stepped(F fn, const QString &name = {})
+    {
+        return [this, fn, name] {
+            HistoryStep step(&m_ctl.history(), name);
+            fn();
+        };
+    }
     void setGridStep(int mm);
 
     // ---- RoomHost
@@ -145,6 +155,7 @@ public:
     int commandViewDimension() const override;
     void followInCommandView() override;
     void maketOpened() override;
+    void designRestored() override;
     bool openCatalogueTree(int replaceIndex) override;
     bool lookupForInsert(int objectNr, int &modelType) override;
     bool showProperties(const PropertiesTarget &target) override;
@@ -202,10 +213,12 @@ public:
     QLabel *lXNote = nullptr;
 
     // Menus and their items (captions as shown)
-    QMenu *mProject = nullptr, *mImage = nullptr, *mRoom = nullptr, *mObjects = nullptr, *mSettings = nullptr,
-          *mHelp = nullptr, *mCreateParts = nullptr, *mReplace = nullptr, *mGridStep = nullptr;
+    QMenu *mProject = nullptr, *mEdit = nullptr, *mImage = nullptr, *mRoom = nullptr, *mObjects = nullptr,
+          *mSettings = nullptr, *mHelp = nullptr, *mCreateParts = nullptr, *mReplace = nullptr,
+          *mGridStep = nullptr;
     QAction *mbNew = nullptr, *mbOpen = nullptr, *mbSave = nullptr, *mbSaveAs = nullptr, *mbParams = nullptr,
             *mbPrint = nullptr, *mbExit = nullptr, *mbProjectSep1 = nullptr, *mbProjectSep2 = nullptr;
+    QAction *mbUndo = nullptr, *mbRedo = nullptr;
     QAction *mbZoomIn = nullptr, *mbZoomOut = nullptr, *mbOptimal = nullptr, *mbPan = nullptr;
     QAction *mMakeRoomRect = nullptr, *mMakeRoomFree = nullptr, *mMakeRoomPodium = nullptr,
             *mMakeRoomColors = nullptr, *mDelWallsAndFloor = nullptr, *mDelPodium = nullptr;

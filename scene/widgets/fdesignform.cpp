@@ -73,6 +73,12 @@ void fDesign::buildMenus()
     mbProjectSep2 = mProject->addSeparator();
     mbExit = act(mProject, QStringLiteral("Закрыть окно"));
 
+    mEdit = menuBar->addMenu(QStringLiteral("Правка"));
+    mbUndo = act(mEdit, QStringLiteral("Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mbRedo = act(mEdit, QStringLiteral("Повторить"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    mbRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+
     mImage = menuBar->addMenu(QStringLiteral("Изображение"));
     mbZoomIn = act(mImage, QStringLiteral("Увеличить"));
     mbZoomOut = act(mImage, QStringLiteral("Уменьшить"));
@@ -464,9 +470,17 @@ void fDesign::setGridStep(int mm)
 void fDesign::connectCommands()
 {
     auto both = [this](Button *b, QAction *a, auto fn) {
-        if (b) connect(b, &Button::clicked, this, fn);
-        if (a) connect(a, &QAction::triggered, this, fn);
+        if (b) connect(b, &Button::clicked, this, stepped(fn));
+        if (a) connect(a, &QAction::triggered, this, stepped(fn));
     };
+    connect(mbUndo, &QAction::triggered, this, [this] { m_ctl.cmdUndo(); });
+    connect(mbRedo, &QAction::triggered, this, [this] { m_ctl.cmdRedo(); });
+    QUndoStack &stack = m_ctl.history().stack();
+    for (auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(&stack, signal, this, [this] { updateUndoActions(); });
+    for (auto signal : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(&stack, signal, this, [this] { updateUndoActions(); });
+    updateUndoActions();
     both(fbCleaAll, mbNew, [this] { cmdNew(); });
     both(fbLoadFromData, mbOpen, [this] { m_ctl.cmdOpen(); });
     both(fbSave2Data, mbSave, [this] { m_ctl.storeScene(); });
@@ -480,8 +494,8 @@ void fDesign::connectCommands()
     both(fbMoveCamera, mbPan, [this] { DoChecks(fbMoveCamera); });
     connect(mMakeRoomRect, &QAction::triggered, this, [this] { cmdMakeRoom(); });
     connect(mMakeRoomColors, &QAction::triggered, this, [this] { cmdRoomColors(); });
-    connect(mDelWallsAndFloor, &QAction::triggered, this, [this] { cmdDeleteWalls(); });
-    connect(mDelPodium, &QAction::triggered, this, [this] { cmdDeletePodiums(); });
+    connect(mDelWallsAndFloor, &QAction::triggered, this, stepped([this] { cmdDeleteWalls(); }));
+    connect(mDelPodium, &QAction::triggered, this, stepped([this] { cmdDeletePodiums(); }));
     connect(mMakeRoomFree, &QAction::triggered, this, [this] { pressTool(fbMakeWalls, false, ToolMove); });
     connect(mMakeRoomPodium, &QAction::triggered, this,
             [this] { pressTool(fbMakeWalls, false, ToolPodium); });
@@ -499,17 +513,20 @@ void fDesign::connectCommands()
     });
     both(fbInsertObject, mbInsert, [this] { m_ctl.cmdInsertObject(); });
     both(fbInsertObjectDd, mbOtherObject, [this] { m_ctl.cmdReplaceObject(); });
-    connect(mbMirror, &QAction::triggered, this, [this] { m_ctl.cmdMirror(); });
+    connect(mbMirror, &QAction::triggered, this, stepped([this] { m_ctl.cmdMirror(); }));
     both(fbMoveObject, mbMove, [this] { DoChecks(fbMoveObject); });
     both(fbRotateObject, mbRotate, [this] { DoChecks(fbRotateObject); });
     both(fbProperties, mbProperties, [this] { m_ctl.cmdProperties(); });
-    connect(fbPartsProp, &Button::clicked, this, [this] { m_ctl.cmdProperties(); });
-    connect(mbSuites, &QAction::triggered, this, [this] {
-        if (designServices().suiteProperties)
-            designServices().suiteProperties(this);
-        else
-            notAvailable(QStringLiteral("Свойства гарнитуров"));
-    });
+    connect(fbPartsProp, &Button::clicked, this, stepped([this] { m_ctl.cmdProperties(); }));
+    connect(mbSuites, &QAction::triggered, this,
+            stepped(
+                [this] {
+                    if (designServices().suiteProperties)
+                        designServices().suiteProperties(this);
+                    else
+                        notAvailable(QStringLiteral("Свойства гарнитуров"));
+                },
+                QStringLiteral("Свойства гарнитуров")));
     connect(fbPropertiesDd, &Button::clicked, this, [this] {
         QMenu m(this);
         m.addAction(mbSuites);
@@ -524,7 +541,7 @@ void fDesign::connectCommands()
         if (m_main) m_main->setFocus();
     });
     both(fbDelObject, mbDelete, [this] { cmdDelete(); });
-    connect(fbClone, &Button::clicked, this, [this] { m_ctl.cmdClone(); });
+    connect(fbClone, &Button::clicked, this, stepped([this] { m_ctl.cmdClone(); }));
     both(fbMakeBoard, mbBoard, [this] { DoChecks(fbMakeBoard); });
     both(fbMakeBack, mbBack, [this] { DoChecks(fbMakeBack); });
     both(fbMakeFront, mbFront, [this] { DoChecks(fbMakeFront); });
