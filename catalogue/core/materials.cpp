@@ -221,6 +221,21 @@ QString MaterialName(std::int32_t nr, qint64 rgb, bool nameOnly)
     return name;
 }
 
+MaterialInfo DescribeMaterial(const MaterialColor &material)
+{
+    MaterialInfo info;
+    info.Color = material.Color;
+    info.Nr = material.ColorNr;
+    if (material.ColorNr == 0) return info;
+    if (const std::optional<MaterialRec> m = FindMaterial(material.ColorNr)) {
+        info.Found = true;
+        info.Name = m->Name;
+        info.Art = m->Art;
+        if (const std::optional<PaletteRec> p = FindPalette(m->Palette)) info.PaletteName = p->Name;
+    }
+    return info;
+}
+
 bool IsGlassColor(std::int32_t nr)
 {
     if (nr == 0) return false;

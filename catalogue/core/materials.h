@@ -102,6 +102,18 @@ int StartPalette(std::int32_t nr);
 // the palette is missing); with no usable name "RGB: r, g, b" for a colour >= 0, else "..."
 // (empty with nameOnly).
 QString MaterialName(std::int32_t nr, qint64 rgb, bool nameOnly = false);
+// What a stored material reference shows. The colour is always the stored RGB value (what the
+// drawing uses); name, article and palette come from palcolor when the number is there. A number
+// that is 0 or missing from palcolor gives the stored colour with an empty name.
+struct MaterialInfo {
+    RgbValue Color = -1;
+    std::int32_t Nr = 0;
+    bool Found = false;
+    QString Name;
+    QString Art;
+    QString PaletteName;
+};
+MaterialInfo DescribeMaterial(const MaterialColor &material);
 // A material is glass when its palette has type 4; false for 0 or an unknown number.
 bool IsGlassColor(std::int32_t nr);
 

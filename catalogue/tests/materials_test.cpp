@@ -85,6 +85,35 @@ private slots:
         QCOMPARE(MaterialName(nr, rgb, nameOnly), expected);
     }
 
+    void storedMaterialReference_data()
+    {
+        QTest::addColumn<int>("nr");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("palette");
+        QTest::newRow("palette entry") << 8 << true << "Ваниль"
+                                       << "Фасады МДФ";
+        QTest::newRow("free colour") << 0 << false << ""
+                                     << "";
+        QTest::newRow("number gone from palcolor") << 9999 << false << ""
+                                                   << "";
+    }
+    void storedMaterialReference()
+    {
+        QFETCH(int, nr);
+        QFETCH(bool, found);
+        QFETCH(QString, name);
+        QFETCH(QString, palette);
+        // The stored colour wins over the palette's, so a changed palette entry never repaints a
+        // finished design, and a missing number keeps its colour.
+        const MaterialInfo info = DescribeMaterial({Rgb(1, 2, 3), nr});
+        QCOMPARE(info.Color, Rgb(1, 2, 3));
+        QCOMPARE(info.Nr, nr);
+        QCOMPARE(info.Found, found);
+        QCOMPARE(info.Name, name);
+        QCOMPARE(info.PaletteName, palette);
+    }
+
     void newMaterialNumber_data()
     {
         QTest::addColumn<QString>("setup");

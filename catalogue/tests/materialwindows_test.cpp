@@ -184,6 +184,7 @@ private slots:
         QTest::newRow("glass palette stores the glass colour")
             << 4 << "Стекло с гравировкой" << true << int(fEditColor::GlassColor) << "";
         QTest::newRow("empty name") << 6 << "" << false << 0 << "Необходимо ввести наименование";
+        QTest::newRow("no colour chosen") << 6 << "Оливковый" << false << -1 << "Выберите цвет";
     }
     void materialDialogStores()
     {
@@ -197,6 +198,7 @@ private slots:
         w.SetEdit(-1);
         QCOMPARE(w.glassMode(), palette == 4);
         QCOMPARE(w.fbColor->fbColor->isEnabled(), palette != 4);
+        if (color < 0) w.fbColor->setMaterial({-1, 0});
         w.tName->setText(name);
         w.tArt->setText("ART");
         QSignalSpy spy(&w, &fEditColor::materialStored);
@@ -214,6 +216,8 @@ private slots:
             QCOMPARE(m_base.messages.size(), 1);
             QCOMPARE(m_base.messages[0].text, message);
             QCOMPARE(m_base.messages[0].title, QStringLiteral("Новый материал"));
+            // Without a colour the picker opens on the colour button.
+            QCOMPARE(w.fbColor->pickerActive(), color < 0);
         }
     }
 
