@@ -121,15 +121,14 @@ void fillSettings(db::Database &d)
 void fillMaterials(db::Database &d)
 {
     const QVariant now = db::now();
+    // Palettes by type: 1 standard colours, 3 decors and materials, 4 glass.
     const struct {
         int nr;
         const char *name;
         int type;
-    } palettes[] = {{1, "Базовые цвета", 1},
-                    {2, "ЛДСП корпуса", 3},
-                    {3, "Фасады МДФ", 3},
-                    {4, "Стекло", 4},
-                    {5, "Столешницы", 3}};
+    } palettes[] = {{1, "Базовые цвета", 1}, {2, "ЛДСП корпуса", 3},        {3, "Фасады МДФ", 3},
+                    {4, "Стекло", 4},        {5, "Столешницы", 3},          {6, "Фасады глянец", 3},
+                    {7, "Фасады шпон", 3},   {8, "Стекло декоративное", 4}, {9, "Цоколи и профили", 3}};
     for (const auto &p : palettes)
         InsertRow(d, "palette", {{"Nr", p.nr}, {"Name", p.name}, {"Type", p.type}, {"dtchange", now}});
 
@@ -154,6 +153,34 @@ void fillMaterials(db::Database &d)
         {12, 4, "Стекло матовое", "SM", rgb(225, 232, 232)},
         {13, 5, "Камень серый", "KS", rgb(128, 128, 124)},
         {14, 5, "Дуб рустик", "DR", rgb(160, 118, 74)},
+        // Carcass decors
+        {15, 2, "Орех Экко", "OE", rgb(122, 86, 58)},
+        {16, 2, "Графит", "GK", rgb(68, 70, 72)},
+        {17, 2, "Шалфей", "SK", rgb(156, 170, 140)},
+        // Painted fronts
+        {18, 3, "Шалфей матовый", "SH", rgb(150, 168, 138)},
+        {19, 3, "Белый матовый", "WM", rgb(244, 243, 238)},
+        // Gloss fronts
+        {20, 6, "Белый глянец", "WG", rgb(248, 248, 246)},
+        {21, 6, "Графит глянец", "GG", rgb(60, 63, 66)},
+        {22, 6, "Шалфей глянец", "SG", rgb(160, 178, 148)},
+        {23, 6, "Ваниль глянец", "VG2", rgb(245, 232, 190)},
+        // Veneer fronts
+        {24, 7, "Дуб светлый шпон", "DSH", rgb(222, 196, 152)},
+        {25, 7, "Орех американский шпон", "OAS", rgb(110, 74, 50)},
+        // Glass
+        {26, 4, "Стекло тонированное бронза", "TB", rgb(150, 120, 90)},
+        {27, 4, "Стекло тонированное графит", "TG", rgb(90, 95, 100)},
+        {28, 8, "Стекло сатин", "SAT", rgb(230, 236, 236)},
+        {29, 8, "Стекло рифленое", "RIF", rgb(210, 225, 228)},
+        // Worktop decors
+        {30, 5, "Мрамор белый", "MB", rgb(236, 234, 230)},
+        {31, 5, "Бетон", "BT", rgb(150, 148, 142)},
+        {32, 5, "Орех", "ORS", rgb(118, 82, 54)},
+        // Plinths and profiles
+        {33, 9, "Алюминий", "AL", rgb(190, 192, 194)},
+        {34, 9, "Нержавеющая сталь", "NS", rgb(200, 202, 204)},
+        {35, 9, "Черный матовый", "BM", rgb(40, 40, 42)},
     };
     for (const auto &c : colors)
         InsertRow(d, "palcolor",
@@ -229,13 +256,45 @@ void fillSuites(db::Database &d)
                    {"TxtShelf", "Полки: ЛДСП 16 мм"},
                    {"TxtTableDesk", "Столешница: 38 мм"},
                    {"dtchange", now}});
-        if (s.nr == 0) continue;
-        for (const auto &[part, palette] :
-             std::vector<std::pair<const char *, int>>{{"f", 3}, {"f", 1}, {"m", 2}, {"e", 3}, {"g", 4}}) {
-            InsertRow(d, "SuitePalette",
-                      {{"Suite", s.nr}, {"Part", part}, {"Palette", palette}, {"CupGroup", 0}});
-        }
     }
+
+    // The palettes each part of a suite may use: "f" fronts of solid (0) and glazed (1) cabinets,
+    // "m" carcasses of solid, glazed and open cabinets, "e" inserts (none here: both suites' inserts
+    // take the front's material), "g" glass (no cabinet group).
+    struct Allowed {
+        int suite;
+        const char *part;
+        int cupGroup; // -1: none
+        int palette;
+    };
+    const Allowed allowed[] = {
+        // "Прованс": painted and veneer fronts, wood-look carcasses, clear and decorative glass.
+        {1, "f", 0, 3},
+        {1, "f", 0, 7},
+        {1, "f", 1, 3},
+        {1, "f", 1, 7},
+        {1, "m", 0, 2},
+        {1, "m", 1, 2},
+        {1, "m", 2, 2},
+        {1, "m", 2, 7},
+        {1, "g", -1, 4},
+        {1, "g", -1, 8},
+        // "Модерн": gloss and painted fronts, glazed ones only in gloss, plain glass.
+        {2, "f", 0, 6},
+        {2, "f", 0, 3},
+        {2, "f", 1, 6},
+        {2, "m", 0, 2},
+        {2, "m", 1, 2},
+        {2, "m", 2, 2},
+        {2, "m", 2, 6},
+        {2, "g", -1, 4},
+    };
+    for (const Allowed &a : allowed)
+        InsertRow(d, "SuitePalette",
+                  {{"Suite", a.suite},
+                   {"Part", a.part},
+                   {"Palette", a.palette},
+                   {"CupGroup", a.cupGroup < 0 ? QVariant() : QVariant(a.cupGroup)}});
 }
 
 } // namespace

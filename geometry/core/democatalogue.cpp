@@ -746,6 +746,10 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
            rgb(128, 128, 124), 13);
     object(d, 302, "ST38-DR", "Столешница 38 мм, дуб рустик", 7, GroupWorktops, QVariant(), 2, 2, 70, now,
            rgb(160, 118, 74), 14);
+    // Worktops take the worktop decors, plinths the plinth and profile finishes.
+    for (const auto &[obj, palette] :
+         std::vector<std::pair<int, int>>{{301, 5}, {302, 5}, {311, 9}, {312, 9}})
+        InsertRow(d, "ObjPalette", {{"object", obj}, {"Palette", palette}, {"dtchange", now}});
     object(d, 311, "CO100", "Цоколь ПВХ 100 мм", 20, GroupPlinths, QVariant(), 2, 1, 9, now);
     object(d, 312, "CO150", "Цоколь ПВХ 150 мм", 20, GroupPlinths, QVariant(), 2, 2, 11, now);
     object(d, 321, "TX-DW45", "Посудомоечная машина 450, встраиваемая", 6, GroupAppliances, QVariant(), 1, 1,
