@@ -667,11 +667,8 @@ ResizeResult ChangeSize(scene::Scene &scene, int head, float width, float height
 {
     ResizeResult result;
     if (head < 0 || head >= scene.SceneCount()) return result;
-    {
-        const SceneObj &h = scene.SceneObjs[size_t(head)];
-        if (!h.IsHead || h.Deleted) return result;
-    }
     const SceneObj &h0 = scene.SceneObjs[size_t(head)];
+    if (!h0.IsHead || h0.Deleted) return result;
     const bool wide = asked(width, h0.Width), tall = asked(height, h0.Height), deep = asked(depth, h0.Depth);
     if (!wide && !tall && !deep) return result;
 

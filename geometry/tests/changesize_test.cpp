@@ -35,13 +35,22 @@ Box boxOf(const scene::SceneObj &o)
     return {o.X + b.minX, o.X + b.maxX, o.Y + b.minY, o.Y + b.maxY, o.Z + b.minZ, o.Z + b.maxZ};
 }
 
+template <typename A, typename B> bool sameValues(const A &a, const B &b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t j = 0; j < a.size(); ++j)
+        if (a[j] != b[j]) return false;
+    return true;
+}
+
 bool sameView(const scene::ObjView &a, const scene::ObjView &b)
 {
     for (int k = 0; k < 4; ++k)
         if (a.Outline[size_t(k)].h != b.Outline[size_t(k)].h ||
             a.Outline[size_t(k)].v != b.Outline[size_t(k)].v)
             return false;
-    return a.StX == b.StX && a.StY == b.StY && a.EnX == b.EnX && a.EnY == b.EnY;
+    return sameValues(a.StX, b.StX) && sameValues(a.StY, b.StY) && sameValues(a.EnX, b.EnX) &&
+           sameValues(a.EnY, b.EnY);
 }
 
 // Everything of a record a resize could touch.
@@ -113,6 +122,14 @@ class ChangeSizeTest : public QObject
         }
         return {l, r};
     }
+    // Copies of the records from..to-1.
+    std::vector<scene::SceneObj> records(int from, int to)
+    {
+        std::vector<scene::SceneObj> v;
+        for (int i = from; i < to; ++i)
+            v.push_back(obj(i));
+        return v;
+    }
     const scene::HandleRec &handleOf(int handle) { return scene().Handles[size_t(obj(handle).SubIndex)]; }
 
 private slots:
@@ -163,8 +180,7 @@ private slots:
         const double w = obj(head).Width, k = width / w;
         const auto [l0, r0] = edges(head);
         const double cx = (l0 + r0) / 2;
-        std::vector<scene::SceneObj> before(scene().SceneObjs.begin() + head,
-                                            scene().SceneObjs.begin() + end);
+        const std::vector<scene::SceneObj> before = records(head, end);
 
         const ResizeResult r = ChangeWidth(scene(), head, float(width));
         QVERIFY2(r.ok(), qPrintable(r.reason));
@@ -300,8 +316,7 @@ private slots:
         const int head = load(demo::Base800);
         QVERIFY(head >= 0);
         const int end = scene().PartsEnd(head);
-        std::vector<scene::SceneObj> before(scene().SceneObjs.begin() + head,
-                                            scene().SceneObjs.begin() + end);
+        const std::vector<scene::SceneObj> before = records(head, end);
         const int B = obj(head).Y;
         const double k = 1.5;
         const ResizeResult r = ChangeHeight(scene(), head, float(obj(head).Height * k));
@@ -337,8 +352,7 @@ private slots:
         const int head = load(demo::Base800);
         QVERIFY(head >= 0);
         const int end = scene().PartsEnd(head);
-        std::vector<scene::SceneObj> before(scene().SceneObjs.begin() + head,
-                                            scene().SceneObjs.begin() + end);
+        const std::vector<scene::SceneObj> before = records(head, end);
         const ResizeResult r = ChangeDepth(scene(), head, float(obj(head).Depth + 100));
         QVERIFY2(r.ok(), qPrintable(r.reason));
         QCOMPARE(obj(head).Depth, 660);
@@ -386,7 +400,7 @@ private slots:
         QVERIFY(other >= 0 && head >= 0);
         obj(other).Selected = false;
         const int end = scene().PartsEnd(head);
-        const std::vector<scene::SceneObj> records = scene().SceneObjs;
+        const std::vector<scene::SceneObj> saved = records(0, scene().SceneCount());
         const std::vector<scene::BoardShape> shapes = scene().BoardShapes;
         const std::vector<scene::FrontRec> fronts = scene().Fronts;
         const std::vector<scene::HandleRec> handles = scene().Handles;
@@ -399,9 +413,9 @@ private slots:
         QVERIFY(!r.changed);
         QVERIFY2(r.reason.startsWith(QStringLiteral("Нельзя сделать шкаф")), qPrintable(r.reason));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
-        QCOMPARE(scene().SceneCount(), int(records.size()));
+        QCOMPARE(scene().SceneCount(), int(saved.size()));
         for (int i = 0; i < scene().SceneCount(); ++i) {
-            const QString d = difference(obj(i), records[size_t(i)]);
+            const QString d = difference(obj(i), saved[size_t(i)]);
             QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("record %1: %2").arg(i).arg(d)));
         }
         QCOMPARE(scene().BoardShapes.size(), shapes.size());
@@ -499,12 +513,12 @@ private slots:
         QFETCH(float, width);
         const int head = load(demo::Base800);
         QVERIFY(head >= 0);
-        const std::vector<scene::SceneObj> records = scene().SceneObjs;
+        const std::vector<scene::SceneObj> saved = records(0, scene().SceneCount());
         const ResizeResult r = ChangeSize(scene(), head, width, 0, 0);
         QVERIFY(r.ok());
         QVERIFY(!r.changed);
         for (int i = 0; i < scene().SceneCount(); ++i)
-            QVERIFY(difference(obj(i), records[size_t(i)]).isEmpty());
+            QVERIFY(difference(obj(i), saved[size_t(i)]).isEmpty());
         QVERIFY(obj(head).AddNote.isEmpty());
     }
 
