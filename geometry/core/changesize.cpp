@@ -195,9 +195,11 @@ void Resize::checkFront(const QString &what, double size, const SceneObj &o, dou
     if (height < 1 || width < 1)
         refuse(what, size,
                QStringLiteral("фасад %1 × %2 мм сжимается до нуля").arg(mm(o.Height), mm(o.Width)));
+    // A front whose frame did not fit it already (a low drawer front milled as a door) is no
+    // reason to refuse.
     const scene::FrontRec *fr = frontRecOf(m_scene, o);
     QString name;
-    if (fr && !FrameFits(fr->Design, height, width, name))
+    if (fr && !FrameFits(fr->Design, height, width, name) && FrameFits(fr->Design, o.Height, o.Width, name))
         refuse(what, size,
                QStringLiteral("фасад %1 × %2 мм меньше своей рамки «%3»").arg(mm(height), mm(width), name));
 }

@@ -169,6 +169,8 @@ private slots:
         QTest::newRow("base 800 to 1000") << int(demo::Base800) << 1000;
         QTest::newRow("base 400 +50") << int(demo::Base400) << 450;
         QTest::newRow("open wall shelf -50") << int(demo::WallOpen800) << 750;
+        QTest::newRow("glazed wall 600 +50") << int(demo::WallGlazed600) << 650;
+        QTest::newRow("drawers 600 -50") << int(demo::Drawers600) << 550;
     }
     void widthKeepsThicknessAndFlushSides()
     {
@@ -224,8 +226,9 @@ private slots:
             const scene::HandleRec &hr = handleOf(h);
             const scene::SceneObj &f = obj(hr.Front), &fb = before[size_t(hr.Front - head)];
             const scene::SceneObj &hb = before[size_t(h - head)];
-            const double edgeNow = hr.PosX == 2 ? f.X + f.Width / 2.0 : f.X - f.Width / 2.0;
-            const double edgeBefore = hr.PosX == 2 ? fb.X + fb.Width / 2.0 : fb.X - fb.Width / 2.0;
+            // measured from the side the handle is placed by (the middle for a centred one)
+            const double side = hr.PosX == 2 ? 0.5 : hr.PosX == 1 ? -0.5 : 0;
+            const double edgeNow = f.X + side * f.Width, edgeBefore = fb.X + side * fb.Width;
             QVERIFY(std::abs((obj(h).X - edgeNow) - (hb.X - edgeBefore)) <= 1);
             QCOMPARE(obj(h).Y, hb.Y);
         }
