@@ -276,6 +276,79 @@ private slots:
         shot(QStringLiteral("smaller"));
     }
 
+    // Undo and redo through the window's keys: a deletion by the Delete key and a drag with the
+    // mouse are one step each; "Правка" names them; the 3D frames come and go with the records.
+    void undoAndRedoWithTheKeys()
+    {
+        Scene &scene = app::SectionScene();
+        m_w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_w));
+        m_w->controller().forgetHistory();
+        QAction *undo = m_w->mbUndo, *redo = m_w->mbRedo;
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("Отменить"));
+
+        const int head = lastHead();
+        QVERIFY(head >= 0);
+        const int end = scene.PartsEnd(head);
+        auto frames = [&] {
+            int n = 0;
+            for (int i = head; i < end; ++i)
+                n += m_w->scene3d()->ObjFrames[size_t(i)] != nullptr;
+            return n;
+        };
+        const int liveFrames = frames();
+        QVERIFY(liveFrames > 0);
+        DeselectAll(scene);
+        SelectRange(scene, head, end - 1);
+        m_w->SelectionChanged();
+        m_msgs.clear();
+        QTest::keyClick(m_w->PicTop, Qt::Key_Delete);
+        QVERIFY(scene.SceneObjs[size_t(head)].Deleted);
+        QCOMPARE(frames(), 0);
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("Отменить: Удаление"));
+
+        QTest::keyClick(m_w, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!scene.SceneObjs[size_t(head)].Deleted);
+        QCOMPARE(frames(), liveFrames);
+        QVERIFY(scene.SceneObjs[size_t(head)].Selected);
+        QCOMPARE(redo->text(), QStringLiteral("Повторить: Удаление"));
+        QTest::keyClick(m_w, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(scene.SceneObjs[size_t(head)].Deleted);
+        QTest::keyClick(m_w, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!scene.SceneObjs[size_t(head)].Deleted);
+        QVERIFY(!redo->isEnabled() || redo->text() == QStringLiteral("Повторить: Удаление"));
+
+        // A drag of many mouse moves is one step, undone by Ctrl+Z and redone by Ctrl+Shift+Z.
+        m_w->controller().forgetHistory();
+        const SceneObj &h = scene.SceneObjs[size_t(head)];
+        const int x0 = h.X, z0 = h.Z;
+        const auto &ol = h.Views[0].Outline;
+        const QPoint from = m_w->PicTop->transform()
+                                .toPixel(h.X + (ol[0].h + ol[2].h) / 2, h.Z + (ol[0].v + ol[2].v) / 2)
+                                .toPoint();
+        QTest::mousePress(m_w->PicTop, Qt::LeftButton, {}, from);
+        for (int k = 1; k <= 12; ++k) {
+            const QPointF p(from + QPoint(-4 * k, 3 * k));
+            QMouseEvent move(QEvent::MouseMove, p, m_w->PicTop->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(m_w->PicTop, &move);
+        }
+        QTest::mouseRelease(m_w->PicTop, Qt::LeftButton, {}, from + QPoint(-48, 36));
+        QVERIFY(h.X != x0 || h.Z != z0);
+        const int x1 = h.X, z1 = h.Z;
+        QCOMPARE(m_w->controller().history().stack().count(), 1);
+        QCOMPARE(undo->text(), QStringLiteral("Отменить: Перемещение"));
+        QTest::keyClick(m_w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.X, x0);
+        QCOMPARE(h.Z, z0);
+        QTest::keyClick(m_w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h.X, x1);
+        QCOMPARE(h.Z, z1);
+        shot(QStringLiteral("undo-redo"));
+    }
+
     // The catalogue tree's checked choice lands in the scene and follows the pointer until a click;
     // the click reopens the tree for the next object.
     void insertThroughCatalogueTree()

@@ -286,7 +286,8 @@ bool DesignHistory::end(const QString &name)
         p.index = int(i);
         if (b) {
             // The state the previous step left is usually the one this step starts from.
-            if (m_last[i] && *m_last[i] == *b)
+            // (The selection is put back from the step's own list.)
+            if (m_last[i] && sameRecord(*m_last[i], *b))
                 p.before = m_last[i];
             else
                 p.before = std::make_shared<const SceneObj>(*b);

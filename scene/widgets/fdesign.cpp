@@ -679,7 +679,16 @@ bool fDesign::askPodiumHeight(int podium, const QPoint &globalPos)
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setPodium(m_scene, podium);
     dlg->move(globalPos);
-    connect(dlg, &fEditHeight::heightDone, this, [this](int, bool) {
+    // The podium and its height are one step, however long the dialog stays open.
+    auto open = std::make_shared<bool>(true);
+    m_ctl.history().begin();
+    auto closeStep = [this, open] {
+        if (*open) m_ctl.history().end(QStringLiteral("Подиум"));
+        *open = false;
+    };
+    connect(dlg, &QObject::destroyed, this, closeStep);
+    connect(dlg, &fEditHeight::heightDone, this, [this, closeStep](int, bool) {
+        closeStep();
         setHaveRoom(HaveRoom(m_scene));
         DoChecks(fbMoveObject, true);
         redrawAll();
