@@ -77,7 +77,16 @@ int main(int argc, char **argv)
         scene::CalcObj2Mem(scene, head, true);
         drawing.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  of which the head's line drawing, CalcObj2Mem (median of 50): %.3f ms\n", median(drawing));
+    std::printf("  the head's full line drawing, CalcObj2Mem (median of 50): %.3f ms\n", median(drawing));
+
+    std::vector<double> widthDrawing;
+    for (int i = 0; i < 50; ++i) {
+        t.restart();
+        scene::CalcObj2MemResized(scene, head, 0, 0);
+        widthDrawing.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  the drawing a width change needs, CalcObj2MemResized (median of 50): %.3f ms\n",
+                median(widthDrawing));
 
     std::vector<double> all;
     for (int i = 0; i < 50; ++i) {

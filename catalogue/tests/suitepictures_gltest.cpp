@@ -1,6 +1,7 @@
 // What the user sees of a suite recolour: the demo kitchen (cabinets of both demo suites) drawn in
 // 3D and in its elevations before and after the fronts of one suite and the carcasses of the other
-// take new materials. The coloured 3D picture must change where the recoloured cabinets stand.
+// take new materials and the first suite's door handles are replaced. The coloured 3D picture must
+// change where the recoloured cabinets stand, the front elevation where the handles changed.
 // With ZOLVIK_SUITE_SHOTS naming a folder the pictures are kept there as PNG files
 // (before-*.png, after-*.png).
 
@@ -75,13 +76,18 @@ private slots:
         SuiteMaterials modern = ReadSuiteMaterials(scene, demo::SuiteModern);
         modern.materials[SlotFronts].material = {Rgb(150, 30, 30), 0};
         modern.materials[SlotFronts].changed = true;
+        // Their door knobs give way to bar handles, which the elevations show.
+        QVERIFY(modern.hasBigHandles);
+        modern.newBigHandle = modern.bigHandle == demo::HandleBar ? demo::HandleKnob : demo::HandleBar;
         ApplySuiteMaterials(scene, modern);
         SuiteMaterials provence = ReadSuiteMaterials(scene, demo::SuiteProvence);
         provence.materials[SlotSolidCarcass].material = {Rgb(120, 170, 230), 0};
         provence.materials[SlotSolidCarcass].changed = true;
         ApplySuiteMaterials(scene, provence);
 
+        const QImage frontBefore(QDir(folder).filePath(QStringLiteral("before-front.png")));
         const QImage after = pictures(scene, folder, QStringLiteral("after-"));
+        QVERIFY(QImage(QDir(folder).filePath(QStringLiteral("after-front.png"))) != frontBefore);
         QCOMPARE(after.size(), before.size());
         int changed = 0, reddish = 0;
         for (int y = 0; y < after.height(); y += 2)

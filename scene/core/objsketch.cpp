@@ -23,14 +23,17 @@ std::array<std::vector<LineSeg>, 5> runSides(LineRenderer &r, const SideSet &wan
     std::array<std::vector<LineSeg>, 5> out;
     const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());
     if (r.faceCount() == 0) return out;
-    r.sortFaces();
-    if (want.side[SideFront]) out[SideFront] = r.visibleSegments(size, size, true);
-    r.rotateVertical(90);
+    // The faces are sorted only for the sides drawn.
+    if (want.side[SideFront]) {
+        r.sortFaces();
+        out[SideFront] = r.visibleSegments(size, size, true);
+    }
+    r.rotateVertical(90, want.side[SideLeft]);
     if (want.side[SideLeft]) out[SideLeft] = r.visibleSegments(size, size, true);
     if (want.side[SideBack] || want.side[SideRight]) {
         r.rotateVertical(90, want.side[SideBack]);
         if (want.side[SideBack]) out[SideBack] = r.visibleSegments(size, size, true);
-        r.rotateVertical(90);
+        r.rotateVertical(90, want.side[SideRight]);
         if (want.side[SideRight]) out[SideRight] = r.visibleSegments(size, size, true);
         r.rotateVertical(90, false);
     } else {
