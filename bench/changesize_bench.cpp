@@ -17,12 +17,37 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace geometry;
 
 namespace
 {
+
+// The time the thread spent computing, so that other work on a shared machine does not count.
+// ZOLVIK_BENCH_WALL=1 measures wall-clock time instead.
+class Timer
+{
+public:
+    void restart() { m_start = now(); }
+    qint64 nsecsElapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        static const bool wall = qEnvironmentVariableIntValue("ZOLVIK_BENCH_WALL") != 0;
+        if (wall) {
+            static QElapsedTimer clock;
+            if (!clock.isValid()) clock.start();
+            return clock.nsecsElapsed();
+        }
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    qint64 m_start = now();
+};
 
 double median(std::vector<double> v)
 {
@@ -56,7 +81,7 @@ int main(int argc, char **argv)
     if (head < 0) return 1;
     std::printf("records of one cabinet: %d (head and parts)\n", scene.SceneCount());
 
-    QElapsedTimer t;
+    Timer t;
     std::vector<double> widths;
     for (int i = 0; i < 200; ++i) {
         t.restart();
@@ -77,7 +102,38 @@ int main(int argc, char **argv)
         scene::CalcObj2Mem(scene, head, true);
         drawing.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  of which the head's line drawing, CalcObj2Mem (median of 50): %.3f ms\n", median(drawing));
+    std::printf("  the head's full line drawing, CalcObj2Mem (median of 50): %.3f ms\n", median(drawing));
+
+    std::vector<double> widthDrawing;
+    for (int i = 0; i < 50; ++i) {
+        t.restart();
+        scene::CalcObj2MemResized(scene, head, 0, 0);
+        widthDrawing.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  the drawing a width change needs, CalcObj2MemResized (median of 50): %.3f ms\n",
+                median(widthDrawing));
+
+    // A base 600 made 650 wide keeps its height as the largest size: its side sketches are kept.
+    const int base600 = LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, demo::Base600),
+                                            scene::Placement{2000, 0, 0, 0, 0})
+                            .index;
+    if (base600 < 0) return 1;
+    std::vector<double> narrow;
+    for (int i = 0; i < 200; ++i) {
+        t.restart();
+        const ResizeResult r = ChangeWidth(scene, base600, i % 2 ? 600 : 650);
+        narrow.push_back(t.nsecsElapsed() / 1e6);
+        if (!r.ok() || !r.changed) return 1;
+    }
+    std::printf("ChangeWidth of a base 600 to 650 and back, side sketches kept (median of 200): %.3f ms\n",
+                median(narrow));
+    std::vector<double> full600;
+    for (int i = 0; i < 50; ++i) {
+        t.restart();
+        scene::CalcObj2Mem(scene, base600, true);
+        full600.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  its full line drawing, CalcObj2Mem (median of 50): %.3f ms\n", median(full600));
 
     std::vector<double> all;
     for (int i = 0; i < 50; ++i) {

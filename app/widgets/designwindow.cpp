@@ -6,7 +6,9 @@
 #include "dberror.h"
 #include "digit.h"
 #include "fdesign.h"
+#include "feditfrontcolors.h"
 #include "feditmodelparams.h"
+#include "feditsuites.h"
 #include "fmakefront.h"
 #include "fmodelstree.h"
 #include "fsplash.h"
@@ -24,6 +26,7 @@
 #include "viewtransform.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <stdexcept>
 
@@ -111,6 +114,50 @@ bool openPartProperties(scene::fDesign *w, int front)
     });
     dlg->open();
     return true;
+}
+
+// After a dialog changed the scene's cabinets: the views, the status bar and the 3D view.
+void refreshAfterEdit(scene::fDesign *w)
+{
+    w->ReShowPics();
+    w->SelectionChanged();
+    w->update3D();
+}
+
+// The facade colours of a cabinet; waits until the window closes, so that what it changes is part
+// of the step the properties command opened.
+void editFrontColors(scene::fDesign *w, int head)
+{
+    auto *dlg = new fEditFrontColors(w);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setWindowModality(Qt::ApplicationModal);
+    dlg->SetEdit(w->scene(), head);
+    QEventLoop loop;
+    QObject::connect(dlg, &QObject::destroyed, &loop, &QEventLoop::quit);
+    dlg->show();
+    loop.exec();
+    refreshAfterEdit(w);
+}
+
+bool editCabinet(scene::fDesign *w, int head)
+{
+    fEditCupboard dlg(w->scene(), w);
+    dlg.SetEdit(head);
+    const int answer = dlg.exec();
+    if (answer == QDialog::Accepted) refreshAfterEdit(w);
+    if (dlg.frontColorsAsked()) editFrontColors(w, head);
+    return true;
+}
+
+void editSuites(scene::fDesign *w)
+{
+    fEditSuites dlg(w->scene(), w);
+    if (!dlg.ShowIt()) {
+        app::ShowMsg(QStringLiteral("В проекте нет шкафов из каталога"), app::IconInformation, app::ButtonsOk,
+                     dlg.windowTitle());
+        return;
+    }
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
 }
 
 // Writes the maket on screen under g_header (header and parts in one transaction). A header row
@@ -231,6 +278,8 @@ void InstallDesignWindow()
     s.lookupForInsert = lookupForInsert;
     s.openFrontDialog = openFrontDialog;
     s.properties = openPartProperties;
+    s.cabinetProperties = editCabinet;
+    s.suiteProperties = editSuites;
     s.openMaket = openModelsTree;
     s.maketHeader = [] {
         return scene::MaketHeaderInfo{g_header.Nr, g_header.Name, geometry::ConstructorCaption(g_header)};

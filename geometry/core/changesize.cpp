@@ -170,6 +170,12 @@ public:
     void apply(const Plan &plan);
     // Handles back on their fronts, the head's outlines and drawing, the listeners told.
     void finish();
+    // A size along an axis of the cabinet (0 width, 1 height, 2 depth) was changed by change mm.
+    void changedAlong(int axis, double change)
+    {
+        m_axis = m_axis < 0 ? axis : 3;
+        m_change = change;
+    }
 
 private:
     SceneObj &obj(int i) { return m_scene.SceneObjs[size_t(i)]; }
@@ -187,6 +193,8 @@ private:
     std::vector<int> m_parts;
     std::vector<int> m_rebuilt, m_moved;
     cMakeFront m_front;
+    int m_axis = -1; // the one axis changed, 3 for several
+    double m_change = 0;
 };
 
 void Resize::checkFront(const QString &what, double size, const SceneObj &o, double height,
@@ -563,7 +571,8 @@ void Resize::finish()
         PlaceDHand(m_scene, i, o.SubIndex, m_scene.Handles[size_t(o.SubIndex)].Vertical);
         handles.push_back(i);
     }
-    scene::CalcObj2Mem(m_scene, m_head, true);
+    // Only the sketches the change can alter are drawn anew.
+    scene::CalcObj2MemResized(m_scene, m_head, m_axis, m_change);
     std::sort(m_rebuilt.begin(), m_rebuilt.end());
     m_rebuilt.erase(std::unique(m_rebuilt.begin(), m_rebuilt.end()), m_rebuilt.end());
     for (const int i : m_rebuilt) {
@@ -686,18 +695,20 @@ ResizeResult ChangeSize(scene::Scene &scene, int head, float width, float height
         }
         Resize resize(scene, head);
         // Each size is checked before it is changed; the later ones see the earlier done.
-        auto step = [&](bool wanted, double size, Plan (Resize::*plan)(double), int SceneObj::*field) {
+        auto step = [&](bool wanted, double size, Plan (Resize::*plan)(double), int SceneObj::*field,
+                        int axis) {
             if (!wanted) return;
             const Plan p = (resize.*plan)(size);
             touched = true;
             resize.apply(p);
             SceneObj &h = scene.SceneObjs[size_t(head)];
             if (h.AddNote.isEmpty()) h.AddNote = QStringLiteral("спецзаказ");
+            resize.changedAlong(axis, R(size) - h.*field);
             h.*field = R(size);
         };
-        step(wide, width, &Resize::planWidth, &SceneObj::Width);
-        step(tall, height, &Resize::planHeight, &SceneObj::Height);
-        step(deep, depth, &Resize::planDepth, &SceneObj::Depth);
+        step(wide, width, &Resize::planWidth, &SceneObj::Width, 0);
+        step(tall, height, &Resize::planHeight, &SceneObj::Height, 1);
+        step(deep, depth, &Resize::planDepth, &SceneObj::Depth, 2);
         resize.finish();
         result.notes = messages.take();
     } catch (const Refusal &r) {

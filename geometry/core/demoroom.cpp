@@ -30,17 +30,23 @@ bool BuildDemoRoom(scene::Scene &scene, QString *error)
                              150});
     scene.NotifyRoomChanged();
 
-    const int suite = SuiteModern;
+    // The base cabinets and the tall housing are of one suite, the wall cabinets of the other.
     struct Place {
         int offset;
         int width;
         float placeHeight;
+        int suite;
     };
     // Along the back wall from the left: base cabinets, then the tall housing.
-    const Place base[] = {
-        {Base600, 600, 0}, {Drawers600, 600, 0}, {Sink600, 600, 0}, {Base800, 800, 0}, {Tall600, 600, 0}};
-    const Place wall[] = {
-        {Wall600, 600, 1400}, {WallGlazed600, 600, 1400}, {Wall600, 600, 1400}, {WallOpen800, 800, 1400}};
+    const Place base[] = {{Base600, 600, 0, SuiteModern},
+                          {Drawers600, 600, 0, SuiteModern},
+                          {Sink600, 600, 0, SuiteModern},
+                          {Base800, 800, 0, SuiteModern},
+                          {Tall600, 600, 0, SuiteModern}};
+    const Place wall[] = {{Wall600, 600, 1400, SuiteProvence},
+                          {WallGlazed600, 600, 1400, SuiteProvence},
+                          {Wall600, 600, 1400, SuiteProvence},
+                          {WallOpen800, 800, 1400, SuiteProvence}};
     QString failed;
     app::BeginErrorCollection();
     float x = float(scene.RoomMinX);
@@ -50,7 +56,7 @@ bool BuildDemoRoom(scene::Scene &scene, QString *error)
     // would put it.
     auto load = [&](const Place &p, float y) {
         const scene::BuildResult r =
-            LoadCatalogueObject(scene, object(suite, p.offset), {x, y, z, p.placeHeight, 0});
+            LoadCatalogueObject(scene, object(p.suite, p.offset), {x, y, z, p.placeHeight, 0});
         if (!r.reason.isEmpty() && !r.notice) app::ReportError(r.reason);
         if (!r.ok()) return;
         const int head = r.index;

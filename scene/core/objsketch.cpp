@@ -2,6 +2,8 @@
 
 #include "scene.h"
 
+#include <algorithm>
+
 namespace scene
 {
 
@@ -21,14 +23,17 @@ std::array<std::vector<LineSeg>, 5> runSides(LineRenderer &r, const SideSet &wan
     std::array<std::vector<LineSeg>, 5> out;
     const int size = LineRenderer::sketchSurfaceSize(r.largestExtent());
     if (r.faceCount() == 0) return out;
-    r.sortFaces();
-    if (want.side[SideFront]) out[SideFront] = r.visibleSegments(size, size, true);
-    r.rotateVertical(90);
+    // The faces are sorted only for the sides drawn.
+    if (want.side[SideFront]) {
+        r.sortFaces();
+        out[SideFront] = r.visibleSegments(size, size, true);
+    }
+    r.rotateVertical(90, want.side[SideLeft]);
     if (want.side[SideLeft]) out[SideLeft] = r.visibleSegments(size, size, true);
     if (want.side[SideBack] || want.side[SideRight]) {
         r.rotateVertical(90, want.side[SideBack]);
         if (want.side[SideBack]) out[SideBack] = r.visibleSegments(size, size, true);
-        r.rotateVertical(90);
+        r.rotateVertical(90, want.side[SideRight]);
         if (want.side[SideRight]) out[SideRight] = r.visibleSegments(size, size, true);
         r.rotateVertical(90, false);
     } else {
@@ -131,6 +136,37 @@ void CalcObj2Mem(Scene &scene, int index, bool allSides, bool noTop, bool noFron
         storeInView(obj.Views[SideTurnedFront], front);
         storeInView(obj.Views[SideTurnedSide], left);
     }
+}
+
+void CalcObj2MemResized(Scene &scene, int index, int axis, double change)
+{
+    if (!validRecord(scene, index)) return;
+    if (axis < 0 || axis > 2) {
+        CalcObj2Mem(scene, index, true);
+        return;
+    }
+    LineRenderer r;
+    collectOwnOrientation(scene, r, index);
+    SceneObj &obj = scene.SceneObjs[size_t(index)];
+    double extent[3] = {r.maxX() - r.minX(), r.maxY() - r.minY(), r.maxZ() - r.minZ()};
+    const double now = r.largestExtent();
+    extent[axis] -= change;
+    const double before = std::max({extent[0], extent[1], extent[2]});
+    SideSet want;
+    if (r.faceCount() > 0 &&
+        LineRenderer::sketchSurfaceSize(before) == LineRenderer::sketchSurfaceSize(now)) {
+        if (axis == 0) want.side[SideLeft] = want.side[SideRight] = false;
+        if (axis == 2) want.side[SideFront] = want.side[SideBack] = false;
+    }
+    const bool planApart = want.side[SidePlan] && obj.PlaceHeight >= WallMounted;
+    if (planApart) want.side[SidePlan] = false;
+    auto segs = runSides(r, want);
+    if (planApart) {
+        segs[SidePlan] = planWithoutHandles(scene, index);
+        want.side[SidePlan] = true;
+    }
+    for (int side = 0; side < 5; ++side)
+        if (want.side[side]) storeInView(obj.Views[size_t(side)], segs[size_t(side)]);
 }
 
 QImage PreviewFromFront(LineRenderer &renderer, int size)

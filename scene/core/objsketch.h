@@ -32,6 +32,14 @@ enum SketchSide {
 // hourglass of its own.
 void CalcObj2Mem(Scene &scene, int index, bool allSides, bool noTop = false, bool noFrontBack = false);
 
+// CalcObj2Mem(allSides) for a record whose size changed along one axis of its own orientation
+// only (0 width, 1 height, 2 depth) by change mm, its parts stretched or moved along that axis: the
+// sides that look along the axis (left and right for the width, front and back for the depth)
+// cannot change and are kept, unless the sketch raster changes its size with the record's largest
+// extent, when every side is computed anew. A height change draws every side: parts that follow
+// it (shelves) can show in the plan.
+void CalcObj2MemResized(Scene &scene, int index, int axis, double change);
+
 // The five sketches of a record in its own orientation, indexed as Views (plan, front, left, back,
 // right), y downwards as found. Leaves the renderer holding the record and showing its front.
 std::array<std::vector<LineSeg>, 5> ComputeSketches(Scene &scene, LineRenderer &renderer, int index);

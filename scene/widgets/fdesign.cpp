@@ -764,9 +764,14 @@ bool fDesign::lookupForInsert(int objectNr, int &modelType)
 
 bool fDesign::showProperties(const PropertiesTarget &target)
 {
-    // The front dialog is the only properties dialog so far.
-    return target.kind == PropertiesTarget::FrontDialog && services().properties &&
-           services().properties(this, target.index);
+    switch (target.kind) {
+    case PropertiesTarget::FrontDialog:
+        return services().properties && services().properties(this, target.index);
+    case PropertiesTarget::CabinetDialog:
+        return services().cabinetProperties && services().cabinetProperties(this, target.index);
+    default:
+        return false;
+    }
 }
 
 bool fDesign::openFrontDialog(const QRectF &rectMm, int dimension)

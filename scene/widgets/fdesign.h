@@ -64,7 +64,10 @@ struct DesignServices {
     std::function<void(fDesign *window, MaketHeaderPurpose purpose)> editMaketHeader;
     // Interior design: stores the order's scene.
     std::function<void(fDesign *window)> storeScene;
+    // "Свойства гарнитуров": the materials and handles of every cabinet of a suite.
     std::function<void(fDesign *window)> suiteProperties;
+    // The properties of the catalogue cabinet whose head is given (materials, handles, size).
+    std::function<bool(fDesign *window, int head)> cabinetProperties;
     std::function<void()> showAbout;
     // Shows the order title sheet when there is one; false when there is none.
     std::function<bool()> showTitle;
