@@ -92,12 +92,14 @@ QString difference(const scene::Scene &sa, int ia, const scene::Scene &sb, int i
 #define SAME(f)                                                                                              \
     if (!(a.f == b.f)) return QStringLiteral(#f);
     SAME(X)
-    SAME(Y) SAME(Z) SAME(Width) SAME(Height) SAME(Depth) SAME(Width0) SAME(Height0) SAME(Depth0)
-        SAME(PlaceHeight) SAME(Quarter) SAME(AngleRest) SAME(AngleTotal) SAME(ChangedLR) SAME(Orientation)
-            SAME(Color) SAME(ColorNr) SAME(ColorAs) SAME(Object) SAME(Model) SAME(Kind) SAME(IsHead)
-                SAME(IsPart) SAME(Art) SAME(Price) SAME(CurrencyType) SAME(AddSum) SAME(AddNote) SAME(Note)
-                    SAME(Name) SAME(Source) SAME(Suite) SAME(ObjType) SAME(TypeName) SAME(GroupName)
-                        SAME(RotX) SAME(DrawColor) SAME(Deleted) SAME(FaceCount)
+    SAME(Y)
+    SAME(Z)
+    SAME(Width) SAME(Height) SAME(Depth) SAME(Width0) SAME(Height0) SAME(Depth0) SAME(PlaceHeight)
+        SAME(Quarter) SAME(AngleRest) SAME(AngleTotal) SAME(ChangedLR) SAME(Orientation) SAME(Color)
+            SAME(ColorNr) SAME(ColorAs) SAME(Object) SAME(Model) SAME(Kind) SAME(IsHead) SAME(IsPart)
+                SAME(Art) SAME(Price) SAME(CurrencyType) SAME(AddSum) SAME(AddNote) SAME(Note) SAME(Name)
+                    SAME(Source) SAME(Suite) SAME(ObjType) SAME(TypeName) SAME(GroupName) SAME(RotX)
+                        SAME(DrawColor) SAME(Deleted) SAME(FaceCount)
 #undef SAME
                             if ((a.Parent < 0) != (b.Parent < 0) ||
                                 (a.Parent >= 0 &&
@@ -486,6 +488,10 @@ private slots:
         QTest::newRow("catalogue object gone")
             << "update OrderObj set object = 999999 where rowid = " + second << 2
             << "Загрузка шкафа: объект # 999999 не найден";
+        QTest::newRow("two rows in a row with the same object gone")
+            << "update OrderObj set object = 999999 where OrderNr = 9 and rowid > (select min(rowid) from "
+               "OrderObj)"
+            << 1 << "Загрузка шкафа: объект # 999999 не найден";
         QTest::newRow("object Null") << "update OrderObj set object = null where rowid = " + second << 2
                                      << "не указан объект";
         QTest::newRow("width Null") << "update OrderObj set Width = null where rowid = " + second << 3
@@ -538,8 +544,8 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(headCount(loaded), heads);
         QCOMPARE(r.rowsSkipped, 3 - heads);
-        QVERIFY2(r.messages.join(QLatin1Char('\n')).contains(message),
-                 qPrintable(r.messages.join(QLatin1Char('\n'))));
+        // Told once, however many rows in a row said the same.
+        QVERIFY2(r.messages.filter(message).size() == 1, qPrintable(r.messages.join(QLatin1Char('\n'))));
         QVERIFY(m_shown.isEmpty()); // collected, never shown by the loader
         QVERIFY(!loaded.OrderChanged);
         QVERIFY(!app::LoadingScene());
