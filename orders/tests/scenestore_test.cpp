@@ -90,20 +90,49 @@ QString difference(const scene::Scene &sa, int ia, const scene::Scene &sb, int i
 {
     const scene::SceneObj &a = sa.SceneObjs[size_t(ia)], &b = sb.SceneObjs[size_t(ib)];
 #define SAME(f)                                                                                              \
-    if (!(a.f == b.f)) return QStringLiteral(#f);
-    SAME(X)
-    SAME(Y)
-    SAME(Z)
-    SAME(Width) SAME(Height) SAME(Depth) SAME(Width0) SAME(Height0) SAME(Depth0) SAME(PlaceHeight)
-        SAME(Quarter) SAME(AngleRest) SAME(AngleTotal) SAME(ChangedLR) SAME(Orientation) SAME(Color)
-            SAME(ColorNr) SAME(ColorAs) SAME(Object) SAME(Model) SAME(Kind) SAME(IsHead) SAME(IsPart)
-                SAME(Art) SAME(Price) SAME(CurrencyType) SAME(AddSum) SAME(AddNote) SAME(Note) SAME(Name)
-                    SAME(Source) SAME(Suite) SAME(ObjType) SAME(TypeName) SAME(GroupName) SAME(RotX)
-                        SAME(DrawColor) SAME(Deleted) SAME(FaceCount)
+    if (!(a.f == b.f)) return QStringLiteral(#f)
+    SAME(X);
+    SAME(Y);
+    SAME(Z);
+    SAME(Width);
+    SAME(Height);
+    SAME(Depth);
+    SAME(Width0);
+    SAME(Height0);
+    SAME(Depth0);
+    SAME(PlaceHeight);
+    SAME(Quarter);
+    SAME(AngleRest);
+    SAME(AngleTotal);
+    SAME(ChangedLR);
+    SAME(Orientation);
+    SAME(Color);
+    SAME(ColorNr);
+    SAME(ColorAs);
+    SAME(Object);
+    SAME(Model);
+    SAME(Kind);
+    SAME(IsHead);
+    SAME(IsPart);
+    SAME(Art);
+    SAME(Price);
+    SAME(CurrencyType);
+    SAME(AddSum);
+    SAME(AddNote);
+    SAME(Note);
+    SAME(Name);
+    SAME(Source);
+    SAME(Suite);
+    SAME(ObjType);
+    SAME(TypeName);
+    SAME(GroupName);
+    SAME(RotX);
+    SAME(DrawColor);
+    SAME(Deleted);
+    SAME(FaceCount);
 #undef SAME
-                            if ((a.Parent < 0) != (b.Parent < 0) ||
-                                (a.Parent >= 0 &&
-                                 a.Parent - headA != b.Parent - headB)) return QStringLiteral("Parent");
+    if ((a.Parent < 0) != (b.Parent < 0) || (a.Parent >= 0 && a.Parent - headA != b.Parent - headB))
+        return QStringLiteral("Parent");
     if (a.Faces.size() != b.Faces.size()) return QStringLiteral("face count");
     for (size_t f = 0; f < a.Faces.size(); ++f)
         if (a.Faces[f].Color != b.Faces[f].Color) return QStringLiteral("face %1 colour").arg(f);
