@@ -1,0 +1,130 @@
+// Storing and loading an order's scene: cabinets of both demo suites with their fronts and
+// handles in an L-shaped room with a podium. The store writes every row in one transaction; the
+// load empties the scene and rebuilds every cabinet through the maket loader. Targets for 60
+// cabinets: store under 100 ms, load under 300 ms. Also run for 20 and 120 cabinets to show how
+// the times grow with the order.
+
+#include "database.h"
+#include "democatalogue.h"
+#include "demodata.h"
+#include "maketloader.h"
+#include "room.h"
+#include "scene.h"
+#include "scenestore.h"
+#include "settings.h"
+#include "startup.h"
+#include "utilities.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace demo = geometry::demo;
+
+namespace
+{
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// An L-shaped room of 9 x 6 m with a podium and a turned cabinet every seventh.
+bool buildOrder(scene::Scene &s, int cabinets)
+{
+    s.ClearScene();
+    s.Walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 3000}, {9000, 3000, 5000, 3000},
+               {5000, 3000, 5000, 6000}, {5000, 6000, 0, 6000}, {0, 6000, 0, 0}};
+    s.RoomWallCount = 6;
+    scene::FinishRoom(s, true);
+    scene::Podium p;
+    p.X = {500, 2000, 2000, 500};
+    p.Z = {4500, 4500, 5800, 5800};
+    p.Height = 120;
+    s.Podiums = {p};
+    const int models[] = {demo::Base800, demo::Base600, demo::Drawers600,   demo::Wall600,
+                          demo::Wall800, demo::Tall600, demo::WallGlazed600};
+    for (int k = 0; k < cabinets; ++k) {
+        const int obj = demo::object(k % 2 ? demo::SuiteModern : demo::SuiteProvence, models[k % 7]);
+        const float x = 300 + float(k % 10) * 820, z = 300 + float((k / 10) % 4) * 640;
+        const scene::BuildResult r =
+            geometry::LoadCatalogueObject(s, obj, scene::Placement{x, 0, z, 0, k % 7 == 3 ? 90.f : 0.f});
+        if (!r.ok()) {
+            std::fprintf(stderr, "could not build cabinet %d: %s\n", obj, qPrintable(r.reason));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    app::setMessageHandler([](const QString &text, short, short, const QString &) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return short(6);
+    });
+    QTemporaryDir dir;
+    QString err;
+    if (!app::CreateDemoBase(dir.path(), {geometry::FillDemoCatalogue}, &err)) {
+        std::fprintf(stderr, "demo base: %s\n", qPrintable(err));
+        return 1;
+    }
+    app::session().BasePath = dir.path();
+    if (!app::OpenDataBase()) return 1;
+    app::session().PriceList = 1;
+    db::current()->execute(QStringLiteral("insert into orders (Nr, Num, Name) values (1, 1, 'bench')"));
+
+    const int rounds = 7;
+    bool targetsMet = true;
+    for (int cabinets : {20, 60, 120}) {
+        scene::Scene design(&app::session());
+        if (!buildOrder(design, cabinets)) return 1;
+        scene::Scene loaded(&app::session());
+        // A first store and load outside the timing: the sketches of the catalogue objects are
+        // prepared by their first build, as a showroom's catalogue has them.
+        if (!orders::SaveScene(design, 1).ok || !orders::LoadScene(loaded, 1).ok) {
+            std::fprintf(stderr, "store or load failed\n");
+            return 1;
+        }
+        std::vector<double> store, load;
+        QElapsedTimer t;
+        int rows = 0;
+        for (int r = 0; r < rounds; ++r) {
+            t.restart();
+            const orders::SaveSceneResult s = orders::SaveScene(design, 1);
+            store.push_back(t.nsecsElapsed() / 1e6);
+            if (!s.ok) {
+                std::fprintf(stderr, "store failed: %s\n", qPrintable(s.error));
+                return 1;
+            }
+            rows = s.objectRows;
+            t.restart();
+            const orders::LoadSceneResult l = orders::LoadScene(loaded, 1);
+            load.push_back(t.nsecsElapsed() / 1e6);
+            if (!l.ok || !l.messages.isEmpty()) {
+                std::fprintf(stderr, "load failed: %s %s\n", qPrintable(l.error),
+                             qPrintable(l.messages.join(QLatin1Char('\n'))));
+                return 1;
+            }
+        }
+        const int fasade = db::current()
+                               ->scalar(QStringLiteral("select count(*) from OrderFasade where OrderNr = 1"))
+                               .toInt();
+        std::printf("%3d cabinets (%d records, %d object rows, %d front rows): store %.1f ms, load %.1f ms "
+                    "(median of %d)\n",
+                    cabinets, loaded.SceneCount(), rows, fasade, median(store), median(load), rounds);
+        if (cabinets == 60) targetsMet = median(store) < 100 && median(load) < 300;
+    }
+    std::printf("targets for 60 cabinets (store < 100 ms, load < 300 ms): %s\n",
+                targetsMet ? "met" : "MISSED");
+    app::CloseDataBase();
+    return 0;
+}

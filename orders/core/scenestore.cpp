@@ -1,0 +1,641 @@
+#include "scenestore.h"
+
+#include "changesize.h"
+#include "codes.h"
+#include "database.h"
+#include "designcommands.h"
+#include "frontcolors.h"
+#include "frontrec.h"
+#include "handlerec.h"
+#include "maketloader.h"
+#include "room.h"
+#include "scene.h"
+#include "utilities.h"
+
+#include <QHash>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <type_traits>
+
+namespace orders
+{
+
+namespace
+{
+
+// OrderObj.Type of a catalogue cabinet, and OrderFasade.Part of a front's two materials.
+constexpr int OrderRowCabinet = scene::SourceCatalogue;
+constexpr int FasadeFront = 1, FasadeInsert = 2;
+// The room's OrderWP row and its walls' OrderWPcoord rows.
+constexpr int RoomRow = -1;
+
+// Stored positions beyond this are damage, not a room (mm).
+constexpr double MaxCoordinate = 100000;
+// Stored cabinet sizes outside (MinSize, MaxSize] are not asked of the resize (mm).
+constexpr double MinSize = 100, MaxSize = 10000;
+// A stored size this far or farther from the built one is restored by a resize (mm).
+constexpr int ResizeThreshold = 5;
+
+const QString kLoadErr = QStringLiteral("Загрузка шкафа: ");
+
+QVariant nullLong()
+{
+    return QVariant(QMetaType::fromType<int>());
+}
+QVariant nullReal()
+{
+    return QVariant(QMetaType::fromType<double>());
+}
+template <typename T> QVariant opt(const std::optional<T> &v)
+{
+    if (!v) return std::is_floating_point_v<T> ? nullReal() : nullLong();
+    return QVariant::fromValue(*v);
+}
+
+const scene::SceneObj &rec(const scene::Scene &scene, int i)
+{
+    return scene.SceneObjs[size_t(i)];
+}
+
+// ---------------------------------------------------------------- store
+
+// The colour set and handles of one cabinet as its OrderObj row keeps them: the body colour of its
+// first body board that takes the body colour, the plain and the glazed fronts' colours, the
+// filling and glass of its fronts, and the objects and prices of its big and little handles.
+// Whatever the cabinet has none of stays Null, so that the suite's value is taken on loading.
+struct CabinetColours {
+    std::optional<std::int32_t> desk, deskNr, front, frontNr, glazed, glazedNr, fil, filNr, glassNr;
+    std::optional<std::int32_t> handleBig, handleLittle;
+    std::optional<float> handleBigPrice, handleLittlePrice;
+};
+
+CabinetColours coloursOf(const scene::Scene &scene, int head)
+{
+    CabinetColours c;
+    const int end = scene.PartsEnd(head);
+    std::optional<std::int32_t> anyBody, anyBodyNr;
+    for (int i = head + 1; i < end; ++i) {
+        const scene::SceneObj &o = rec(scene, i);
+        if (o.Deleted) continue;
+        if (o.Kind == scene::KindBody) {
+            if (!anyBody) anyBody = o.Color, anyBodyNr = o.ColorNr;
+            if (!c.desk && o.ColorAs == 0) c.desk = o.Color, c.deskNr = o.ColorNr;
+        } else if (o.Kind == scene::KindFront) {
+            const scene::FrontRec *f = o.SubIndex >= 0 && o.SubIndex < int(scene.Fronts.size())
+                                           ? &scene.Fronts[size_t(o.SubIndex)]
+                                           : nullptr;
+            const bool glazed = f && f->InsertKind != 0;
+            if (glazed) {
+                if (!c.glazed) c.glazed = o.Color, c.glazedNr = o.ColorNr;
+                if (!c.glassNr && f->InsertKind == 1) c.glassNr = f->FilColorNr;
+            } else {
+                if (!c.front) c.front = o.Color, c.frontNr = o.ColorNr;
+                if (!c.fil && f) c.fil = f->FilColor, c.filNr = f->FilColorNr;
+            }
+        } else if (o.Kind == scene::KindHandle) {
+            const scene::HandleRec *h = o.SubIndex >= 0 && o.SubIndex < int(scene.Handles.size())
+                                            ? &scene.Handles[size_t(o.SubIndex)]
+                                            : nullptr;
+            const bool big = !h || h->HandleType < 2;
+            if (big && !c.handleBig) c.handleBig = o.Object, c.handleBigPrice = o.Price;
+            if (!big && !c.handleLittle) c.handleLittle = o.Object, c.handleLittlePrice = o.Price;
+        }
+    }
+    if (!c.desk && anyBody) c.desk = anyBody, c.deskNr = anyBodyNr;
+    return c;
+}
+
+int storedTurn(const scene::SceneObj &o)
+{
+    const int t = o.turnDegrees() % 360;
+    return t < 0 ? t + 360 : t;
+}
+
+const QString kInsertObj = QStringLiteral(
+    "insert into OrderObj (OrderNr, object, Type, X, Y, Z, Angle, Width, Height, Depth, PlaceHeight, Price, "
+    "CurrencyType, AddSum, AddNote, Note, Art, Unit, GrpInd, InnerNr, ChangedLR, colorfront, colorfrontnr, "
+    "ColorFrontWthGlass, ColorFrontNrWthGlass, ColorFil, ColorFilNr, colordesk, colordesknr, GlassNr, "
+    "dhandlebig, dhandlelittle, dHandleBigPrice, dHandleLittlePrice) "
+    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?)");
+const QString kInsertFasade = QStringLiteral(
+    "insert into OrderFasade (OrderNr, orderobj, Part, FrontNr, Color, ColorNr) values (?, ?, ?, ?, ?, ?)");
+const QString kInsertWP = QStringLiteral("insert into OrderWP (OrderNr, Nr, Height) values (?, ?, ?)");
+const QString kInsertCoord = QStringLiteral(
+    "insert into OrderWPcoord (OrderNr, OrderWP, StX, StZ, enx, EnZ) values (?, ?, ?, ?, ?, ?)");
+
+void writeCabinet(db::Database &d, const scene::Scene &scene, qint64 orderNr, int head, int seq)
+{
+    const scene::SceneObj &h = rec(scene, head);
+    const CabinetColours c = coloursOf(scene, head);
+    const QVariantList row{orderNr,
+                           h.Object,
+                           OrderRowCabinet,
+                           h.X,
+                           h.Y,
+                           h.Z,
+                           storedTurn(h),
+                           h.Width,
+                           h.Height,
+                           h.Depth,
+                           double(h.PlaceHeight),
+                           h.Price,
+                           int(h.CurrencyType),
+                           h.AddSum,
+                           h.AddNote,
+                           h.Note,
+                           h.Art,
+                           int(h.Unit),
+                           nullLong(),
+                           nullLong(),
+                           QVariant(h.ChangedLR),
+                           opt(c.front),
+                           opt(c.frontNr),
+                           opt(c.glazed),
+                           opt(c.glazedNr),
+                           opt(c.fil),
+                           opt(c.filNr),
+                           opt(c.desk),
+                           opt(c.deskNr),
+                           opt(c.glassNr),
+                           opt(c.handleBig),
+                           opt(c.handleLittle),
+                           opt(c.handleBigPrice),
+                           opt(c.handleLittlePrice)};
+    d.execute(kInsertObj, row);
+    // Every front's two materials, by its offset from the head: a front recoloured on its own
+    // comes back as it was, whatever the cabinet's common colours say.
+    const int end = scene.PartsEnd(head);
+    for (int i = head + 1; i < end; ++i) {
+        const scene::SceneObj &o = rec(scene, i);
+        if (o.Deleted || o.Kind != scene::KindFront) continue;
+        d.execute(kInsertFasade, {orderNr, seq, FasadeFront, i - head, o.Color, o.ColorNr});
+        if (o.SubIndex >= 0 && o.SubIndex < int(scene.Fronts.size())) {
+            const scene::FrontRec &f = scene.Fronts[size_t(o.SubIndex)];
+            d.execute(kInsertFasade, {orderNr, seq, FasadeInsert, i - head, f.FilColor, f.FilColorNr});
+        }
+    }
+}
+
+void writeAccessory(db::Database &d, qint64 orderNr, const StoredAccessory &a)
+{
+    QVariantList row{orderNr, a.object, OrderRowAccessory};
+    for (int k = 0; k < 4; ++k) // X, Y, Z, Angle
+        row << 0;
+    row << 0 << double(a.quantity) << 0 << 0; // Width, Height = quantity, Depth, PlaceHeight
+    row << a.price << int(a.currencyType) << a.addSum << QString() << QString() << QString() << int(a.unit);
+    while (row.size() < 34)
+        row << nullLong();
+    d.execute(kInsertObj, row);
+}
+
+QString leftOutText(int source)
+{
+    if (source == scene::SourceXModel) return QStringLiteral("модели .x");
+    if (source == scene::SourceWorktop) return QStringLiteral("столешницы и полицы");
+    if (source == scene::SourceWallPanel) return QStringLiteral("стеновые панели");
+    if (scene::IsLongLengthSource(source)) return QStringLiteral("длинномеры");
+    return QStringLiteral("объекты вида %1").arg(source);
+}
+
+// ---------------------------------------------------------------- load
+
+// A numeric field: empty for Null and for what is no finite number.
+std::optional<double> number(const db::Recordset &rs, const QString &field)
+{
+    const QVariant v = rs.value(field);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+int roundMm(double v)
+{
+    return int(app::RoundHalfEven(v));
+}
+
+struct FasadeRow {
+    int part = 0;
+    int frontNr = 0;
+    std::int32_t color = 0, colorNr = 0;
+};
+
+class Loader
+{
+public:
+    Loader(scene::Scene &scene, qint64 orderNr, LoadSceneResult &result)
+        : m_scene(scene), m_order(orderNr), m_result(result), m_db(*db::current())
+    {
+    }
+
+    void run(const StoreProgress &progress);
+    bool cleared = false; // the scene was emptied for the order
+
+private:
+    void report(const QString &text) { app::ReportError(text); }
+    void readOrderRow();
+    void readFasades();
+    bool loadCabinet(const db::Recordset &rs, int seq);
+    void loadAccessory(const db::Recordset &rs);
+    void loadRoom();
+
+    scene::Scene &m_scene;
+    qint64 m_order;
+    LoadSceneResult &m_result;
+    db::Database &m_db;
+    std::map<int, std::vector<FasadeRow>> m_fasades; // by sequence number
+};
+
+void Loader::readOrderRow()
+{
+    auto rs = m_db.query(QStringLiteral("select Name, WallColor, FloorColor from orders where Nr = ? "
+                                        "order by rowid limit 1"),
+                         {m_order});
+    if (rs->eof()) throw db::DbError(QStringLiteral("заказ # %1 не найден").arg(m_order));
+    m_result.title = QStringLiteral("Загрузка ") + app::NzS(rs->value(QStringLiteral("Name")));
+    const QVariant wall = rs->value(QStringLiteral("WallColor")),
+                   floor = rs->value(QStringLiteral("FloorColor"));
+    if (wall.isNull() || floor.isNull()) {
+        auto def =
+            m_db.query(QStringLiteral("select WallColor, FloorColor from defaults order by rowid limit 1"));
+        if (!def->eof()) {
+            if (wall.isNull())
+                m_scene.WallColor = scene::RgbLong(app::NzL(def->value(QStringLiteral("WallColor"))));
+            if (floor.isNull())
+                m_scene.FloorColor = scene::RgbLong(app::NzL(def->value(QStringLiteral("FloorColor"))));
+        }
+    }
+    if (!wall.isNull()) m_scene.WallColor = scene::RgbLong(app::NzL(wall));
+    if (!floor.isNull()) m_scene.FloorColor = scene::RgbLong(app::NzL(floor));
+}
+
+void Loader::readFasades()
+{
+    auto rs = m_db.query(QStringLiteral("select orderobj, Part, FrontNr, Color, ColorNr from OrderFasade "
+                                        "where OrderNr = ? order by orderobj, rowid"),
+                         {m_order});
+    for (; !rs->eof(); rs->moveNext()) {
+        FasadeRow f;
+        f.part = int(app::NzL(rs->value(QStringLiteral("Part"))));
+        f.frontNr = int(app::NzL(rs->value(QStringLiteral("FrontNr"))));
+        f.color = std::int32_t(app::NzL(rs->value(QStringLiteral("Color"))));
+        f.colorNr = std::int32_t(app::NzL(rs->value(QStringLiteral("ColorNr"))));
+        m_fasades[int(app::NzL(rs->value(QStringLiteral("orderobj"))))].push_back(f);
+    }
+}
+
+bool Loader::loadCabinet(const db::Recordset &rs, int seq)
+{
+    const std::optional<double> object = number(rs, QStringLiteral("object"));
+    if (!object || *object <= 0 || *object > 2147483647.0) {
+        report(kLoadErr + QStringLiteral("в строке %1 не указан объект").arg(seq + 1));
+        return false;
+    }
+    const std::int32_t objectNr = std::int32_t(*object);
+
+    // The placement: a Null reads as 0 (and is told), a position out of any room skips the row.
+    QStringList empty;
+    auto place = [&](const char *field) {
+        const QString name = QString::fromLatin1(field);
+        const std::optional<double> v = number(rs, name);
+        if (!v) empty << name;
+        return v.value_or(0);
+    };
+    const double x = place("X"), y = place("Y"), z = place("Z"), angle = place("Angle"),
+                 placeHeight = place("PlaceHeight");
+    for (double v : {x, y, z, placeHeight})
+        if (std::abs(v) > MaxCoordinate) {
+            report(kLoadErr + QStringLiteral("объект # %1: недопустимое положение").arg(objectNr));
+            return false;
+        }
+    if (!empty.isEmpty())
+        report(kLoadErr + QStringLiteral("объект # %1: пустые поля %2 прочитаны как 0")
+                              .arg(objectNr)
+                              .arg(empty.join(QStringLiteral(", "))));
+
+    const geometry::OrderObjColours colours =
+        geometry::OrderObjColours::fromRow([&rs](const QString &f) { return rs.value(f); });
+    geometry::MaketBuildOptions options;
+    options.fromOrder = true;
+    options.order = &colours;
+    const float turn = float(std::fmod(angle, 360.0));
+    const scene::BuildResult built = geometry::LoadCatalogueObject(
+        m_scene, objectNr, scene::Placement{float(x), float(y), float(z), float(placeHeight), turn}, options);
+    if (!built.reason.isEmpty() && !built.notice) report(built.reason);
+    if (!built.ok()) return false;
+    const int head = built.index;
+
+    // Stored sizes: a size 5 mm or more away from the built one is restored by a resize.
+    {
+        const scene::SceneObj &h = rec(m_scene, head);
+        const std::optional<double> w = number(rs, QStringLiteral("Width")),
+                                    ht = number(rs, QStringLiteral("Height")),
+                                    d = number(rs, QStringLiteral("Depth"));
+        auto usable = [](const std::optional<double> &v) { return v && *v > MinSize && *v <= MaxSize; };
+        if (!usable(w) || !usable(ht) || !usable(d)) {
+            report(
+                kLoadErr +
+                QStringLiteral("объект # %1: недопустимые размеры, оставлены размеры макета").arg(objectNr));
+        } else if (std::abs(roundMm(*w) - h.Width) >= ResizeThreshold ||
+                   std::abs(roundMm(*ht) - h.Height) >= ResizeThreshold ||
+                   std::abs(roundMm(*d) - h.Depth) >= ResizeThreshold) {
+            const geometry::ResizeResult r = geometry::ChangeSize(
+                m_scene, head, float(roundMm(*w)), float(roundMm(*ht)), float(roundMm(*d)), true);
+            if (!r.ok()) report(kLoadErr + QStringLiteral("объект # %1: ").arg(objectNr) + r.reason);
+            if (!r.notes.isEmpty()) report(r.notes);
+        }
+    }
+
+    if (app::NzL(rs.value(QStringLiteral("ChangedLR"))) != 0) scene::MirrorLeftRight(m_scene, head, true);
+
+    // Fronts recoloured on their own.
+    const auto it = m_fasades.find(seq);
+    if (it != m_fasades.end()) {
+        std::map<int, catalogue::FrontColorEntry> entries;
+        const int end = m_scene.PartsEnd(head);
+        for (const FasadeRow &f : it->second) {
+            const int i = head + f.frontNr;
+            if (f.frontNr <= 0 || i >= end || rec(m_scene, i).Kind != scene::KindFront) {
+                report(kLoadErr +
+                       QStringLiteral("объект # %1: фасад %2 не найден").arg(objectNr).arg(f.frontNr));
+                continue;
+            }
+            const scene::SceneObj &o = rec(m_scene, i);
+            catalogue::FrontColorEntry &e = entries[i];
+            e.record = i;
+            if (f.part == FasadeFront) {
+                e.front = {f.color, f.colorNr};
+                e.frontChanged = o.Color != f.color || o.ColorNr != f.colorNr;
+            } else if (f.part == FasadeInsert && o.SubIndex >= 0 && o.SubIndex < int(m_scene.Fronts.size())) {
+                const scene::FrontRec &fr = m_scene.Fronts[size_t(o.SubIndex)];
+                e.insert = {f.color, f.colorNr};
+                e.insertChanged = fr.FilColor != f.color || fr.FilColorNr != f.colorNr;
+            }
+        }
+        std::vector<catalogue::FrontColorEntry> list;
+        for (auto &[i, e] : entries)
+            list.push_back(e);
+        catalogue::ApplyFrontColors(m_scene, list);
+    }
+
+    // Where the row says the cabinet stands, whatever the resize and the mirroring did to it.
+    if (empty.isEmpty()) scene::PlaceObjectAt(m_scene, head, roundMm(x), roundMm(y), roundMm(z));
+
+    scene::SceneObj &h = m_scene.SceneObjs[size_t(head)];
+    const QVariant art = rs.value(QStringLiteral("Art"));
+    if (!art.isNull()) h.Art = art.toString();
+    h.Price = float(app::NzD(rs.value(QStringLiteral("Price"))));
+    h.CurrencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
+    h.AddSum = float(app::NzD(rs.value(QStringLiteral("AddSum"))));
+    h.AddNote = app::NzS(rs.value(QStringLiteral("AddNote")));
+    h.Note = app::NzS(rs.value(QStringLiteral("Note")));
+    return true;
+}
+
+void Loader::loadAccessory(const db::Recordset &rs)
+{
+    StoredAccessory a;
+    a.object = std::int32_t(app::NzL(rs.value(QStringLiteral("object"))));
+    a.quantity = float(app::NzD(rs.value(QStringLiteral("Height"))));
+    a.price = float(app::NzD(rs.value(QStringLiteral("Price"))));
+    a.addSum = float(app::NzD(rs.value(QStringLiteral("AddSum"))));
+    a.unit = std::uint8_t(app::NzL(rs.value(QStringLiteral("Unit"))));
+    a.currencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
+    auto o = m_db.query(
+        QStringLiteral("select Art, Name, Grp from object where Nr = ? order by rowid limit 1"), {a.object});
+    if (o->eof()) {
+        a.name = QStringLiteral("Не найден");
+        a.groupName = QStringLiteral("ЯЯЯ");
+    } else {
+        a.art = app::NzS(o->value(QStringLiteral("Art")));
+        a.name = app::NzS(o->value(QStringLiteral("Name")));
+        auto g = m_db.query(QStringLiteral("select Name from AccGroup where Nr = ? order by rowid limit 1"),
+                            {app::NzL(o->value(QStringLiteral("Grp")))});
+        if (!g->eof()) a.groupName = app::NzS(g->value(QStringLiteral("Name")));
+    }
+    m_result.accessories.push_back(a);
+}
+
+void Loader::loadRoom()
+{
+    // Room height and podium heights, in stored order.
+    std::vector<float> heights;
+    {
+        auto rs = m_db.query(
+            QStringLiteral("select Nr, Height from OrderWP where OrderNr = ? order by rowid"), {m_order});
+        for (; !rs->eof(); rs->moveNext()) {
+            const std::optional<double> nr = number(*rs, QStringLiteral("Nr"));
+            const std::optional<double> height = number(*rs, QStringLiteral("Height"));
+            if (nr && *nr < 0) {
+                if (height && *height > 0 && *height <= MaxSize)
+                    m_scene.RoomHeight = float(*height);
+                else
+                    report(QStringLiteral("Загрузка комнаты: недопустимая высота комнаты, оставлена %1 мм")
+                               .arg(double(m_scene.RoomHeight)));
+            } else {
+                if (!height || *height < 0 || *height > MaxSize)
+                    report(QStringLiteral("Загрузка подиума: недопустимая высота, прочитана как 0"));
+                heights.push_back(height && *height >= 0 && *height <= MaxSize ? float(*height) : 0.f);
+            }
+        }
+    }
+
+    // Walls and podium corners: the corners of one podium are consecutive rows sharing its number.
+    auto rs =
+        m_db.query(QStringLiteral("select OrderWP, StX, StZ, enx, EnZ from OrderWPcoord where OrderNr = ? "
+                                  "order by rowid"),
+                   {m_order});
+    std::optional<qint64> podiumNr;
+    bool damaged = false;
+    for (; !rs->eof(); rs->moveNext()) {
+        const qint64 wp = app::NzL(rs->value(QStringLiteral("OrderWP")));
+        const std::optional<double> sx = number(*rs, QStringLiteral("StX")),
+                                    sz = number(*rs, QStringLiteral("StZ"));
+        auto inRange = [](const std::optional<double> &v) { return v && std::abs(*v) <= MaxCoordinate; };
+        if (wp < 0) {
+            const std::optional<double> ex = number(*rs, QStringLiteral("enx")),
+                                        ez = number(*rs, QStringLiteral("EnZ"));
+            if (!inRange(sx) || !inRange(sz) || !inRange(ex) || !inRange(ez)) {
+                damaged = true;
+                continue;
+            }
+            m_scene.Walls.push_back(scene::Wall{roundMm(*sx), roundMm(*sz), roundMm(*ex), roundMm(*ez)});
+            continue;
+        }
+        if (!podiumNr || *podiumNr != wp) {
+            podiumNr = wp;
+            scene::Podium p;
+            const size_t k = m_scene.Podiums.size();
+            if (k < heights.size())
+                p.Height = heights[k];
+            else
+                report(QStringLiteral("Загрузка подиума: высота подиума %1 не сохранена").arg(k + 1));
+            m_scene.Podiums.push_back(p);
+        }
+        if (!inRange(sx) || !inRange(sz)) {
+            damaged = true;
+            continue;
+        }
+        m_scene.Podiums.back().X.push_back(float(*sx));
+        m_scene.Podiums.back().Z.push_back(float(*sz));
+    }
+    if (damaged) report(QStringLiteral("Загрузка комнаты: строки с недопустимыми координатами пропущены"));
+    if (!m_scene.Walls.empty()) {
+        scene::FinishRoom(m_scene, true);
+        scene::NormaliseRoom(m_scene);
+    }
+    m_scene.RoomWallCount = m_scene.WallCount();
+    m_scene.NotifyRoomChanged();
+}
+
+void Loader::run(const StoreProgress &progress)
+{
+    readOrderRow(); // an order without a row changes nothing
+    m_scene.ClearScene();
+    cleared = true;
+    readFasades();
+
+    auto rs =
+        m_db.query(QStringLiteral("select * from OrderObj where OrderNr = ? order by rowid"), {m_order});
+    const int total = rs->recordCount();
+    m_result.rowsRead = total;
+    int seq = 0;
+    for (; !rs->eof(); rs->moveNext(), ++seq) {
+        if (progress) progress(seq, total);
+        const std::optional<double> type = number(*rs, QStringLiteral("Type"));
+        const int t = type ? int(*type) : 0;
+        bool built = false;
+        if (t == OrderRowCabinet) {
+            built = loadCabinet(*rs, seq);
+        } else if (t == OrderRowAccessory) {
+            loadAccessory(*rs);
+            continue;
+        } else if (t == scene::SourceXModel) {
+            // .x models: LoadXObject with the OrderXObjlNC colours comes here once they are built.
+            report(scene::NotAvailableYet(QStringLiteral("Модели .x")));
+        } else if (t == scene::SourceWorktop || t == scene::SourceWallPanel) {
+            // Worktops, shelves and wall panels: the board loader with the OrderDesk corners comes here.
+            report(scene::NotAvailableYet(QStringLiteral("Столешницы, полицы и стеновые панели")));
+        } else if (t == scene::KindLlPlugs) {
+            // End plugs of a long-length group: SetPlugCount into LlItems comes here.
+            report(scene::NotAvailableYet(QStringLiteral("Заглушки длинномеров")));
+        } else {
+            // Long-length pieces and companions: LoadLlFromOrder with the OrderLlPiece lengths.
+            report(scene::NotAvailableYet(QStringLiteral("Длинномеры")));
+        }
+        if (!built) ++m_result.rowsSkipped;
+    }
+    if (progress) progress(total, total);
+    // Long-length items: without stored pieces, CutLengths of every group comes here.
+
+    loadRoom();
+}
+
+} // namespace
+
+SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
+                          const std::vector<StoredAccessory> &accessories, const StoreProgress &progress)
+{
+    SaveSceneResult result;
+    db::Database *d = db::current();
+    if (!d) {
+        result.error = QStringLiteral("База данных не открыта");
+        return result;
+    }
+    // What is stored, in scene order: catalogue cabinets now; the other kinds of records are named
+    // in the result until their rows are written.
+    std::vector<int> cabinets;
+    std::map<QString, int> left;
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        const scene::SceneObj &o = rec(scene, i);
+        if (o.Deleted || o.IsPart) continue;
+        if (o.Source == scene::SourceCatalogue && o.IsHead)
+            cabinets.push_back(i);
+        else
+            ++left[leftOutText(o.Source)]; // .x models, worktops, wall panels, long-length items
+    }
+    for (const auto &[what, count] : left)
+        result.left << QStringLiteral("%1: %2").arg(what).arg(count);
+
+    const int total = int(cabinets.size() + accessories.size()) + 1;
+    try {
+        db::Transaction tr(*d);
+        if (d->scalar(QStringLiteral("select count(*) from orders where Nr = ?"), {orderNr}).toLongLong() ==
+            0)
+            throw db::DbError(QStringLiteral("заказ # %1 не найден").arg(orderNr));
+        for (const char *table : {"OrderObj", "OrderFasade", "OrderDesk", "OrderXObjlNC", "OrderLlPiece",
+                                  "OrderWP", "OrderWPcoord"})
+            d->execute(QStringLiteral("delete from %1 where OrderNr = ?").arg(QLatin1String(table)),
+                       {orderNr});
+
+        int seq = 0;
+        for (int head : cabinets) {
+            if (progress) progress(seq, total);
+            writeCabinet(*d, scene, orderNr, head, seq++);
+        }
+        // .x models (OrderXObjlNC), worktops and wall panels (OrderDesk), long-length pieces with
+        // their companions (OrderLlPiece) and the end plugs of each group (type 47) go here.
+        for (const StoredAccessory &a : accessories) {
+            if (progress) progress(seq, total);
+            writeAccessory(*d, orderNr, a);
+            ++seq;
+        }
+
+        d->execute(kInsertWP, {orderNr, RoomRow, double(scene.RoomHeight)});
+        int podiumNr = 0;
+        for (const scene::Podium &p : scene.Podiums)
+            if (p.cornerCount() > 0) d->execute(kInsertWP, {orderNr, podiumNr++, double(p.Height)});
+        for (const scene::Wall &w : scene.Walls)
+            d->execute(kInsertCoord, {orderNr, RoomRow, w.StX, w.StZ, w.EnX, w.EnZ});
+        podiumNr = 0;
+        for (const scene::Podium &p : scene.Podiums) {
+            if (p.cornerCount() == 0) continue;
+            for (int k = 0; k < p.cornerCount(); ++k)
+                d->execute(kInsertCoord, {orderNr, podiumNr, double(p.X[size_t(k)]), double(p.Z[size_t(k)]),
+                                          nullReal(), nullReal()});
+            ++podiumNr;
+        }
+
+        d->execute(
+            QStringLiteral("update orders set WallColor = ?, FloorColor = ?, CntObjects = ? where Nr = ?"),
+            {scene.WallColor, scene.FloorColor, seq, orderNr});
+        if (progress) progress(total - 1, total);
+        tr.commit();
+        result.objectRows = seq;
+        result.ok = true;
+        if (progress) progress(total, total);
+    } catch (const std::exception &e) {
+        result.error = QString::fromUtf8(e.what());
+    }
+    return result;
+}
+
+LoadSceneResult LoadScene(scene::Scene &scene, qint64 orderNr, const StoreProgress &progress)
+{
+    LoadSceneResult result;
+    if (!db::current()) {
+        result.error = QStringLiteral("База данных не открыта");
+        return result;
+    }
+    app::BeginErrorCollection();
+    Loader loader(scene, orderNr, result);
+    try {
+        loader.run(progress);
+        result.ok = true;
+    } catch (const std::exception &e) {
+        result.error = QString::fromUtf8(e.what());
+    }
+    // A load that failed tells only its failure.
+    const QString collected = app::EndErrorCollection();
+    if (result.ok && !collected.isEmpty()) result.messages = collected.split(QLatin1Char('\n'));
+    if (loader.cleared) {
+        scene::DeselectAll(scene);
+        scene.OrderChanged = false;
+    }
+    return result;
+}
+
+} // namespace orders

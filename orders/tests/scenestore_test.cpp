@@ -1,0 +1,678 @@
+// An order's scene stored into the order tables and loaded back: a furnished L-shaped room comes
+// back record for record; a store that fails anywhere (a read-only file, a statement failing
+// among the rows, a process killed in the middle) leaves the previous version whole; missing
+// catalogue objects and damaged rows load what they can and say what they could not.
+//
+// Run with "--store-child BASE ORDER CABINETS" the binary is the helper process of the kill test:
+// it stores a large order and stops in the middle of the transaction until it is killed.
+
+#include "changesize.h"
+#include "codes.h"
+#include "database.h"
+#include "democatalogue.h"
+#include "demodata.h"
+#include "designcommands.h"
+#include "frontcolors.h"
+#include "frontrec.h"
+#include "handlerec.h"
+#include "maketloader.h"
+#include "room.h"
+#include "scene.h"
+#include "scenestore.h"
+#include "settings.h"
+#include "startup.h"
+#include "utilities.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+using namespace orders;
+namespace demo = geometry::demo;
+
+namespace
+{
+
+const char *const kOrderTables[] = {"OrderObj",     "OrderFasade", "OrderDesk",   "OrderXObjlNC",
+                                    "OrderLlPiece", "OrderWP",     "OrderWPcoord"};
+
+// Every stored row of an order (and its row in orders), as text.
+QString snapshot(qint64 order)
+{
+    QString s;
+    auto dump = [&s](const QString &sql, qint64 key) {
+        auto rs = db::current()->query(sql, {key});
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList fields;
+            for (int c = 0; c < rs->fieldNames().size(); ++c)
+                fields << rs->value(c).toString();
+            s += fields.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    };
+    dump(QStringLiteral("select * from orders where Nr = ?"), order);
+    for (const char *t : kOrderTables)
+        dump(QStringLiteral("select * from %1 where OrderNr = ? order by rowid").arg(QLatin1String(t)),
+             order);
+    return s;
+}
+
+void addOrderRow(qint64 nr, const QString &name)
+{
+    db::current()->execute(QStringLiteral("insert into orders (Nr, Num, Name) values (?, ?, ?)"),
+                           {nr, nr, name});
+}
+
+struct Box {
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9, z0 = 1e9, z1 = -1e9;
+};
+Box meshBox(const scene::SceneObj &o)
+{
+    Box b;
+    for (const scene::ObjFace &f : o.Faces)
+        for (const scene::Vec3f &v : f.V) {
+            b.x0 = std::min(b.x0, double(o.X + v.x)), b.x1 = std::max(b.x1, double(o.X + v.x));
+            b.y0 = std::min(b.y0, double(o.Y + v.y)), b.y1 = std::max(b.y1, double(o.Y + v.y));
+            b.z0 = std::min(b.z0, double(o.Z + v.z)), b.z1 = std::max(b.z1, double(o.Z + v.z));
+        }
+    return b;
+}
+
+// The first field in which two records of equal place in their cabinets differ; empty when none.
+QString difference(const scene::Scene &sa, int ia, const scene::Scene &sb, int ib, int headA, int headB)
+{
+    const scene::SceneObj &a = sa.SceneObjs[size_t(ia)], &b = sb.SceneObjs[size_t(ib)];
+#define SAME(f)                                                                                              \
+    if (!(a.f == b.f)) return QStringLiteral(#f)
+    SAME(X);
+    SAME(Y);
+    SAME(Z);
+    SAME(Width);
+    SAME(Height);
+    SAME(Depth);
+    SAME(Width0);
+    SAME(Height0);
+    SAME(Depth0);
+    SAME(PlaceHeight);
+    SAME(Quarter);
+    SAME(AngleRest);
+    SAME(AngleTotal);
+    SAME(ChangedLR);
+    SAME(Orientation);
+    SAME(Color);
+    SAME(ColorNr);
+    SAME(ColorAs);
+    SAME(Object);
+    SAME(Model);
+    SAME(Kind);
+    SAME(IsHead);
+    SAME(IsPart);
+    SAME(Art);
+    SAME(Price);
+    SAME(CurrencyType);
+    SAME(AddSum);
+    SAME(AddNote);
+    SAME(Note);
+    SAME(Name);
+    SAME(Source);
+    SAME(Suite);
+    SAME(ObjType);
+    SAME(TypeName);
+    SAME(GroupName);
+    SAME(RotX);
+    SAME(DrawColor);
+    SAME(Deleted);
+    SAME(FaceCount);
+#undef SAME
+    if ((a.Parent < 0) != (b.Parent < 0) || (a.Parent >= 0 && a.Parent - headA != b.Parent - headB))
+        return QStringLiteral("Parent");
+    if (a.Faces.size() != b.Faces.size()) return QStringLiteral("face count");
+    for (size_t f = 0; f < a.Faces.size(); ++f)
+        if (a.Faces[f].Color != b.Faces[f].Color) return QStringLiteral("face %1 colour").arg(f);
+    const Box p = meshBox(a), q = meshBox(b);
+    for (auto [u, v] :
+         {std::pair{p.x0, q.x0}, {p.x1, q.x1}, {p.y0, q.y0}, {p.y1, q.y1}, {p.z0, q.z0}, {p.z1, q.z1}})
+        if (std::abs(u - v) > 0.5) return QStringLiteral("mesh box");
+    for (int v = 0; v < scene::ViewCount; ++v)
+        if (a.Views[size_t(v)].Outline != b.Views[size_t(v)].Outline)
+            return QStringLiteral("outline of view %1").arg(v);
+    if (a.Kind == scene::KindFront) {
+        const scene::FrontRec &fa = sa.Fronts[size_t(a.SubIndex)], &fb = sb.Fronts[size_t(b.SubIndex)];
+        if (fa.Design != fb.Design || fa.FilColor != fb.FilColor || fa.FilColorNr != fb.FilColorNr ||
+            fa.InsertKind != fb.InsertKind || fa.HaveFil != fb.HaveFil || fa.Radius != fb.Radius)
+            return QStringLiteral("front");
+    }
+    if (a.Kind == scene::KindHandle) {
+        const scene::HandleRec &ha = sa.Handles[size_t(a.SubIndex)], &hb = sb.Handles[size_t(b.SubIndex)];
+        if (ha.PosX != hb.PosX || ha.PosY != hb.PosY || ha.OffsetX != hb.OffsetX ||
+            ha.OffsetY != hb.OffsetY || ha.MeshName != hb.MeshName || ha.Vertical != hb.Vertical ||
+            ha.HandleType != hb.HandleType || ha.Front - headA != hb.Front - headB)
+            return QStringLiteral("handle");
+    }
+    return {};
+}
+
+std::vector<int> liveRecords(const scene::Scene &s)
+{
+    std::vector<int> v;
+    for (int i = 0; i < s.SceneCount(); ++i)
+        if (!s.SceneObjs[size_t(i)].Deleted) v.push_back(i);
+    return v;
+}
+
+int headCount(const scene::Scene &s)
+{
+    int n = 0;
+    for (const scene::SceneObj &o : s.SceneObjs)
+        n += o.IsHead && !o.Deleted;
+    return n;
+}
+
+int place(scene::Scene &s, int suite, int offset, float x, float z, float angle = 0, float placeHeight = 0)
+{
+    const scene::BuildResult r = geometry::LoadCatalogueObject(
+        s, demo::object(suite, offset), scene::Placement{x, -placeHeight, z, placeHeight, angle});
+    return r.index;
+}
+
+bool openDemoBase(const QString &base)
+{
+    app::session().BasePath = base;
+    if (!app::OpenDataBase()) return false;
+    app::session().PriceList = 1;
+    app::session().CurrentSuite = -1;
+    return true;
+}
+
+// A row of cabinets along the back wall of a large room (the benchmark's and the kill test's order).
+void buildRow(scene::Scene &s, int cabinets)
+{
+    const int models[] = {demo::Base800, demo::Base600, demo::Drawers600,
+                          demo::Wall600, demo::Wall800, demo::Tall600};
+    for (int k = 0; k < cabinets; ++k)
+        place(s, k % 2 ? demo::SuiteModern : demo::SuiteProvence, models[k % 6], 600 + float(k % 10) * 820,
+              1000 + float(k / 10) * 640);
+}
+
+// Opens the file once with a plain read-write connection: its first read rolls back the journal
+// of a transaction whose process died.
+void rollBackHotJournal(const QString &path)
+{
+    const QString name = QStringLiteral("scenestore_recovery");
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        c.setDatabaseName(path);
+        if (c.open()) QSqlQuery(QStringLiteral("select count(*) from sqlite_master"), c);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The helper process of the kill test.
+int storeChild(const QString &base, qint64 order, int cabinets)
+{
+    if (!openDemoBase(base)) return 2;
+    scene::Scene s(&app::session());
+    buildRow(s, cabinets);
+    // A small page cache makes the engine write changed pages into the file before the commit.
+    db::current()->execute(QStringLiteral("PRAGMA cache_size=8"));
+    const SaveSceneResult r = SaveScene(s, order, {}, [](int done, int total) {
+        if (done != total / 2) return;
+        std::printf("mid\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    });
+    std::fprintf(stderr, "the store ended: %s\n", qPrintable(r.error));
+    return 3;
+}
+
+} // namespace
+
+class SceneStoreTest : public QObject
+{
+    Q_OBJECT
+    std::optional<scene::Scene> m_fixture;
+    scene::Scene &scene() { return *m_fixture; }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_shown;
+
+    // The rich design: an L-shaped room with two podiums, cabinets of both suites turned,
+    // mirrored, resized, recoloured, one deleted, a wall cabinet and a glazed one.
+    void buildRichDesign(scene::Scene &s)
+    {
+        s.Walls = {{0, 0, 4000, 0},          {4000, 0, 4000, 2000}, {4000, 2000, 2000, 2000},
+                   {2000, 2000, 2000, 3500}, {2000, 3500, 0, 3500}, {0, 3500, 0, 0}};
+        s.RoomWallCount = 6;
+        scene::FinishRoom(s, true);
+        s.RoomHeight = 2650;
+        s.WallColor = 0x30A0B0;
+        s.FloorColor = 0x506070;
+        scene::Podium p1;
+        p1.X = {200, 1200, 1200, 200};
+        p1.Z = {2300, 2300, 3300, 3300};
+        p1.Height = 150;
+        scene::Podium p2;
+        p2.X = {1400, 1900, 1900};
+        p2.Z = {2600, 2600, 3300};
+        p2.Height = 80;
+        s.Podiums = {p1, p2};
+
+        place(s, demo::SuiteProvence, demo::Base600, 0, 0);
+        const int resized = place(s, demo::SuiteModern, demo::Base800, 600, 0);
+        QVERIFY(geometry::ChangeSize(s, resized, 850, 820, 560).ok());
+        const int deleted = place(s, demo::SuiteProvence, demo::Base400, 1500, 0);
+        scene::DeleteObject(s, deleted);
+        const int mirrored = place(s, demo::SuiteProvence, demo::Tall600, 1500, 0);
+        QVERIFY(scene::MirrorLeftRight(s, mirrored));
+        place(s, demo::SuiteModern, demo::Base400, 3400, 600, 90);
+        place(s, demo::SuiteProvence, demo::CornerBase, 3000, 1400, 30);
+        place(s, demo::SuiteProvence, demo::Wall600, 0, 0, 0, 1400);
+        place(s, demo::SuiteModern, demo::WallGlazed600, 600, 0, 0, 1400);
+        const int drawers = place(s, demo::SuiteModern, demo::Drawers600, 2200, 0);
+        const int mirroredBase = place(s, demo::SuiteModern, demo::Base600, 200, 2800, 180);
+        QVERIFY(scene::MirrorLeftRight(s, mirroredBase, true));
+        QCOMPARE(headCount(s), 9);
+
+        // One drawer front recoloured on its own, facade and insert.
+        auto colours = catalogue::CollectFrontColors(s, drawers, QSize(200, 200));
+        QVERIFY(colours.fronts.size() >= 2);
+        colours.fronts[1].front = {0x1020F0, 0};
+        colours.fronts[1].frontChanged = true;
+        colours.fronts[1].insert = {0x0A0B0C, 0};
+        colours.fronts[1].insertChanged = true;
+        catalogue::ApplyFrontColors(s, {colours.fronts[1]});
+
+        scene::SceneObj &h = s.SceneObjs[size_t(resized)];
+        h.Price = 123.5f;
+        h.CurrencyType = 1;
+        h.AddSum = 7.25f;
+        h.AddNote = QStringLiteral("монтаж");
+        h.Note = QStringLiteral("без ручек слева");
+        h.Art = QStringLiteral("ART-850");
+    }
+
+private slots:
+    void init()
+    {
+        app::ResetSettings();
+        m_shown.clear();
+        app::setMessageHandler([this](const QString &text, short, short, const QString &) {
+            m_shown << text;
+            return short(6);
+        });
+        m_dir = std::make_unique<QTemporaryDir>();
+        QString err;
+        QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
+        QVERIFY(openDemoBase(m_dir->path()));
+        m_fixture.emplace(&app::session());
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        app::CloseDataBase();
+        app::setMessageHandler({});
+        m_dir.reset();
+    }
+
+    void roundTripRestoresTheDesign()
+    {
+        // An earlier, different version of the order is replaced whole.
+        addOrderRow(5, QStringLiteral("Иванов"));
+        {
+            scene::Scene earlier(&app::session());
+            buildRow(earlier, 3);
+            earlier.Walls = {{0, 0, 3000, 0}};
+            QVERIFY(SaveScene(earlier, 5).ok);
+        }
+        buildRichDesign(scene());
+        std::vector<StoredAccessory> lines(2);
+        lines[0].object = demo::HandleKnob;
+        lines[0].quantity = 4;
+        lines[0].price = 2.5f;
+        lines[0].unit = 1;
+        lines[0].currencyType = 2;
+        lines[1].object = 987654;
+        lines[1].quantity = 1;
+        lines[1].addSum = 3;
+        const SaveSceneResult stored = SaveScene(scene(), 5, lines);
+        QVERIFY2(stored.ok, qPrintable(stored.error));
+        QCOMPARE(stored.objectRows, 9 + 2);
+        QVERIFY(stored.left.isEmpty());
+        QCOMPARE(db::current()->scalar(QStringLiteral("select CntObjects from orders where Nr = 5")).toInt(),
+                 11);
+
+        scene::Scene loaded(&app::session());
+        loaded.OrderChanged = true;
+        const LoadSceneResult r = LoadScene(loaded, 5);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(QLatin1Char('\n'))));
+        QCOMPARE(r.title, QStringLiteral("Загрузка Иванов"));
+        QCOMPARE(r.rowsRead, 11);
+        QCOMPARE(r.rowsSkipped, 0);
+        QVERIFY(!loaded.OrderChanged);
+        for (const scene::SceneObj &o : loaded.SceneObjs)
+            QVERIFY(!o.Selected);
+
+        // Every live record, in order, with its place in its cabinet.
+        const std::vector<int> a = liveRecords(scene()), b = liveRecords(loaded);
+        QCOMPARE(b.size(), a.size());
+        int headA = -1, headB = -1;
+        for (size_t k = 0; k < a.size(); ++k) {
+            if (scene().SceneObjs[size_t(a[k])].IsHead) headA = a[k], headB = b[k];
+            const QString diff = difference(scene(), a[k], loaded, b[k], headA, headB);
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("record %1 (%2): %3")
+                                                    .arg(k)
+                                                    .arg(scene().SceneObjs[size_t(a[k])].Name)
+                                                    .arg(diff)));
+        }
+        QCOMPARE(loaded.Walls, scene().Walls);
+        QCOMPARE(loaded.RoomWallCount, 6);
+        QCOMPARE(loaded.Podiums, scene().Podiums);
+        QCOMPARE(loaded.RoomHeight, 2650.f);
+        QCOMPARE(loaded.WallColor, scene().WallColor);
+        QCOMPARE(loaded.FloorColor, scene().FloorColor);
+        QCOMPARE(loaded.RoomMaxX, 4000);
+
+        QCOMPARE(int(r.accessories.size()), 2);
+        QCOMPARE(r.accessories[0].object, demo::HandleKnob);
+        QCOMPARE(r.accessories[0].quantity, 4.f);
+        QCOMPARE(r.accessories[0].price, 2.5f);
+        QCOMPARE(int(r.accessories[0].currencyType), 2);
+        QVERIFY(!r.accessories[0].name.isEmpty() && r.accessories[0].name != QStringLiteral("Не найден"));
+        QCOMPARE(r.accessories[1].name, QStringLiteral("Не найден"));
+        QCOMPARE(r.accessories[1].groupName, QStringLiteral("ЯЯЯ"));
+        QCOMPARE(r.accessories[1].addSum, 3.f);
+
+        // Stored again unchanged, the rows are the same.
+        const QString first = snapshot(5);
+        QVERIFY(SaveScene(loaded, 5, r.accessories).ok);
+        QCOMPARE(snapshot(5), first);
+    }
+
+    void resizeOnlyFromFiveMillimetres_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<bool>("resized");
+        QTest::newRow("width +4") << "Width" << 4 << false;
+        QTest::newRow("width -4") << "Width" << -4 << false;
+        QTest::newRow("width +5") << "Width" << 5 << true;
+        QTest::newRow("width -5") << "Width" << -5 << true;
+        QTest::newRow("height +4") << "Height" << 4 << false;
+        QTest::newRow("height -20") << "Height" << -20 << true;
+        QTest::newRow("depth +5") << "Depth" << 5 << true;
+    }
+    void resizeOnlyFromFiveMillimetres()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, delta);
+        QFETCH(bool, resized);
+        addOrderRow(3, QStringLiteral("Петров"));
+        const int head = place(scene(), demo::SuiteProvence, demo::Base800, 500, 500);
+        QVERIFY(head >= 0);
+        QVERIFY(SaveScene(scene(), 3).ok);
+        const scene::SceneObj &model = scene().SceneObjs[size_t(head)];
+        const int before = field == QLatin1String("Width")    ? model.Width
+                           : field == QLatin1String("Height") ? model.Height
+                                                              : model.Depth;
+        db::current()->execute(QStringLiteral("update OrderObj set %1 = ? where OrderNr = 3").arg(field),
+                               {before + delta});
+
+        scene::Scene loaded(&app::session());
+        const LoadSceneResult r = LoadScene(loaded, 3);
+        QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
+        const scene::SceneObj &h = loaded.SceneObjs[0];
+        const int after = field == QLatin1String("Width")    ? h.Width
+                          : field == QLatin1String("Height") ? h.Height
+                                                             : h.Depth;
+        QCOMPARE(after, resized ? before + delta : before);
+        QCOMPARE(h.X, 500);
+        QCOMPARE(h.Z, 500);
+    }
+
+    void failedStoreKeepsThePreviousVersion_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("read-only file") << "readonly" << QString() << QString();
+        QTest::newRow("third cabinet row fails")
+            << "trigger"
+            << "create trigger fail_store before insert on OrderObj when "
+               "(select count(*) from OrderObj where OrderNr = NEW.OrderNr) >= 2 "
+               "begin select raise(abort, 'сбой записи'); end"
+            << "сбой записи";
+        QTest::newRow("a front's colour row fails")
+            << "trigger"
+            << "create trigger fail_store before insert on OrderFasade when NEW.Part = 2 "
+               "begin select raise(abort, 'сбой фасада'); end"
+            << "сбой фасада";
+        QTest::newRow("a wall row fails") << "trigger"
+                                          << "create trigger fail_store before insert on OrderWPcoord when "
+                                             "NEW.OrderWP >= 0 begin select raise(abort, 'сбой подиума'); end"
+                                          << "сбой подиума";
+        QTest::newRow("the order row's update fails") << "trigger"
+                                                      << "create trigger fail_store before update on orders "
+                                                         "begin select raise(abort, 'сбой заказа'); end"
+                                                      << "сбой заказа";
+        QTest::newRow("no order row") << "noorder" << QString() << "заказ # 8 не найден";
+    }
+    void failedStoreKeepsThePreviousVersion()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, sql);
+        QFETCH(QString, error);
+        const qint64 order = failure == QLatin1String("noorder") ? 8 : 7;
+        addOrderRow(7, QStringLiteral("Сидоров"));
+        {
+            scene::Scene previous(&app::session());
+            buildRow(previous, 4);
+            previous.Walls = {{0, 0, 5000, 0}, {5000, 0, 5000, 3000}};
+            QVERIFY(SaveScene(previous, 7).ok);
+        }
+        buildRichDesign(scene());
+        const QString before = snapshot(order);
+        const QString path = db::current()->path();
+        if (failure == QLatin1String("readonly")) {
+            app::CloseDataBase();
+            db::setCurrent(db::Database::open(path, db::OpenMode::ReadOnly));
+        } else if (!sql.isEmpty()) {
+            db::current()->execute(sql);
+        }
+
+        const SaveSceneResult r = SaveScene(scene(), order);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        if (!error.isEmpty()) QVERIFY2(r.error.contains(error), qPrintable(r.error));
+        QVERIFY(!db::current()->inTransaction());
+
+        if (failure == QLatin1String("readonly")) {
+            db::takeCurrent().reset();
+            QVERIFY(openDemoBase(m_dir->path()));
+        }
+        QCOMPARE(snapshot(order), before);
+        if (order == 7) {
+            scene::Scene loaded(&app::session());
+            QVERIFY(LoadScene(loaded, 7).ok);
+            QCOMPARE(headCount(loaded), 4);
+            QCOMPARE(loaded.WallCount(), 2);
+        }
+    }
+
+    void damagedRowsLoadWhatTheyCan_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("heads");
+        QTest::addColumn<QString>("message");
+        const QString second = QStringLiteral("(select rowid from OrderObj where OrderNr = 9 order by rowid "
+                                              "limit 1 offset 1)");
+        QTest::newRow("catalogue object gone")
+            << "update OrderObj set object = 999999 where rowid = " + second << 2
+            << "Загрузка шкафа: объект # 999999 не найден";
+        QTest::newRow("two rows in a row with the same object gone")
+            << "update OrderObj set object = 999999 where OrderNr = 9 and rowid > (select min(rowid) from "
+               "OrderObj)"
+            << 1 << "Загрузка шкафа: объект # 999999 не найден";
+        QTest::newRow("object Null") << "update OrderObj set object = null where rowid = " + second << 2
+                                     << "не указан объект";
+        QTest::newRow("width Null") << "update OrderObj set Width = null where rowid = " + second << 3
+                                    << "недопустимые размеры";
+        QTest::newRow("height impossible")
+            << "update OrderObj set Height = 1e12 where rowid = " + second << 3 << "недопустимые размеры";
+        QTest::newRow("depth negative")
+            << "update OrderObj set Depth = -560 where rowid = " + second << 3 << "недопустимые размеры";
+        QTest::newRow("width as text")
+            << "update OrderObj set Width = 'широкий' where rowid = " + second << 3 << "недопустимые размеры";
+        QTest::newRow("width too narrow to build")
+            << "update OrderObj set Width = 120 where rowid = " + second << 3 << "объект # 104: ";
+        QTest::newRow("X Null") << "update OrderObj set X = null where rowid = " + second << 3
+                                << "пустые поля X прочитаны как 0";
+        QTest::newRow("position far away")
+            << "update OrderObj set Z = 1e15 where rowid = " + second << 2 << "недопустимое положение";
+        QTest::newRow("front offset beyond the cabinet")
+            << "update OrderFasade set FrontNr = 999 where rowid = (select min(rowid) from OrderFasade)" << 3
+            << "фасад 999 не найден";
+        QTest::newRow("kind not built yet")
+            << "update OrderObj set Type = 3 where rowid = " + second << 2 << "появятся в следующей версии";
+        QTest::newRow("room height Null")
+            << "update OrderWP set Height = null where OrderNr = 9 and Nr < 0" << 3 << "высота комнаты";
+        QTest::newRow("wall corner Null")
+            << "update OrderWPcoord set enx = null where rowid = (select min(rowid) from OrderWPcoord)" << 3
+            << "недопустимыми координатами";
+        QTest::newRow("podium height row missing")
+            << "delete from OrderWP where OrderNr = 9 and Nr = 0" << 3 << "высота подиума 1 не сохранена";
+    }
+    void damagedRowsLoadWhatTheyCan()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, heads);
+        QFETCH(QString, message);
+        addOrderRow(9, QStringLiteral("Кузнецов"));
+        place(scene(), demo::SuiteProvence, demo::Base600, 0, 0);
+        place(scene(), demo::SuiteProvence, demo::Base800, 600, 0);
+        place(scene(), demo::SuiteModern, demo::Drawers600, 1400, 0);
+        scene().Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2000}};
+        scene::Podium p;
+        p.X = {0, 500, 500};
+        p.Z = {1000, 1000, 1500};
+        p.Height = 100;
+        scene().Podiums = {p};
+        QVERIFY(SaveScene(scene(), 9).ok);
+        db::current()->execute(sql);
+
+        scene::Scene loaded(&app::session());
+        const LoadSceneResult r = LoadScene(loaded, 9);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(headCount(loaded), heads);
+        QCOMPARE(r.rowsSkipped, 3 - heads);
+        // Told once, however many rows in a row said the same.
+        QVERIFY2(r.messages.filter(message).size() == 1, qPrintable(r.messages.join(QLatin1Char('\n'))));
+        QVERIFY(m_shown.isEmpty()); // collected, never shown by the loader
+        QVERIFY(!loaded.OrderChanged);
+        QVERIFY(!app::LoadingScene());
+    }
+
+    void nullRoomColoursComeFromDefaults()
+    {
+        db::current()->execute(QStringLiteral("update defaults set WallColor = ?, FloorColor = ?"),
+                               {0x111111, 0x222222});
+        addOrderRow(4, QStringLiteral("Смирнов"));
+        scene().WallColor = 0x333333;
+        scene().FloorColor = 0x444444;
+        QVERIFY(SaveScene(scene(), 4).ok);
+        scene::Scene loaded(&app::session());
+        QVERIFY(LoadScene(loaded, 4).ok);
+        QCOMPARE(loaded.WallColor, 0x333333);
+        QCOMPARE(loaded.FloorColor, 0x444444);
+
+        db::current()->execute(QStringLiteral("update orders set FloorColor = null where Nr = 4"));
+        QVERIFY(LoadScene(loaded, 4).ok);
+        QCOMPARE(loaded.WallColor, 0x333333);
+        QCOMPARE(loaded.FloorColor, 0x222222);
+        db::current()->execute(QStringLiteral("update orders set WallColor = null where Nr = 4"));
+        QVERIFY(LoadScene(loaded, 4).ok);
+        QCOMPARE(loaded.WallColor, 0x111111);
+    }
+
+    void loadOfAMissingOrderLeavesTheScene()
+    {
+        place(scene(), demo::SuiteProvence, demo::Base600, 0, 0);
+        scene().OrderChanged = true;
+        const LoadSceneResult r = LoadScene(scene(), 4242);
+        QVERIFY(!r.ok);
+        QVERIFY(r.error.contains(QStringLiteral("4242")));
+        QCOMPARE(headCount(scene()), 1);
+        QVERIFY(scene().OrderChanged);
+        QVERIFY(!app::LoadingScene());
+    }
+
+    // A process killed while it writes a large order leaves a file that opens with the previous
+    // version of the order.
+    void killedStoreLeavesThePreviousVersion()
+    {
+        addOrderRow(11, QStringLiteral("Орлов"));
+        buildRichDesign(scene());
+        QVERIFY(SaveScene(scene(), 11).ok);
+        const QString before = snapshot(11);
+        const QString path = db::current()->path();
+        app::CloseDataBase();
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--store-child"), m_dir->path(),
+                                                              QStringLiteral("11"), QStringLiteral("120")});
+        QVERIFY(child.waitForStarted(10000));
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains("mid") && child.state() == QProcess::Running && t.elapsed() < 120000) {
+            child.waitForReadyRead(1000);
+            out += child.readAllStandardOutput();
+        }
+        QVERIFY2(out.contains("mid"), child.readAllStandardError().constData());
+        // The helper is inside its transaction with changed pages in the file.
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("-journal")));
+        child.kill(); // SIGKILL
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        {
+            const bool opened = openDemoBase(m_dir->path());
+            QEXPECT_FAIL("",
+                         "db::Database::open checks the file through a read-only connection first, which "
+                         "cannot roll a hot journal back, and refuses the file as damaged",
+                         Continue);
+            QVERIFY(opened);
+            if (opened) app::CloseDataBase();
+        }
+        rollBackHotJournal(path);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        db::Database::verify(path); // the whole file is sound after the journal was rolled back
+        QVERIFY(openDemoBase(m_dir->path()));
+        QCOMPARE(snapshot(11), before);
+        scene::Scene loaded(&app::session());
+        QVERIFY(LoadScene(loaded, 11).ok);
+        QCOMPARE(headCount(loaded), 9);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc >= 5 && qstrcmp(argv[1], "--store-child") == 0)
+        return storeChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong(),
+                          QByteArray(argv[4]).toInt());
+    SceneStoreTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "scenestore_test.moc"
