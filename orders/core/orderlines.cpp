@@ -6,6 +6,7 @@
 #include "scene.h"
 #include "utilities.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QTextStream>
 #include <algorithm>
@@ -96,25 +97,56 @@ void OrderLines::clear()
 
 // ---- line rules
 
-void AddItem1(SectionLines &section, const LineInput &in)
+namespace
+{
+
+// Lines of a section by article and name, so that merging does not walk every line for every
+// record (a rebuild only appends lines).
+using LineIndex = QHash<QString, std::vector<int>>;
+
+QString lineKey(const QString &art, const QString &name)
+{
+    return art + QChar(0x1f) + name;
+}
+
+// The first line of equal article and name that takes the input, or null.
+template <typename Accepts>
+OrderLine *findLine(SectionLines &section, const LineInput &in, const LineIndex *index, Accepts accepts)
+{
+    if (!index) {
+        for (OrderLine &l : section.Lines)
+            if (l.Art == in.Art && l.Name == in.Name && accepts(l)) return &l;
+        return nullptr;
+    }
+    const auto at = index->constFind(lineKey(in.Art, in.Name));
+    if (at == index->cend()) return nullptr;
+    for (int i : at.value())
+        if (accepts(section.Lines[size_t(i)])) return &section.Lines[size_t(i)];
+    return nullptr;
+}
+
+void pushLine(SectionLines &section, OrderLine line, LineIndex *index)
+{
+    if (index) (*index)[lineKey(line.Art, line.Name)].push_back(int(section.Lines.size()));
+    section.Lines.push_back(std::move(line));
+}
+
+void addItem1(SectionLines &section, const LineInput &in, LineIndex *index)
 {
     const bool mayMerge = in.LineType != 35 && in.Unit != UnitMetre &&
                           (in.Kind >= 20 || in.Kind == 1 || (in.Kind == 0 && !in.Special));
     OrderLine *line = nullptr;
+    // A cabinet of a standard size never joins a line made to order.
     if (mayMerge)
-        for (OrderLine &l : section.Lines)
-            // A cabinet of a standard size never joins a line made to order.
-            if (l.Art == in.Art && l.Name == in.Name && (in.Kind != 0 || !l.Special)) {
-                line = &l;
-                break;
-            }
+        line = findLine(section, in, index, [&](const OrderLine &l) { return in.Kind != 0 || !l.Special; });
     if (!line) {
-        section.Lines.push_back(newLine(in));
+        OrderLine l = newLine(in);
+        l.Qty = 0;
+        l.ObjIdx.clear();
+        l.ObjQty.clear();
+        l.Lengths.clear();
+        pushLine(section, std::move(l), index);
         line = &section.Lines.back();
-        line->Qty = 0;
-        line->ObjIdx.clear();
-        line->ObjQty.clear();
-        line->Lengths.clear();
     }
     appendObject(*line, in);
     line->Qty += in.Qty;
@@ -127,6 +159,31 @@ void AddItem1(SectionLines &section, const LineInput &in)
     line->recalcSum();
 }
 
+void addItem3(SectionLines &section, const LineInput &in, LineIndex *index)
+{
+    if (in.Unit != UnitMetre && in.Special)
+        if (OrderLine *l = findLine(section, in, index, [](const OrderLine &l) { return l.Special; })) {
+            appendObject(*l, in);
+            l->Qty += in.Qty;
+            l->Price = in.Price;
+            l->CurrencyType = in.CurrencyType;
+            l->AddSum = in.AddSum;
+            l->Lengths.insert(l->Lengths.end(), in.Lengths.begin(), in.Lengths.end());
+            l->recalcSum();
+            return;
+        }
+    OrderLine l = newLine(in);
+    if (!in.Special) l.Lengths.clear();
+    pushLine(section, std::move(l), index);
+}
+
+} // namespace
+
+void AddItem1(SectionLines &section, const LineInput &in)
+{
+    addItem1(section, in, nullptr);
+}
+
 void AddItem2(SectionLines &section, const LineInput &in)
 {
     section.Lines.push_back(newLine(in));
@@ -134,21 +191,7 @@ void AddItem2(SectionLines &section, const LineInput &in)
 
 void AddItem3(SectionLines &section, const LineInput &in)
 {
-    if (in.Unit != UnitMetre && in.Special)
-        for (OrderLine &l : section.Lines)
-            if (l.Special && l.Art == in.Art && l.Name == in.Name) {
-                appendObject(l, in);
-                l.Qty += in.Qty;
-                l.Price = in.Price;
-                l.CurrencyType = in.CurrencyType;
-                l.AddSum = in.AddSum;
-                l.Lengths.insert(l.Lengths.end(), in.Lengths.begin(), in.Lengths.end());
-                l.recalcSum();
-                return;
-            }
-    OrderLine l = newLine(in);
-    if (!in.Special) l.Lengths.clear();
-    section.Lines.push_back(std::move(l));
+    addItem3(section, in, nullptr);
 }
 
 void SortLines(SectionLines &section)
@@ -438,7 +481,7 @@ private:
                 in.Name += QStringLiteral(" правый");
             in.LineType = std::uint8_t(o.ObjType == scene::ObjTypeWorktop ? 7 : o.Source);
             if (in.Unit == UnitMetre && o.Kind > 15) in.LenPerUnit = float(o.Depth0);
-            AddItem1(m_lines.section(1), in);
+            addItem1(m_lines.section(1), in, &m_index1);
         } else if (!measured) {
             in.LineType = std::uint8_t(o.Source == scene::SourceWorktop ? 3
                                        : o.Unit == UnitPiece            ? 0
@@ -449,7 +492,7 @@ private:
             in.Special = true;
             in.LineType = o.Kind;
             in.GroupName = o.GroupName;
-            AddItem3(m_lines.section(3), in);
+            addItem3(m_lines.section(3), in, &m_index3);
         } else {
             in.Special = true;
             in.LineType = o.Kind;
@@ -458,7 +501,7 @@ private:
             for (int p : pieces) {
                 in.Qty = round3(p / 1000.0);
                 in.Lengths = {p};
-                AddItem3(m_lines.section(3), in);
+                addItem3(m_lines.section(3), in, &m_index3);
             }
         }
     }
@@ -522,7 +565,7 @@ private:
             in.Special = true;
             in.LineType = LineTypeSet;
             in.Unit = UnitPiece;
-            AddItem3(m_lines.section(3), in);
+            addItem3(m_lines.section(3), in, &m_index3);
         }
     }
 
@@ -640,10 +683,10 @@ private:
                 in.Lengths = c.Pieces;
                 if (toSection3) {
                     in.Special = true;
-                    AddItem3(m_lines.section(3), in);
+                    addItem3(m_lines.section(3), in, &m_index3);
                 } else {
                     in.Special = false;
-                    AddItem1(m_lines.section(1), in);
+                    addItem1(m_lines.section(1), in, &m_index1);
                 }
             }
         }
@@ -654,6 +697,7 @@ private:
     short m_priceList;
     std::vector<DimSet> m_dimSets;
     std::set<int> m_missingSets;
+    LineIndex m_index1, m_index3;
 };
 
 } // namespace

@@ -81,6 +81,61 @@ void RepriceOrder(scene::Scene &scene, OrderLines &lines)
     ReFillData(scene, lines);
 }
 
+namespace
+{
+
+// Rows of one statement that takes many rows at once (a multi-row VALUES list), keyed by object so
+// that a repeated object amends its pending row instead of adding a second one.
+class RowBatch
+{
+public:
+    RowBatch(QString head, QString row, QString tail = QString(), QVariantList headParams = {},
+             QVariantList tailParams = {})
+        : m_head(std::move(head)), m_row(std::move(row)), m_tail(std::move(tail)),
+          m_headParams(std::move(headParams)), m_tailParams(std::move(tailParams))
+    {
+    }
+    void put(db::Database &base, qint64 key, const QVariantList &values)
+    {
+        if (amend(key, values)) return;
+        if (m_params.isEmpty()) m_params = m_headParams;
+        m_pos.insert(key, int(m_params.size()));
+        m_params += values;
+        if (++m_rows == Size) flush(base);
+    }
+    // Replaces the pending row of the key; false when it has none.
+    bool amend(qint64 key, const QVariantList &values)
+    {
+        const auto at = m_pos.constFind(key);
+        if (at == m_pos.cend()) return false;
+        for (int i = 0; i < values.size(); ++i)
+            m_params[at.value() + i] = values[i];
+        return true;
+    }
+    void flush(db::Database &base)
+    {
+        if (m_rows == 0) return;
+        QStringList rows;
+        for (int i = 0; i < m_rows; ++i)
+            rows << m_row;
+        m_params += m_tailParams;
+        base.execute(m_head + rows.join(QStringLiteral(", ")) + m_tail, m_params);
+        m_params.clear();
+        m_pos.clear();
+        m_rows = 0;
+    }
+
+private:
+    static constexpr int Size = 100;
+    QString m_head, m_row, m_tail;
+    QVariantList m_headParams, m_tailParams;
+    QVariantList m_params;
+    QHash<qint64, int> m_pos;
+    int m_rows = 0;
+};
+
+} // namespace
+
 double DerivedPrice(double basePrice, double factor)
 {
     if (basePrice == 0 || factor == 1) return basePrice;
@@ -126,14 +181,22 @@ CalcResult CalcPrices(int baseList, int targetList, const std::array<double, 4> 
                 target.insert(NzL(rs->value(0)), {float(NzD(rs->value(1))), NzL(rs->value(2))});
 
             db::Transaction tx(base);
-            const QString insert = QStringLiteral("insert into price (pricegroup, object, Price, "
-                                                  "CurrencyType, dtchange) values (?, ?, ?, ?, ?)");
-            const QString updatePrice = QStringLiteral("update price set Price = ?, CurrencyType = ?, "
-                                                       "dtchange = ? where pricegroup = ? and object = ?");
+            const QVariant now = db::now();
+            // New and changed prices are written a hundred at a time: one statement per record
+            // would cost more than all the reading.
+            RowBatch inserts(
+                QStringLiteral(
+                    "insert into price (pricegroup, object, Price, CurrencyType, dtchange) values "),
+                QStringLiteral("(?, ?, ?, ?, ?)"));
+            RowBatch updates(
+                QStringLiteral("update price set Price = v.column2, CurrencyType = v.column3, dtchange = ? "
+                               "from (values "),
+                QStringLiteral("(?, ?, ?)"),
+                QStringLiteral(") as v where price.pricegroup = ? and price.object = v.column1"), {now},
+                {targetList});
             const QString updateCurrency =
                 QStringLiteral("update price set CurrencyType = ? where pricegroup = ? and object = ?");
             const QString removeObject = QStringLiteral("delete from price where object = ?");
-            const QVariant now = db::now();
             int k = 0;
             for (rows->moveFirst(); !rows->eof(); rows->moveNext(), ++k) {
                 if ((k & 1023) == 0) wait.setProc(double(k) / count);
@@ -158,16 +221,21 @@ CalcResult CalcPrices(int baseList, int targetList, const std::array<double, 4> 
                 const double price = DerivedPrice(double(basePrice), factor);
                 const auto stored = target.find(object);
                 if (stored == target.end()) {
-                    base.execute(insert, {targetList, object, price, currency, now});
+                    inserts.put(base, object, {targetList, object, price, currency, now});
                     target.insert(object, {float(price), currency});
+                } else if (inserts.amend(object, {targetList, object, price, currency, now})) {
+                    *stored = {float(price), currency}; // a repeated base record of a new price
                 } else if (stored->price != float(price)) {
-                    base.execute(updatePrice, {price, currency, now, targetList, object});
+                    updates.put(base, object, {object, price, currency});
                     *stored = {float(price), currency};
                 } else if (stored->currency != currency) {
-                    base.execute(updateCurrency, {currency, targetList, object});
+                    if (!updates.amend(object, {object, price, currency}))
+                        base.execute(updateCurrency, {currency, targetList, object});
                     stored->currency = currency;
                 }
             }
+            inserts.flush(base);
+            updates.flush(base);
             wait.setProc(1);
             tx.commit();
         }
