@@ -125,20 +125,27 @@ private slots:
         QCOMPARE(listRows(3), rows);
     }
 
-    // A failure part-way leaves the target list as it was and tells why under "CalcPrices".
+    // A failure part-way leaves every list as it was (prices already derived, and those of an
+    // object gone from the catalogue that were already removed) and tells why under "CalcPrices".
     void failureLeavesTheTargetUntouched()
     {
         db::Database &d = *db::current();
         d.execute("delete from price where pricegroup = 3 and object = 205");
-        const QStringList before = listRows(3);
+        d.execute("delete from object where Nr = 104");
+        const QStringList before = listRows(1) + listRows(2) + listRows(3);
         d.execute("create trigger refuse before insert on price when new.pricegroup = 3 and new.object = 205 "
                   "begin select raise(abort, 'refused by the test'); end");
         QString error;
         QCOMPARE(CalcPrices(1, 3, {2, 2, 2, 2}, &error), CalcResult::Failed);
         QVERIFY2(error.contains(QStringLiteral("refused by the test")), qPrintable(error));
         QCOMPARE(m_titles.last(), QStringLiteral("CalcPrices"));
-        QCOMPARE(listRows(3), before);
+        QCOMPARE(listRows(1) + listRows(2) + listRows(3), before);
         QVERIFY(!d.inTransaction());
+        // Without the fault the same derivation goes through.
+        d.execute("drop trigger refuse");
+        QCOMPARE(CalcPrices(1, 3, {2, 2, 2, 2}), CalcResult::Done);
+        QCOMPARE(priceIn(3, 205), DerivedPrice(priceIn(1, 205), 2));
+        QCOMPARE(d.scalar("select count(*) from price where object = 104").toLongLong(), 0);
     }
 
     void emptyBaseList()
