@@ -1,0 +1,1007 @@
+#include "orderlines.h"
+
+#include "codes.h"
+#include "database.h"
+#include "pricecalc.h"
+#include "scene.h"
+#include "utilities.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace orders
+{
+
+using app::NzD;
+using app::NzL;
+using app::NzS;
+
+namespace
+{
+
+const QString NotFoundName = QStringLiteral("Не найден");
+const QString NotFoundGroup = QStringLiteral("ЯЯЯ");
+const QString TitleCaption = QStringLiteral("Титульный лист");
+
+float round3(double v)
+{
+    return float(std::round(v * 1000.0) / 1000.0);
+}
+
+double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+void appendObject(OrderLine &line, const LineInput &in)
+{
+    if (in.ObjIdx >= 0) {
+        line.ObjIdx.push_back(in.ObjIdx);
+        line.ObjQty.push_back(in.Qty);
+    }
+}
+
+OrderLine newLine(const LineInput &in)
+{
+    OrderLine l;
+    l.Special = in.Special;
+    appendObject(l, in);
+    l.Lengths = in.Lengths;
+    l.Art = in.Art;
+    l.Name = in.Name;
+    l.Qty = in.Qty;
+    l.Price = in.Price;
+    l.CurrencyType = in.CurrencyType;
+    l.AddSum = in.AddSum;
+    l.LineType = in.LineType;
+    l.LenPerUnit = in.LenPerUnit;
+    l.Unit = in.Unit;
+    l.GroupName = in.GroupName;
+    l.recalcSum();
+    return l;
+}
+
+} // namespace
+
+int SetEntry::SetCount() const
+{
+    int sets = 0;
+    for (const SetMember &m : Members) {
+        if (m.PerSet <= 0) continue;
+        // Amounts are whole pieces or group quantities: a tiny excess from single precision is no
+        // extra set.
+        const double k = std::ceil(double(m.Amount) / double(m.PerSet) - 1e-6);
+        sets = std::max(sets, int(k));
+    }
+    return sets;
+}
+
+bool OrderLines::empty() const
+{
+    for (const SectionLines &s : Sections)
+        if (!s.Lines.empty()) return false;
+    return true;
+}
+
+void OrderLines::clear()
+{
+    Sections = {};
+    SetTally.clear();
+    ToPay = 0;
+}
+
+// ---- line rules
+
+namespace
+{
+
+// Lines of a section by article and name, so that merging does not walk every line for every
+// record (a rebuild only appends lines).
+using LineIndex = QHash<QString, std::vector<int>>;
+
+QString lineKey(const QString &art, const QString &name)
+{
+    return art + QChar(0x1f) + name;
+}
+
+// The first line of equal article and name that takes the input, or null.
+template <typename Accepts>
+OrderLine *findLine(SectionLines &section, const LineInput &in, const LineIndex *index, Accepts accepts)
+{
+    if (!index) {
+        for (OrderLine &l : section.Lines)
+            if (l.Art == in.Art && l.Name == in.Name && accepts(l)) return &l;
+        return nullptr;
+    }
+    const auto at = index->constFind(lineKey(in.Art, in.Name));
+    if (at == index->cend()) return nullptr;
+    for (int i : at.value())
+        if (accepts(section.Lines[size_t(i)])) return &section.Lines[size_t(i)];
+    return nullptr;
+}
+
+void pushLine(SectionLines &section, OrderLine line, LineIndex *index)
+{
+    if (index) (*index)[lineKey(line.Art, line.Name)].push_back(int(section.Lines.size()));
+    section.Lines.push_back(std::move(line));
+}
+
+void addItem1(SectionLines &section, const LineInput &in, LineIndex *index)
+{
+    const bool mayMerge = in.LineType != 35 && in.Unit != UnitMetre &&
+                          (in.Kind >= 20 || in.Kind == 1 || (in.Kind == 0 && !in.Special));
+    OrderLine *line = nullptr;
+    // A cabinet of a standard size never joins a line made to order.
+    if (mayMerge)
+        line = findLine(section, in, index, [&](const OrderLine &l) { return in.Kind != 0 || !l.Special; });
+    if (!line) {
+        OrderLine l = newLine(in);
+        l.Qty = 0;
+        l.ObjIdx.clear();
+        l.ObjQty.clear();
+        l.Lengths.clear();
+        pushLine(section, std::move(l), index);
+        line = &section.Lines.back();
+    }
+    appendObject(*line, in);
+    line->Qty += in.Qty;
+    if (in.LenPerUnit > 0 && line->LenPerUnit == 0) line->LenPerUnit = in.LenPerUnit;
+    line->LineType = in.LineType;
+    line->Special = in.Special;
+    line->Unit = in.Unit;
+    line->AddSum = in.AddSum;
+    line->Lengths.insert(line->Lengths.end(), in.Lengths.begin(), in.Lengths.end());
+    line->recalcSum();
+}
+
+void addItem3(SectionLines &section, const LineInput &in, LineIndex *index)
+{
+    if (in.Unit != UnitMetre && in.Special)
+        if (OrderLine *l = findLine(section, in, index, [](const OrderLine &l) { return l.Special; })) {
+            appendObject(*l, in);
+            l->Qty += in.Qty;
+            l->Price = in.Price;
+            l->CurrencyType = in.CurrencyType;
+            l->AddSum = in.AddSum;
+            l->Lengths.insert(l->Lengths.end(), in.Lengths.begin(), in.Lengths.end());
+            l->recalcSum();
+            return;
+        }
+    OrderLine l = newLine(in);
+    if (!in.Special) l.Lengths.clear();
+    pushLine(section, std::move(l), index);
+}
+
+} // namespace
+
+void AddItem1(SectionLines &section, const LineInput &in)
+{
+    addItem1(section, in, nullptr);
+}
+
+void AddItem2(SectionLines &section, const LineInput &in)
+{
+    section.Lines.push_back(newLine(in));
+}
+
+void AddItem3(SectionLines &section, const LineInput &in)
+{
+    addItem3(section, in, nullptr);
+}
+
+void SortLines(SectionLines &section)
+{
+    auto key = [](const OrderLine &l) {
+        return (l.GroupName.isEmpty() ? QStringLiteral("     ") : l.GroupName) + QStringLiteral("   ") +
+               l.Name.toUpper();
+    };
+    std::vector<std::pair<QString, OrderLine>> keyed;
+    keyed.reserve(section.Lines.size());
+    for (OrderLine &l : section.Lines)
+        keyed.emplace_back(key(l), std::move(l));
+    // QString's operator< compares UTF-16 code units: character codes, no locale.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    section.Lines.clear();
+    for (auto &k : keyed)
+        section.Lines.push_back(std::move(k.second));
+}
+
+// ---- totals
+
+void CalcTotals(OrderLines &lines, const std::array<float, 3> &rates)
+{
+    lines.ToPay = 0;
+    const double dollar = rates[0] != 0 ? double(rates[0]) : 1.0;
+    for (SectionLines &s : lines.Sections) {
+        double sum = 0, roubles = 0;
+        for (const OrderLine &l : s.Lines) {
+            sum += double(l.Sum);
+            const size_t c = l.CurrencyType < 3 ? l.CurrencyType : 0;
+            roubles += double(l.Sum) * double(rates[c]);
+        }
+        s.Sum = sum;
+        const double add = roubles * double(s.AddRate) / 100.0;
+        const double dis = roubles * double(s.DisRate) / 100.0;
+        // Amounts in single precision carry noise below a hundredth of a kopeck: it must not
+        // round a whole rouble up.
+        double r = std::round((roubles + add - dis) * 1e4) / 1e4;
+        app::RoundUp(r);
+        lines.ToPay += r;
+        s.AddSum = round2(add / dollar);
+        s.DisSum = round2(dis / dollar);
+    }
+}
+
+// ---- records
+
+bool IsMeasuredClass(const scene::SceneObj &o)
+{
+    const int k = o.Kind;
+    const bool kind =
+        (k >= 45 && k <= 46) || (k >= 48 && k <= 52) || (k >= 55 && k <= 56) || (k >= 60 && k <= 61);
+    return kind || o.LlSubType != 0 || o.Color < 0;
+}
+
+bool IsSpecialSize(const scene::SceneObj &o)
+{
+    if (o.Source != scene::SourceCatalogue) return false;
+    const bool standard = std::abs(o.Width - o.Width0) < 6 && std::abs(o.Height - o.Height0) < 6 &&
+                          std::abs(o.Depth - o.Depth0) < 6;
+    return !standard && !IsMeasuredClass(o);
+}
+
+namespace
+{
+
+int pieceCount(const scene::SceneObj &o)
+{
+    return std::clamp(o.PieceCount, 0, int(o.PieceLen.size()));
+}
+
+} // namespace
+
+float RecordQuantity(const scene::SceneObj &o)
+{
+    if (o.Kind <= 15 || o.Kind == 70 || o.ObjType > 99) {
+        if (o.Unit != UnitMetre) return 1;
+        const int len = (o.Height < o.Width && o.Width0 < o.Width) ? o.Width : o.Height;
+        return round3(len / 1000.0);
+    }
+    if (o.Unit != UnitMetre) return 1;
+    const int n = pieceCount(o);
+    double total = 0;
+    for (int i = 0; i < n; ++i)
+        total += o.PieceLen[size_t(i)];
+    if (n == 0) total = o.Depth;
+    return round3(total / 1000.0);
+}
+
+// ---- cutting
+
+std::vector<StockCut> CutPieces(std::vector<int> pieces, const std::vector<int> &stockLengths)
+{
+    std::vector<StockCut> cuts;
+    if (stockLengths.empty() || stockLengths[0] <= 0) return cuts;
+    const int l0 = stockLengths[0];
+    auto longestFirst = [&] { std::stable_sort(pieces.begin(), pieces.end(), std::greater<int>()); };
+    longestFirst();
+
+    // 1. Over-long pieces take whole articles; what is left stays when it is not the shortest.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const int p = pieces[i];
+            if (p < 2 || p <= l0 - 100) continue;
+            const int shortest = *std::min_element(pieces.begin(), pieces.end());
+            cuts.push_back({0, {l0}});
+            const int rest = p - l0;
+            if (rest >= shortest && rest > 0)
+                pieces[i] = rest;
+            else
+                pieces.erase(pieces.begin() + std::ptrdiff_t(i));
+            changed = true;
+            longestFirst();
+            break;
+        }
+    }
+
+    // 2. Long pieces take an article each; offcuts of 200 mm or more are kept.
+    const int l1 = stockLengths.size() > 1 && stockLengths[1] > 0 ? stockLengths[1] : l0;
+    struct Offcut {
+        size_t cut;
+        int length;
+    };
+    std::vector<Offcut> offcuts;
+    for (size_t i = 0; i < pieces.size();) {
+        const int p = pieces[i];
+        if (p >= l1 && p >= 2) {
+            cuts.push_back({0, {p}});
+            if (l0 - p >= 200) offcuts.push_back({cuts.size() - 1, l0 - p});
+            pieces.erase(pieces.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+
+    // 3. Each kept offcut takes the remaining piece that wastes least of it.
+    for (const Offcut &o : offcuts) {
+        int best = -1;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            if (pieces[i] >= 2 && pieces[i] <= o.length && (best < 0 || pieces[i] > pieces[size_t(best)]))
+                best = int(i);
+        if (best < 0) continue;
+        cuts[o.cut].Pieces.push_back(pieces[size_t(best)]);
+        pieces.erase(pieces.begin() + best);
+    }
+
+    // 4. The rest: one article for all when they fit, else pack articles of the longest stock.
+    std::erase_if(pieces, [](int p) { return p < 2; });
+    while (!pieces.empty()) {
+        long long total = 0;
+        for (int p : pieces)
+            total += p;
+        if (total <= l0) {
+            int chosen = 0;
+            for (size_t s = 0; s < stockLengths.size(); ++s)
+                if (stockLengths[s] >= total && stockLengths[s] <= stockLengths[size_t(chosen)])
+                    chosen = int(s);
+            StockCut c{chosen, {int(total)}};
+            if (pieces.size() > 1) c.Pieces = pieces;
+            cuts.push_back(std::move(c));
+            break;
+        }
+        StockCut c{0, {}};
+        long long used = 0;
+        size_t i = 0;
+        while (i < pieces.size() && used + pieces[i] <= l0)
+            used += pieces[i], c.Pieces.push_back(pieces[i]), ++i;
+        if (i == 0) c.Pieces.push_back(pieces[i]), ++i; // cannot happen after step 1; never loop
+        pieces.erase(pieces.begin(), pieces.begin() + std::ptrdiff_t(i));
+        cuts.push_back(std::move(c));
+    }
+    return cuts;
+}
+
+// ---- building from the scene
+
+namespace
+{
+
+struct StockItem {
+    QString Art, Name;
+    int Length = 0;
+    int Nr = 0;
+    float Price = 0;
+    std::uint8_t CurrencyType = 0;
+    std::uint8_t Unit = UnitPiece;
+    int ObjIdx = -1;
+};
+
+struct DimSet {
+    int Object = 0;        // key without an interchange group
+    int Suite = 0;         // key with one
+    std::uint8_t Kind = 0; // key with one; the set's kind
+    std::uint8_t Group = 0;
+    std::vector<StockItem> Stock;
+    std::vector<int> Pieces;
+};
+
+// Whether a record of this kind is ordered in stock lengths.
+bool isStockKind(int kind)
+{
+    switch (kind) {
+    case 20:
+    case 25:
+    case 30:
+    case 35:
+    case 45:
+    case 50:
+    case 55:
+    case 60:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool heightIsLength(int kind)
+{
+    return kind == 20 || kind == 25 || kind == 30 || kind == 35 || kind == 60;
+}
+
+class Builder
+{
+public:
+    Builder(const scene::Scene &scene, OrderLines &lines)
+        : m_scene(scene), m_lines(lines), m_priceList(scene.session().PriceList)
+    {
+    }
+
+    void run()
+    {
+        SectionLines &s3 = m_lines.section(3);
+        m_lines.section(1).Lines.clear();
+        m_lines.section(2).Lines.clear();
+        std::erase_if(s3.Lines, [](const OrderLine &l) { return l.Special; });
+        for (SetEntry &e : m_lines.SetTally)
+            for (SetMember &m : e.Members)
+                m.Amount = 0;
+
+        const auto &objs = m_scene.SceneObjs;
+        for (size_t i = 0; i < objs.size(); ++i)
+            object(int(i), objs[i]);
+        finishSets();
+        cutDimSets();
+        SortLines(s3);
+        CalcTotals(m_lines, m_scene.session().CurrRate);
+    }
+
+private:
+    void object(int idx, const scene::SceneObj &o)
+    {
+        if (o.Deleted || o.HaveNotPrices || (o.IsPart && o.LlGroup == 0)) return;
+        if (o.LlParam > 0) {
+            countSetMember(o.LlParam, o.Object, 1);
+            return;
+        }
+        if (o.Object == 0) return;
+        const bool measured = IsMeasuredClass(o);
+        const bool special = o.Source == scene::SourceWorktop ? false : IsSpecialSize(o);
+        const float q = RecordQuantity(o);
+
+        LineInput in;
+        in.ObjIdx = idx;
+        in.Art = o.Art;
+        in.Name = o.Name;
+        in.Qty = q;
+        in.Price = o.Price;
+        in.AddSum = o.AddSum;
+        in.Special = special;
+        in.Unit = o.Unit;
+        in.CurrencyType = o.CurrencyType;
+        in.Kind = o.Kind;
+        const int n = pieceCount(o);
+        for (int k = 0; k < n; ++k)
+            in.Lengths.push_back(o.PieceLen[size_t(k)]);
+
+        if (o.Unit == UnitPiece && isStockKind(o.Kind)) {
+            addToDimSet(idx, o);
+            return;
+        }
+        if (!measured && (o.Suite > 0 || o.Source == scene::SourceWorktop || o.Source == 35 ||
+                          o.Source == scene::SourceWallPanel)) {
+            if (o.Source == scene::SourceCatalogue && o.Orientation == 1) in.Name += QStringLiteral(" левый");
+            if (o.Source == scene::SourceCatalogue && o.Orientation == 2)
+                in.Name += QStringLiteral(" правый");
+            in.LineType = std::uint8_t(o.ObjType == scene::ObjTypeWorktop ? 7 : o.Source);
+            if (in.Unit == UnitMetre && o.Kind > 15) in.LenPerUnit = float(o.Depth0);
+            addItem1(m_lines.section(1), in, &m_index1);
+        } else if (!measured) {
+            in.LineType = std::uint8_t(o.Source == scene::SourceWorktop ? 3
+                                       : o.Unit == UnitPiece            ? 0
+                                                                        : o.Source);
+            in.Qty = 1;
+            AddItem2(m_lines.section(2), in);
+        } else if (o.Unit != UnitMetre || o.Source == scene::SourceWorktop) {
+            in.Special = true;
+            in.LineType = o.Kind;
+            in.GroupName = o.GroupName;
+            addItem3(m_lines.section(3), in, &m_index3);
+        } else {
+            in.Special = true;
+            in.LineType = o.Kind;
+            in.GroupName = o.GroupName;
+            const std::vector<int> pieces = n > 0 ? in.Lengths : std::vector<int>{o.Depth};
+            for (int p : pieces) {
+                in.Qty = round3(p / 1000.0);
+                in.Lengths = {p};
+                addItem3(m_lines.section(3), in, &m_index3);
+            }
+        }
+    }
+
+    // ---- sets
+
+    void countSetMember(int setNr, int itemNr, float amount)
+    {
+        for (SetEntry &e : m_lines.SetTally)
+            if (e.SetNr == setNr) {
+                for (SetMember &m : e.Members)
+                    if (m.ItemNr == itemNr) {
+                        m.Amount += amount;
+                        break;
+                    }
+                return;
+            }
+        if (m_missingSets.count(setNr)) return;
+        SetEntry e;
+        e.SetNr = setNr;
+        auto rs = db::current()->query(
+            QStringLiteral("select itemnr, Kol from ObjSet where SetNr = ? order by rowid"), {setNr});
+        for (; !rs->eof(); rs->moveNext()) {
+            // The members follow each other from the set's first record on; one without a quantity
+            // ends the list.
+            const double kol = NzD(rs->value(QStringLiteral("Kol")));
+            if (kol <= 0) break;
+            e.Members.push_back({int(NzL(rs->value(QStringLiteral("itemnr")))), 0, float(kol)});
+        }
+        if (e.Members.empty() && rs->recordCount() == 0) {
+            m_missingSets.insert(setNr);
+            app::ShowMsg(QStringLiteral("Набор с кодом %1 не найден").arg(setNr), app::IconCritical,
+                         app::ButtonsOk, TitleCaption);
+            return;
+        }
+        for (SetMember &m : e.Members)
+            if (m.ItemNr == itemNr) {
+                m.Amount = amount;
+                break;
+            }
+        const ObjectInfo info = LookupObject(setNr, m_priceList, true);
+        e.Art = info.Art;
+        e.Name = info.Name;
+        e.Price = info.Price;
+        e.CurrencyType = info.CurrencyType;
+        m_lines.SetTally.push_back(std::move(e));
+    }
+
+    void finishSets()
+    {
+        for (const SetEntry &e : m_lines.SetTally) {
+            const int sets = e.SetCount();
+            if (sets <= 0) continue;
+            LineInput in;
+            in.ObjIdx = -1;
+            in.Art = e.Art;
+            in.Name = e.Name;
+            in.Qty = float(sets);
+            in.Price = e.Price;
+            in.CurrencyType = e.CurrencyType;
+            in.Special = true;
+            in.LineType = LineTypeSet;
+            in.Unit = UnitPiece;
+            addItem3(m_lines.section(3), in, &m_index3);
+        }
+    }
+
+    // ---- long-length stock
+
+    void addToDimSet(int idx, const scene::SceneObj &o)
+    {
+        const int n = pieceCount(o);
+        if (n == 0 || o.PieceLen[0] == 0) return;
+        const std::uint8_t group = std::uint8_t(o.SubIndex);
+        DimSet *set = nullptr;
+        for (DimSet &d : m_dimSets) {
+            const bool same = group != 0 ? (d.Group == group && d.Suite == o.Suite && d.Kind == o.Kind)
+                                         : (d.Group == 0 && d.Object == o.Object);
+            if (same) {
+                set = &d;
+                break;
+            }
+        }
+        if (!set) {
+            DimSet d;
+            d.Object = o.Object;
+            d.Suite = o.Suite;
+            d.Kind = o.Kind;
+            d.Group = group;
+            d.Stock.push_back({o.Art, o.Name, o.Depth0, o.Object, o.Price, o.CurrencyType, o.Unit, idx});
+            if (group != 0) addCandidates(d, o, idx);
+            m_dimSets.push_back(std::move(d));
+            set = &m_dimSets.back();
+        }
+        for (int k = 0; k < n; ++k)
+            set->Pieces.push_back(o.PieceLen[size_t(k)]);
+    }
+
+    // The other catalogue objects of the interchange group that may replace the record's article.
+    void addCandidates(DimSet &d, const scene::SceneObj &o, int idx)
+    {
+        db::Database &base = *db::current();
+        QString sql =
+            QStringLiteral("select o.Nr, o.Art, o.Name, o.Unit, o.Grp, m.Height, m.Depth from object o "
+                           "join objmodel m on m.Nr = o.Model where o.Nr <> ? and o.InterChangeGroup = ? "
+                           "and o.Type = ?");
+        QVariantList params{o.Object, int(d.Group), int(o.Kind)};
+        if (o.Suite > 0) {
+            const QVariant grp = base.scalar(
+                QStringLiteral("select Nr from ObjGroup where Suite = ? order by rowid limit 1"), {o.Suite});
+            if (grp.isValid() && !grp.isNull()) {
+                sql += QStringLiteral(" and o.Grp = ?");
+                params << grp;
+            }
+        }
+        QString colourArt;
+        if (o.DynamicArts) {
+            const QVariant a =
+                base.scalar(QStringLiteral("select Art from palcolor where Nr = ?"), {o.ColorNr});
+            if (a.isValid() && !a.isNull()) colourArt = a.toString();
+        }
+        auto rs = base.query(sql, params);
+        std::vector<StockItem> found;
+        for (; !rs->eof(); rs->moveNext()) {
+            const double h = NzD(rs->value(QStringLiteral("Height"))),
+                         dp = NzD(rs->value(QStringLiteral("Depth")));
+            if (h == 0 || dp == 0) continue;
+            StockItem s;
+            s.Nr = int(NzL(rs->value(QStringLiteral("Nr"))));
+            s.Art = NzS(rs->value(QStringLiteral("Art")));
+            s.Name = NzS(rs->value(QStringLiteral("Name")));
+            s.Unit = std::uint8_t(NzL(rs->value(QStringLiteral("Unit"))));
+            s.Length = int(std::lround(heightIsLength(o.Kind) ? h : dp));
+            if (s.Length <= 0) continue;
+            const PriceRec p = PriceOf(m_priceList, s.Nr);
+            s.Price = p.Price;
+            s.CurrencyType = p.CurrencyType;
+            s.ObjIdx = idx;
+            if (o.DynamicArts) {
+                const int grp = int(NzL(rs->value(QStringLiteral("Grp"))));
+                auto g =
+                    base.query(QStringLiteral("select g.Art, g.InGroup, p.Art as ParentArt from ObjGroup g "
+                                              "left join ObjGroup p on p.Nr = g.InGroup where g.Nr = ?"),
+                               {grp});
+                QString groupArt;
+                if (!g->eof())
+                    groupArt = NzL(g->value(QStringLiteral("InGroup"))) > 0
+                                   ? NzS(g->value(QStringLiteral("ParentArt")))
+                                   : NzS(g->value(QStringLiteral("Art")));
+                s.Art = groupArt + QStringLiteral(".") + s.Art;
+                if (!colourArt.isEmpty()) s.Art += QStringLiteral(".") + colourArt;
+            }
+            found.push_back(std::move(s));
+        }
+        d.Stock.insert(d.Stock.end(), found.begin(), found.end());
+        std::stable_sort(d.Stock.begin(), d.Stock.end(),
+                         [](const StockItem &a, const StockItem &b) { return a.Length > b.Length; });
+    }
+
+    void cutDimSets()
+    {
+        for (const DimSet &d : m_dimSets) {
+            std::vector<int> lengths;
+            for (const StockItem &s : d.Stock)
+                lengths.push_back(s.Length);
+            const bool toSection3 = d.Kind == 45 || d.Kind == 50 || d.Kind == 55 || d.Kind == 60;
+            for (const StockCut &c : CutPieces(d.Pieces, lengths)) {
+                const StockItem &s = d.Stock[size_t(c.Stock)];
+                LineInput in;
+                in.ObjIdx = s.ObjIdx;
+                in.Art = s.Art;
+                in.Name = s.Name;
+                in.Qty = 1;
+                in.Price = s.Price;
+                in.Unit = s.Unit;
+                in.CurrencyType = s.CurrencyType;
+                in.LineType = d.Kind;
+                in.Kind = d.Kind;
+                in.Lengths = c.Pieces;
+                if (toSection3) {
+                    in.Special = true;
+                    addItem3(m_lines.section(3), in, &m_index3);
+                } else {
+                    in.Special = false;
+                    addItem1(m_lines.section(1), in, &m_index1);
+                }
+            }
+        }
+    }
+
+    const scene::Scene &m_scene;
+    OrderLines &m_lines;
+    short m_priceList;
+    std::vector<DimSet> m_dimSets;
+    std::set<int> m_missingSets;
+    LineIndex m_index1, m_index3;
+};
+
+} // namespace
+
+void ReFillData(const scene::Scene &scene, OrderLines &lines)
+{
+    Builder(scene, lines).run();
+}
+
+// ---- editing lines
+
+double LineExtraPercent(const OrderLine &line)
+{
+    const double base = double(line.Qty) * double(line.Price);
+    if (base == 0 || base + double(line.AddSum) == 0) return 0;
+    return double(line.AddSum) * 100.0 / base;
+}
+
+namespace
+{
+
+scene::SceneObj *firstObject(scene::Scene &scene, const OrderLine &line)
+{
+    if (line.ObjIdx.empty()) return nullptr;
+    const int i = line.ObjIdx.front();
+    if (i < 0 || i >= scene.SceneCount()) return nullptr;
+    return &scene.SceneObjs[size_t(i)];
+}
+
+const scene::SceneObj *firstObject(const scene::Scene &scene, const OrderLine &line)
+{
+    return firstObject(const_cast<scene::Scene &>(scene), line);
+}
+
+} // namespace
+
+void CommitLineExtra(scene::Scene &scene, OrderLines &lines, int section, int line, float addSum,
+                     const QString &note)
+{
+    SectionLines &s = lines.section(section);
+    if (line < 0 || line >= int(s.Lines.size())) return;
+    OrderLine &l = s.Lines[size_t(line)];
+    l.AddSum = addSum;
+    l.recalcSum();
+    if (section != 3)
+        for (int i : l.ObjIdx)
+            if (i >= 0 && i < scene.SceneCount()) {
+                scene.SceneObjs[size_t(i)].AddSum = addSum;
+                scene.SceneObjs[size_t(i)].AddNote = note;
+            }
+    scene.OrderChanged = true;
+    CalcTotals(lines, scene.session().CurrRate);
+}
+
+QString LineNote(const scene::Scene &scene, const OrderLine &line)
+{
+    const scene::SceneObj *o = firstObject(scene, line);
+    return o ? o->Note : QString();
+}
+
+void SetLineNote(scene::Scene &scene, const OrderLine &line, const QString &note)
+{
+    scene::SceneObj *o = firstObject(scene, line);
+    if (!o || o->Note == note) return;
+    o->Note = note;
+    scene.OrderChanged = true;
+}
+
+QString LineAddNote(const scene::Scene &scene, const OrderLine &line)
+{
+    const scene::SceneObj *o = firstObject(scene, line);
+    return o ? o->AddNote : QString();
+}
+
+void SetLineQty(OrderLines &lines, int line, float qty, const std::array<float, 3> &rates)
+{
+    SectionLines &s = lines.section(3);
+    if (line < 0 || line >= int(s.Lines.size()) || s.Lines[size_t(line)].Special) return;
+    s.Lines[size_t(line)].Qty = qty;
+    s.Lines[size_t(line)].recalcSum();
+    CalcTotals(lines, rates);
+}
+
+// ---- accessories
+
+OrderLine AccessoryLine(int objectNr, short priceList, const QString &groupName, bool *found)
+{
+    OrderLine l;
+    l.ObjIdx = {objectNr};
+    l.ObjQty = {1};
+    l.Qty = 1;
+    l.LineType = 0;
+    l.GroupName = groupName;
+    auto rs =
+        db::current()->query(QStringLiteral("select Art, Name, Unit from object where Nr = ?"), {objectNr});
+    const bool ok = !rs->eof();
+    if (found) *found = ok;
+    if (ok) {
+        l.Art = NzS(rs->value(QStringLiteral("Art")));
+        l.Name = NzS(rs->value(QStringLiteral("Name")));
+        l.Unit = std::uint8_t(NzL(rs->value(QStringLiteral("Unit"))));
+    } else {
+        l.Name = NotFoundName;
+        l.GroupName = NotFoundGroup;
+    }
+    const PriceRec p = PriceOf(priceList, objectNr);
+    l.Price = p.Price;
+    l.CurrencyType = p.CurrencyType;
+    l.recalcSum();
+    return l;
+}
+
+OrderLine StoredAccessoryLine(int objectNr, float qty, float price, float addSum, std::uint8_t unit,
+                              std::uint8_t currency)
+{
+    OrderLine l;
+    l.ObjIdx = {objectNr};
+    l.ObjQty = {qty};
+    l.Qty = qty;
+    l.Price = price;
+    l.AddSum = addSum;
+    l.Unit = unit;
+    l.CurrencyType = currency;
+    l.LineType = LineTypeAccessory;
+    auto rs = db::current()->query(QStringLiteral("select o.Art, o.Name, g.Name as GroupName from object o "
+                                                  "left join AccGroup g on g.Nr = o.Grp where o.Nr = ?"),
+                                   {objectNr});
+    if (rs->eof()) {
+        l.Name = NotFoundName;
+        l.GroupName = NotFoundGroup;
+    } else {
+        l.Art = NzS(rs->value(QStringLiteral("Art")));
+        l.Name = NzS(rs->value(QStringLiteral("Name")));
+        l.GroupName = NzS(rs->value(QStringLiteral("GroupName")));
+    }
+    l.recalcSum();
+    return l;
+}
+
+void StartNewOrderLines(OrderLines &lines, short priceList)
+{
+    lines.clear();
+    const ObjectInfo info = LookupObject(NewOrderAccessory, priceList, true);
+    OrderLine l;
+    l.ObjIdx = {NewOrderAccessory};
+    l.ObjQty = {0};
+    l.Art = info.Art;
+    l.Name = info.Name;
+    l.Price = info.Price;
+    l.CurrencyType = CurrencyDollar;
+    l.Unit = UnitPiece;
+    l.Qty = 0;
+    l.recalcSum();
+    lines.section(3).Lines.push_back(std::move(l));
+}
+
+// ---- additions and discounts
+
+std::vector<RateChoice> LoadRateChoices(RateKind kind, const SectionLines &section, int sectionNr,
+                                        int *selected)
+{
+    const bool addition = kind == RateKind::Addition;
+    std::vector<RateChoice> items{{QStringLiteral("-"), 0, 0}};
+    auto rs =
+        db::current()->query(QStringLiteral("select Nr, Name, Rate from %1 where Grp = ? order by Grp, Name")
+                                 .arg(addition ? QStringLiteral("addition") : QStringLiteral("discount")),
+                             {sectionNr});
+    for (; !rs->eof(); rs->moveNext()) {
+        const qint64 rate = std::llround(NzD(rs->value(QStringLiteral("Rate"))));
+        items.push_back({NzS(rs->value(QStringLiteral("Name"))) + QStringLiteral(" ") +
+                             QString::number(rate) + QStringLiteral("%"),
+                         int(NzL(rs->value(QStringLiteral("Nr")))), float(rate)});
+    }
+    const int nr = addition ? section.AddNr : section.DisNr;
+    const double sum = addition ? section.AddSum : section.DisSum;
+    const float rate = addition ? section.AddRate : section.DisRate;
+    int sel = 0;
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i].Nr == nr && nr != 0) sel = int(i);
+    if (sel == 0 && sum != 0) {
+        items.push_back({(addition ? QStringLiteral("!!! удаленная надбавка ")
+                                   : QStringLiteral("!!! удаленная скидка ")) +
+                             PlainNumber(double(rate), 2) + QStringLiteral("%"),
+                         nr, rate});
+        sel = int(items.size()) - 1;
+    }
+    if (selected) *selected = sel;
+    return items;
+}
+
+void ChooseRate(SectionLines &section, RateKind kind, const RateChoice &choice)
+{
+    if (kind == RateKind::Addition) {
+        section.AddNr = choice.Nr;
+        section.AddRate = choice.Rate;
+    } else {
+        section.DisNr = choice.Nr;
+        section.DisRate = choice.Rate;
+    }
+}
+
+std::vector<RateChoice> LoadExtraNotes()
+{
+    std::vector<RateChoice> items;
+    auto rs = db::current()->query(
+        QStringLiteral("select Nr, Name, Rate from addition where Grp = 0 order by Name"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const double rate = NzD(rs->value(QStringLiteral("Rate")));
+        items.push_back({NzS(rs->value(QStringLiteral("Name"))) + QStringLiteral(" (") +
+                             PlainNumber(rate, 2) + QStringLiteral("%)"),
+                         int(NzL(rs->value(QStringLiteral("Nr")))), float(rate)});
+    }
+    return items;
+}
+
+// ---- showing lines
+
+QString PlainNumber(double value, int decimals)
+{
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+QString CurrencyText(int currency)
+{
+    if (currency == CurrencyRouble) return QStringLiteral("руб.");
+    if (currency == CurrencyEuro) return QStringLiteral("€");
+    return QStringLiteral("$");
+}
+
+QString LineCellText(const OrderLine &line, int column)
+{
+    switch (column) {
+    case 0:
+        return line.Art;
+    case 1:
+        return line.Name;
+    case 2:
+        return app::UnitName(line.Unit);
+    case 3:
+        return PlainNumber(double(line.Qty), 3);
+    case 4:
+        return CurrencyText(line.CurrencyType);
+    case 5:
+        return PlainNumber(double(line.Price), 2);
+    case 6:
+        return PlainNumber(double(line.AddSum), 2);
+    case 7:
+        return PlainNumber(double(line.Sum), 2);
+    default:
+        return QString();
+    }
+}
+
+QString TotalText(double amount)
+{
+    return QLocale().toString(amount, 'f', 2) + QLatin1Char(' ');
+}
+
+namespace
+{
+
+QString field(QString text)
+{
+    // A field never breaks the row: tabs and line breaks inside a name become blanks.
+    for (QChar &c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+    return text;
+}
+
+} // namespace
+
+void WriteLines(const OrderLines &lines, QTextStream &out)
+{
+    out.setEncoding(QStringConverter::Utf8);
+    const QChar tab = QLatin1Char('\t');
+    for (int s = 1; s <= 3; ++s)
+        for (const OrderLine &l : lines.section(s).Lines) {
+            out << s;
+            for (int c = 0; c < 8; ++c)
+                out << tab << field(LineCellText(l, c));
+            out << '\n';
+        }
+    for (int s = 1; s <= 3; ++s) {
+        const SectionLines &sec = lines.section(s);
+        out << "total" << tab << s << tab << PlainNumber(sec.AddSum, 2) << tab << PlainNumber(sec.DisSum, 2)
+            << tab << PlainNumber(sec.Total(), 2) << '\n';
+    }
+    out << "to pay" << tab << PlainNumber(lines.ToPay, 2) << '\n';
+}
+
+QString LinesText(const OrderLines &lines)
+{
+    QString text;
+    QTextStream out(&text);
+    WriteLines(lines, out);
+    out.flush();
+    return text;
+}
+
+} // namespace orders

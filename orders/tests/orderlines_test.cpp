@@ -1,0 +1,418 @@
+// The order's lines built from a scene: sections, merging, sizes made to order, sets, long-length
+// stock, accessories, additions and discounts, the totals and the tab-separated listing.
+
+#include "database.h"
+#include "democatalogue.h"
+#include "demodata.h"
+#include "orderlines.h"
+#include "scene.h"
+#include "settings.h"
+#include "startup.h"
+#include "utilities.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orders;
+
+class OrderLinesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<scene::Scene> m_fixture;
+    QStringList m_msgs;
+
+    scene::Scene &scene() { return *m_fixture; }
+
+    // A cabinet of a suite as the maket loader leaves its head record.
+    int cabinet(int object, const QString &art, float price, int width = 600, int width0 = 600, int suite = 1)
+    {
+        const int i = scene().AppendObj();
+        scene::SceneObj &o = scene().SceneObjs[size_t(i)];
+        o.IsHead = true;
+        o.Source = 1;
+        o.Object = object;
+        o.Art = art;
+        o.Name = QStringLiteral("Шкаф ") + art;
+        o.Price = price;
+        o.Suite = suite;
+        o.Width = width;
+        o.Width0 = width0;
+        o.Height = o.Height0 = 720;
+        o.Depth = o.Depth0 = 560;
+        o.Unit = 1;
+        return i;
+    }
+    // An appliance: a catalogue object without a suite.
+    int appliance(int object, const QString &art, float price)
+    {
+        const int i = cabinet(object, art, price, 600, 600, 0);
+        scene().SceneObjs[size_t(i)].Source = 2;
+        return i;
+    }
+    static QStringList arts(const SectionLines &s)
+    {
+        QStringList a;
+        for (const OrderLine &l : s.Lines)
+            a << l.Art + QLatin1Char('x') + PlainNumber(double(l.Qty), 3);
+        return a;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        app::ResetSettings();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QString err;
+        QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
+        app::session().BasePath = m_dir->path();
+        QVERIFY(app::OpenDataBase());
+        app::setMessageHandler([this](const QString &text, short, short, const QString &) -> short {
+            m_msgs << text;
+            return 6;
+        });
+    }
+    void cleanupTestCase()
+    {
+        m_fixture.reset();
+        app::CloseDataBase();
+        app::setMessageHandler(nullptr);
+    }
+    void init()
+    {
+        m_fixture.emplace();
+        scene().session().PriceList = 1;
+        scene().session().CurrRate = {30, 33, 1};
+        m_msgs.clear();
+    }
+
+    // Rates 30 and 33: 100 $ + 10 € with an addition of 5 % is 3330 roubles, 166.5 of addition
+    // (5.55 $), 3496.5 rounded up to 3497 to pay, and 110 + 5.55 in the section.
+    void totalsOfASection()
+    {
+        OrderLines lines;
+        SectionLines &s = lines.section(1);
+        LineInput a;
+        a.Art = QStringLiteral("A");
+        a.Name = QStringLiteral("Доллары");
+        a.Price = 100;
+        AddItem2(s, a);
+        LineInput b = a;
+        b.Art = QStringLiteral("B");
+        b.Price = 10;
+        b.CurrencyType = CurrencyEuro;
+        AddItem2(s, b);
+        s.AddRate = 5;
+        CalcTotals(lines, {30, 33, 1});
+        QCOMPARE(s.Sum, 110.0);
+        QCOMPARE(s.AddSum, 5.55);
+        QCOMPARE(s.DisSum, 0.0);
+        QCOMPARE(s.Total(), 115.55);
+        QCOMPARE(lines.ToPay, 3497.0);
+        // A discount of the same size takes it back to the whole amount; sections add up.
+        s.DisRate = 5;
+        lines.section(2).Lines.push_back(s.Lines[0]);
+        CalcTotals(lines, {30, 33, 1});
+        QCOMPARE(lines.ToPay, 3330.0 + 3000.0);
+        QCOMPARE(s.Total(), 110.0);
+    }
+
+    void specialSize_data()
+    {
+        QTest::addColumn<int>("dw");
+        QTest::addColumn<int>("dh");
+        QTest::addColumn<int>("dd");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("special");
+        QTest::newRow("catalogue size") << 0 << 0 << 0 << 1 << 0 << false;
+        QTest::newRow("wider by 5") << 5 << 0 << 0 << 1 << 0 << false;
+        QTest::newRow("wider by 6") << 6 << 0 << 0 << 1 << 0 << true;
+        QTest::newRow("narrower by 6") << -6 << 0 << 0 << 1 << 0 << true;
+        QTest::newRow("higher by 6") << 0 << 6 << 0 << 1 << 0 << true;
+        QTest::newRow("deeper by 5") << 0 << 0 << 5 << 1 << 0 << false;
+        QTest::newRow("deeper by 6") << 0 << 0 << 6 << 1 << 0 << true;
+        QTest::newRow("x model") << 50 << 0 << 0 << 2 << 0 << false;
+        QTest::newRow("measured class") << 50 << 0 << 0 << 1 << 46 << false;
+    }
+    void specialSize()
+    {
+        QFETCH(int, dw);
+        QFETCH(int, dh);
+        QFETCH(int, dd);
+        QFETCH(int, source);
+        QFETCH(int, kind);
+        QFETCH(bool, special);
+        scene::SceneObj o;
+        o.Source = std::uint8_t(source);
+        o.Kind = std::uint8_t(kind);
+        o.Width0 = 600, o.Height0 = 720, o.Depth0 = 560;
+        o.Width = 600 + dw, o.Height = 720 + dh, o.Depth = 560 + dd;
+        QCOMPARE(IsSpecialSize(o), special);
+    }
+
+    // Equal cabinets of a suite merge in section 1 unless one is made to order; appliances never
+    // merge; a deleted record, a part and a type without prices give no line.
+    void sectionsAndMerging()
+    {
+        cabinet(101, QStringLiteral("N30"), 95);
+        cabinet(101, QStringLiteral("N30"), 95, 605); // 5 mm is still the catalogue size
+        cabinet(101, QStringLiteral("N30"), 95, 606); // made to order: a line of its own
+        cabinet(101, QStringLiteral("N30"), 95, 606);
+        const int left = cabinet(102, QStringLiteral("N40"), 110);
+        scene().SceneObjs[size_t(left)].Orientation = 1;
+        appliance(500, QStringLiteral("TX1"), 300);
+        appliance(500, QStringLiteral("TX1"), 300);
+        scene().SceneObjs[size_t(cabinet(103, QStringLiteral("GONE"), 1))].Deleted = true;
+        scene().SceneObjs[size_t(cabinet(104, QStringLiteral("NOPRICE"), 1))].HaveNotPrices = true;
+        const int part = cabinet(105, QStringLiteral("PART"), 1);
+        scene().SceneObjs[size_t(part)].IsPart = true;
+
+        OrderLines lines;
+        ReFillData(scene(), lines);
+        QCOMPARE(arts(lines.section(1)), (QStringList{"N30x2", "N30x1", "N30x1", "N40x1"}));
+        const SectionLines &s1 = lines.section(1);
+        QCOMPARE(s1.Lines[0].ObjIdx, (std::vector<int>{0, 1}));
+        QVERIFY(!s1.Lines[0].Special);
+        QVERIFY(s1.Lines[1].Special);
+        QCOMPARE(s1.Lines[0].Sum, 190.f);
+        QCOMPARE(s1.Lines[3].Name, QStringLiteral("Шкаф N40 левый"));
+        QCOMPARE(arts(lines.section(2)), (QStringList{"TX1x1", "TX1x1"}));
+        QVERIFY(lines.section(3).Lines.empty());
+        QCOMPARE(lines.section(1).Sum, 190.0 + 95 + 95 + 110);
+        QCOMPARE(lines.ToPay, (190.0 + 95 + 95 + 110) * 30 + 600 * 30);
+    }
+
+    // The lines the user added stay through a rebuild, computed ones are made afresh (never
+    // doubled), and a line's extra and the objects behind it agree.
+    void rebuildKeepsUserLinesAndExtras()
+    {
+        const int a = cabinet(101, QStringLiteral("N30"), 95);
+        cabinet(101, QStringLiteral("N30"), 95);
+        scene::SceneObj &rail = scene().SceneObjs[size_t(scene().AppendObj())];
+        rail.Source = 46, rail.Kind = 46, rail.Object = 700, rail.Unit = 1, rail.Price = 3;
+        rail.Art = QStringLiteral("RAIL"), rail.Name = QStringLiteral("Угол рейлинга");
+        rail.IsPart = true, rail.LlGroup = 1;
+
+        OrderLines lines;
+        lines.section(3).Lines.push_back(StoredAccessoryLine(1, 4, 4.5f, 0, 1, 0));
+        ReFillData(scene(), lines);
+        ReFillData(scene(), lines);
+        QCOMPARE(arts(lines.section(1)), (QStringList{"N30x2"}));
+        QCOMPARE(arts(lines.section(3)), (QStringList{"RS128x4", "RAILx1"}));
+        QVERIFY(!lines.section(3).Lines[0].Special);
+        QVERIFY(lines.section(3).Lines[1].Special);
+
+        CommitLineExtra(scene(), lines, 1, 0, 19, QStringLiteral("Доработка по месту"));
+        QCOMPARE(lines.section(1).Lines[0].Sum, 209.f);
+        QCOMPARE(scene().SceneObjs[size_t(a)].AddSum, 19.f);
+        QCOMPARE(scene().SceneObjs[size_t(a + 1)].AddNote, QStringLiteral("Доработка по месту"));
+        QVERIFY(scene().OrderChanged);
+        QCOMPARE(LineExtraPercent(lines.section(1).Lines[0]), 10.0);
+        // The extra is the objects': a rebuild keeps it.
+        ReFillData(scene(), lines);
+        QCOMPARE(lines.section(1).Lines[0].Sum, 209.f);
+
+        OrderLine free;
+        free.AddSum = 5;
+        QCOMPARE(LineExtraPercent(free), 0.0); // quantity x price 0
+    }
+
+    // A set of two members, 1 and 2 a set, with 3 and 3 in the scene is 3 sets; a set missing from
+    // the catalogue is told once and gives no line.
+    void setsAreCounted()
+    {
+        db::Database &d = *db::current();
+        d.execute("insert into object (Nr, Art, Name, Type, Grp, Unit) values (900, 'SET1', 'Набор опор', "
+                  "20, 32, 1)");
+        d.execute("insert into price (pricegroup, object, Price, CurrencyType) values (1, 900, 12, 0)");
+        d.execute("insert into ObjSet (SetNr, itemnr, Kol) values (900, 901, 1)");
+        d.execute("insert into ObjSet (SetNr, itemnr, Kol) values (900, 902, 2)");
+        auto member = [&](int set, int item) {
+            scene::SceneObj &o = scene().SceneObjs[size_t(scene().AppendObj())];
+            o.IsPart = true, o.LlGroup = 1, o.LlParam = set, o.Object = item, o.Kind = 51, o.Unit = 1;
+        };
+        for (int k = 0; k < 3; ++k) {
+            member(900, 901);
+            member(900, 902);
+        }
+        member(900, 903); // not a member: counts nothing
+        member(905, 901);
+        member(905, 901);
+
+        OrderLines lines;
+        ReFillData(scene(), lines);
+        QCOMPARE(arts(lines.section(3)), (QStringList{"SET1x3"}));
+        QCOMPARE(lines.section(3).Lines[0].LineType, std::uint8_t(LineTypeSet));
+        QCOMPARE(lines.section(3).Lines[0].Sum, 36.f);
+        QCOMPARE(m_msgs, (QStringList{QStringLiteral("Набор с кодом 905 не найден")}));
+
+        // The tally keeps its sets and counts them again from zero.
+        ReFillData(scene(), lines);
+        QCOMPARE(arts(lines.section(3)), (QStringList{"SET1x3"}));
+        QCOMPARE(int(lines.SetTally.size()), 1);
+    }
+
+    void cutting_data()
+    {
+        QTest::addColumn<QList<int>>("pieces");
+        QTest::addColumn<QList<int>>("stock");
+        QTest::addColumn<QStringList>("cuts"); // stock index ":" pieces
+        // Neither piece reaches 3000 nor exceeds 3900; together 4500 do not fit one 4000 article.
+        QTest::newRow("2600 and 1900")
+            << QList<int>{1900, 2600} << QList<int>{4000, 3000} << QStringList{"0:2600", "1:1900"};
+        QTest::newRow("together in the shortest that takes them")
+            << QList<int>{1000, 900} << QList<int>{4000, 3000, 2000} << QStringList{"2:1000,900"};
+        QTest::newRow("over-long piece takes a whole article")
+            << QList<int>{5000, 800} << QList<int>{4000} << QStringList{"0:4000", "0:1000,800"};
+        QTest::newRow("long piece, its offcut takes a short one")
+            << QList<int>{3200, 700, 500} << QList<int>{4000, 3000} << QStringList{"0:3200,700", "1:500"};
+        QTest::newRow("packing longest first") << QList<int>{2500, 2000, 1500, 1000} << QList<int>{3000}
+                                               << QStringList{"0:2500", "0:2000", "0:1500,1000"};
+        QTest::newRow("stock of no length") << QList<int>{1000} << QList<int>{0} << QStringList{};
+    }
+    void cutting()
+    {
+        QFETCH(QList<int>, pieces);
+        QFETCH(QList<int>, stock);
+        QFETCH(QStringList, cuts);
+        QStringList got;
+        for (const StockCut &c : CutPieces(std::vector<int>(pieces.begin(), pieces.end()),
+                                           std::vector<int>(stock.begin(), stock.end()))) {
+            QStringList p;
+            for (int v : c.Pieces)
+                p << QString::number(v);
+            got << QString::number(c.Stock) + QLatin1Char(':') + p.join(QLatin1Char(','));
+        }
+        QCOMPARE(got, cuts);
+    }
+
+    // Plinth pieces of one article go to its set and come back as lines of stock articles in
+    // section 1 (equal articles merged); edging pieces go to section 3.
+    void longLengthStockLines()
+    {
+        auto piece = [&](int kind, int object, std::vector<int> pieces) {
+            scene::SceneObj &o = scene().SceneObjs[size_t(scene().AppendObj())];
+            o.Source = std::uint8_t(kind), o.Kind = std::uint8_t(kind), o.Object = object, o.Unit = 1;
+            o.SubIndex = 0, o.Depth0 = 3000, o.Price = 20;
+            o.Art = QStringLiteral("ART%1").arg(object), o.Name = QStringLiteral("Профиль");
+            o.PieceLen = pieces;
+            o.PieceCount = int(pieces.size());
+        };
+        piece(20, 800, {2000, 1500});
+        piece(20, 800, {2900});
+        piece(45, 801, {1000});
+        OrderLines lines;
+        ReFillData(scene(), lines);
+        QCOMPARE(arts(lines.section(1)), (QStringList{"ART800x3"}));
+        QCOMPARE(lines.section(1).Lines[0].Lengths, (std::vector<int>{2900, 2000, 1500}));
+        QCOMPARE(arts(lines.section(3)), (QStringList{"ART801x1"}));
+        QCOMPARE(lines.section(3).Lines[0].LineType, std::uint8_t(45));
+    }
+
+    // An accessory whose object was deleted from the catalogue loads as "Не найден" in "ЯЯЯ" and
+    // sorts after the others.
+    void deletedAccessory()
+    {
+        SectionLines s;
+        s.Lines.push_back(StoredAccessoryLine(987654, 2, 10, 0, 1, 0));
+        OrderLine known = AccessoryLine(1, 1, QStringLiteral("Ручки"));
+        s.Lines.push_back(known);
+        OrderLine ungrouped = AccessoryLine(2, 1, QString());
+        s.Lines.push_back(ungrouped);
+        SortLines(s);
+        QCOMPARE(s.Lines[0].Art, QStringLiteral("RK30")); // empty group first
+        QCOMPARE(s.Lines[1].Art, QStringLiteral("RS128"));
+        QCOMPARE(s.Lines[1].Price, 4.5f);
+        QCOMPARE(s.Lines[2].Name, QStringLiteral("Не найден"));
+        QCOMPARE(s.Lines[2].GroupName, QStringLiteral("ЯЯЯ"));
+        QCOMPARE(s.Lines[2].Sum, 20.f);
+        bool found = true;
+        const OrderLine gone = AccessoryLine(987654, 1, QStringLiteral("Ручки"), &found);
+        QVERIFY(!found);
+        QCOMPARE(gone.Price, 0.f);
+    }
+
+    // The drop-down keeps a discount deleted from the reference book that the order still uses.
+    void deletedDiscount()
+    {
+        SectionLines s;
+        int selected = -1;
+        auto items = LoadRateChoices(RateKind::Discount, s, 1, &selected);
+        QCOMPARE(items.front().Text, QStringLiteral("-"));
+        QCOMPARE(selected, 0);
+        QVERIFY(items.size() >= 3);
+        ChooseRate(s, RateKind::Discount, items[2]);
+        LoadRateChoices(RateKind::Discount, s, 1, &selected);
+        QCOMPARE(selected, 2);
+
+        s.DisNr = 77, s.DisRate = 5, s.DisSum = 12.5;
+        items = LoadRateChoices(RateKind::Discount, s, 1, &selected);
+        QCOMPARE(items.back().Text, QStringLiteral("!!! удаленная скидка 5%"));
+        QCOMPARE(selected, int(items.size()) - 1);
+        QCOMPARE(items.back().Nr, 77);
+        // Without an amount the lost choice is simply none.
+        s.DisSum = 0;
+        items = LoadRateChoices(RateKind::Discount, s, 1, &selected);
+        QCOMPARE(selected, 0);
+        s.AddNr = 55, s.AddRate = 2.5f, s.AddSum = 1;
+        items = LoadRateChoices(RateKind::Addition, s, 1, &selected);
+        QCOMPARE(items[size_t(selected)].Text, QStringLiteral("!!! удаленная надбавка 2.5%"));
+    }
+
+    void newOrderOffersTheDefaultAccessory()
+    {
+        OrderLines lines;
+        lines.section(1).AddNr = 3;
+        StartNewOrderLines(lines, 1);
+        QCOMPARE(lines.section(1).AddNr, 0);
+        QCOMPARE(int(lines.section(3).Lines.size()), 1);
+        const OrderLine &l = lines.section(3).Lines[0];
+        QCOMPARE(l.ObjIdx, (std::vector<int>{NewOrderAccessory}));
+        QCOMPARE(l.Qty, 0.f);
+        QCOMPARE(l.Sum, 0.f);
+        QVERIFY(!l.Special);
+        // Not in the demo catalogue: told, and the line stays with an empty article and name.
+        QCOMPARE(m_msgs, (QStringList{QStringLiteral("Объект № 16094 не найден")}));
+        QVERIFY(l.Art.isEmpty() && l.Name.isEmpty());
+    }
+
+    // Nine fields a line, five a section total, two for the amount to pay; "." and no grouping.
+    void listing()
+    {
+        OrderLines lines;
+        LineInput a;
+        a.Art = QStringLiteral("A1");
+        a.Name = QStringLiteral("Шкаф\tнижний");
+        a.Qty = 2;
+        a.Price = 1250.5f;
+        a.AddSum = 10;
+        AddItem1(lines.section(1), a);
+        LineInput b;
+        b.Art = QStringLiteral("M");
+        b.Name = QStringLiteral("Рейлинг");
+        b.Qty = 1.25f;
+        b.Price = 8;
+        b.Unit = UnitMetre;
+        b.CurrencyType = CurrencyEuro;
+        b.Special = true;
+        AddItem3(lines.section(3), b);
+        lines.section(1).AddRate = 10;
+        CalcTotals(lines, {30, 33, 1});
+        const QString text = LinesText(lines);
+        QCOMPARE(text, QStringLiteral("1\tA1\tШкаф нижний\tшт\t2\t$\t1250.5\t10\t2511\n"
+                                      "3\tM\tРейлинг\tм\t1.25\t€\t8\t0\t10\n"
+                                      "total\t1\t251.1\t0\t2762.1\n"
+                                      "total\t2\t0\t0\t0\n"
+                                      "total\t3\t0\t0\t10\n"
+                                      "to pay\t83193\n"));
+        for (const QString &row : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const int fields = int(row.count(QLatin1Char('\t'))) + 1;
+            QVERIFY2(fields == 9 || fields == 5 || fields == 2, qPrintable(row));
+        }
+    }
+};
+
+QTEST_MAIN(OrderLinesTest)
+#include "orderlines_test.moc"
