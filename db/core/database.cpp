@@ -143,6 +143,23 @@ QSqlDatabase openConnection(const QString &name, const QString &path, bool readO
     return c;
 }
 
+// A program killed in the middle of a write leaves its rollback journal beside the file. Only a
+// connection that may write rolls it back (on its first read); a read-only one reports the file as
+// unreadable. So the journal is rolled back first, and the previous version is what opens.
+void rollBackLeftJournal(const QString &path)
+{
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if (!journal.exists() || journal.size() == 0 || !QFileInfo(path).isWritable()) return;
+    const QString name = uniqueConnectionName();
+    QSqlDatabase c = openConnection(name, path, false);
+    {
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        q.finish();
+    }
+    dropConnection(c, name);
+}
+
 void execSimple(ConnectionState &s, const QString &sql)
 {
     QSqlQuery q = s.prepare(sql);
@@ -185,6 +202,7 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, boo
 {
     checkHeader(path);
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    rollBackLeftJournal(absolute);
     const QString probeName = uniqueConnectionName();
     QSqlDatabase probe = openConnection(probeName, absolute, true);
     try {
@@ -216,6 +234,7 @@ void Database::verify(const QString &path, bool checkSchema)
 {
     checkHeader(path);
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    rollBackLeftJournal(absolute);
     const QString name = uniqueConnectionName();
     QSqlDatabase probe = openConnection(name, absolute, true);
     try {

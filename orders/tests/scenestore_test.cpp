@@ -201,20 +201,6 @@ void buildRow(scene::Scene &s, int cabinets)
               1000 + float(k / 10) * 640);
 }
 
-// Opens the file once with a plain read-write connection: its first read rolls back the journal
-// of a transaction whose process died.
-void rollBackHotJournal(const QString &path)
-{
-    const QString name = QStringLiteral("scenestore_recovery");
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        c.setDatabaseName(path);
-        if (c.open()) QSqlQuery(QStringLiteral("select count(*) from sqlite_master"), c);
-        c.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 // The helper process of the kill test.
 int storeChild(const QString &base, qint64 order, int cabinets)
 {
@@ -644,18 +630,12 @@ private slots:
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-        {
-            const bool opened = openDemoBase(m_dir->path());
-            QEXPECT_FAIL("",
-                         "db::Database::open checks the file through a read-only connection first, which "
-                         "cannot roll a hot journal back, and refuses the file as damaged",
-                         Continue);
-            QVERIFY(opened);
-            if (opened) app::CloseDataBase();
-        }
-        rollBackHotJournal(path);
+        // The program opens the file as it was before the store: the left journal is rolled back.
+        QVERIFY(openDemoBase(m_dir->path()));
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
-        db::Database::verify(path); // the whole file is sound after the journal was rolled back
+        QCOMPARE(snapshot(11), before);
+        app::CloseDataBase();
+        db::Database::verify(path); // the whole file is sound
         QVERIFY(openDemoBase(m_dir->path()));
         QCOMPARE(snapshot(11), before);
         scene::Scene loaded(&app::session());
