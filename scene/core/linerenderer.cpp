@@ -369,6 +369,12 @@ void LineRenderer::sortFaces()
     }
 }
 
+// std::lround without the library call (half away from zero), for the per-pixel loops.
+inline int roundPx(double v)
+{
+    return v >= 0 ? int(v + 0.5) : -int(-v + 0.5);
+}
+
 void LineRenderer::fillPolygon(int width, int height)
 {
     const size_t n = m_px.size();
@@ -397,8 +403,8 @@ void LineRenderer::fillPolygon(int width, int height)
         std::sort(m_cross.begin(), m_cross.end());
         std::uint8_t *line = m_surface.data() + size_t(row) * size_t(width);
         for (size_t k = 0; k + 1 < m_cross.size(); k += 2) {
-            int xa = std::max(0, int(std::lround(m_cross[k])));
-            int xb = std::min(width - 1, int(std::lround(m_cross[k + 1])));
+            int xa = std::max(0, roundPx(m_cross[k]));
+            int xb = std::min(width - 1, roundPx(m_cross[k + 1]));
             if (xb >= xa) std::memset(line + xa, 0, size_t(xb - xa + 1));
         }
     }
@@ -408,8 +414,8 @@ void LineRenderer::fillPolygon(int width, int height)
 // than one pixel either way are left out.
 void LineRenderer::rasterEdge(double ax, double ay, double bx, double by, int width, int height)
 {
-    const int x0 = int(std::lround(ax)), y0 = int(std::lround(ay));
-    const int x1 = int(std::lround(bx)), y1 = int(std::lround(by));
+    const int x0 = roundPx(ax), y0 = roundPx(ay);
+    const int x1 = roundPx(bx), y1 = roundPx(by);
     const int dx = x1 - x0, dy = y1 - y0;
     const int adx = std::abs(dx), ady = std::abs(dy);
     if (adx <= 1 && ady <= 1) return;
@@ -419,10 +425,10 @@ void LineRenderer::rasterEdge(double ax, double ay, double bx, double by, int wi
         int x, y;
         if (adx >= ady) {
             x = x0 + (dx > 0 ? k : -k);
-            y = y0 + int(std::lround(double(dy) * k / steps));
+            y = y0 + roundPx(double(dy) * k / steps);
         } else {
             y = y0 + (dy > 0 ? k : -k);
-            x = x0 + int(std::lround(double(dx) * k / steps));
+            x = x0 + roundPx(double(dx) * k / steps);
         }
         if (x >= 0 && y >= 0 && x < width && y < height) {
             m_surface[size_t(y) * size_t(width) + size_t(x)] = 1;
