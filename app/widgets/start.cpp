@@ -4,6 +4,7 @@
 #include "demoroom.h"
 #include "designwindow.h"
 #include "fpreface.h"
+#include "orderload.h"
 #include "programbuilders.h"
 #include "progress.h"
 #include "scene.h"
@@ -115,6 +116,22 @@ int runCommandLineTask(const CommandLine &cl)
         return sound ? 0 : 1;
     }
     if (!cl.demoPictures.isEmpty()) return RunDemoPictures(cl.demoPictures);
+    if (cl.orderLines >= 0) {
+        if (!OpenDataBase()) return 1;
+        scene::Scene scene(&session());
+        const orders::OrderLoadResult r = orders::LoadOrderWithLines(scene, cl.orderLines);
+        if (!r.ok) {
+            print(r.error, true);
+            return 1;
+        }
+        for (const QString &m : r.messages)
+            print(m, true);
+        QTextStream out(stdout);
+        out.setEncoding(QStringConverter::Utf8);
+        orders::WriteLines(r.lines, out);
+        out.flush();
+        return 0;
+    }
     return -1;
 }
 
@@ -224,7 +241,8 @@ int Main(int argc, char **argv)
         for (int i = 1; i < argc; ++i)
             raw << QString::fromLocal8Bit(argv[i]);
         const CommandLine pre = ParseCommandLine(raw);
-        const bool headless = pre.createDemo || pre.compact || pre.check ||
+        const bool headless = !pre.error.isEmpty() || pre.createDemo || pre.compact || pre.check ||
+                              pre.orderLines >= 0 ||
                               (!pre.demoPictures.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,0 +1,57 @@
+#include "orderload.h"
+
+#include "database.h"
+#include "scene.h"
+#include "scenestore.h"
+#include "settings.h"
+#include "utilities.h"
+
+namespace orders
+{
+
+OrderLoadResult LoadOrderWithLines(scene::Scene &scene, qint64 nr)
+{
+    OrderLoadResult r;
+    db::Database *database = db::current();
+    if (!database) {
+        r.error = QStringLiteral("База данных не открыта");
+        return r;
+    }
+    const std::optional<OrderHeader> header = ReadOrderHeader(*database, nr, ReadRoomDefaults(*database));
+    if (!header) {
+        r.error = QStringLiteral("Заказ № %1 не найден").arg(nr);
+        return r;
+    }
+    r.header = *header;
+    app::Session &session = scene.session();
+    session.CurrRate[0] = header->dollar;
+    session.CurrRate[1] = header->euro;
+    session.OrderPriceList = short(header->priceListNr);
+    app::SetPriceList(session.OrderPriceList, session.PriceList);
+    session.DesignerNr = short(header->trader);
+
+    const LoadSceneResult loaded = LoadScene(scene, nr);
+    if (!loaded.ok) {
+        r.error = loaded.error;
+        return r;
+    }
+    r.messages = loaded.messages;
+    ReFillData(scene, r.lines);
+    for (int s = 0; s < 3; ++s) {
+        SectionLines &sec = r.lines.Sections[size_t(s)];
+        sec.AddNr = header->add[size_t(s)].nr;
+        sec.AddRate = header->add[size_t(s)].rate;
+        sec.DisNr = header->dis[size_t(s)].nr;
+        sec.DisRate = header->dis[size_t(s)].rate;
+    }
+    SectionLines &third = r.lines.Sections[2];
+    for (const StoredAccessory &a : loaded.accessories)
+        third.Lines.push_back(
+            StoredAccessoryLine(a.object, a.quantity, a.price, a.addSum, a.unit, a.currencyType));
+    SortLines(third);
+    CalcTotals(r.lines, session.CurrRate);
+    r.ok = true;
+    return r;
+}
+
+} // namespace orders

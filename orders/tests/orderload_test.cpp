@@ -1,0 +1,107 @@
+// A stored order built as the title sheet and --order-lines show it: its rates and price list,
+// the cabinets merged into lines, the stored accessory line, the section's addition and the
+// totals; an order that does not exist is refused.
+
+#include "database.h"
+#include "democatalogue.h"
+#include "demodata.h"
+#include "maketloader.h"
+#include "orderheader.h"
+#include "orderload.h"
+#include "scene.h"
+#include "scenestore.h"
+#include "settings.h"
+#include "startup.h"
+#include "utilities.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+
+using namespace orders;
+namespace demo = geometry::demo;
+
+class OrderLoadTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QString err;
+        QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
+        app::session().BasePath = m_dir.path();
+        QVERIFY(app::OpenDataBase());
+        app::setMessageHandler(
+            [](const QString &, short, short, const QString &) { return short(app::ResultFirst); });
+    }
+    void cleanupTestCase()
+    {
+        app::CloseDataBase();
+        app::setMessageHandler(nullptr);
+    }
+
+    void storedOrderComesBackWithItsFigures()
+    {
+        db::Database &database = *db::current();
+        app::session().PriceList = 1;
+        OrderHeader h = NewOrderHeader(app::session(), ReadRoomDefaults(database), QDate(2026, 12, 13));
+        h.name = QStringLiteral("Смирнова");
+        h.dollar = 30;
+        h.euro = 33;
+        h.add[0] = {0, 5, 0};
+        WriteOrderHeader(database, h);
+        {
+            scene::Scene s(&app::session());
+            for (int k = 0; k < 2; ++k) {
+                const scene::BuildResult b =
+                    geometry::LoadCatalogueObject(s, demo::object(demo::SuiteModern, demo::Base600),
+                                                  scene::Placement{600.0f + 700 * k, 0, 500, 0, 0});
+                QVERIFY2(b.index >= 0, qPrintable(b.reason));
+            }
+            StoredAccessory a;
+            a.object = demo::object(demo::SuiteModern, demo::Base600);
+            a.quantity = 2;
+            a.price = 10;
+            a.unit = 1;
+            QVERIFY(SaveScene(s, h.nr, {a}).ok);
+        }
+        scene::Scene loaded(&app::session());
+        const OrderLoadResult r = LoadOrderWithLines(loaded, h.nr);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.header.name, QStringLiteral("Смирнова"));
+        QCOMPARE(app::session().CurrRate[0], 30.0f);
+        // The two equal cabinets make one line of two.
+        const SectionLines &first = r.lines.section(1);
+        QCOMPARE(int(first.Lines.size()), 1);
+        QCOMPARE(first.Lines[0].Qty, 2.0f);
+        QCOMPARE(first.AddRate, 5.0f);
+        const SectionLines &third = r.lines.section(3);
+        QCOMPARE(int(third.Lines.size()), 1);
+        QCOMPARE(third.Lines[0].Sum, 20.0f);
+        // The same figures as the printer's last row.
+        const QString text = LinesText(r.lines);
+        QVERIFY(text.endsWith(QStringLiteral("to pay\t%1\n").arg(PlainNumber(r.lines.ToPay, 2))));
+        QVERIFY(r.lines.ToPay > 0);
+    }
+
+    void missingOrderIsRefused()
+    {
+        scene::Scene s(&app::session());
+        const OrderLoadResult r = LoadOrderWithLines(s, 424242);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Заказ № 424242 не найден"));
+    }
+
+    void commandLineNamesTheOrder()
+    {
+        QCOMPARE(app::ParseCommandLine({"--order-lines", "17"}).orderLines, 17);
+        QVERIFY(!app::ParseCommandLine({"--order-lines", "abc"}).error.isEmpty());
+        QVERIFY(!app::ParseCommandLine({"--order-lines"}).error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(OrderLoadTest)
+#include "orderload_test.moc"
