@@ -1,6 +1,7 @@
 #include "start.h"
 
 #include "demodata.h"
+#include "demoorders.h"
 #include "demoroom.h"
 #include "designwindow.h"
 #include "fpreface.h"
@@ -95,6 +96,9 @@ int runCommandLineTask(const CommandLine &cl)
         if (OpenDataBase()) {
             scene::Scene scene(&session());
             geometry::PrepareCatalogueSketches(scene);
+            QString ordersError;
+            if (!orders::StoreDemoOrders(&ordersError))
+                print(QStringLiteral("Демонстрационные заказы не сохранены: ") + ordersError, true);
             CloseDataBase();
         }
         print(QStringLiteral("Демонстрационная база создана: ") + session().DatabasePath(), false);

@@ -5,6 +5,7 @@
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
+#include "demoorders.h"
 #include "maketloader.h"
 #include "orderheader.h"
 #include "orderload.h"
@@ -85,6 +86,41 @@ private slots:
         const QString text = LinesText(r.lines);
         QVERIFY(text.endsWith(QStringLiteral("to pay\t%1\n").arg(PlainNumber(r.lines.ToPay, 2))));
         QVERIFY(r.lines.ToPay > 0);
+    }
+
+    void demoOrdersOpenWithTheirFeatures()
+    {
+        QString error;
+        QVERIFY2(StoreDemoOrders(&error), qPrintable(error));
+        auto nrOf = [](const QString &name) {
+            return db::current()
+                ->scalar(QStringLiteral("select Nr from orders where Name = ?"), {name})
+                .toLongLong();
+        };
+        scene::Scene kitchen(&app::session());
+        const OrderLoadResult first =
+            LoadOrderWithLines(kitchen, nrOf(QStringLiteral("Демонстрационная кухня")));
+        QVERIFY2(first.ok, qPrintable(first.error));
+        QVERIFY(!first.lines.section(1).Lines.empty());
+        QVERIFY(kitchen.WallCount() >= 4);
+
+        scene::Scene corner(&app::session());
+        const OrderLoadResult second =
+            LoadOrderWithLines(corner, nrOf(QStringLiteral("Угловая кухня (демонстрация)")));
+        QVERIFY2(second.ok, qPrintable(second.error + second.messages.join('\n')));
+        QCOMPARE(second.header.priceListNr, 2);
+        QCOMPARE(corner.WallCount(), 6);
+        const SectionLines &s1 = second.lines.section(1);
+        QCOMPARE(s1.AddRate, 10.0f);
+        QCOMPARE(second.lines.section(3).DisRate, 3.0f);
+        bool special = false, pair = false;
+        for (const OrderLine &l : s1.Lines) {
+            special = special || l.Special;
+            pair = pair || l.Qty == 2.0f;
+        }
+        QVERIFY2(special, "the widened cabinet is made to order");
+        QVERIFY2(pair, "the two equal cabinets share a line");
+        QVERIFY(!second.lines.section(3).Lines.empty());
     }
 
     void missingOrderIsRefused()

@@ -1,0 +1,15 @@
+#pragma once
+// The demo orders a new demo base is created with: the demo kitchen of the pictures, and an
+// L-shaped kitchen with a corner cabinet, a cabinet made wider than the catalogue's, two equal
+// cabinets, an accessory line, an addition in section 1 and a discount in section 3, priced in a
+// list other than the default. Needs the open demo database.
+
+#include <QString>
+
+namespace orders
+{
+
+// Stores both orders (numbers 1 and 2 in a new base); false with the reason when one could not be stored.
+bool StoreDemoOrders(QString *error);
+
+} // namespace orders
