@@ -1,6 +1,7 @@
 // Speed of resizing a cabinet: a base 800 with two framed fronts and handles made 50 mm wider and
 // back again, and a refused resize that changes nothing.
 
+#include "benchdemo.h"
 #include "changesize.h"
 #include "database.h"
 #include "democatalogue.h"
@@ -49,31 +50,14 @@ private:
     qint64 m_start = now();
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     scene::Scene scene(&app::session());
     QCoreApplication app(argc, argv);
-    app::setMessageHandler([](const QString &text, short, short, const QString &) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return short(6);
-    });
     QTemporaryDir dir;
-    QString err;
-    if (!app::CreateDemoBase(dir.path(), {FillDemoCatalogue}, &err)) {
-        std::fprintf(stderr, "demo base: %s\n", qPrintable(err));
-        return 1;
-    }
-    app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    app::session().PriceList = 1;
+    if (!bench::OpenDemoBase(dir.path())) return 1;
 
     const int cabinet = demo::object(demo::SuiteProvence, demo::Base800);
     scene.ClearScene();
@@ -94,7 +78,7 @@ int main(int argc, char **argv)
     }
     std::printf("ChangeWidth of a base 800, two framed fronts with handles (median of 200): %.3f ms   "
                 "target < 5 ms\n",
-                median(widths));
+                bench::median(widths));
 
     std::vector<double> drawing;
     for (int i = 0; i < 50; ++i) {
@@ -102,7 +86,8 @@ int main(int argc, char **argv)
         scene::CalcObj2Mem(scene, head, true);
         drawing.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  the head's full line drawing, CalcObj2Mem (median of 50): %.3f ms\n", median(drawing));
+    std::printf("  the head's full line drawing, CalcObj2Mem (median of 50): %.3f ms\n",
+                bench::median(drawing));
 
     std::vector<double> widthDrawing;
     for (int i = 0; i < 50; ++i) {
@@ -111,7 +96,7 @@ int main(int argc, char **argv)
         widthDrawing.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("  the drawing a width change needs, CalcObj2MemResized (median of 50): %.3f ms\n",
-                median(widthDrawing));
+                bench::median(widthDrawing));
 
     // A base 600 made 650 wide keeps its height as the largest size: its side sketches are kept.
     const int base600 = LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, demo::Base600),
@@ -126,14 +111,14 @@ int main(int argc, char **argv)
         if (!r.ok() || !r.changed) return 1;
     }
     std::printf("ChangeWidth of a base 600 to 650 and back, side sketches kept (median of 200): %.3f ms\n",
-                median(narrow));
+                bench::median(narrow));
     std::vector<double> full600;
     for (int i = 0; i < 50; ++i) {
         t.restart();
         scene::CalcObj2Mem(scene, base600, true);
         full600.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  its full line drawing, CalcObj2Mem (median of 50): %.3f ms\n", median(full600));
+    std::printf("  its full line drawing, CalcObj2Mem (median of 50): %.3f ms\n", bench::median(full600));
 
     std::vector<double> all;
     for (int i = 0; i < 50; ++i) {
@@ -142,7 +127,8 @@ int main(int argc, char **argv)
         ChangeSize(scene, head, big ? 900 : 800, big ? 900 : 820, big ? 600 : 560);
         all.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("ChangeSize of width, height and depth together (median of 50): %.3f ms\n", median(all));
+    std::printf("ChangeSize of width, height and depth together (median of 50): %.3f ms\n",
+                bench::median(all));
 
     std::vector<double> refused;
     for (int i = 0; i < 200; ++i) {
@@ -151,7 +137,7 @@ int main(int argc, char **argv)
         refused.push_back(t.nsecsElapsed() / 1e6);
         if (r.ok()) return 1;
     }
-    std::printf("refused ChangeWidth (median of 200): %.3f ms\n", median(refused));
+    std::printf("refused ChangeWidth (median of 200): %.3f ms\n", bench::median(refused));
     scene.ClearScene();
     app::CloseDataBase();
     return 0;

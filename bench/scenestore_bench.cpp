@@ -4,6 +4,7 @@
 // cabinets: store under 100 ms, load under 300 ms. Also run for 20 and 120 cabinets to show how
 // the times grow with the order.
 
+#include "benchdemo.h"
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
@@ -26,12 +27,6 @@ namespace demo = geometry::demo;
 
 namespace
 {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // An L-shaped room of 9 x 6 m with a podium and a turned cabinet every seventh.
 bool buildOrder(scene::Scene &s, int cabinets)
@@ -67,19 +62,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    app::setMessageHandler([](const QString &text, short, short, const QString &) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return short(6);
-    });
     QTemporaryDir dir;
-    QString err;
-    if (!app::CreateDemoBase(dir.path(), {geometry::FillDemoCatalogue}, &err)) {
-        std::fprintf(stderr, "demo base: %s\n", qPrintable(err));
-        return 1;
-    }
-    app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    app::session().PriceList = 1;
+    if (!bench::OpenDemoBase(dir.path())) return 1;
     db::current()->execute(QStringLiteral("insert into orders (Nr, Num, Name) values (1, 1, 'bench')"));
 
     const int rounds = 7;
@@ -120,8 +104,9 @@ int main(int argc, char **argv)
                                .toInt();
         std::printf("%3d cabinets (%d records, %d object rows, %d front rows): store %.1f ms, load %.1f ms "
                     "(median of %d)\n",
-                    cabinets, loaded.SceneCount(), rows, fasade, median(store), median(load), rounds);
-        if (cabinets == 60) targetsMet = median(store) < 100 && median(load) < 300;
+                    cabinets, loaded.SceneCount(), rows, fasade, bench::median(store), bench::median(load),
+                    rounds);
+        if (cabinets == 60) targetsMet = bench::median(store) < 100 && bench::median(load) < 300;
     }
     std::printf("targets for 60 cabinets (store < 100 ms, load < 300 ms): %s\n",
                 targetsMet ? "met" : "MISSED");

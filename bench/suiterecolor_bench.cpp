@@ -2,6 +2,7 @@
 // wall, glazed and open cabinets), the fronts and carcasses of every cabinet of one suite given
 // new materials with the 3D scene following through the scene's listeners.
 
+#include "benchdemo.h"
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
@@ -23,34 +24,12 @@
 using namespace geometry;
 using namespace catalogue;
 
-namespace
-{
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     scene::Scene scene(&app::session());
     QCoreApplication app(argc, argv);
-    app::setMessageHandler([](const QString &text, short, short, const QString &) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return short(6);
-    });
     QTemporaryDir dir;
-    QString err;
-    if (!app::CreateDemoBase(dir.path(), {FillDemoCatalogue}, &err)) {
-        std::fprintf(stderr, "demo base: %s\n", qPrintable(err));
-        return 1;
-    }
-    app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    app::session().PriceList = 1;
+    if (!bench::OpenDemoBase(dir.path())) return 1;
 
     const int kinds[] = {demo::Base600, demo::Drawers600,    demo::Base800,     demo::Wall600,
                          demo::Wall800, demo::WallGlazed600, demo::WallOpen800, demo::Base400};
@@ -84,7 +63,7 @@ int main(int argc, char **argv)
     }
     std::printf("suite recolour, fronts and carcasses with the 3D meshes (median of 40): %.3f ms   "
                 "target < 50 ms\n",
-                median(times));
+                bench::median(times));
     scene.ClearScene();
     app::CloseDataBase();
     return 0;

@@ -3,6 +3,7 @@
 // following; the memory 200 drag steps hold (under 5 MB); and what opening and closing a step costs
 // as the scene grows (20, 60 and 120 cabinets).
 
+#include "benchdemo.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "designcommands.h"
@@ -31,12 +32,6 @@ namespace demo = geometry::demo;
 
 namespace
 {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double worst(const std::vector<double> &v)
 {
@@ -121,7 +116,7 @@ double stepCost(DesignHistory &history, Scene &scene, int head, int n)
         history.end();
         v.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    return median(v);
+    return bench::median(v);
 }
 
 } // namespace
@@ -130,19 +125,8 @@ int main(int argc, char **argv)
 {
     Scene scene(&app::session());
     QCoreApplication qapp(argc, argv);
-    app::setMessageHandler([](const QString &text, short, short, const QString &) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return short(app::ResultFirst);
-    });
     QTemporaryDir dir;
-    QString err;
-    if (!app::CreateDemoBase(dir.path(), {geometry::FillDemoCatalogue}, &err)) {
-        std::fprintf(stderr, "demo base: %s\n", qPrintable(err));
-        return 1;
-    }
-    app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    app::session().PriceList = 1;
+    if (!bench::OpenDemoBase(dir.path())) return 1;
 
     scene.ClearScene();
     scene.Walls = {{0, 0, 9000, 0}, {9000, 0, 9000, 9000}, {9000, 9000, 0, 9000}, {0, 9000, 0, 0}};
@@ -189,7 +173,7 @@ int main(int argc, char **argv)
     timeUndoRedo(history, 40, undo, redo);
     std::printf(
         "undo a drag: median %.3f ms, worst %.3f ms; redo: median %.3f ms, worst %.3f ms   target < 5 ms\n",
-        median(undo), worst(undo), median(redo), worst(redo));
+        bench::median(undo), worst(undo), bench::median(redo), worst(redo));
 
     // ---- deleting ten cabinets
     ClearSelection(scene);
@@ -203,7 +187,7 @@ int main(int argc, char **argv)
     std::printf(
         "undo deleting 10 cabinets: median %.3f ms, worst %.3f ms; redo: median %.3f ms, worst %.3f ms   "
         "target < 30 ms\n",
-        median(undo), worst(undo), median(redo), worst(redo));
+        bench::median(undo), worst(undo), bench::median(redo), worst(redo));
 
     // ---- memory of 200 drag steps
     history.clear();

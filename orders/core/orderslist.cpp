@@ -3,6 +3,7 @@
 #include "database.h"
 #include "dberror.h"
 #include "logdeletion.h"
+#include "scenestore.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -28,11 +29,8 @@ bool numLess(const OrderRow &a, const OrderRow &b)
 
 void DeleteOrderRows(db::Database &database, qint64 orderNr)
 {
-    // Every table that holds rows of an order, keyed by OrderNr.
-    static const char *const tables[] = {"OrderObj",  "OrderDesk",   "OrderWP",      "OrderWPcoord",
-                                         "OrderItem", "OrderFasade", "OrderLlPiece", "OrderXObjlNC"};
-    for (const char *t : tables)
-        database.execute(QStringLiteral("delete from %1 where OrderNr = ?").arg(QLatin1String(t)), {orderNr});
+    DeleteOrderSceneRows(database, orderNr);
+    database.execute(QStringLiteral("delete from OrderItem where OrderNr = ?"), {orderNr});
 }
 
 OrdersList::OrdersList(db::Database &database) : m_db(database) {}

@@ -536,6 +536,14 @@ void Loader::run(const StoreProgress &progress)
 
 } // namespace
 
+void DeleteOrderSceneRows(db::Database &database, qint64 orderNr)
+{
+    for (const char *table :
+         {"OrderObj", "OrderFasade", "OrderDesk", "OrderXObjlNC", "OrderLlPiece", "OrderWP", "OrderWPcoord"})
+        database.execute(QStringLiteral("delete from %1 where OrderNr = ?").arg(QLatin1String(table)),
+                         {orderNr});
+}
+
 SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
                           const std::vector<StoredAccessory> &accessories, const StoreProgress &progress)
 {
@@ -566,10 +574,7 @@ SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
         if (d->scalar(QStringLiteral("select count(*) from orders where Nr = ?"), {orderNr}).toLongLong() ==
             0)
             throw db::DbError(QStringLiteral("заказ # %1 не найден").arg(orderNr));
-        for (const char *table : {"OrderObj", "OrderFasade", "OrderDesk", "OrderXObjlNC", "OrderLlPiece",
-                                  "OrderWP", "OrderWPcoord"})
-            d->execute(QStringLiteral("delete from %1 where OrderNr = ?").arg(QLatin1String(table)),
-                       {orderNr});
+        DeleteOrderSceneRows(*d, orderNr);
 
         int seq = 0;
         for (int head : cabinets) {

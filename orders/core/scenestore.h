@@ -16,6 +16,10 @@
 #include <functional>
 #include <vector>
 
+namespace db
+{
+class Database;
+}
 namespace scene
 {
 class Scene;
@@ -50,6 +54,9 @@ struct SaveSceneResult {
     int objectRows = 0; // OrderObj rows written (CntObjects)
     QStringList left;   // records of kinds that are not stored yet, one line per kind
 };
+
+// Deletes the rows of an order's scene from every scene table (inside the caller's transaction).
+void DeleteOrderSceneRows(db::Database &database, qint64 orderNr);
 
 // Replaces the stored scene of order orderNr by the scene and the accessory lines: the order's
 // earlier scene rows are deleted and the new ones written inside one transaction, so either the
