@@ -14,6 +14,7 @@
 #include "feditmodelparams.h"
 #include "fmakefront.h"
 #include "fmodelstree.h"
+#include "ftitle.h"
 #include "ftree.h"
 #include "interaction.h"
 #include "render3d.h"
@@ -29,9 +30,11 @@
 #include "view3d.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,11 +124,20 @@ private slots:
             return m_answer;
         });
         app::InstallDesignWindow();
-        // The design section opens the design window directly on an empty scene.
-        QWidget *title = app::Form(QStringLiteral("fTitle"));
-        m_w = qobject_cast<fDesign *>(title);
+        // The design section opens on the order's title sheet; "Моделирование сцены" (without a
+        // room, which the kitchen test draws itself) shows the design window in its place.
+        auto *title = qobject_cast<orders::fTitle *>(app::OpenDesignSection());
+        QVERIFY(title);
+        QCOMPARE(app::Form(QStringLiteral("fTitle")), title);
+        title->show();
+        QVERIFY(!title->TDB->isVisible());
+        QVERIFY(title->cModelling->isVisible());
+        title->cMakeRoom->setChecked(false);
+        title->modelling();
+        m_w = qobject_cast<fDesign *>(app::Form(QStringLiteral("fDesign"), false));
         QVERIFY(m_w);
-        QCOMPARE(app::Form(QStringLiteral("fDesign")), title);
+        QVERIFY(m_w->isVisible());
+        QVERIFY(!title->isVisible());
         QCOMPARE(m_w->windowTitle(), QStringLiteral("Моделирование сцены"));
         QVERIFY(m_w->interiorMode());
         m_w->resize(1280, 860);
@@ -135,6 +147,7 @@ private slots:
     void cleanupTestCase()
     {
         delete m_w;
+        delete app::Form(QStringLiteral("fTitle"), false);
         app::SectionScene().ClearScene();
         app::CloseDataBase();
         app::setMessageHandler({});
@@ -474,6 +487,66 @@ private slots:
         QCOMPARE(m_w->mainPicture(), m_w->PicTop);
         QVERIFY(!m_w->Pic3D->Is3dMain());
         QCOMPARE(m_w->tools().Tool, int(ToolMove));
+    }
+
+    // Leaving the design window returns to the title sheet with the kitchen's lines; the order is
+    // stored, a new order empties the scene, and opening the stored order brings back the same
+    // kitchen, lines and totals.
+    void titleSheetFollowsTheDesign()
+    {
+        auto *title = qobject_cast<orders::fTitle *>(app::Form(QStringLiteral("fTitle"), false));
+        QVERIFY(title);
+        orders::TitleSheet &sheet = title->sheet();
+        m_msgs.clear();
+        m_w->close();
+        QVERIFY(!m_w->isVisible());
+        QVERIFY(title->isVisible());
+        QVERIFY(title->TDB->isVisible());
+        QVERIFY(!title->cModelling->isVisible());
+        int heads = 0;
+        for (const SceneObj &o : app::SectionScene().SceneObjs)
+            heads += o.IsHead && !o.Deleted;
+        QVERIFY(heads > 0);
+        QVERIFY(!sheet.Lines.section(1).Lines.empty());
+        QCOMPARE(title->TDB->rowCount(), int(sheet.Lines.section(1).Lines.size()));
+        QVERIFY(sheet.Lines.ToPay > 0);
+        QCOMPARE(title->lOpl->text(), orders::TotalText(sheet.Lines.ToPay));
+        const QString lines = orders::LinesText(sheet.Lines);
+
+        title->tName->setText(QStringLiteral("Кухня из теста"));
+        emit title->tName->textEdited(title->tName->text());
+        QVERIFY(sheet.OrderChanged());
+        title->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(title));
+        QTest::keyClick(title->tName, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(!sheet.OrderChanged(), qPrintable(m_msgs.join('\n')));
+        const qint64 nr = sheet.CurOrderNr();
+        QVERIFY(nr > 0);
+        QVERIFY(title->dNum->isVisible());
+        QCOMPARE(
+            db::current()->scalar(QStringLiteral("select Name from orders where Nr = ?"), {nr}).toString(),
+            QStringLiteral("Кухня из теста"));
+
+        QVERIFY(title->newOrder());
+        int live = 0;
+        for (const SceneObj &o : app::SectionScene().SceneObjs)
+            live += !o.Deleted;
+        QCOMPARE(live, 0);
+        QVERIFY(!title->TDB->isVisible());
+        QCOMPARE(sheet.CurOrderNr(), qint64(-1));
+        QCOMPARE(sheet.Lines.section(3).Lines.size(), size_t(1));
+        QCOMPARE(sheet.Lines.section(3).Lines[0].ObjIdx[0], orders::NewOrderAccessory);
+
+        QVERIFY(title->openOrderNr(nr));
+        int again = 0;
+        for (const SceneObj &o : app::SectionScene().SceneObjs)
+            again += o.IsHead && !o.Deleted;
+        QCOMPARE(again, heads);
+        QCOMPARE(orders::LinesText(sheet.Lines), lines);
+        QCOMPARE(title->tName->text(), QStringLiteral("Кухня из теста"));
+        QVERIFY(title->TDB->isVisible());
+        QVERIFY(!sheet.OrderChanged());
+        title->hide();
     }
 
     // Constructor mode: a front dragged in the front view through the front dialog, the maket

@@ -12,12 +12,14 @@
 #include "fmakefront.h"
 #include "fmodelstree.h"
 #include "fsplash.h"
+#include "ftitle.h"
 #include "ftree.h"
 #include "lookupforinsert.h"
 #include "maketloader.h"
 #include "maketstore.h"
 #include "modelheader.h"
 #include "programbuilders.h"
+#include "room.h"
 #include "scene.h"
 #include "scene3d.h"
 #include "settings.h"
@@ -259,6 +261,42 @@ scene::fDesign *createWindow()
     return w;
 }
 
+// The title sheet of the design section, joined to the design window: "Моделирование сцены" shows
+// the design window in its place, leaving the design window brings it back with the lines rebuilt.
+orders::fTitle *createTitle()
+{
+    auto *title = new orders::fTitle(SectionScene());
+    QObject::connect(title, &orders::fTitle::designRequested, title, [title](const QString &caption) {
+        auto *w = qobject_cast<scene::fDesign *>(Form(QStringLiteral("fDesign")));
+        if (!w) return;
+        if (!w->property("joinedToTitle").toBool()) {
+            w->setProperty("joinedToTitle", true);
+            QObject::connect(w, &scene::fDesign::hiddenToTitle, title, [title] {
+                title->returnFromDesign();
+                title->showMaximized();
+                title->activateWindow();
+            });
+            // The first time, the design window takes the title sheet's place on the screen.
+            w->setGeometry(title->geometry());
+        }
+        w->setWindowTitle(caption);
+        w->setHaveRoom(scene::HaveRoom(SectionScene()));
+        w->showMaximized();
+        fitAll(w);
+        w->ReShowPics();
+        w->SelectionChanged();
+        w->update3D();
+        w->activateWindow();
+        title->hide();
+    });
+    QObject::connect(title, &orders::fTitle::reportRequested, title, [title] {
+        ShowMsg(QStringLiteral("Спецификация заказа в этой версии не формируется."), IconInformation,
+                ButtonsOk, title->windowTitle());
+    });
+    QObject::connect(title, &orders::fTitle::closed, [] { UnloadAll(); });
+    return title;
+}
+
 } // namespace
 
 scene::Scene &SectionScene()
@@ -297,20 +335,21 @@ void InstallDesignWindow()
         splash->show();
         splash->activateWindow();
     };
-    // No order title sheet in this version: the design window is the section's main window.
-    s.showTitle = [] { return false; };
+    // The order's title sheet is the section's main window: the design window returns to it.
+    s.showTitle = [] { return Form(QStringLiteral("fTitle"), false) != nullptr; };
+    s.storeScene = [](scene::fDesign *) {
+        if (auto *t = qobject_cast<orders::fTitle *>(Form(QStringLiteral("fTitle"), false))) t->storeOrder();
+    };
     s.unloadAll = [] { UnloadAll(); };
     scene::setDesignServices(s);
 
     RegisterForm(QStringLiteral("fDesign"), [] { return static_cast<QWidget *>(createWindow()); });
-    RegisterForm(QStringLiteral("fTitle"), [] { return OpenDesignSection(); });
+    RegisterForm(QStringLiteral("fTitle"), [] { return static_cast<QWidget *>(createTitle()); });
 }
 
 QWidget *OpenDesignSection()
 {
-    SectionScene().ClearScene();
-    auto *w = qobject_cast<scene::fDesign *>(Form(QStringLiteral("fDesign")));
-    return w;
+    return Form(QStringLiteral("fTitle"));
 }
 
 } // namespace app

@@ -707,6 +707,37 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
     object(d, HandleBar, "RS128", "Ручка-скоба 128 мм", 4, GroupHandles, ModelHandleBar, 1, 1, 4.5, now);
     object(d, HandleKnob, "RK30", "Ручка-кнопка 30 мм", 4, GroupHandles, ModelHandleKnob, 1, 2, 2.8, now);
 
+    // Accessories the designer adds to an order by hand, and the delivery and assembly service.
+    const std::pair<int, const char *> accGroups[] = {{AccHinges, "Петли и подъёмники"},
+                                                      {AccDrawers, "Ящики и направляющие"},
+                                                      {AccLighting, "Освещение"},
+                                                      {AccServices, "Услуги"}};
+    for (const auto &[nr, name] : accGroups)
+        InsertRow(d, "AccGroup", {{"Nr", nr}, {"Name", QString::fromUtf8(name)}});
+    struct Accessory {
+        int group;
+        const char *art, *name;
+        int unit;
+        double dollars;
+    };
+    const Accessory accessories[] = {
+        {AccHinges, "PT110", "Петля накладная 110° с доводчиком", 1, 3.2},
+        {AccHinges, "PT165", "Петля угловая 165°", 1, 5.9},
+        {AccHinges, "LF20", "Подъёмник газовый для верхнего шкафа", 1, 14.5},
+        {AccDrawers, "NB450", "Направляющие шариковые 450 мм, пара", 1, 9.8},
+        {AccDrawers, "TB500", "Ящик с доводчиком 500 мм", 1, 42},
+        {AccDrawers, "LT600", "Лоток для столовых приборов 600 мм", 1, 11.5},
+        {AccLighting, "LED10", "Светодиодная лента под шкафы", 2, 8.4},
+        {AccLighting, "SP3", "Светильник накладной, комплект 3 шт", 1, 36},
+        {AccServices, "MNT", "Монтаж встраиваемой техники", 1, 25},
+    };
+    int accNr = FirstAccessory, accOrd = 1;
+    for (const Accessory &a : accessories)
+        object(d, accNr++, QString::fromUtf8(a.art), QString::fromUtf8(a.name), 250, a.group, QVariant(),
+               a.unit, accOrd++, a.dollars, now);
+    object(d, ServiceDelivery, "DST", "Доставка и сборка кухни", 250, AccServices, QVariant(), 1, accOrd, 60,
+           now);
+
     for (const Model &m : makets())
         storeModel(d, m, now);
 

@@ -63,6 +63,10 @@ enum : int {
 };
 // Groups
 constexpr int GroupHandles = 30, GroupWorktops = 31, GroupPlinths = 32, GroupAppliances = 33;
+// Accessories picked by hand on the title sheet (AccGroup numbers and the first object number);
+// ServiceDelivery is the line every new order offers.
+constexpr int AccHinges = 1, AccDrawers = 2, AccLighting = 3, AccServices = 4;
+constexpr int FirstAccessory = 16001, ServiceDelivery = 16094;
 } // namespace demo
 
 } // namespace geometry

@@ -1,0 +1,347 @@
+#include "titlesheet.h"
+
+#include "database.h"
+#include "pendingstore.h"
+#include "pricecalc.h"
+#include "room.h"
+#include "scene.h"
+#include "settings.h"
+#include "startup.h"
+#include "utilities.h"
+
+#include <QTextStream>
+
+namespace orders
+{
+
+namespace
+{
+
+const QString kSaveQuestion = QStringLiteral("Сохранить изменения?");
+
+void tellStderr(const QString &text)
+{
+    QTextStream(stderr) << text << Qt::endl;
+}
+
+} // namespace
+
+RoomFields RoomFieldsFromDefaults(const RoomDefaults &d)
+{
+    RoomFields r;
+    r.makeRoom = true;
+    r.length = d.length / 10.0;
+    r.width = d.width / 10.0;
+    r.height = d.height / 10.0;
+    r.wallColor = d.wallColor;
+    r.floorColor = d.floorColor;
+    return r;
+}
+
+TitleSheet::TitleSheet(scene::Scene &scene) : m_scene(scene)
+{
+    if (db::current()) startNew(QDate::currentDate());
+}
+
+bool TitleSheet::OrderChanged() const
+{
+    return m_scene.OrderChanged;
+}
+
+void TitleSheet::SetChanged()
+{
+    m_scene.OrderChanged = true;
+}
+
+// ---------------------------------------------------------------- order buttons
+
+void TitleSheet::startNew(const QDate &today)
+{
+    app::Session &session = m_scene.session();
+    db::Database &database = *db::current();
+    m_scene.ClearScene();
+    const RoomDefaults defaults = ReadRoomDefaults(database);
+    session.OrderPriceList = session.DefaultPriceList;
+    app::SetPriceList(session.OrderPriceList, session.PriceList);
+    Header = NewOrderHeader(session, defaults, today);
+    TraderCaption = DesignerCaption(database, Header.trader);
+    CurSection = 1;
+    StartNewOrderLines(Lines, session.PriceList);
+    CalcTotals(Lines, session.CurrRate);
+    Room = RoomFieldsFromDefaults(defaults);
+    m_scene.WallColor = Room.wallColor;
+    m_scene.FloorColor = Room.floorColor;
+    if (scene::RoomHost *host = scene::roomHost()) host->setHaveRoom(false);
+    LinesShown = false;
+    LinesStale = false;
+    m_scene.OrderChanged = false;
+    m_clock.reset();
+}
+
+bool TitleSheet::SaveChangesFirst()
+{
+    if (!OrderChanged()) return true;
+    const short r = app::ShowMsg(kSaveQuestion, app::IconQuestion, app::ButtonsYesNoCancel, questionTitle());
+    if (r == app::ResultCancel) return false;
+    if (r == app::ResultFirst) return Store();
+    return true;
+}
+
+bool TitleSheet::NewOrder(const QDate &today)
+{
+    app::LoadCurrencyRates(m_scene.session());
+    if (!SaveChangesFirst()) return false;
+    DiscardRecovery();
+    startNew(today);
+    return true;
+}
+
+void TitleSheet::DeriveOrder(const QDate &today)
+{
+    Header = DeriveOrderHeader(Header, m_scene.session(), today);
+    TraderCaption = DesignerCaption(*db::current(), Header.trader);
+    // Not stored yet: closing asks about it like any other change.
+    SetChanged();
+}
+
+void TitleSheet::afterLoad(const OrderHeader &header, const OrderLines &lines)
+{
+    Header = header;
+    Lines = lines;
+    TraderCaption = DesignerCaption(*db::current(), Header.trader);
+    CurSection = 1;
+    LinesShown = true;
+    LinesStale = false;
+    m_clock.reset();
+}
+
+bool TitleSheet::OpenOrder(qint64 nr)
+{
+    const OrderLoadResult r = LoadOrderWithLines(m_scene, nr);
+    if (!r.ok) {
+        app::ShowMsg(r.error, app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка LoadScene"));
+        // A load that ended half way leaves no order of its own on screen: a new one takes its place.
+        if (r.header.nr == nr) startNew(QDate::currentDate());
+        return false;
+    }
+    DiscardRecovery();
+    afterLoad(r.header, r.lines);
+    m_scene.OrderChanged = false;
+    if (!r.messages.isEmpty())
+        app::ShowMsg(r.messages.join(QLatin1Char('\n')), app::IconExclamation, app::ButtonsOk,
+                     QStringLiteral("Загрузка ") + r.header.name);
+    return true;
+}
+
+bool TitleSheet::Store()
+{
+    db::Database *database = db::current();
+    QString error = QStringLiteral("База данных не открыта");
+    if (database) {
+        Header.wallColor = m_scene.WallColor;
+        Header.floorColor = m_scene.FloorColor;
+        const StoreOrderResult r = StoreOrder(*database, m_scene, Header, Lines);
+        if (r.ok) {
+            m_scene.OrderChanged = false;
+            DiscardRecovery();
+            return true;
+        }
+        error = r.error;
+    }
+    app::ShowMsg(QStringLiteral("Заказ не сохранён: ") + error, app::IconCritical, app::ButtonsOk,
+                 QStringLiteral("Сохранение заказа"));
+    return false;
+}
+
+bool TitleSheet::CanClose()
+{
+    if (!SaveChangesFirst()) return false;
+    DiscardRecovery();
+    return true;
+}
+
+// ---------------------------------------------------------------- the scene
+
+void TitleSheet::PrepareScene()
+{
+    m_scene.WallColor = Room.wallColor;
+    m_scene.FloorColor = Room.floorColor;
+    if (Room.makeRoom && m_scene.Walls.empty()) {
+        const scene::RoomSizes s =
+            scene::ValidRoomSizes(int(std::lround(Room.length * 10)), int(std::lround(Room.width * 10)),
+                                  float(Room.height * 10), m_scene.RoomHeight);
+        m_scene.RoomHeight = s.height;
+        scene::MakeRectRoom(m_scene, s.length, s.width);
+        if (scene::RoomHost *host = scene::roomHost()) host->setHaveRoom(true);
+        SetChanged();
+    }
+    if (!LinesShown) {
+        LinesShown = true;
+        CurSection = 1;
+    }
+    RefillLines();
+}
+
+void TitleSheet::RefillLines()
+{
+    ReFillData(m_scene, Lines);
+    LinesStale = false;
+}
+
+void TitleSheet::RatesChanged()
+{
+    Header.dollar = m_scene.session().CurrRate[0];
+    Header.euro = m_scene.session().CurrRate[1];
+    CalcTotals(Lines, m_scene.session().CurrRate);
+}
+
+void TitleSheet::ChooseSectionRate(RateKind kind, const RateChoice &choice)
+{
+    ChooseRate(Lines.section(CurSection), kind, choice);
+    SetChanged();
+    CalcTotals(Lines, m_scene.session().CurrRate);
+}
+
+void TitleSheet::ChangePriceList(int priceListNr, const QString &listName)
+{
+    app::Session &session = m_scene.session();
+    if (priceListNr == session.OrderPriceList && priceListNr == Header.priceListNr) return;
+    session.OrderPriceList = short(priceListNr);
+    app::SetPriceList(session.OrderPriceList, session.PriceList);
+    Header.priceListNr = priceListNr;
+    SetChanged();
+    if (Lines.empty()) return;
+    if (app::ShowMsg(QStringLiteral("Заменить цены объектов заказа ценами из прайс-листа ") + QChar(34) +
+                         listName + QChar(34) + QStringLiteral("?"),
+                     app::IconQuestion, app::ButtonsYesNo,
+                     QStringLiteral("Смена прайс-листа")) == app::ResultFirst)
+        RepriceOrder(m_scene, Lines);
+}
+
+// ---------------------------------------------------------------- lines
+
+void TitleSheet::CommitExtra(int line, double addSum, const QString &note)
+{
+    CommitLineExtra(m_scene, Lines, CurSection, line, float(addSum), note);
+}
+
+void TitleSheet::SetNote(int line, const QString &note)
+{
+    const SectionLines &s = current();
+    if (CurSection == 3 || line < 0 || line >= int(s.Lines.size())) return;
+    if (LineNote(m_scene, s.Lines[size_t(line)]) == note) return;
+    SetLineNote(m_scene, s.Lines[size_t(line)], note);
+    SetChanged();
+}
+
+bool TitleSheet::QtyEditable(int line) const
+{
+    const SectionLines &s = current();
+    return CurSection == 3 && line >= 0 && line < int(s.Lines.size()) && !s.Lines[size_t(line)].Special;
+}
+
+bool TitleSheet::SetQty(int line, double qty)
+{
+    if (!QtyEditable(line) || qty < 0) return false;
+    if (Lines.section(3).Lines[size_t(line)].Qty == float(qty)) return true;
+    SetLineQty(Lines, line, float(qty), m_scene.session().CurrRate);
+    SetChanged();
+    return true;
+}
+
+int TitleSheet::AddAccessory(int objectNr, const QString &groupName)
+{
+    SectionLines &s = Lines.section(3);
+    OrderLine l = AccessoryLine(objectNr, m_scene.session().PriceList, groupName);
+    l.Qty = 1;
+    l.AddSum = 0;
+    l.Special = false;
+    l.LineType = 0;
+    l.recalcSum();
+    s.Lines.push_back(std::move(l));
+    CalcTotals(Lines, m_scene.session().CurrRate);
+    SetChanged();
+    return int(s.Lines.size()) - 1;
+}
+
+bool TitleSheet::DeleteLine(int line)
+{
+    SectionLines &s = Lines.section(CurSection);
+    if (CurSection != 3 || line < 0 || line >= int(s.Lines.size())) return false;
+    if (app::ShowMsg(QStringLiteral("Удалить ") + s.Lines[size_t(line)].Name + QStringLiteral("?"),
+                     app::IconQuestion, app::ButtonsYesNo,
+                     QStringLiteral("Удаление объектов")) != app::ResultFirst)
+        return false;
+    s.Lines.erase(s.Lines.begin() + line);
+    CalcTotals(Lines, m_scene.session().CurrRate);
+    SetChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------- recovery copy
+
+QString TitleSheet::recoveryPath() const
+{
+    return RecoveryPath(m_scene.session().DataFolder());
+}
+
+bool TitleSheet::Autosave(const QDateTime &now, bool force)
+{
+    if (!OrderChanged()) return false;
+    if (!force && !m_clock.due(true, now)) return false;
+    QString error;
+    OrderHeader h = Header;
+    h.wallColor = m_scene.WallColor;
+    h.floorColor = m_scene.FloorColor;
+    if (!WriteOrderRecovery(recoveryPath(), m_scene, h, Lines, &error)) {
+        tellStderr(QStringLiteral("Копия несохранённого заказа не записана: ") + error);
+        // Tried now; the next try waits its turn rather than every tick.
+        m_clock.written(now);
+        return false;
+    }
+    m_clock.written(now);
+    return true;
+}
+
+QString TitleSheet::RecoveryQuestion() const
+{
+    const QString path = recoveryPath();
+    if (!HasRecoveryCopy(path)) return {};
+    const std::optional<RecoveryInfo> info = ReadRecoveryInfo(path);
+    if (!info) {
+        tellStderr(QStringLiteral("Копия несохранённого заказа повреждена и не будет предложена: ") + path);
+        return {};
+    }
+    QString what = info->nr > 0 && info->num > 0 ? QStringLiteral("№ %1 ").arg(info->num) : QString();
+    what += info->name.isEmpty() ? QStringLiteral("(без имени)") : QStringLiteral("«%1»").arg(info->name);
+    if (info->saved.isValid())
+        what +=
+            QStringLiteral(" от ") + info->saved.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return QStringLiteral("Восстановить несохранённые изменения заказа %1?").arg(what);
+}
+
+bool TitleSheet::Recover()
+{
+    const OrderLoadResult r = LoadOrderRecovery(m_scene, recoveryPath());
+    if (!r.ok) {
+        app::ShowMsg(QStringLiteral("Несохранённые изменения не восстановлены: ") + r.error,
+                     app::IconCritical, app::ButtonsOk, QStringLiteral("Восстановление заказа"));
+        startNew(QDate::currentDate());
+        return false;
+    }
+    afterLoad(r.header, r.lines);
+    // Recovered, not stored: the copy stays until the order is stored or dropped.
+    m_scene.OrderChanged = true;
+    if (!r.messages.isEmpty())
+        app::ShowMsg(r.messages.join(QLatin1Char('\n')), app::IconExclamation, app::ButtonsOk,
+                     QStringLiteral("Загрузка ") + r.header.name);
+    return true;
+}
+
+void TitleSheet::DiscardRecovery()
+{
+    RemoveRecoveryCopy(recoveryPath());
+    m_clock.reset();
+}
+
+} // namespace orders
