@@ -149,13 +149,14 @@ void fTitle::build()
     cPrice->setObjectName(QStringLiteral("cPrice"));
     fbEditPrice = makeButton(project, "fbEditPrice", QStringLiteral("…"), QStringLiteral("Прайс-листы"));
     fbEditPrice->setMinimumSize(28, 26);
-    fbEditPrice->setMaximumWidth(32);
+    fbEditPrice->setFixedSize(30, 26);
     pg->addWidget(new QLabel(QStringLiteral("Прайс-лист"), project), 2, 0);
     auto *priceRow = new QHBoxLayout;
     priceRow->addWidget(cPrice, 1);
     priceRow->addWidget(fbEditPrice);
     pg->addLayout(priceRow, 2, 1, 1, 3);
     fbCurr = makeButton(project, "fbCurr", QString(), QStringLiteral("Ставки у.е."));
+    fbCurr->setFixedHeight(28);
     pg->addWidget(fbCurr, 3, 1, 1, 3);
 
     // " Заказчик "
@@ -220,8 +221,11 @@ void fTitle::build()
     fbReport = makeButton(this, "fbReport", QStringLiteral("Cпецификация"));
     fbDesign = makeButton(this, "fbDesign", QStringLiteral("Перейти в режим моделирования сцены"));
     auto *orderButtons = new QHBoxLayout;
-    for (Button *b : {fbNewOrder, fbOpenOrder, fbSaveOrder, fbReport, fbDesign})
+    fbNewOrder->setMinimumWidth(190);
+    for (Button *b : {fbNewOrder, fbOpenOrder, fbSaveOrder, fbReport, fbDesign}) {
+        b->setFixedHeight(30);
         orderButtons->addWidget(b);
+    }
     orderButtons->addStretch();
 
     // Sections
@@ -243,7 +247,8 @@ void fTitle::build()
     TDB->setSelectionMode(QAbstractItemView::SingleSelection);
     TDB->verticalHeader()->setVisible(false);
     TDB->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    TDB->setColumnWidth(0, 110);
+    TDB->setWordWrap(false);
+    TDB->setColumnWidth(0, 190);
     for (int c = 2; c < ColumnCount; ++c)
         TDB->setColumnWidth(c, c == 2 || c == 4 ? 50 : 90);
     TDB->installEventFilter(this);
