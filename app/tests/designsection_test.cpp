@@ -66,8 +66,9 @@ class DesignSectionTest : public QObject
         const int before = app::SectionScene().SceneCount();
         m_w->controller().InsertChosen(objectNr, 1);
         if (app::SectionScene().SceneCount() == before) return -1;
-        // The pointer works in the window once it is active again (the tree had the focus).
-        QTest::qWaitFor([this] { return m_w->PicTop->hasFocus(); }, 2000);
+        // The pointer works in the window once it is active again (the tree had the focus). The
+        // events below go to the view directly, so a view that never gets the focus still takes them.
+        (void)QTest::qWaitFor([this] { return m_w->PicTop->hasFocus(); }, 2000);
         const QPoint px = m_w->PicTop->transform().toPixel(float(x), float(z)).toPoint();
         QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->PicTop->mapToGlobal(QPointF(px)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
