@@ -6,6 +6,7 @@
 #include "designwindow.h"
 #include "fpreface.h"
 #include "orderload.h"
+#include "orderstore.h"
 #include "programbuilders.h"
 #include "progress.h"
 #include "scene.h"
@@ -16,11 +17,13 @@
 #include "utilities.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTextStream>
 #include <QTranslator>
+#include <cstdio>
 #include <map>
 
 namespace app
@@ -136,6 +139,24 @@ int runCommandLineTask(const CommandLine &cl)
         out.flush();
         return 0;
     }
+    if (cl.copyOrder >= 0) {
+        // A new order derived from a stored one ("Сформировать новый на основании текущего"), stored.
+        if (!OpenDataBase()) return 1;
+        scene::Scene scene(&session());
+        QTextStream out(stdout);
+        out.setEncoding(QStringConverter::Utf8);
+        const orders::CopyOrderResult r =
+            orders::CopyOrder(scene, cl.copyOrder, QDate::currentDate(), [&out] {
+                out << QStringLiteral("Сохранение заказа…") << Qt::endl;
+                std::fflush(stdout);
+            });
+        if (!r.ok) {
+            print(r.error, true);
+            return 1;
+        }
+        out << QStringLiteral("Новый заказ: Nr %1, № %2").arg(r.header.nr).arg(r.header.num) << Qt::endl;
+        return 0;
+    }
     return -1;
 }
 
@@ -246,7 +267,7 @@ int Main(int argc, char **argv)
             raw << QString::fromLocal8Bit(argv[i]);
         const CommandLine pre = ParseCommandLine(raw);
         const bool headless = !pre.error.isEmpty() || pre.createDemo || pre.compact || pre.check ||
-                              pre.orderLines >= 0 ||
+                              pre.orderLines >= 0 || pre.copyOrder >= 0 ||
                               (!pre.demoPictures.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

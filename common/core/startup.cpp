@@ -39,14 +39,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             (a == QLatin1String("--base") ? cl.base : cl.demoPictures) = arguments[++i];
         } else if (a.startsWith(QLatin1String("--base="))) {
             cl.base = a.mid(7);
-        } else if (a == QLatin1String("--order-lines")) {
+        } else if (a == QLatin1String("--order-lines") || a == QLatin1String("--copy-order")) {
             bool ok = false;
             const qint64 nr = i + 1 < arguments.size() ? arguments[i + 1].toLongLong(&ok) : -1;
             if (!ok || nr < 0) {
-                cl.error = QStringLiteral("После --order-lines нужен номер заказа");
+                cl.error = QStringLiteral("После %1 нужен номер заказа").arg(a);
                 return cl;
             }
-            cl.orderLines = nr;
+            (a == QLatin1String("--order-lines") ? cl.orderLines : cl.copyOrder) = nr;
             ++i;
         } else if (a == QLatin1String("--create-demo")) {
             cl.createDemo = true;

@@ -25,6 +25,7 @@ struct CommandLine {
     bool check = false;      // --check
     QString demoPictures;    // --demo-pictures OUTDIR
     qint64 orderLines = -1;  // --order-lines NR
+    qint64 copyOrder = -1;   // --copy-order NR
     QStringList rest;        // everything else, as given
     QString error;           // a malformed option, when not empty
     // A program argument containing the letter x (either case) opens the .x design mode.

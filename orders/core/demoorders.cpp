@@ -6,6 +6,8 @@
 #include "demoroom.h"
 #include "maketloader.h"
 #include "orderheader.h"
+#include "orderlines.h"
+#include "orderstore.h"
 #include "room.h"
 #include "scene.h"
 #include "scenestore.h"
@@ -29,23 +31,29 @@ int place(scene::Scene &s, int suite, int offset, float x, float z, float angle 
         .index;
 }
 
+// The order's lines as the title sheet builds them (with the accessory lines and the section's
+// addition and discount), stored whole.
 bool store(db::Database &database, OrderHeader &h, const scene::Scene &s,
            const std::vector<StoredAccessory> &acc, QString *error)
 {
-    try {
-        db::Transaction tx(database);
-        WriteOrderHeader(database, h);
-        const SaveSceneResult r = SaveScene(s, h.nr, acc);
-        if (!r.ok) {
-            if (error) *error = r.error;
-            return false;
-        }
-        tx.commit();
-    } catch (const std::exception &e) {
-        if (error) *error = QString::fromUtf8(e.what());
-        return false;
+    OrderLines lines;
+    for (int k = 0; k < 3; ++k) {
+        SectionLines &sec = lines.Sections[size_t(k)];
+        sec.AddNr = h.add[size_t(k)].nr;
+        sec.AddRate = h.add[size_t(k)].rate;
+        sec.DisNr = h.dis[size_t(k)].nr;
+        sec.DisRate = h.dis[size_t(k)].rate;
     }
-    return true;
+    SectionLines &third = lines.section(3);
+    for (const StoredAccessory &a : acc)
+        third.Lines.push_back(
+            StoredAccessoryLine(a.object, a.quantity, a.price, a.addSum, a.unit, a.currencyType));
+    ReFillData(s, lines);
+    SortLines(third);
+    CalcTotals(lines, s.session().CurrRate);
+    const StoreOrderResult r = StoreOrder(database, s, h, lines);
+    if (!r.ok && error) *error = r.error;
+    return r.ok;
 }
 
 } // namespace

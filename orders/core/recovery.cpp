@@ -25,13 +25,14 @@ QString RecoveryPath(const QString &dataFolder, const QString &seat)
     return QDir(dataFolder).filePath(QStringLiteral("recovery-%1.db").arg(seat));
 }
 
-bool WriteRecoveryCopy(const QString &path, const std::function<void(db::Database &)> &store, QString *error)
+bool WriteRecoveryCopy(const QString &path, const std::function<void(db::Database &)> &store, QString *error,
+                       bool wholeSchema)
 {
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
     try {
         {
-            std::unique_ptr<db::Database> copy = db::Database::create(temp);
+            std::unique_ptr<db::Database> copy = db::Database::create(temp, wholeSchema);
             store(*copy);
             copy->close();
         }
@@ -58,7 +59,7 @@ bool HasRecoveryCopy(const QString &path)
 std::unique_ptr<db::Database> OpenRecoveryCopy(const QString &path, QString *error)
 {
     try {
-        return db::Database::open(path, db::OpenMode::ReadOnly);
+        return db::Database::open(path, db::OpenMode::ReadOnly, false);
     } catch (const std::exception &e) {
         if (error) *error = QString::fromUtf8(e.what());
         return nullptr;

@@ -27,10 +27,13 @@ QString RecoveryPath(const QString &dataFolder, const QString &seat = SeatName()
 // Writes the copy through store (which writes the order into the database it is given, inside its
 // own transaction or not) into a new file, then puts it in place of the old copy, so that a crash
 // while writing leaves the previous copy. False with the reason when it could not be written.
+// The new file holds the whole schema, or no table at all when wholeSchema is false (store then
+// creates the tables it writes).
 bool WriteRecoveryCopy(const QString &path, const std::function<void(db::Database &)> &store,
-                       QString *error = nullptr);
+                       QString *error = nullptr, bool wholeSchema = true);
 bool HasRecoveryCopy(const QString &path);
-// Opens the copy for reading; null (with the reason) when it is damaged or missing.
+// Opens the copy for reading (it may hold only some of the tables); null (with the reason) when it
+// is damaged or missing.
 std::unique_ptr<db::Database> OpenRecoveryCopy(const QString &path, QString *error = nullptr);
 void RemoveRecoveryCopy(const QString &path);
 

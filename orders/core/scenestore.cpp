@@ -547,12 +547,20 @@ void DeleteOrderSceneRows(db::Database &database, qint64 orderNr)
 SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
                           const std::vector<StoredAccessory> &accessories, const StoreProgress &progress)
 {
-    SaveSceneResult result;
     db::Database *d = db::current();
     if (!d) {
+        SaveSceneResult result;
         result.error = QStringLiteral("База данных не открыта");
         return result;
     }
+    return SaveScene(*d, scene, orderNr, accessories, progress);
+}
+
+SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qint64 orderNr,
+                          const std::vector<StoredAccessory> &accessories, const StoreProgress &progress)
+{
+    SaveSceneResult result;
+    db::Database *d = &database;
     // What is stored, in scene order: catalogue cabinets now; the other kinds of records are named
     // in the result until their rows are written.
     std::vector<int> cabinets;

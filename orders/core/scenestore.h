@@ -8,7 +8,8 @@
 //
 // The order's own row (customer, dates, rates, additions) and its price lines (OrderItem) are the
 // title sheet's; SaveScene only updates WallColor, FloorColor and CntObjects of an existing row.
-// Values are always bound; the functions work on the open database (db::current()).
+// Values are always bound; the functions work on the open database (db::current()) unless one is
+// given. StoreOrder (orderstore.h) writes the whole order: its row, this scene and its lines.
 
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,10 @@ void DeleteOrderSceneRows(db::Database &database, qint64 orderNr);
 // whole new version is stored or the previous one is untouched. Inside a caller's transaction it
 // runs as a savepoint of it. Fails when the order has no row in `orders`.
 SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
+                          const std::vector<StoredAccessory> &accessories = {},
+                          const StoreProgress &progress = {});
+// The same into the given database (the open one, or a recovery copy).
+SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qint64 orderNr,
                           const std::vector<StoredAccessory> &accessories = {},
                           const StoreProgress &progress = {});
 
