@@ -1,7 +1,8 @@
 #include "titlesheet.h"
 
 #include "database.h"
-#include "pendingstore.h"
+#include "orderrecovery.h"
+#include "orderstore.h"
 #include "pricecalc.h"
 #include "room.h"
 #include "scene.h"
