@@ -136,6 +136,9 @@ private slots:
         QCOMPARE(app::ParseCommandLine({"--order-lines", "17"}).orderLines, 17);
         QVERIFY(!app::ParseCommandLine({"--order-lines", "abc"}).error.isEmpty());
         QVERIFY(!app::ParseCommandLine({"--order-lines"}).error.isEmpty());
+        QCOMPARE(app::ParseCommandLine({"--copy-order", "5"}).copyOrder, 5);
+        QCOMPARE(app::ParseCommandLine({"--copy-order", "5"}).orderLines, -1);
+        QVERIFY(!app::ParseCommandLine({"--copy-order", "-2"}).error.isEmpty());
     }
 };
 
