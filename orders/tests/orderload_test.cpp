@@ -121,6 +121,14 @@ private slots:
         QVERIFY2(special, "the widened cabinet is made to order");
         QVERIFY2(pair, "the two equal cabinets share a line");
         QVERIFY(!second.lines.section(3).Lines.empty());
+        // Stored with one OrderItem row per line of each section.
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(
+                db::current()
+                    ->scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ? and Side = ?"),
+                             {second.header.nr, k})
+                    .toInt(),
+                int(second.lines.section(k).Lines.size()));
     }
 
     void missingOrderIsRefused()
