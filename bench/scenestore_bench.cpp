@@ -1,14 +1,18 @@
 // Storing and loading an order's scene: cabinets of both demo suites with their fronts and
 // handles in an L-shaped room with a podium. The store writes every row in one transaction; the
-// load empties the scene and rebuilds every cabinet through the maket loader. Targets for 60
-// cabinets: store under 100 ms, load under 300 ms. Also run for 20 and 120 cabinets to show how
-// the times grow with the order.
+// load empties the scene and rebuilds every cabinet through the maket loader; the order store
+// (StoreOrder) writes the order's row, the scene and one OrderItem row per line of the title
+// sheet. Targets for 60 cabinets: scene store under 100 ms, load under 300 ms, order store under
+// 100 ms. Also run for 20 and 120 cabinets to show how the times grow with the order.
 
 #include "benchdemo.h"
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "maketloader.h"
+#include "orderheader.h"
+#include "orderlines.h"
+#include "orderstore.h"
 #include "room.h"
 #include "scene.h"
 #include "scenestore.h"
@@ -78,7 +82,18 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "store or load failed\n");
             return 1;
         }
-        std::vector<double> store, load;
+        // The order as the title sheet stores it: its lines with an accessory added by hand.
+        orders::OrderLines lines;
+        lines.section(3).Lines.push_back(orders::StoredAccessoryLine(demo::HandleBar, 4, 12.5f, 0, 1, 0));
+        orders::ReFillData(design, lines);
+        orders::OrderHeader header = orders::NewOrderHeader(
+            app::session(), orders::ReadRoomDefaults(*db::current()), QDate(2026, 12, 13));
+        header.name = QStringLiteral("bench %1").arg(cabinets);
+        if (!orders::StoreOrder(*db::current(), design, header, lines).ok) {
+            std::fprintf(stderr, "order store failed\n");
+            return 1;
+        }
+        std::vector<double> store, load, orderStore;
         QElapsedTimer t;
         int rows = 0;
         for (int r = 0; r < rounds; ++r) {
@@ -98,17 +113,30 @@ int main(int argc, char **argv)
                              qPrintable(l.messages.join(QLatin1Char('\n'))));
                 return 1;
             }
+            t.restart();
+            const orders::StoreOrderResult o = orders::StoreOrder(*db::current(), design, header, lines);
+            orderStore.push_back(t.nsecsElapsed() / 1e6);
+            if (!o.ok) {
+                std::fprintf(stderr, "order store failed: %s\n", qPrintable(o.error));
+                return 1;
+            }
         }
+        const int items =
+            db::current()
+                ->scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ?"), {header.nr})
+                .toInt();
         const int fasade = db::current()
                                ->scalar(QStringLiteral("select count(*) from OrderFasade where OrderNr = 1"))
                                .toInt();
-        std::printf("%3d cabinets (%d records, %d object rows, %d front rows): store %.1f ms, load %.1f ms "
-                    "(median of %d)\n",
-                    cabinets, loaded.SceneCount(), rows, fasade, bench::median(store), bench::median(load),
-                    rounds);
-        if (cabinets == 60) targetsMet = bench::median(store) < 100 && bench::median(load) < 300;
+        std::printf("%3d cabinets (%d records, %d object rows, %d front rows, %d item rows): store %.1f ms, "
+                    "load %.1f ms, order store %.1f ms (median of %d)\n",
+                    cabinets, loaded.SceneCount(), rows, fasade, items, bench::median(store),
+                    bench::median(load), bench::median(orderStore), rounds);
+        if (cabinets == 60)
+            targetsMet =
+                bench::median(store) < 100 && bench::median(load) < 300 && bench::median(orderStore) < 100;
     }
-    std::printf("targets for 60 cabinets (store < 100 ms, load < 300 ms): %s\n",
+    std::printf("targets for 60 cabinets (store < 100 ms, load < 300 ms, order store < 100 ms): %s\n",
                 targetsMet ? "met" : "MISSED");
     app::CloseDataBase();
     return 0;

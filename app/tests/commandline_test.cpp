@@ -2,15 +2,25 @@
 // exit status and its messages on standard error, never wait for a click.
 
 #include "database.h"
+#include "democatalogue.h"
 #include "demodata.h"
+#include "maketloader.h"
+#include "orderheader.h"
+#include "orderlines.h"
+#include "orderstore.h"
+#include "scene.h"
 #include "settings.h"
 #include "startup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <algorithm>
 
 #include "testfiles.h"
 
@@ -18,6 +28,54 @@ using namespace app;
 
 namespace
 {
+
+const QString kStoring = QStringLiteral("Сохранение заказа…");
+
+// Starts the program with options on base, headless.
+void startProgram(QProcess &p, const QString &base, const QStringList &options)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZOLVIK_PROGRAM), QStringList{"--base", base} + options);
+}
+
+// Reads the program's standard output until it has said that the store starts.
+bool waitForStoreStart(QProcess &p, QString *out)
+{
+    QByteArray bytes;
+    while (!QString::fromUtf8(bytes).contains(kStoring)) {
+        if (!p.waitForReadyRead(60000)) return false;
+        bytes += p.readAllStandardOutput();
+    }
+    *out = QString::fromUtf8(bytes);
+    return true;
+}
+
+// A large order of cabinets in rows, stored whole; its Nr.
+qint64 storeLargeOrder(int cabinets)
+{
+    const int models[] = {geometry::demo::Base800, geometry::demo::Base600, geometry::demo::Drawers600,
+                          geometry::demo::Wall600, geometry::demo::Wall800, geometry::demo::Tall600};
+    scene::Scene s(&app::session());
+    for (int k = 0; k < cabinets; ++k) {
+        const float x = 600 + float(k % 10) * 820, z = 1000 + float(k / 10) * 640;
+        geometry::LoadCatalogueObject(
+            s,
+            geometry::demo::object(k % 2 ? geometry::demo::SuiteModern : geometry::demo::SuiteProvence,
+                                   models[k % 6]),
+            scene::Placement{x, 0, z, 0, 0});
+    }
+    orders::OrderLines lines;
+    orders::ReFillData(s, lines);
+    orders::OrderHeader h = orders::NewOrderHeader(app::session(), orders::ReadRoomDefaults(*db::current()),
+                                                   QDate::currentDate());
+    h.name = QStringLiteral("Большой заказ");
+    h.priceListNr = 1;
+    const orders::StoreOrderResult r = orders::StoreOrder(*db::current(), s, h, lines);
+    if (!r.ok) qWarning() << r.error;
+    return r.ok ? h.nr : -1;
+}
 
 } // namespace
 
@@ -43,6 +101,8 @@ private slots:
         QTest::newRow("compact of an empty file") << "empty" << QStringList{"--compact"} << 1 << notDb;
         QTest::newRow("compact of a missing table")
             << "droptable" << QStringList{"--compact"} << 1 << QStringLiteral("нет таблиц: price");
+        QTest::newRow("copy of a missing order")
+            << "" << QStringList{"--copy-order", "99"} << 1 << QStringLiteral("Заказ № 99 не найден");
     }
     void headlessRunsEndWithAStatus()
     {
@@ -80,7 +140,86 @@ private slots:
         QVERIFY2((status == 0 ? out : err).contains(output), qPrintable(out + err));
         QCOMPARE(readAll(bak), QByteArray("the last good database"));
     }
+
+    // --copy-order killed at random moments of its store: the base stays sound, the orders stored
+    // before stay, and a new order is there whole or not at all.
+    void killedCopyLeavesTheBaseSound()
+    {
+        QTemporaryDir base;
+        QString error;
+        QVERIFY2(CreateDemoBase(base.path(), {geometry::FillDemoCatalogue}, &error), qPrintable(error));
+        app::session().BasePath = base.path();
+        const QString path = app::session().DatabasePath();
+        QVERIFY(OpenDataBase());
+        app::session().PriceList = 1;
+        const qint64 source = storeLargeOrder(420);
+        QVERIFY(source > 0);
+        auto count = [](const QString &sql, qint64 nr) { return db::current()->scalar(sql, {nr}).toInt(); };
+        const QString objRows = QStringLiteral("select count(*) from OrderObj where OrderNr = ?");
+        const QString itemRows = QStringLiteral("select count(*) from OrderItem where OrderNr = ?");
+        const int sourceObjects = count(objRows, source), sourceItems = count(itemRows, source);
+        QVERIFY(sourceObjects >= 420);
+        CloseDataBase();
+
+        // One whole run: how long the store takes.
+        QElapsedTimer whole;
+        whole.start();
+        qint64 storeMs = 0;
+        {
+            QProcess p;
+            startProgram(p, base.path(), {"--copy-order", QString::number(source)});
+            QString out;
+            QVERIFY2(waitForStoreStart(p, &out), qPrintable(p.readAllStandardError()));
+            QElapsedTimer t;
+            t.start();
+            QVERIFY(p.waitForFinished(60000));
+            storeMs = t.elapsed();
+            out += QString::fromUtf8(p.readAllStandardOutput());
+            QVERIFY2(p.exitCode() == 0, qPrintable(out + p.readAllStandardError()));
+            QVERIFY2(out.contains(QStringLiteral("Новый заказ: Nr ")), qPrintable(out));
+        }
+        const qint64 runMs = whole.elapsed();
+        const int runs = int(std::clamp<qint64>(30000 / std::max<qint64>(runMs, 1), 3, 12));
+        qInfo("a copy of %d objects runs %lld ms, its store %lld ms; %d killed runs", sourceObjects, runMs,
+              storeMs, runs);
+
+        int orders = 2, stored = 0;
+        for (int run = 0; run < runs; ++run) {
+            QProcess p;
+            startProgram(p, base.path(), {"--copy-order", QString::number(source)});
+            QString out;
+            QVERIFY2(waitForStoreStart(p, &out), qPrintable(p.readAllStandardError()));
+            const int delay = int(QRandomGenerator::global()->bounded(storeMs + 1));
+            QThread::msleep(ulong(delay));
+            p.kill();
+            p.waitForFinished();
+
+            try {
+                db::Database::verify(path);
+            } catch (const std::exception &e) {
+                QFAIL(qPrintable(QStringLiteral("killed after %1 ms: ").arg(delay) +
+                                 QString::fromUtf8(e.what())));
+            }
+            QVERIFY(OpenDataBase());
+            const int now = db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt();
+            QVERIFY2(now == orders || now == orders + 1, qPrintable(QString::number(now)));
+            stored += now - orders;
+            orders = now;
+            QCOMPARE(count(objRows, source), sourceObjects);
+            QCOMPARE(count(itemRows, source), sourceItems);
+            auto rs = db::current()->query(QStringLiteral("select Nr, CntObjects from orders"));
+            for (; !rs->eof(); rs->moveNext()) {
+                const qint64 nr = rs->value(QStringLiteral("Nr")).toLongLong();
+                QCOMPARE(rs->value(QStringLiteral("CntObjects")).toInt(), sourceObjects);
+                QCOMPARE(count(objRows, nr), sourceObjects);
+                QCOMPARE(count(itemRows, nr), sourceItems);
+            }
+            rs.reset();
+            CloseDataBase();
+        }
+        qInfo("%d of the killed copies had been stored, %d left nothing", stored, runs - stored);
+    }
 };
 
-QTEST_GUILESS_MAIN(CommandLineTest)
+QTEST_MAIN(CommandLineTest)
 #include "commandline_test.moc"

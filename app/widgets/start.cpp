@@ -150,6 +150,8 @@ int runCommandLineTask(const CommandLine &cl)
                 out << QStringLiteral("Сохранение заказа…") << Qt::endl;
                 std::fflush(stdout);
             });
+        for (const QString &m : r.messages)
+            print(m, true);
         if (!r.ok) {
             print(r.error, true);
             return 1;

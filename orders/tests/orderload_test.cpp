@@ -121,6 +121,14 @@ private slots:
         QVERIFY2(special, "the widened cabinet is made to order");
         QVERIFY2(pair, "the two equal cabinets share a line");
         QVERIFY(!second.lines.section(3).Lines.empty());
+        // Stored with one OrderItem row per line of each section.
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(
+                db::current()
+                    ->scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ? and Side = ?"),
+                             {second.header.nr, k})
+                    .toInt(),
+                int(second.lines.section(k).Lines.size()));
     }
 
     void missingOrderIsRefused()
@@ -136,6 +144,9 @@ private slots:
         QCOMPARE(app::ParseCommandLine({"--order-lines", "17"}).orderLines, 17);
         QVERIFY(!app::ParseCommandLine({"--order-lines", "abc"}).error.isEmpty());
         QVERIFY(!app::ParseCommandLine({"--order-lines"}).error.isEmpty());
+        QCOMPARE(app::ParseCommandLine({"--copy-order", "5"}).copyOrder, 5);
+        QCOMPARE(app::ParseCommandLine({"--copy-order", "5"}).orderLines, -1);
+        QVERIFY(!app::ParseCommandLine({"--copy-order", "-2"}).error.isEmpty());
     }
 };
 
