@@ -387,6 +387,9 @@ private slots:
 
     void accessoriesPickerHandsOverTheRow()
     {
+        // A catalogue of its own instead of the demo's accessories.
+        DemoBaseFixture::exec("delete from object where Type = 250");
+        DemoBaseFixture::exec("delete from AccGroup");
         DemoBaseFixture::exec("insert into AccGroup (Nr, Name) values (1, 'Петли'), (2, 'Ящики')");
         DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Ord, Unit, Deleted) values "
                               "(901, 'P1', 'Петля накладная', 250, 1, 1, 1, 0),"

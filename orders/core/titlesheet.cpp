@@ -279,6 +279,23 @@ bool TitleSheet::DeleteLine(int line)
     return true;
 }
 
+// ---------------------------------------------------------------- room frames
+
+void TitleSheet::StoreRoomSizeDefaults(double length, double width, double height)
+{
+    WriteRoomSizeDefaults(database(), length * 10, width * 10, height * 10);
+}
+
+void TitleSheet::StoreRoomColorDefaults()
+{
+    WriteRoomColorDefaults(database(), Room.wallColor, Room.floorColor);
+}
+
+db::Database &TitleSheet::database() const
+{
+    return *db::current();
+}
+
 // ---------------------------------------------------------------- recovery copy
 
 QString TitleSheet::recoveryPath() const

@@ -18,6 +18,10 @@ namespace scene
 {
 class Scene;
 }
+namespace db
+{
+class Database;
+}
 
 namespace orders
 {
@@ -96,6 +100,13 @@ public:
     bool DeleteLine(int line);
     // Whether the quantity of a line may be edited (a user line of section 3).
     bool QtyEditable(int line) const;
+
+    // ---- room frames
+    // The room frames' sizes (cm) and colours as the defaults of the next orders.
+    void StoreRoomSizeDefaults(double length, double width, double height);
+    void StoreRoomColorDefaults();
+    // The database the orders list works on.
+    db::Database &database() const;
 
     // ---- recovery copy
     QString recoveryPath() const;

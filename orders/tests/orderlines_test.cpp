@@ -5,6 +5,7 @@
 #include "democatalogue.h"
 #include "demodata.h"
 #include "orderlines.h"
+#include "pricecalc.h"
 #include "scene.h"
 #include "settings.h"
 #include "startup.h"
@@ -12,6 +13,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace orders;
 
@@ -361,8 +363,21 @@ private slots:
         QCOMPARE(items[size_t(selected)].Text, QStringLiteral("!!! удаленная надбавка 2.5%"));
     }
 
+    void newOrderOffersTheDefaultAccessory_data()
+    {
+        QTest::addColumn<bool>("inCatalogue");
+        QTest::newRow("in the catalogue") << true;
+        QTest::newRow("removed from the catalogue") << false;
+    }
     void newOrderOffersTheDefaultAccessory()
     {
+        QFETCH(bool, inCatalogue);
+        // The removal is rolled back when the case ends; the other cases share the base.
+        std::optional<db::Transaction> removal;
+        if (!inCatalogue) {
+            removal.emplace(*db::current());
+            db::current()->execute(QStringLiteral("delete from object where Nr = ?"), {NewOrderAccessory});
+        }
         OrderLines lines;
         lines.section(1).AddNr = 3;
         StartNewOrderLines(lines, 1);
@@ -373,7 +388,13 @@ private slots:
         QCOMPARE(l.Qty, 0.f);
         QCOMPARE(l.Sum, 0.f);
         QVERIFY(!l.Special);
-        // Not in the demo catalogue: told, and the line stays with an empty article and name.
+        if (inCatalogue) {
+            QVERIFY(m_msgs.isEmpty());
+            QCOMPARE(l.Art, QStringLiteral("DST"));
+            QCOMPARE(l.Price, PriceOf(1, NewOrderAccessory).Price);
+            return;
+        }
+        // Gone from the catalogue: told, and the line stays with an empty article and name.
         QCOMPARE(m_msgs, (QStringList{QStringLiteral("Объект № 16094 не найден")}));
         QVERIFY(l.Art.isEmpty() && l.Name.isEmpty());
     }

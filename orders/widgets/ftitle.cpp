@@ -1,7 +1,6 @@
 #include "ftitle.h"
 
 #include "button.h"
-#include "database.h"
 #include "digit.h"
 #include "faccess.h"
 #include "fcurrency.h"
@@ -392,12 +391,12 @@ void fTitle::connectControls()
     connect(fbWallColor, &Button::clicked, this, [this] { chooseColor(true); });
     connect(fbFloorColor, &Button::clicked, this, [this] { chooseColor(false); });
     connect(fbDefaRoomColor, &Button::clicked, this, [this] {
-        WriteRoomColorDefaults(*db::current(), m_sheet.Room.wallColor, m_sheet.Room.floorColor);
+        m_sheet.StoreRoomColorDefaults();
         fbWallColor->setFocus();
         fbDefaRoomColor->hide();
     });
     connect(fbDefaRoomDim, &Button::clicked, this, [this] {
-        WriteRoomSizeDefaults(*db::current(), dLen->value() * 10, dWid->value() * 10, dHei->value() * 10);
+        m_sheet.StoreRoomSizeDefaults(dLen->value(), dWid->value(), dHei->value());
         dLen->setFocus();
         fbDefaRoomDim->hide();
     });
@@ -710,7 +709,7 @@ void fTitle::openOrder()
 {
     closeExtraEditor(true);
     if (!m_orders) {
-        m_orders = new fOrder(*db::current(), this);
+        m_orders = new fOrder(m_sheet.database(), this);
         m_orders->setLeaveCheck([this] { return m_sheet.SaveChangesFirst(); });
         connect(m_orders, &fOrder::orderChosen, this, [this](qint64 nr) { openOrderNr(nr); });
     }
