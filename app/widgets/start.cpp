@@ -7,6 +7,7 @@
 #include "fpreface.h"
 #include "orderload.h"
 #include "orderstore.h"
+#include "printprices.h"
 #include "programbuilders.h"
 #include "progress.h"
 #include "scene.h"
@@ -159,6 +160,18 @@ int runCommandLineTask(const CommandLine &cl)
         out << QStringLiteral("Новый заказ: Nr %1, № %2").arg(r.header.nr).arg(r.header.num) << Qt::endl;
         return 0;
     }
+    if (cl.printPrices) {
+        if (!OpenDataBase()) return 1;
+        const QString out = QDir::current().absoluteFilePath(cl.printPrices->out);
+        QString error;
+        if (!orders::PriceListPrinter::onOpenDatabase()->writeWhole(cl.printPrices->priceList,
+                                                                    cl.printPrices->group, out, &error)) {
+            print(error, true);
+            return 1;
+        }
+        print(QStringLiteral("Прайс-лист записан: ") + QDir::toNativeSeparators(out), false);
+        return 0;
+    }
     return -1;
 }
 
@@ -269,7 +282,7 @@ int Main(int argc, char **argv)
             raw << QString::fromLocal8Bit(argv[i]);
         const CommandLine pre = ParseCommandLine(raw);
         const bool headless = !pre.error.isEmpty() || pre.createDemo || pre.compact || pre.check ||
-                              pre.orderLines >= 0 || pre.copyOrder >= 0 ||
+                              pre.orderLines >= 0 || pre.copyOrder >= 0 || pre.printPrices.has_value() ||
                               (!pre.demoPictures.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

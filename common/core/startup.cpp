@@ -48,6 +48,21 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             }
             (a == QLatin1String("--order-lines") ? cl.orderLines : cl.copyOrder) = nr;
             ++i;
+        } else if (a == QLatin1String("--print-prices")) {
+            // PRICELIST [GROUP] OUT.xlsx: a second number before the file is the group.
+            const QStringList next = arguments.mid(i + 1, 3);
+            bool listOk = false, groupOk = false;
+            const int list = next.value(0).toInt(&listOk);
+            const int group = next.value(1).toInt(&groupOk);
+            const bool withGroup = groupOk && next.size() == 3 && !next[2].startsWith(QLatin1String("--"));
+            const QString out = next.value(withGroup ? 2 : 1);
+            if (!listOk || out.isEmpty() || out.startsWith(QLatin1String("--"))) {
+                cl.error = QStringLiteral("После --print-prices нужны номер прайс-листа, номер группы (для "
+                                          "объектов гарнитура) и имя файла .xlsx");
+                return cl;
+            }
+            cl.printPrices = CommandLine::PrintPrices{list, withGroup ? group : 0, out};
+            i += withGroup ? 3 : 2;
         } else if (a == QLatin1String("--create-demo")) {
             cl.createDemo = true;
         } else if (a == QLatin1String("--compact")) {

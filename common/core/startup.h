@@ -26,8 +26,14 @@ struct CommandLine {
     QString demoPictures;    // --demo-pictures OUTDIR
     qint64 orderLines = -1;  // --order-lines NR
     qint64 copyOrder = -1;   // --copy-order NR
-    QStringList rest;        // everything else, as given
-    QString error;           // a malformed option, when not empty
+    struct PrintPrices {
+        int priceList = 0;
+        int group = 0; // 0: the free objects
+        QString out;
+    };
+    std::optional<PrintPrices> printPrices; // --print-prices PRICELIST [GROUP] OUT.xlsx
+    QStringList rest;                       // everything else, as given
+    QString error;                          // a malformed option, when not empty
     // A program argument containing the letter x (either case) opens the .x design mode.
     bool xMode() const;
 };

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace geometry
@@ -625,6 +626,8 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
         {6, "Бытовая техника", 0, 6, 2, rgb(60, 60, 60), false, false},
         {7, "Столешницы", 0, 5, 4, rgb(128, 64, 0), false, false},
         {20, "Цоколи", 0, 7, 3, rgb(64, 64, 64), false, false},
+        // Printed price lists put a "..." type into the block of the type before it.
+        {9, "...Вытяжки", 0, 6, 2, rgb(60, 60, 60), false, false},
     };
     for (const Type &t : types)
         InsertRow(d, "objtype",
@@ -788,6 +791,27 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
     object(d, 322, "TX-OV60", "Духовой шкаф 600, встраиваемый", 6, GroupAppliances, QVariant(), 1, 2, 380,
            now);
     object(d, 323, "TX-HB60", "Варочная панель 600", 6, GroupAppliances, QVariant(), 1, 3, 290, now);
+    // A new hood not yet priced for the showroom samples (list 3).
+    InsertRow(d, "object",
+              {{"Nr", 324},
+               {"Art", "TX-HD60"},
+               {"Name", "Вытяжка наклонная 600"},
+               {"Type", 9},
+               {"Grp", GroupAppliances},
+               {"Unit", 1},
+               {"Ord", 4},
+               {"InterChangeGroup", 0},
+               {"AloneColor", 0},
+               {"NeedReCalc", 0},
+               {"Deleted", 0},
+               {"dtchange", now}});
+    for (const auto &[list, value, currency] : {std::tuple{1, 260.0, 0}, std::tuple{2, 299.0, 1}})
+        InsertRow(d, "price",
+                  {{"pricegroup", list},
+                   {"object", 324},
+                   {"Price", value},
+                   {"CurrencyType", currency},
+                   {"dtchange", now}});
 
     writeHandleMeshes(basePath);
 }
