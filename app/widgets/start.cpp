@@ -120,6 +120,7 @@ int runCommandLineTask(const CommandLine &cl)
         return sound ? 0 : 1;
     }
     if (!cl.demoPictures.isEmpty()) return RunDemoPictures(cl.demoPictures);
+    if (!cl.export1cFile.isEmpty()) return RunExport1CTask(cl.export1cOrders, cl.export1cFile);
     if (cl.orderLines >= 0) {
         if (!OpenDataBase()) return 1;
         scene::Scene scene(&session());
@@ -246,7 +247,7 @@ int Main(int argc, char **argv)
             raw << QString::fromLocal8Bit(argv[i]);
         const CommandLine pre = ParseCommandLine(raw);
         const bool headless = !pre.error.isEmpty() || pre.createDemo || pre.compact || pre.check ||
-                              pre.orderLines >= 0 ||
+                              pre.orderLines >= 0 || !pre.export1cFile.isEmpty() ||
                               (!pre.demoPictures.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -292,6 +293,7 @@ int Main(int argc, char **argv)
     auto *preface = new orders::fPreFace;
     preface->setAttribute(Qt::WA_DeleteOnClose);
     preface->setEnterSection([] { EnterSection(); });
+    InstallStartScreenExchange(preface);
     preface->show();
     return application.exec();
 }

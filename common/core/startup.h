@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace db
 {
@@ -27,6 +28,9 @@ struct CommandLine {
     qint64 orderLines = -1;  // --order-lines NR
     QStringList rest;        // everything else, as given
     QString error;           // a malformed option, when not empty
+    // --export-1c NR[,NR...] OUT.txt: the order numbers and the file
+    std::vector<qint32> export1cOrders;
+    QString export1cFile;
     // A program argument containing the letter x (either case) opens the .x design mode.
     bool xMode() const;
 };
