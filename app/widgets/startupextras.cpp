@@ -38,6 +38,9 @@ std::vector<DemoFiller> DemoFillers()
 void InstallStartScreenExchange(orders::fPreFace *startScreen)
 {
     startScreen->setOrdersChooser([](orders::fPreFace *self) {
+        // One dialog at a time: a second "..." while one is open replaces it.
+        for (exchange::fListOrders2Export *open : self->findChildren<exchange::fListOrders2Export *>())
+            if (open->isVisible()) open->close();
         auto *dialog = new exchange::fListOrders2Export(self);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOnChosen([self](const std::vector<qint32> &numbers, const QString &text) {

@@ -134,8 +134,10 @@ QString joinNumbers(const QList<qint32> &nrs)
 
 } // namespace
 
-QByteArray ToCp1251(const QString &s, int *replaced)
+QByteArray ToCp1251(const QString &text, int *replaced)
 {
+    // Letters typed as a base letter and a combining mark (и + ◌̆) are one letter of the code page.
+    const QString s = text.normalized(QString::NormalizationForm_C);
     QByteArray out;
     out.reserve(s.size());
     int bad = 0;

@@ -22,9 +22,9 @@ class Database;
 namespace exchange
 {
 
-// Windows-1251 text of s; every character that code page cannot hold becomes "?" and is counted
-// in *replaced (a character outside the basic plane counts once).
-QByteArray ToCp1251(const QString &s, int *replaced = nullptr);
+// Windows-1251 text of text (composed first: и + combining breve is й); every character that code
+// page cannot hold becomes "?" and is counted in *replaced (one outside the basic plane counts once).
+QByteArray ToCp1251(const QString &text, int *replaced = nullptr);
 
 // The article as the accounting system expects it: an empty article counts as "*"; unchanged with
 // three or more dots; else "*." + article (+ ".*" without any dot) + ".*.*.*.*".

@@ -183,6 +183,8 @@ private slots:
         QTest::newRow("upper half") << "ёЎў№€–—«»°" << QByteArray("\xB8\xA1\xA2\xB9\x88\x96\x97\xAB\xBB\xB0")
                                     << 0;
         QTest::newRow("ukrainian") << "ҐґЄєІіЇї" << QByteArray("\xA5\xB4\xAA\xBA\xB2\xB3\xAF\xBF") << 0;
+        QTest::newRow("decomposed letters are composed")
+            << QString::fromUtf8("\xD0\xB8\xCC\x86 \xD0\x95\xCC\x88") << QByteArray("\xE9 \xA8") << 0;
         QTest::newRow("not in the code page") << "a✓b" << QByteArray("a?b") << 1;
         QTest::newRow("C1 control") << QString(QChar(0x98)) << QByteArray("?") << 1;
         QTest::newRow("outside the basic plane counts once") << "x😀y" << QByteArray("x?y") << 1;
