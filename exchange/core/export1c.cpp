@@ -134,13 +134,13 @@ QString joinNumbers(const QList<qint32> &nrs)
 
 } // namespace
 
-QByteArray ToCp1251(const QString &text, int *replaced)
+namespace
 {
-    // Letters typed as a base letter and a combining mark (и + ◌̆) are one letter of the code page.
-    const QString s = text.normalized(QString::NormalizationForm_C);
+
+QByteArray encode(const QString &s, int *bad)
+{
     QByteArray out;
     out.reserve(s.size());
-    int bad = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
         char32_t cp = s[i].unicode();
         if (QChar::isHighSurrogate(cp) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
@@ -155,7 +155,26 @@ QByteArray ToCp1251(const QString &text, int *replaced)
             out.append(b);
         } else {
             out.append('?');
-            ++bad;
+            ++*bad;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray ToCp1251(const QString &text, int *replaced)
+{
+    int bad = 0;
+    QByteArray out = encode(text, &bad);
+    if (bad > 0) {
+        // Letters typed as a base letter and a combining mark (и + ◌̆) are one letter of the code
+        // page; composing costs time, so only text that did not fit is composed.
+        int composedBad = 0;
+        QByteArray composed = encode(text.normalized(QString::NormalizationForm_C), &composedBad);
+        if (composedBad < bad) {
+            out = std::move(composed);
+            bad = composedBad;
         }
     }
     if (replaced) *replaced += bad;
