@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "exportorders.h"
 #include "testfiles.h"
 
 using namespace app;
@@ -75,6 +76,26 @@ qint64 storeLargeOrder(int cabinets)
     const orders::StoreOrderResult r = orders::StoreOrder(*db::current(), s, h, lines);
     if (!r.ok) qWarning() << r.error;
     return r.ok ? h.nr : -1;
+}
+
+// Runs the program headless on base with options; false when it did not end within a minute.
+bool runProgram(const QString &base, const QStringList &options, int *status, QString *out, QString *err)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZOLVIK_PROGRAM), QStringList{"--base", base} + options);
+    if (!p.waitForStarted()) return false;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    *out = QString::fromUtf8(p.readAllStandardOutput());
+    *err = QString::fromUtf8(p.readAllStandardError());
+    return true;
 }
 
 } // namespace
@@ -218,6 +239,55 @@ private slots:
             CloseDataBase();
         }
         qInfo("%d of the killed copies had been stored, %d left nothing", stored, runs - stored);
+    }
+
+    // --export-1c writes the file or ends with a status and the reason, leaving no file behind.
+    void export1c_data()
+    {
+        QTest::addColumn<QString>("orders");
+        QTest::addColumn<QString>("file"); // in the base folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output"); // part of stdout (status 0) or stderr
+        QTest::newRow("two orders, one without lines")
+            << "501,503"
+            << "1c.txt" << 0 << QStringLiteral("заказов 1, строк 3");
+        QTest::newRow("unknown order") << "501,999"
+                                       << "1c.txt" << 1 << QStringLiteral("Нет заказа с номером 999");
+        QTest::newRow("unwritable file")
+            << "501"
+            << "no/folder/1c.txt" << 1 << QStringLiteral("Не удаётся записать файл");
+        QTest::newRow("not a number") << "501,x"
+                                      << "1c.txt" << 2 << QStringLiteral("После --export-1c");
+        QTest::newRow("no file") << "501"
+                                 << "" << 2 << QStringLiteral("После --export-1c");
+    }
+    void export1c()
+    {
+        QFETCH(QString, orders);
+        QFETCH(QString, file);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QTemporaryDir base;
+        QString error;
+        QVERIFY2(CreateDemoBase(base.path(), {}, &error), qPrintable(error));
+        {
+            auto d = db::Database::open(QDir(base.path()).filePath("data/Data.db"));
+            AddExportOrders(*d);
+        }
+        const QString path = file.isEmpty() ? QString() : QDir(base.path()).filePath(file);
+        QStringList options{"--export-1c", orders};
+        if (!path.isEmpty()) options << path;
+        int exitCode = 0;
+        QString out, err;
+        QVERIFY2(runProgram(base.path(), options, &exitCode, &out, &err), "the program did not end");
+        QVERIFY2(exitCode == status, qPrintable(QString::number(exitCode) + "\n" + out + err));
+        QVERIFY2((status == 0 ? out : err).contains(output), qPrintable(out + err));
+        if (status == 0) {
+            QVERIFY(readAll(path).startsWith("3~ 05.03.2026~ 1001~ "));
+            QVERIFY2(err.contains(QStringLiteral("«?»: 1")), qPrintable(err));
+        } else if (!path.isEmpty()) {
+            QVERIFY(!QFile::exists(path));
+        }
     }
 };
 

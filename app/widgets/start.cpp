@@ -124,6 +124,7 @@ int runCommandLineTask(const CommandLine &cl)
         return sound ? 0 : 1;
     }
     if (!cl.demoPictures.isEmpty()) return RunDemoPictures(cl.demoPictures);
+    if (!cl.export1cFile.isEmpty()) return RunExport1CTask(cl.export1cOrders, cl.export1cFile);
     if (cl.orderLines >= 0) {
         if (!OpenDataBase()) return 1;
         scene::Scene scene(&session());
@@ -283,6 +284,7 @@ int Main(int argc, char **argv)
         const CommandLine pre = ParseCommandLine(raw);
         const bool headless = !pre.error.isEmpty() || pre.createDemo || pre.compact || pre.check ||
                               pre.orderLines >= 0 || pre.copyOrder >= 0 || pre.printPrices.has_value() ||
+                              !pre.export1cFile.isEmpty() ||
                               (!pre.demoPictures.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -328,6 +330,7 @@ int Main(int argc, char **argv)
     auto *preface = new orders::fPreFace;
     preface->setAttribute(Qt::WA_DeleteOnClose);
     preface->setEnterSection([] { EnterSection(); });
+    InstallStartScreenExchange(preface);
     preface->show();
     return application.exec();
 }

@@ -5,7 +5,10 @@
 #include "democatalogue.h"
 #include "demoroom.h"
 #include "designwindow.h"
+#include "export1c.h"
+#include "flistorders2export.h"
 #include "fmsgbox.h"
+#include "fpreface.h"
 #include "fsplash.h"
 #include "fwait.h"
 #include "progress.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QtMath>
 #include <memory>
@@ -29,6 +33,54 @@ namespace app
 std::vector<DemoFiller> DemoFillers()
 {
     return {geometry::FillDemoCatalogue};
+}
+
+void InstallStartScreenExchange(orders::fPreFace *startScreen)
+{
+    startScreen->setOrdersChooser([](orders::fPreFace *self) {
+        // One dialog at a time: a second "..." while one is open replaces it.
+        for (exchange::fListOrders2Export *open : self->findChildren<exchange::fListOrders2Export *>())
+            if (open->isVisible()) open->close();
+        auto *dialog = new exchange::fListOrders2Export(self);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setOnChosen([self](const std::vector<qint32> &numbers, const QString &text) {
+            self->SetOrdNrs(numbers, int(numbers.size()));
+            self->tOrderList()->setText(text);
+        });
+        const std::vector<qint32> &kept = self->orderNumbers();
+        dialog->SetOrdNrs(kept, kept.empty() ? -1 : int(kept.size()));
+    });
+    startScreen->setExport1CRunner([](const std::vector<qint32> &numbers, const QString &fileName) {
+        exchange::RunExport1C(numbers, fileName);
+    });
+}
+
+int RunExport1CTask(const std::vector<qint32> &orderNrs, const QString &outFile)
+{
+    QTextStream err(stderr);
+    if (!OpenDataBase()) return 1;
+    const exchange::Export1CResult r = exchange::Export1C(orderNrs, outFile, true);
+    if (!r.ok) {
+        err << QStringLiteral("Экспорт в 1С не выполнен: ") << r.error << Qt::endl;
+        return 1;
+    }
+    if (r.replacedChars > 0)
+        err << QStringLiteral("Символов, которых нет в кодировке Windows-1251, записано как «?»: %1")
+                   .arg(r.replacedChars)
+            << Qt::endl;
+    if (!r.emptyOrders.isEmpty()) {
+        QStringList nrs;
+        for (qint32 n : r.emptyOrders)
+            nrs << QString::number(n);
+        err << QStringLiteral("Заказы без строк не выгружены: ") << nrs.join(QStringLiteral(", "))
+            << Qt::endl;
+    }
+    QTextStream(stdout) << QStringLiteral("Экспорт в 1С выполнен: заказов %1, строк %2, файл %3")
+                               .arg(r.ordersWritten)
+                               .arg(r.itemsWritten)
+                               .arg(outFile)
+                        << Qt::endl;
+    return 0;
 }
 
 int RunDemoPictures(const QString &outDir)

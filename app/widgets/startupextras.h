@@ -14,6 +14,11 @@ namespace scene
 class Scene;
 }
 
+namespace orders
+{
+class fPreFace;
+}
+
 namespace app
 {
 
@@ -25,6 +30,12 @@ int RunDemoPictures(const QString &outDir);
 
 // Writes the coloured 3D snapshot 3Dcolor.bmp of the scene; needs an OpenGL context.
 bool WriteColorSnapshot(scene::Scene &scene, const QString &outDir, QString *error);
+
+// Gives the start screen the accounting export: the order-choice dialog and the export itself.
+void InstallStartScreenExchange(orders::fPreFace *startScreen);
+
+// --export-1c: writes the export of the orders into outFile; returns the exit status.
+int RunExport1CTask(const std::vector<qint32> &orderNrs, const QString &outFile);
 
 // Installs the real message box and wait window.
 void InstallWindows();

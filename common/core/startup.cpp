@@ -63,6 +63,25 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             }
             cl.printPrices = CommandLine::PrintPrices{list, withGroup ? group : 0, out};
             i += withGroup ? 3 : 2;
+        } else if (a == QLatin1String("--export-1c")) {
+            // Order numbers separated by commas, then the output file.
+            const QStringList nrs =
+                i + 1 < arguments.size() ? arguments[i + 1].split(QLatin1Char(',')) : QStringList();
+            cl.export1cOrders.clear();
+            for (const QString &n : nrs) {
+                bool ok = false;
+                cl.export1cOrders.push_back(n.trimmed().toInt(&ok));
+                if (!ok) {
+                    cl.export1cOrders.clear();
+                    break;
+                }
+            }
+            if (cl.export1cOrders.empty() || i + 2 >= arguments.size() || arguments[i + 2].isEmpty()) {
+                cl.error = QStringLiteral("После --export-1c нужны номера заказов через запятую и имя файла");
+                return cl;
+            }
+            cl.export1cFile = arguments[i + 2];
+            i += 2;
         } else if (a == QLatin1String("--create-demo")) {
             cl.createDemo = true;
         } else if (a == QLatin1String("--compact")) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace db
 {
@@ -34,6 +35,9 @@ struct CommandLine {
     std::optional<PrintPrices> printPrices; // --print-prices PRICELIST [GROUP] OUT.xlsx
     QStringList rest;                       // everything else, as given
     QString error;                          // a malformed option, when not empty
+    // --export-1c NR[,NR...] OUT.txt: the order numbers and the file
+    std::vector<qint32> export1cOrders;
+    QString export1cFile;
     // A program argument containing the letter x (either case) opens the .x design mode.
     bool xMode() const;
 };

@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("our options are not program arguments")
             << QStringList{"--base", "/tmp/xbox", "--create-demo"} << false << "/tmp/xbox";
         QTest::newRow("x after options") << QStringList{"--base", "/b", "X"} << true << "/b";
+        QTest::newRow("the export file is no program argument")
+            << QStringList{"--export-1c", "5,7", "/tmp/x.txt"} << false << QString();
     }
     void commandLineLetterX()
     {
@@ -97,6 +99,11 @@ private slots:
     {
         QVERIFY(!ParseCommandLine({"--base"}).error.isEmpty());
         QVERIFY(!ParseCommandLine({"--demo-pictures"}).error.isEmpty());
+        QVERIFY(!ParseCommandLine({"--export-1c", "5"}).error.isEmpty());
+        QVERIFY(!ParseCommandLine({"--export-1c", "5,,7", "out.txt"}).error.isEmpty());
+        const CommandLine cl = ParseCommandLine({"--export-1c", "5, 7", "out.txt"});
+        QCOMPARE(cl.export1cOrders, (std::vector<qint32>{5, 7}));
+        QCOMPARE(cl.export1cFile, QStringLiteral("out.txt"));
     }
 
     void netpathFirstItem_data()

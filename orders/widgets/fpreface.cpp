@@ -118,11 +118,8 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
     connect(m_cbImpExp, &QComboBox::activated, this, &fPreFace::actionChanged);
     connect(m_fbCurr, &Button::clicked, this, &fPreFace::editRates);
     connect(m_cDir, &Button::clicked, this, &fPreFace::chooseFile);
-    connect(m_cOrderList, &Button::clicked, this, [] {
-        app::ShowMsg(
-            QStringLiteral("Выбор заказов для экспорта в 1С пока недоступен в этой версии программы."),
-            app::IconInformation, app::ButtonsOk, QString());
-    });
+    connect(m_cOrderList, &Button::clicked, this, &fPreFace::chooseOrders);
+    m_tOrderList->installEventFilter(this);
     // A click picks a designer; a double click on one enters the section with him, as OK does.
     connect(m_lst, &QListWidget::itemDoubleClicked, this, [this] { ok(); });
     connect(m_cOK, &Button::clicked, this, &fPreFace::ok);
@@ -230,6 +227,16 @@ void fPreFace::chooseFile()
     m_tFileName->setFocus();
 }
 
+void fPreFace::chooseOrders()
+{
+    if (m_chooseOrders) {
+        m_chooseOrders(this);
+        return;
+    }
+    app::ShowMsg(QStringLiteral("Выбор заказов для экспорта в 1С пока недоступен в этой версии программы."),
+                 app::IconInformation, app::ButtonsOk, QString());
+}
+
 void fPreFace::editRates()
 {
     fCurrency dialog(this);
@@ -246,7 +253,9 @@ void fPreFace::keyPressEvent(QKeyEvent *event)
             close();
         else if (f == m_cDir)
             chooseFile();
-        else if (f != m_cOrderList)
+        else if (f == m_cOrderList)
+            chooseOrders();
+        else
             ok();
         return;
     }
@@ -257,6 +266,10 @@ bool fPreFace::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_tFileName && event->type() == QEvent::MouseButtonDblClick) {
         chooseFile();
+        return true;
+    }
+    if (watched == m_tOrderList && event->type() == QEvent::MouseButtonDblClick) {
+        chooseOrders();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -282,7 +295,9 @@ void fPreFace::ok()
         }
         if (section == SectionExchange) {
             const int action = m_cbImpExp->currentIndex();
-            if (m_runAction) {
+            if (action == 0 && m_export1C) {
+                m_export1C(m_orderNrs, m_tFileName->text());
+            } else if (m_runAction) {
                 m_runAction(action, this);
             } else {
                 app::ShowMsg(QStringLiteral("Действие «%1» пока недоступно в этой версии программы.")

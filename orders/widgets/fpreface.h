@@ -30,6 +30,15 @@ public:
     using ActionRunner = std::function<void(int action, fPreFace *self)>;
     void setActionRunner(ActionRunner runner) { m_runAction = std::move(runner); }
 
+    // Opens the order-choice dialog of the accounting export ("..." of the order list); the
+    // dialog hands its choice back through SetOrdNrs and tOrderList.
+    using OrdersChooser = std::function<void(fPreFace *self)>;
+    void setOrdersChooser(OrdersChooser chooser) { m_chooseOrders = std::move(chooser); }
+    // Action 0: the accounting export of the chosen orders into the named file (the runner tells
+    // the user the result and stores the file name).
+    using Export1CRunner = std::function<void(const std::vector<qint32> &numbers, const QString &fileName)>;
+    void setExport1CRunner(Export1CRunner runner) { m_export1C = std::move(runner); }
+
     void SetCurrency();
     void SetOrdNrs(const std::vector<qint32> &numbers, int count);
     const std::vector<qint32> &orderNumbers() const { return m_orderNrs; }
@@ -45,6 +54,7 @@ public:
     Button *cCancel() const { return m_cCancel; }
 
     void ok();
+    void chooseOrders();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -74,6 +84,8 @@ private:
     short m_proposed = 0;
     std::function<void()> m_enterSection;
     ActionRunner m_runAction;
+    OrdersChooser m_chooseOrders;
+    Export1CRunner m_export1C;
 };
 
 } // namespace orders
