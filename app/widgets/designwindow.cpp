@@ -24,6 +24,7 @@
 #include "scene3d.h"
 #include "settings.h"
 #include "start.h"
+#include "startupextras.h"
 #include "utilities.h"
 #include "viewtransform.h"
 
@@ -289,10 +290,7 @@ orders::fTitle *createTitle()
         w->activateWindow();
         title->hide();
     });
-    QObject::connect(title, &orders::fTitle::reportRequested, title, [title] {
-        ShowMsg(QStringLiteral("Спецификация заказа в этой версии не формируется."), IconInformation,
-                ButtonsOk, title->windowTitle());
-    });
+    title->setColorPicture([](scene::Scene &scene, QString *reason) { return ColorPicture(scene, reason); });
     QObject::connect(title, &orders::fTitle::closed, [] { UnloadAll(); });
     return title;
 }
@@ -341,6 +339,12 @@ void InstallDesignWindow()
         if (auto *t = qobject_cast<orders::fTitle *>(Form(QStringLiteral("fTitle"), false))) t->storeOrder();
     };
     s.unloadAll = [] { UnloadAll(); };
+    s.printDrawings = [](scene::fDesign *) {
+        auto *t = qobject_cast<orders::fTitle *>(Form(QStringLiteral("fTitle"), false));
+        if (!t) return false;
+        t->makeSpecification(true, true);
+        return true;
+    };
     scene::setDesignServices(s);
 
     RegisterForm(QStringLiteral("fDesign"), [] { return static_cast<QWidget *>(createWindow()); });

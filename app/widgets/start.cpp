@@ -161,6 +161,7 @@ int runCommandLineTask(const CommandLine &cl)
         out << QStringLiteral("Новый заказ: Nr %1, № %2").arg(r.header.nr).arg(r.header.num) << Qt::endl;
         return 0;
     }
+    if (cl.reportOrder >= 0) return RunReportTask(cl.reportOrder, cl.reportFile);
     if (cl.printPrices) {
         if (!OpenDataBase()) return 1;
         const QString out = QDir::current().absoluteFilePath(cl.printPrices->out);
@@ -285,6 +286,8 @@ int Main(int argc, char **argv)
         const bool headless = !pre.error.isEmpty() || pre.createDemo || pre.compact || pre.check ||
                               pre.orderLines >= 0 || pre.copyOrder >= 0 || pre.printPrices.has_value() ||
                               !pre.export1cFile.isEmpty() ||
+                              (pre.reportOrder >= 0 && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                               qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) ||
                               (!pre.demoPictures.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") &&
                                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
         if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,5 +1,13 @@
 #include "startupextras.h"
 
+#include "database.h"
+
+#include "orderheader.h"
+
+#include "specification.h"
+
+#include "orderload.h"
+
 #include "camera3d.h"
 #include "cataloguetreeforms.h"
 #include "democatalogue.h"
@@ -23,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtMath>
 #include <memory>
@@ -130,6 +139,56 @@ bool WriteColorSnapshot(scene::Scene &scene, const QString &outDir, QString *err
             QStringLiteral("Рисунок %1 не создан: нет OpenGL (запустите под X-сервером, например xvfb-run)")
                 .arg(QLatin1String(scene::Snapshot3d::ColorFileName));
     return false;
+}
+
+QImage ColorPicture(scene::Scene &scene, QString *reason)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid() || !WriteColorSnapshot(scene, dir.path(), reason)) return {};
+    QImage image(QDir(dir.path()).filePath(QLatin1String(scene::Snapshot3d::ColorFileName)));
+    if (image.isNull() && reason) *reason = QStringLiteral("Рисунок цветного 3D-вида не прочитан");
+    return image;
+}
+
+int RunReportTask(qint64 orderNr, const QString &file)
+{
+    QTextStream err(stderr);
+    if (!OpenDataBase()) return 1;
+    scene::Scene scene(&session());
+    const orders::OrderLoadResult r = orders::LoadOrderWithLines(scene, orderNr);
+    if (!r.ok) {
+        err << r.error << Qt::endl;
+        return 1;
+    }
+    for (const QString &m : r.messages)
+        err << m << Qt::endl;
+    if (!orders::HasSpecificationContent(scene, r.lines)) {
+        err << QStringLiteral("Проект не содержит объектов") << Qt::endl;
+        return 1;
+    }
+    const QString platform = QGuiApplication::platformName();
+    const bool screen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    QString designer = orders::DesignerCaption(*db::current(), r.header.trader);
+    if (designer.startsWith(QStringLiteral("Дизайнер "))) designer = designer.mid(9);
+    orders::SpecificationInput in =
+        orders::PrepareSpecification(scene, r.header, r.lines, designer, false,
+                                     screen ? orders::ColorPictureMaker([](scene::Scene &s, QString *reason) {
+                                         return ColorPicture(s, reason);
+                                     })
+                                            : orders::ColorPictureMaker());
+    if (!screen) in.pictures.missing = QStringLiteral("нет экрана для OpenGL (запустите под xvfb-run)");
+    const QString out = QDir::current().absoluteFilePath(file);
+    QString error;
+    if (!orders::WriteSpecification(in, out, &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    if (!in.pictures.missing.isEmpty() && in.hasObjects)
+        err << QStringLiteral("Лист «Вид3Dцвет» не записан: ") << in.pictures.missing << Qt::endl;
+    QTextStream(stdout) << QStringLiteral("Спецификация записана: ") << QDir::toNativeSeparators(out) << " "
+                        << QStringLiteral("и ") << QDir::toNativeSeparators(orders::PdfPathFor(out))
+                        << Qt::endl;
+    return 0;
 }
 
 void InstallWindows()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 // Pieces of start-up that other modules contribute: demo content of the catalogue, the demo
 // pictures command, the message box, the wait window and the splash.
 
@@ -30,6 +31,11 @@ int RunDemoPictures(const QString &outDir);
 
 // Writes the coloured 3D snapshot 3Dcolor.bmp of the scene; needs an OpenGL context.
 bool WriteColorSnapshot(scene::Scene &scene, const QString &outDir, QString *error);
+// --report NR OUT.xlsx: the specification of a stored order and its PDF, without a window; the
+// coloured 3D sheet only when there is a screen for OpenGL.
+int RunReportTask(qint64 orderNr, const QString &file);
+// The coloured 3D picture of a scene as an image; null with the reason when there is no OpenGL.
+QImage ColorPicture(scene::Scene &scene, QString *reason);
 
 // Gives the start screen the accounting export: the order-choice dialog and the export itself.
 void InstallStartScreenExchange(orders::fPreFace *startScreen);

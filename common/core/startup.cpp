@@ -48,6 +48,17 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             }
             (a == QLatin1String("--order-lines") ? cl.orderLines : cl.copyOrder) = nr;
             ++i;
+        } else if (a == QLatin1String("--report")) {
+            bool ok = false;
+            const qint64 nr = i + 1 < arguments.size() ? arguments[i + 1].toLongLong(&ok) : -1;
+            const QString out = arguments.value(i + 2);
+            if (!ok || out.isEmpty() || out.startsWith(QLatin1String("--"))) {
+                cl.error = QStringLiteral("После --report нужны номер заказа и имя файла .xlsx");
+                return cl;
+            }
+            cl.reportOrder = nr;
+            cl.reportFile = out;
+            i += 2;
         } else if (a == QLatin1String("--print-prices")) {
             // PRICELIST [GROUP] OUT.xlsx: a second number before the file is the group.
             const QStringList next = arguments.mid(i + 1, 3);

@@ -27,6 +27,8 @@ struct CommandLine {
     QString demoPictures;    // --demo-pictures OUTDIR
     qint64 orderLines = -1;  // --order-lines NR
     qint64 copyOrder = -1;   // --copy-order NR
+    qint64 reportOrder = -1; // --report NR OUT.xlsx
+    QString reportFile;
     struct PrintPrices {
         int priceList = 0;
         int group = 0; // 0: the free objects

@@ -7,9 +7,11 @@
 #include "room.h"
 #include "scene.h"
 #include "settings.h"
+#include "specification.h"
 #include "startup.h"
 #include "utilities.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace orders
@@ -277,6 +279,51 @@ bool TitleSheet::DeleteLine(int line)
     CalcTotals(Lines, m_scene.session().CurrRate);
     SetChanged();
     return true;
+}
+
+// ---------------------------------------------------------------- the specification
+
+QString TitleSheet::SpecificationFile(bool drawingsOnly) const
+{
+    return SpecificationPath(m_scene.session().BasePath, Header.nr, drawingsOnly);
+}
+
+bool TitleSheet::SpecificationExists() const
+{
+    return Header.nr > 0 && QFileInfo::exists(SpecificationFile());
+}
+
+QString TitleSheet::MakeSpecification(bool resave, bool drawingsOnly,
+                                      const std::function<QImage(scene::Scene &, QString *)> &colorPicture)
+{
+    const QString title = QStringLiteral("Формирование спецификации");
+    bool live = false;
+    for (const scene::SceneObj &o : m_scene.SceneObjs)
+        live = live || !o.Deleted;
+    if (!HasSpecificationContent(m_scene, Lines) || (drawingsOnly && !live)) {
+        app::ShowMsg(QStringLiteral("Проект не содержит объектов"), app::IconInformation, app::ButtonsOk,
+                     title);
+        return {};
+    }
+    const QString path = SpecificationFile(drawingsOnly);
+    if (!resave && !drawingsOnly && QFileInfo::exists(path) &&
+        app::ShowMsg(QStringLiteral("По данному заказу существует сформированный документ.") + QChar(10) +
+                         QStringLiteral("Вы действительно хотите перезаписать существующий файл?"),
+                     app::IconQuestion, app::ButtonsYesNo, title) != app::ResultFirst)
+        return {};
+    QString designer = TraderCaption;
+    if (designer.startsWith(QStringLiteral("Дизайнер "))) designer = designer.mid(9);
+    const SpecificationInput in =
+        PrepareSpecification(m_scene, Header, Lines, designer, drawingsOnly, colorPicture);
+    QString error;
+    if (!WriteSpecification(in, path, &error)) {
+        app::ShowMsg(QStringLiteral("Документ не записан: ") + error, app::IconCritical, app::ButtonsOk,
+                     title);
+        return {};
+    }
+    if (!in.pictures.missing.isEmpty())
+        tellStderr(QStringLiteral("Спецификация без рисунка: ") + in.pictures.missing);
+    return path;
 }
 
 // ---------------------------------------------------------------- room frames

@@ -11,6 +11,7 @@
 #include "recovery.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <functional>
 
@@ -100,6 +101,16 @@ public:
     bool DeleteLine(int line);
     // Whether the quantity of a line may be edited (a user line of section 3).
     bool QtyEditable(int line) const;
+
+    // ---- the specification
+    // The document of the order (or its drawings) under BasePath/documents.
+    QString SpecificationFile(bool drawingsOnly = false) const;
+    bool SpecificationExists() const;
+    // "Cпецификация": writes the workbook and the PDF beside it and returns the workbook's path;
+    // empty when nothing was written (the reason was shown). An existing document is overwritten
+    // only after the user agreed, unless resave. colorPicture draws the coloured 3D view.
+    QString MakeSpecification(bool resave, bool drawingsOnly,
+                              const std::function<QImage(scene::Scene &, QString *)> &colorPicture);
 
     // ---- room frames
     // The room frames' sizes (cm) and colours as the defaults of the next orders.

@@ -2,11 +2,13 @@
 
 #include "button.h"
 #include "digit.h"
+#include "documents.h"
 #include "faccess.h"
 #include "fcurrency.h"
 #include "feditpricegroup.h"
 #include "fmakeroom.h"
 #include "forder.h"
+#include "fprintprices.h"
 #include "preface.h"
 #include "scene.h"
 #include "settings.h"
@@ -18,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -218,6 +221,17 @@ void fTitle::build()
     fbOpenOrder = makeButton(this, "fbOpenOrder", QStringLiteral("Открыть заказ"));
     fbSaveOrder = makeButton(this, "fbSaveOrder", QStringLiteral("Сохранить"));
     fbReport = makeButton(this, "fbReport", QStringLiteral("Cпецификация"));
+    mReport = new QMenu(fbReport);
+    connect(mReport->addAction(QStringLiteral("Открыть уже сформированный документ")), &QAction::triggered,
+            this, &fTitle::openSpecification);
+    mReport->addSeparator();
+    connect(mReport->addAction(QStringLiteral("Сформировать спецификацию заново")), &QAction::triggered, this,
+            [this] { makeSpecification(true); });
+    mPrices = new QMenu(this);
+    connect(mPrices->addAction(QStringLiteral("Прайс-листы…")), &QAction::triggered, this,
+            &fTitle::editPriceList);
+    connect(mPrices->addAction(QStringLiteral("Печать прайс-листов…")), &QAction::triggered, this,
+            &fTitle::printPrices);
     fbDesign = makeButton(this, "fbDesign", QStringLiteral("Перейти в режим моделирования сцены"));
     auto *orderButtons = new QHBoxLayout;
     fbNewOrder->setMinimumWidth(190);
@@ -385,7 +399,8 @@ void fTitle::connectControls()
     connect(fbDesign, &Button::clicked, this, &fTitle::toDesign);
     connect(cModelling, &Button::clicked, this, &fTitle::modelling);
     connect(fbCurr, &Button::clicked, this, &fTitle::editRates);
-    connect(fbEditPrice, &Button::clicked, this, &fTitle::editPriceList);
+    connect(fbEditPrice, &Button::clicked, this,
+            [this] { mPrices->popup(fbEditPrice->mapToGlobal(QPoint(0, fbEditPrice->height()))); });
     connect(fbNew, &Button::clicked, this, &fTitle::addAccessory);
     connect(fbDel, &Button::clicked, this, &fTitle::deleteLine);
     connect(fbWallColor, &Button::clicked, this, [this] { chooseColor(true); });
@@ -456,7 +471,9 @@ void fTitle::connectControls()
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newOrder(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openOrder(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { storeOrder(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { report(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        if (m_sheet.LinesShown) makeSpecification(false);
+    });
 }
 
 void fTitle::fillPriceLists()
@@ -781,7 +798,43 @@ void fTitle::report()
 {
     closeExtraEditor(true);
     if (!m_sheet.LinesShown) return;
-    emit reportRequested();
+    if (TDB->isVisible()) TDB->setFocus();
+    if (m_sheet.SpecificationExists())
+        mReport->popup(fbReport->mapToGlobal(QPoint(0, fbReport->height())));
+    else
+        makeSpecification(false);
+}
+
+bool fTitle::makeSpecification(bool resave, bool drawingsOnly)
+{
+    closeExtraEditor(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString path = m_sheet.MakeSpecification(resave, drawingsOnly, m_colorPicture);
+    QApplication::restoreOverrideCursor();
+    if (path.isEmpty()) return false;
+    QString message;
+    if (!(m_opener ? m_opener(path, &message) : OpenDocument(path, &message)))
+        app::ShowMsg(message, app::IconInformation, app::ButtonsOk,
+                     QStringLiteral("Формирование спецификации"));
+    return true;
+}
+
+void fTitle::openSpecification()
+{
+    const QString path = m_sheet.SpecificationFile();
+    if (m_sheet.CurOrderNr() <= 0 || !QFileInfo::exists(path)) {
+        app::ShowMsg(QStringLiteral("Сформированного документа по этому заказу не существует"),
+                     app::IconInformation, app::ButtonsOk, QStringLiteral("Открытие документа"));
+        return;
+    }
+    QString message;
+    if (!(m_opener ? m_opener(path, &message) : OpenDocument(path, &message)))
+        app::ShowMsg(message, app::IconInformation, app::ButtonsOk, QStringLiteral("Открытие документа"));
+}
+
+void fTitle::printPrices()
+{
+    fPrintPrices::Run(this);
 }
 
 void fTitle::editRates()

@@ -6,8 +6,10 @@
 
 #include "titlesheet.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +40,16 @@ public:
     ~fTitle() override;
 
     TitleSheet &sheet() { return m_sheet; }
+    // How documents are opened (the desktop's application) and how the coloured 3D picture is
+    // drawn (OpenGL, provided by the program); tests put their own in place.
+    void setDocumentOpener(std::function<bool(const QString &, QString *)> opener)
+    {
+        m_opener = std::move(opener);
+    }
+    void setColorPicture(std::function<QImage(scene::Scene &, QString *)> maker)
+    {
+        m_colorPicture = std::move(maker);
+    }
 
     // ---- commands (buttons, keys, menus)
     bool newOrder();
@@ -48,6 +60,11 @@ public:
     void modelling(); // "Моделирование сцены"
     void toDesign();  // "Перейти в режим моделирования сцены"
     void report();
+    // "Сформировать спецификацию заново" / Ctrl+P, and the drawings of the design window.
+    bool makeSpecification(bool resave, bool drawingsOnly = false);
+    // "Открыть уже сформированный документ".
+    void openSpecification();
+    void printPrices();
     void editPriceList();
     void editRates();
     void addAccessory();
@@ -89,7 +106,7 @@ public:
            *fbFloorColor = nullptr, *fbDefaRoomColor = nullptr, *cModelling = nullptr, *fbNewOrder = nullptr,
            *fbOpenOrder = nullptr, *fbSaveOrder = nullptr, *fbReport = nullptr, *fbDesign = nullptr,
            *fbNew = nullptr, *fbDel = nullptr;
-    QMenu *mNewOrder = nullptr;
+    QMenu *mNewOrder = nullptr, *mReport = nullptr, *mPrices = nullptr;
     QTabBar *Ts = nullptr;
     QTableWidget *TDB = nullptr;
     QLabel *lTrader = nullptr, *lAdd = nullptr, *lDis = nullptr, *lSum = nullptr, *lOpl = nullptr;
@@ -100,8 +117,6 @@ public:
 signals:
     // The design window is to be shown with this caption, and the sheet hidden.
     void designRequested(const QString &caption);
-    // The specification of the stored order is asked for.
-    void reportRequested();
     // The sheet closed: the section ends.
     void closed();
 
@@ -134,6 +149,8 @@ private:
     QPointer<fOrder> m_orders;
     QPointer<fAccess> m_access;
     QTimer *m_autosave = nullptr;
+    std::function<bool(const QString &, QString *)> m_opener;
+    std::function<QImage(scene::Scene &, QString *)> m_colorPicture;
 };
 
 } // namespace orders

@@ -413,6 +413,7 @@ void fDesign::cmdNew()
 
 void fDesign::cmdSavePictures()
 {
+    if (interiorMode() && services().printDrawings && services().printDrawings(this)) return;
     // The printed specification with drawings is produced by the order's report; the window writes
     // the drawings it embeds (Top.bmp, Front.bmp, Side.bmp) into the folder the user picks.
     const QString folder = QFileDialog::getExistingDirectory(

@@ -71,6 +71,9 @@ struct DesignServices {
     std::function<void()> showAbout;
     // Shows the order title sheet when there is one; false when there is none.
     std::function<bool()> showTitle;
+    // "Распечатать чертежи": the order's drawings as a document; false when there is no order to
+    // write them for (the window then saves the pictures into a folder).
+    std::function<bool(fDesign *window)> printDrawings;
     std::function<void()> unloadAll;
 };
 void setDesignServices(const DesignServices &services);

@@ -1,0 +1,266 @@
+// The customer's specification read back from the written workbook: a line's price with its share
+// of the section's addition (2 x 100 $ with 5 % is 105 and 210), the discount rows, the deleted
+// discount, the amount to pay in words, the sheets of a stored kitchen with its pictures, the
+// overwrite question that keeps the document byte for byte, an order with nothing to specify,
+// customer texts written as typed, and a folder that cannot be written.
+
+#include "database.h"
+#include "democatalogue.h"
+#include "demodata.h"
+#include "demoorders.h"
+#include "orderload.h"
+#include "programbuilders.h"
+#include "scene.h"
+#include "settings.h"
+#include "specification.h"
+#include "startup.h"
+#include "titlesheet.h"
+#include "utilities.h"
+#include "xlsxfile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orders;
+
+namespace
+{
+
+// The sheets of a written workbook in their order, and the XML of one by name.
+QStringList sheetNames(const QString &xlsx)
+{
+    const QString wb = testxlsx::part(xlsx, QStringLiteral("xl/workbook.xml"));
+    QStringList names;
+    const QRegularExpression re(QStringLiteral("<sheet name=\"([^\"]*)\""));
+    for (auto it = re.globalMatch(wb); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+QString sheetXml(const QString &xlsx, const QString &name)
+{
+    const int i = sheetNames(xlsx).indexOf(name);
+    return i < 0 ? QString() : testxlsx::part(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1));
+}
+
+OrderLine line(const QString &name, float qty, float price, int currency = CurrencyDollar)
+{
+    OrderLine l;
+    l.Name = name;
+    l.Qty = qty;
+    l.Price = price;
+    l.CurrencyType = std::uint8_t(currency);
+    l.Unit = UnitPiece;
+    l.recalcSum();
+    return l;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SpecificationTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QStringList m_msgs;
+    short m_answer = app::ResultFirst;
+
+    SpecificationInput input()
+    {
+        SpecificationInput in;
+        in.header.nr = 7;
+        in.header.num = 12;
+        in.header.dat = QDate(2026, 12, 13);
+        in.header.deliveryDate = QDate(2027, 1, 27);
+        in.header.name = QStringLiteral("Петрова");
+        in.header.dollar = 30;
+        in.header.euro = 33;
+        in.props = {QStringLiteral("Салон"), QStringLiteral("ул. Садовая, 14"), QString()};
+        in.designerName = QStringLiteral("Алина");
+        return in;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        geometry::InstallProgramBuilders();
+        QString err;
+        QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
+        app::session().BasePath = m_dir.path();
+        QVERIFY(app::OpenDataBase());
+        QVERIFY2(StoreDemoOrders(&err), qPrintable(err));
+        app::setMessageHandler([this](const QString &text, short, short, const QString &) {
+            m_msgs << text;
+            return m_answer;
+        });
+    }
+    void cleanupTestCase()
+    {
+        app::CloseDataBase();
+        app::setMessageHandler(nullptr);
+    }
+    void init()
+    {
+        m_msgs.clear();
+        m_answer = app::ResultFirst;
+    }
+
+    // Two at 100 $ with an addition of 5 %: F = 105, G = 210, a sum row, the amount in words.
+    void priceWithTheSectionsAddition()
+    {
+        SpecificationInput in = input();
+        SectionLines &s = in.lines.section(2);
+        s.AddRate = 5;
+        s.Lines = {line(QStringLiteral("Духовой шкаф"), 2, 100),
+                   line(QStringLiteral("Вытяжка"), 1, 10, CurrencyEuro)};
+        const SpecLineFigures f = LineFigures(s.Lines[0], s.AddRate);
+        QCOMPARE(f.unitPrice, 105.0);
+        QCOMPARE(f.amount, 210.0);
+        const QString path = m_dir.filePath(QStringLiteral("figures.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
+        QCOMPARE(sheetNames(path), QStringList{QStringLiteral("Техника")});
+        const QString xml = sheetXml(path, QStringLiteral("Техника"));
+        const QStringList strings = testxlsx::sharedStrings(path);
+        QCOMPARE(testxlsx::cellValue(xml, strings, "B10"), QStringLiteral("Духовой шкаф"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "F10"), QStringLiteral("105"));
+        QCOMPARE(testxlsx::cellFormula(xml, "G10"), QStringLiteral("D10*F10"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "G10"), QStringLiteral("210"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "F11"), QStringLiteral("10.5"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "A12"), QStringLiteral("Итого"));
+        QCOMPARE(testxlsx::cellFormula(xml, "G12"), QStringLiteral("SUM(G10:G11)"));
+        // 210 $ x 30 + 10.5 € x 33 = 6646.5, rounded up.
+        QCOMPARE(testxlsx::cellValue(xml, strings, "A13"),
+                 QStringLiteral("К оплате: 6\u00a0647 руб. (шесть тысяч шестьсот сорок семь рублей)"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "B4"), QStringLiteral("Спецификация № 12 от 13.12.2026"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "C5"), QStringLiteral("Петрова"));
+        QVERIFY(readAll(PdfPathFor(path)).startsWith("%PDF"));
+    }
+
+    // A discount: "Итого", the discount row with the negative amount, and a row adding both; a
+    // discount gone from the reference book keeps its rate.
+    void discountRows_data()
+    {
+        QTest::addColumn<int>("discountNr");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stored discount") << 6 << QStringLiteral("Cкидка Оптовая фурнитура 3%");
+        QTest::newRow("deleted discount") << 999 << QStringLiteral("!!! удаленная скидка 3%");
+    }
+    void discountRows()
+    {
+        QFETCH(int, discountNr);
+        QFETCH(QString, text);
+        SpecificationInput in = input();
+        SectionLines &s = in.lines.section(3);
+        s.Lines = {line(QStringLiteral("Петля"), 10, 3)};
+        s.DisNr = discountNr;
+        s.DisRate = 3;
+        CalcTotals(in.lines, {30, 33, 1});
+        QCOMPARE(s.DisSum, 0.9);
+        const QString path = m_dir.filePath(QStringLiteral("discount.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
+        const QString xml = sheetXml(path, QStringLiteral("Фурнитура"));
+        const QStringList strings = testxlsx::sharedStrings(path);
+        QCOMPARE(testxlsx::cellValue(xml, strings, "A11"), QStringLiteral("Итого"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "A12"), text);
+        QCOMPARE(testxlsx::cellValue(xml, strings, "G12"), QStringLiteral("-0.9"));
+        QCOMPARE(testxlsx::cellFormula(xml, "G13"), QStringLiteral("G11+G12"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "G13"), QStringLiteral("29.1"));
+        // 30 $ less 0.9 $ at 30: 873 roubles.
+        QVERIFY(testxlsx::cellValue(xml, strings, "A14").startsWith(QStringLiteral("К оплате: 873 руб.")));
+    }
+
+    // The stored corner kitchen from the title sheet: its sheets and pictures, the overwrite
+    // question, and nothing written for an order without objects and lines.
+    void storedKitchenFromTheTitleSheet()
+    {
+        scene::Scene scene(&app::session());
+        TitleSheet sheet(scene);
+        const qint64 nr = db::current()
+                              ->scalar(QStringLiteral("select Nr from orders where Name = ?"),
+                                       {QStringLiteral("Угловая кухня (демонстрация)")})
+                              .toLongLong();
+        QVERIFY(sheet.OpenOrder(nr));
+        QFile::remove(sheet.SpecificationFile());
+        QVERIFY(!sheet.SpecificationExists());
+        const QImage color(64, 48, QImage::Format_RGB32);
+        const QString path =
+            sheet.MakeSpecification(false, false, [&](scene::Scene &, QString *) { return color; });
+        QCOMPARE(path, QDir(m_dir.path()).filePath(QStringLiteral("documents/%1.xlsx").arg(nr)));
+        QVERIFY(sheet.SpecificationExists());
+        QCOMPARE(sheetNames(path), (QStringList{"Мебель", "Фурнитура", "ВидСверху", "ВидСпереди", "ВидСлева",
+                                                "Вид3D", "Вид3Dцвет"}));
+        QCOMPARE(testxlsx::parts(path).filter(QStringLiteral("xl/media/")).size(), 5);
+        const QString furniture = sheetXml(path, QStringLiteral("Мебель"));
+        const QStringList strings = testxlsx::sharedStrings(path);
+        QCOMPARE(testxlsx::cellValue(furniture, strings, "A24"), QStringLiteral("1"));
+        QVERIFY(strings.filter(QStringLiteral("(спецзаказ)")).size() == 1);
+        QVERIFY(QFile::exists(PdfPathFor(path)));
+
+        // Declining to overwrite keeps the document byte for byte; agreeing writes it again.
+        const QByteArray before = readAll(path);
+        m_answer = app::ResultSecond;
+        QVERIFY(sheet.MakeSpecification(false, false, {}).isEmpty());
+        QVERIFY(m_msgs.last().startsWith(
+            QStringLiteral("По данному заказу существует сформированный документ.")));
+        QCOMPARE(readAll(path), before);
+        m_answer = app::ResultFirst;
+        QCOMPARE(sheet.MakeSpecification(false, false, {}), path);
+        QVERIFY(!sheetNames(path).contains(QStringLiteral("Вид3Dцвет")));
+
+        // The drawings alone, without asking.
+        m_msgs.clear();
+        const QString drawings = sheet.MakeSpecification(true, true, {});
+        QVERIFY(drawings.endsWith(QStringLiteral(" чертеж.xlsx")));
+        QVERIFY(m_msgs.isEmpty());
+        QCOMPARE(sheetNames(drawings), (QStringList{"ВидСверху", "ВидСпереди", "ВидСлева", "Вид3D"}));
+
+        // A new order whose one accessory line was removed has nothing to specify.
+        QVERIFY(sheet.NewOrder());
+        sheet.CurSection = 3;
+        QVERIFY(sheet.DeleteLine(0));
+        m_msgs.clear();
+        QVERIFY(sheet.MakeSpecification(false, false, {}).isEmpty());
+        QCOMPARE(m_msgs, QStringList{QStringLiteral("Проект не содержит объектов")});
+        QVERIFY(!QFile::exists(sheet.SpecificationFile()));
+    }
+
+    // Customer texts with quotes, a tilde, a line break, Latin and Cyrillic letters, 50 characters.
+    void customerTextsAsTyped()
+    {
+        SpecificationInput in = input();
+        in.header.name = QStringLiteral("\"Ёлка\" & <Co> ~ O'Neil\nкв. 5 абвгдежзийклмнопрстуфх");
+        in.header.name = in.header.name.left(50);
+        in.lines.section(3).Lines = {line(QStringLiteral("Петля <\"A&B\">"), 1, 1)};
+        const QString path = m_dir.filePath(QStringLiteral("texts.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
+        const QStringList strings = testxlsx::sharedStrings(path);
+        QVERIFY2(strings.contains(in.header.name), qPrintable(strings.join('|')));
+        QVERIFY(strings.contains(QStringLiteral("Петля <\"A&B\">")));
+        QVERIFY(readAll(PdfPathFor(path)).startsWith("%PDF"));
+    }
+
+    // A folder that cannot be written: false with the reason, nothing under the name.
+    void unwritableFolder()
+    {
+        SpecificationInput in = input();
+        in.lines.section(3).Lines = {line(QStringLiteral("Петля"), 1, 1)};
+        const QString path = QStringLiteral("/proc/zolvik-no/spec.xlsx");
+        QString error;
+        QVERIFY(!WriteSpecification(in, path, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(SpecificationTest)
+#include "specification_test.moc"
