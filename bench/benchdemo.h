@@ -3,6 +3,9 @@
 
 #include "democatalogue.h"
 #include "demodata.h"
+#include "maketloader.h"
+#include "room.h"
+#include "scene.h"
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
@@ -37,6 +40,37 @@ inline bool OpenDemoBase(const QString &folder)
     app::session().BasePath = folder;
     if (!app::OpenDataBase()) return false;
     app::session().PriceList = 1;
+    return true;
+}
+
+// An L-shaped room of 9 x 6 m with a podium and cabinets of both demo suites in rows, a turned
+// cabinet every seventh: the order the order benchmarks work on.
+inline bool BuildLOrder(scene::Scene &s, int cabinets)
+{
+    s.ClearScene();
+    s.Walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 3000}, {9000, 3000, 5000, 3000},
+               {5000, 3000, 5000, 6000}, {5000, 6000, 0, 6000}, {0, 6000, 0, 0}};
+    s.RoomWallCount = 6;
+    scene::FinishRoom(s, true);
+    scene::Podium p;
+    p.X = {500, 2000, 2000, 500};
+    p.Z = {4500, 4500, 5800, 5800};
+    p.Height = 120;
+    s.Podiums = {p};
+    const int models[] = {geometry::demo::Base800,      geometry::demo::Base600, geometry::demo::Drawers600,
+                          geometry::demo::Wall600,      geometry::demo::Wall800, geometry::demo::Tall600,
+                          geometry::demo::WallGlazed600};
+    for (int k = 0; k < cabinets; ++k) {
+        const int obj = geometry::demo::object(
+            k % 2 ? geometry::demo::SuiteModern : geometry::demo::SuiteProvence, models[k % 7]);
+        const float x = 300 + float(k % 10) * 820, z = 300 + float((k / 10) % 4) * 640;
+        const scene::BuildResult r =
+            geometry::LoadCatalogueObject(s, obj, scene::Placement{x, 0, z, 0, k % 7 == 3 ? 90.f : 0.f});
+        if (!r.ok()) {
+            std::fprintf(stderr, "could not build cabinet %d: %s\n", obj, qPrintable(r.reason));
+            return false;
+        }
+    }
     return true;
 }
 

@@ -29,39 +29,6 @@
 
 namespace demo = geometry::demo;
 
-namespace
-{
-
-// An L-shaped room of 9 x 6 m with a podium and a turned cabinet every seventh.
-bool buildOrder(scene::Scene &s, int cabinets)
-{
-    s.ClearScene();
-    s.Walls = {{0, 0, 9000, 0},          {9000, 0, 9000, 3000}, {9000, 3000, 5000, 3000},
-               {5000, 3000, 5000, 6000}, {5000, 6000, 0, 6000}, {0, 6000, 0, 0}};
-    s.RoomWallCount = 6;
-    scene::FinishRoom(s, true);
-    scene::Podium p;
-    p.X = {500, 2000, 2000, 500};
-    p.Z = {4500, 4500, 5800, 5800};
-    p.Height = 120;
-    s.Podiums = {p};
-    const int models[] = {demo::Base800, demo::Base600, demo::Drawers600,   demo::Wall600,
-                          demo::Wall800, demo::Tall600, demo::WallGlazed600};
-    for (int k = 0; k < cabinets; ++k) {
-        const int obj = demo::object(k % 2 ? demo::SuiteModern : demo::SuiteProvence, models[k % 7]);
-        const float x = 300 + float(k % 10) * 820, z = 300 + float((k / 10) % 4) * 640;
-        const scene::BuildResult r =
-            geometry::LoadCatalogueObject(s, obj, scene::Placement{x, 0, z, 0, k % 7 == 3 ? 90.f : 0.f});
-        if (!r.ok()) {
-            std::fprintf(stderr, "could not build cabinet %d: %s\n", obj, qPrintable(r.reason));
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -74,7 +41,7 @@ int main(int argc, char **argv)
     bool targetsMet = true;
     for (int cabinets : {20, 60, 120}) {
         scene::Scene design(&app::session());
-        if (!buildOrder(design, cabinets)) return 1;
+        if (!bench::BuildLOrder(design, cabinets)) return 1;
         scene::Scene loaded(&app::session());
         // A first store and load outside the timing: the sketches of the catalogue objects are
         // prepared by their first build, as a showroom's catalogue has them.

@@ -3,6 +3,7 @@
 #include "camera3d.h"
 #include "database.h"
 #include "designcommands.h"
+#include "kitchendescription.h"
 #include "scene.h"
 #include "scenepicture.h"
 #include "settings.h"
@@ -326,6 +327,37 @@ SpecificationInput PrepareSpecification(scene::Scene &scene, const OrderHeader &
             in.groupName = scene.SceneObjs[size_t(l.ObjIdx[0])].GroupName;
             break;
         }
+    if (!drawingsOnly && !lines.section(1).Lines.empty()) {
+        const KitchenDescription d = DescribeKitchen(scene, lines);
+        in.lineNotes = d.lineNotes;
+        if (!d.empty())
+            in.describeKitchen = [d](Workbook &book) {
+                Sheet *sh = book.findSheet(QStringLiteral("Мебель"));
+                if (!sh) return;
+                CellFormat wrap;
+                wrap.wrap = true;
+                sh->setText(8, 1, d.title, fmt(true));
+                const std::pair<const char *, QString> rows[] = {{"Фасады", d.fronts},
+                                                                 {"Корпус", d.carcass},
+                                                                 {"Стекло", d.glass},
+                                                                 {"Ручки", d.handles},
+                                                                 {"Высота цоколя", d.plinthHeight},
+                                                                 {"Карниз", d.topPlinth},
+                                                                 {"Средний карниз", d.middlePlinth},
+                                                                 {"Цоколь", d.bottomPlinth},
+                                                                 {"Полки", d.shelves},
+                                                                 {"Столешница", d.worktop},
+                                                                 {"Размеры", d.runs}};
+                for (int i = 0; i < 11; ++i) {
+                    const int r = 10 + i; // c11..c21
+                    sh->setText(r, 1, QString::fromUtf8(rows[i].first));
+                    sh->setText(r, 2, rows[i].second, wrap);
+                    if (i >= 5 && i <= 9 && rows[i].second.isEmpty()) sh->hideRow(r);
+                }
+                if (d.frontsTall) sh->setRowHeight(10, 27);
+                if (d.carcassTall) sh->setRowHeight(11, 27);
+            };
+    }
     if (in.hasObjects) {
         in.pictures = MakeLinePictures(scene);
         if (!drawingsOnly) {

@@ -202,6 +202,11 @@ private slots:
         const QString furniture = sheetXml(path, QStringLiteral("Мебель"));
         const QStringList strings = testxlsx::sharedStrings(path);
         QCOMPARE(testxlsx::cellValue(furniture, strings, "A24"), QStringLiteral("1"));
+        // The kitchen's description heads the sheet: the suite, its materials, the runs.
+        QVERIFY(testxlsx::cellValue(furniture, strings, "B9")
+                    .startsWith(QStringLiteral("Краткое описание кухни ")));
+        QVERIFY(!testxlsx::cellValue(furniture, strings, "C12").isEmpty());
+        QVERIFY(!testxlsx::cellValue(furniture, strings, "C21").isEmpty());
         QVERIFY(strings.filter(QStringLiteral("(спецзаказ)")).size() == 1);
         QVERIFY(QFile::exists(PdfPathFor(path)));
 
