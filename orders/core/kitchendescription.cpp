@@ -364,10 +364,12 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
             topPlinth.add(own);
             continue;
         }
+        // Worktops and shelves carry one material of their own; a shelf is told by its type.
         if (section[k].LineType == scene::ObjTypeWorktop || o->ObjType == scene::ObjTypeWorktop ||
-            o->Source == scene::SourceWorktop) {
-            (o->TypeName.startsWith(QStringLiteral("Полиц"), Qt::CaseInsensitive) ? shelves : worktop)
-                .add(own);
+            o->ObjType == scene::ObjTypeShelf || o->Source == scene::SourceWorktop) {
+            const bool shelf = o->ObjType == scene::ObjTypeShelf ||
+                               o->TypeName.startsWith(QStringLiteral("Полиц"), Qt::CaseInsensitive);
+            (shelf ? shelves : worktop).add(own);
             continue;
         }
         const Profile p = readProfile(scene, section[k].ObjIdx.front(), flags);
