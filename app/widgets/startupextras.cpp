@@ -1,7 +1,5 @@
 #include "startupextras.h"
 
-#include "database.h"
-
 #include "orderheader.h"
 
 #include "specification.h"
@@ -168,8 +166,7 @@ int RunReportTask(qint64 orderNr, const QString &file)
     }
     const QString platform = QGuiApplication::platformName();
     const bool screen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-    QString designer = orders::DesignerCaption(*db::current(), r.header.trader);
-    if (designer.startsWith(QStringLiteral("Дизайнер "))) designer = designer.mid(9);
+    const QString designer = orders::DesignerName(r.header.trader);
     orders::SpecificationInput in =
         orders::PrepareSpecification(scene, r.header, r.lines, designer, false,
                                      screen ? orders::ColorPictureMaker([](scene::Scene &s, QString *reason) {

@@ -277,6 +277,15 @@ QString PdfPathFor(const QString &xlsxPath)
     return p + QStringLiteral(".pdf");
 }
 
+QString DesignerName(int trader)
+{
+    db::Database *d = db::current();
+    if (!d) return {};
+    QString name = DesignerCaption(*d, trader);
+    if (name.startsWith(QStringLiteral("Дизайнер "))) name = name.mid(9);
+    return name;
+}
+
 std::array<QString, 3> ReadSpecificationProps()
 {
     std::array<QString, 3> props;

@@ -54,6 +54,8 @@ QString SpecificationPath(const QString &basePath, qint64 orderNr, bool drawings
 // The PDF written beside a workbook: the same name with ".pdf".
 QString PdfPathFor(const QString &xlsxPath);
 
+// The designer's name as the document signs it ("Составил: …"); empty when there is none.
+QString DesignerName(int trader);
 // The showroom's header lines (Prop 1, 2 and 3) from the open database.
 std::array<QString, 3> ReadSpecificationProps();
 // Whether the order has anything to specify: a live scene object or a line in section 3.

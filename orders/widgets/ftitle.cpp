@@ -123,7 +123,12 @@ fTitle::fTitle(scene::Scene &scene, QWidget *parent) : QWidget(parent), m_sheet(
     connect(qApp, &QApplication::focusChanged, this, &fTitle::focusChanged);
 }
 
-fTitle::~fTitle() = default;
+fTitle::~fTitle()
+{
+    // The children go after this destructor and move the focus as they go: the sheet is no
+    // longer there to hear of it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 // ==================================================================== building the window
 
