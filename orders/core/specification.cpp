@@ -145,13 +145,12 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
     sh.setBorders({head, 0, head, lastCol}, EdgeAll);
 
     const std::array<float, 3> rates = ratesOf(in.header);
-    double rub = 0, total = 0;
+    double total = 0;
     const int n = int(sec.Lines.size());
     for (int i = 0; i < n; ++i) {
         const OrderLine &l = sec.Lines[size_t(i)];
         const int r = first + i;
         const SpecLineFigures f = LineFigures(l, sec.AddRate);
-        rub += f.withAddition * double(rates[std::min<size_t>(l.CurrencyType, 2)]);
         total += f.amount;
         const bool special = s == 1 && l.Special;
         const bool foreign = l.CurrencyType != CurrencyDollar;
@@ -191,8 +190,7 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
         sh.setBorders({row, 0, row, 6}, EdgeAll);
         row += 1;
     }
-    rub -= sec.DisSum * double(rates[0]);
-    sh.setText(row, 0, toPayText(rub), fmt(true));
+    sh.setText(row, 0, toPayText(SectionToPay(sec, rates)), fmt(true));
 }
 
 void pictureSheet(Workbook &book, const SpecificationInput &in, const QString &name, const QImage &image,
@@ -531,10 +529,7 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
         totalRow(QStringLiteral("Всего"), total - sec.DisSum, true);
     }
     p.y += p.line() * 0.5;
-    double rub = 0;
-    for (const OrderLine &l : sec.Lines)
-        rub += LineFigures(l, sec.AddRate).withAddition * double(rates[std::min<size_t>(l.CurrencyType, 2)]);
-    rub -= sec.DisSum * double(rates[0]);
+    const double rub = SectionToPay(sec, rates);
     p.ensure(p.line() * 2);
     const QRectF box(0, p.y, w, p.line() * 2);
     QFont f(QStringLiteral("DejaVu Sans"));

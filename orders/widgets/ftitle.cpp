@@ -505,9 +505,7 @@ void fTitle::showHeader()
     tAddr->setText(h.addr);
     tPhone->setText(h.phone);
     cbStatus->setCurrentIndex(h.ready ? 1 : 0);
-    cbStatus->setStyleSheet(
-        h.ready ? QStringLiteral("QComboBox { background: %1; }").arg(fromWinColor(16773887).name())
-                : QString());
+    showStatusColor();
     cPrice->setCurrentIndex(cPrice->findData(h.priceListNr));
     lTrader->setText(m_sheet.TraderCaption);
     showRoom();
@@ -531,6 +529,15 @@ void fTitle::showRoom()
     m_filling = was;
 }
 
+// "Окончательный" shows on its own background colour.
+void fTitle::showStatusColor()
+{
+    cbStatus->setStyleSheet(
+        m_sheet.Header.ready
+            ? QStringLiteral("QComboBox { background: %1; }").arg(fromWinColor(16773887).name())
+            : QString());
+}
+
 void fTitle::readHeaderField(QObject *sender)
 {
     if (m_filling) return;
@@ -551,9 +558,7 @@ void fTitle::readHeaderField(QObject *sender)
         h.num = qint64(dNum->value());
     } else if (sender == cbStatus) {
         h.ready = cbStatus->currentIndex() == 1;
-        cbStatus->setStyleSheet(
-            h.ready ? QStringLiteral("QComboBox { background: %1; }").arg(fromWinColor(16773887).name())
-                    : QString());
+        showStatusColor();
     }
     m_sheet.SetChanged();
 }

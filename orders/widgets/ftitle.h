@@ -134,6 +134,7 @@ private:
     void showNote();
     void showRoom();
     void readHeaderField(QObject *sender);
+    void showStatusColor();
     void chooseRate(bool addition, int index);
     void priceChosen(int index);
     void chooseColor(bool wall);
