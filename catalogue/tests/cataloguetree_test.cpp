@@ -363,14 +363,14 @@ private slots:
     {
         ArticleListModel list(app::session());
         QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        list.Load(0, 4);
+        list.Load(0, 5);
         QCOMPARE(list.rowCount(), 2);
         QCOMPARE(list.data(list.index(0, 0)).toString(), QStringLiteral("RK30"));
         QCOMPARE(list.data(list.index(1, 1)).toString(), QStringLiteral("Ручка-скоба 128 мм"));
         QCOMPARE(list.data(list.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xEA, 0xF0, 0xF2));
         QVERIFY(!list.data(list.index(0, 0), Qt::BackgroundRole).isValid());
         DemoBaseFixture::exec("update object set Deleted=-1 where Nr=?", {demo::HandleKnob});
-        list.Load(0, 4);
+        list.Load(0, 5);
         QCOMPARE(list.rowCount(), 1);
         // Objects without a model cannot be inserted and are not listed.
         list.Load(0, 7);
