@@ -12,10 +12,13 @@
 #include "democatalogue.h"
 #include "demodata.h"
 #include "designcommands.h"
+#include "dhands.h"
 #include "frontcolors.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "maketloader.h"
+#include "orderload.h"
+#include "orderstore.h"
 #include "room.h"
 #include "scene.h"
 #include "scenestore.h"
@@ -24,6 +27,7 @@
 #include "utilities.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -62,6 +66,86 @@ QString snapshot(qint64 order)
         dump(QStringLiteral("select * from %1 where OrderNr = ? order by rowid").arg(QLatin1String(t)),
              order);
     return s;
+}
+
+// Every row of an order's scene tables exactly as stored: each value's storage class and literal.
+QString exactRows(qint64 order)
+{
+    QString s;
+    for (const char *t : kOrderTables) {
+        const QString table = QLatin1String(t);
+        const QStringList fields =
+            db::current()->query(QStringLiteral("select * from %1 limit 0").arg(table))->fieldNames();
+        QStringList exprs;
+        for (const QString &f : fields)
+            exprs << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f);
+        auto rs = db::current()->query(QStringLiteral("select %1 from %2 where OrderNr = ? order by rowid")
+                                           .arg(exprs.join(QLatin1Char(',')), table),
+                                       {order});
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList values;
+            for (int c = 0; c < fields.size(); ++c)
+                values << rs->value(c).toString();
+            s += table + QStringLiteral(": ") + values.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return s;
+}
+
+const char *const kKeyedTables[] = {"OrderFasade", "OrderDesk", "OrderXObjlNC", "OrderLlPiece"};
+
+// Puts a row among the order's OrderObj rows at position `at` (its row count appends it), moving
+// the later rows and the rows keyed to them one place on, as another program would have stored it.
+void insertObjRow(qint64 order, int at, const QVariantMap &fields)
+{
+    db::Database &d = *db::current();
+    const QVariant atRowid = d.scalar(
+        QStringLiteral("select rowid from OrderObj where OrderNr = ? order by rowid limit 1 offset ?"),
+        {order, at});
+    for (const char *t : kKeyedTables)
+        d.execute(QStringLiteral("update %1 set orderobj = orderobj + 1 where OrderNr = ? and orderobj >= ?")
+                      .arg(QLatin1String(t)),
+                  {order, at});
+    QStringList names{QStringLiteral("OrderNr")};
+    QVariantList values{order};
+    if (!atRowid.isNull()) {
+        d.execute(
+            QStringLiteral("update OrderObj set rowid = rowid + 1000000 where OrderNr = ? and rowid >= ?"),
+            {order, atRowid});
+        names << QStringLiteral("rowid");
+        values << atRowid;
+    }
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        names << it.key(), values << it.value();
+    QStringList marks;
+    for (int k = 0; k < names.size(); ++k)
+        marks << QStringLiteral("?");
+    d.execute(QStringLiteral("insert into OrderObj (%1) values (%2)")
+                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+              values);
+}
+
+// A row of a table keyed to the order's OrderObj row at position seq.
+void insertKeyed(const char *table, qint64 order, int seq, const QVariantMap &fields)
+{
+    QStringList names{QStringLiteral("OrderNr"), QStringLiteral("orderobj")}, marks{"?", "?"};
+    QVariantList values{order, seq};
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        names << it.key(), marks << QStringLiteral("?"), values << it.value();
+    db::current()->execute(
+        QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        values);
+}
+
+// The offsets from the head of a cabinet's fronts.
+std::vector<int> frontOffsets(const scene::Scene &s, int head)
+{
+    std::vector<int> v;
+    for (int i = head + 1; i < s.PartsEnd(head); ++i)
+        if (s.SceneObjs[size_t(i)].Kind == scene::KindFront && !s.SceneObjs[size_t(i)].Deleted)
+            v.push_back(i - head);
+    return v;
 }
 
 void addOrderRow(qint64 nr, const QString &name)
@@ -564,6 +648,163 @@ private slots:
         QVERIFY(m_shown.isEmpty()); // collected, never shown by the loader
         QVERIFY(!loaded.OrderChanged);
         QVERIFY(!app::LoadingScene());
+    }
+
+    // Rows of kinds this version does not rebuild, and cabinet rows whose object it cannot build
+    // (an appliance without a maket, an object with an .x model), come through an open and a store
+    // exactly as they were, in their places among the cabinets, with the rows keyed to them; the
+    // load says what it keeps and shows nothing.
+    void rowsNotRebuiltAreKept()
+    {
+        addOrderRow(12, QStringLiteral("Волков"));
+        place(scene(), demo::SuiteProvence, demo::Base600, 0, 0);
+        place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
+        place(scene(), demo::SuiteProvence, demo::Wall600, 0, 0, 0, 1400);
+        scene().Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2000}};
+        std::vector<StoredAccessory> lines(1);
+        lines[0].object = demo::FirstAccessory;
+        lines[0].quantity = 2;
+        lines[0].price = 3.2f;
+        QVERIFY(SaveScene(scene(), 12, lines).ok); // Base600, Drawers600, Wall600, the accessory
+
+        auto row = [](int type, int object) {
+            return QVariantMap{{"Type", type},
+                               {"object", object},
+                               {"X", 1200},
+                               {"Y", -850},
+                               {"Z", 300},
+                               {"Angle", 90.0},
+                               {"Width", 600.0},
+                               {"Height", 2450.5},
+                               {"Depth", 38.0},
+                               {"PlaceHeight", 850.0},
+                               {"Price", 61.25},
+                               {"CurrencyType", 1},
+                               {"AddSum", 4.5},
+                               {"Note", "под мойку"},
+                               {"Art", "ST38-KS.13"},
+                               {"GrpInd", 2},
+                               {"InnerNr", 7},
+                               {"colordesk", 0x7F7F7C},
+                               {"colordesknr", 13},
+                               {"ChangedLR", -1},
+                               {"AddNote", QVariant()}};
+        };
+        insertObjRow(12, 0, row(scene::SourceXModel, 324));
+        insertKeyed("OrderXObjlNC", 12, 0,
+                    {{"xNamedColor", 0x112233}, {"xRealColor", 0x445566}, {"ColorNr", 5}});
+        insertKeyed("OrderXObjlNC", 12, 0,
+                    {{"xNamedColor", 0x010101}, {"xRealColor", 0x020202}, {"ColorNr", 0}});
+        insertObjRow(12, 2, row(scene::SourceWorktop, 301));
+        insertKeyed("OrderDesk", 12, 2, {{"s0", 1}, {"s1", 2}, {"a1", 45.0}, {"r0", 30.0}, {"r1", 12.5}});
+        insertObjRow(12, 3, row(scene::SourceWallPanel, 302));
+        insertObjRow(12, 5, row(20, 311)); // a plinth with its pieces
+        insertKeyed("OrderLlPiece", 12, 5, {{"PieceLen", 1200.0}});
+        insertKeyed("OrderLlPiece", 12, 5, {{"PieceLen", 650.5}});
+        insertObjRow(12, 6, row(scene::KindLlPlugs, 312));
+        insertObjRow(12, 8, row(scene::SourceCatalogue, 322));             // an appliance without a maket
+        insertObjRow(12, 9, row(scene::SourceCatalogue, demo::HandleBar)); // an .x model
+        insertKeyed("OrderFasade", 12, 9, {{"Part", 1}, {"FrontNr", 3}, {"Color", 0x010203}, {"ColorNr", 0}});
+        db::current()->execute(QStringLiteral("update orders set CntObjects = 11 where Nr = 12"));
+        const QString before = exactRows(12), orderRow = snapshot(12);
+
+        scene::Scene loaded(&app::session());
+        const LoadSceneResult r = LoadScene(loaded, 12);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(headCount(loaded), 3);
+        QCOMPARE(r.rowsRead, 11);
+        QCOMPARE(r.rowsSkipped, 7);
+        QCOMPARE(int(r.kept.size()), 7);
+        QCOMPARE(int(r.accessories.size()), 1);
+        const QStringList said = r.messages.filter(QStringLiteral("сохраняются в заказе без изменений"));
+        QVERIFY2(said.size() == 1, qPrintable(r.messages.join(QLatin1Char('\n'))));
+        for (const char *what :
+             {"модели .x — 1", "столешницы, полицы и стеновые панели — 2", "длинномеры — 1",
+              "заглушки длинномеров — 1", "объекты, не построенные по каталогу — 2"})
+            QVERIFY2(said[0].contains(QString::fromUtf8(what)), qPrintable(said[0]));
+        QVERIFY(m_shown.isEmpty());
+
+        const SaveSceneResult stored = SaveScene(loaded, 12, r.accessories, {}, r.kept);
+        QVERIFY2(stored.ok, qPrintable(stored.error));
+        QCOMPARE(stored.objectRows, 11);
+        QCOMPARE(exactRows(12), before);
+        QCOMPARE(snapshot(12), orderRow);
+
+        // Into another order (a copy of it): the same rows under the new order's number.
+        addOrderRow(13, QStringLiteral("Волков / 1"));
+        QVERIFY(SaveScene(loaded, 13, r.accessories, {}, r.kept).ok);
+        QString copied = exactRows(13);
+        QCOMPARE(copied.replace(QRegularExpression(QStringLiteral("^(\\w+: )integer:13\\|"),
+                                                   QRegularExpression::MultilineOption),
+                                QStringLiteral("\\1integer:12|")),
+                 before);
+
+        // Opened and stored whole as the title sheet does it, through the order's lines.
+        {
+            scene::Scene sheet(&app::session());
+            OrderLoadResult opened = LoadOrderWithLines(sheet, 12);
+            QVERIFY2(opened.ok, qPrintable(opened.error));
+            QCOMPARE(int(opened.lines.KeptRows.size()), 7);
+            ReFillData(sheet, opened.lines); // a rebuild of the lines keeps them
+            const StoreOrderResult whole = StoreOrder(*db::current(), sheet, opened.header, opened.lines);
+            QVERIFY2(whole.ok, qPrintable(whole.error));
+            QCOMPARE(exactRows(12), before);
+        }
+
+        // Stored without them (a new order), they are gone.
+        QVERIFY(SaveScene(loaded, 13, r.accessories).ok);
+        QCOMPARE(
+            db::current()->scalar(QStringLiteral("select count(*) from OrderObj where OrderNr = 13")).toInt(),
+            4);
+    }
+
+    // A front's own colour is stored by the front's place in its cabinet; that place does not
+    // depend on whether the handles before it could be made.
+    void frontNumbersDoNotDependOnHandles()
+    {
+        addOrderRow(14, QStringLiteral("Зайцев"));
+        std::vector<int> expected;
+        {
+            const int h = place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
+            expected = frontOffsets(scene(), h);
+            scene().ClearScene();
+        }
+        QVERIFY(expected.size() >= 3);
+
+        // No handle mesh can be read, not even the default one.
+        const QString handles = m_dir->path() + QStringLiteral("/xfiles/doorhandles");
+        QVERIFY(QDir().rename(handles, handles + QStringLiteral("-gone")));
+        geometry::ClearHandleMeshCache();
+        geometry::ForgetLastHandleObject();
+        const int head = place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
+        QVERIFY(head >= 0);
+        for (int i = head + 1; i < scene().PartsEnd(head); ++i)
+            QVERIFY(scene().SceneObjs[size_t(i)].Kind != scene::KindHandle ||
+                    scene().SceneObjs[size_t(i)].Deleted);
+        QCOMPARE(frontOffsets(scene(), head), expected);
+
+        auto colours = catalogue::CollectFrontColors(scene(), head, QSize(200, 200));
+        QVERIFY(colours.fronts.size() >= 2);
+        colours.fronts[1].front = {0x1020F0, 0};
+        colours.fronts[1].frontChanged = true;
+        catalogue::ApplyFrontColors(scene(), {colours.fronts[1]});
+        const int recoloured = colours.fronts[1].record - head;
+        QVERIFY(SaveScene(scene(), 14).ok);
+        std::vector<int> stored;
+        auto rs = db::current()->query(
+            QStringLiteral("select FrontNr from OrderFasade where OrderNr = 14 and Part = 1 order by rowid"));
+        for (; !rs->eof(); rs->moveNext())
+            stored.push_back(rs->value(0).toInt());
+        QCOMPARE(stored, expected);
+
+        // Opened where the handles can be read, the colour is on the same front.
+        QVERIFY(QDir().rename(handles + QStringLiteral("-gone"), handles));
+        geometry::ClearHandleMeshCache();
+        scene::Scene loaded(&app::session());
+        const LoadSceneResult r = LoadScene(loaded, 14);
+        QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
+        for (int offset : expected)
+            QCOMPARE(loaded.SceneObjs[size_t(offset)].Color == 0x1020F0, offset == recoloured);
     }
 
     void nullRoomColoursComeFromDefaults()
