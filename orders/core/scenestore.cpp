@@ -36,8 +36,10 @@ constexpr int RoomRow = -1;
 constexpr double MaxCoordinate = 100000;
 // Stored cabinet sizes outside (MinSize, MaxSize] are not asked of the resize (mm).
 constexpr double MinSize = 100, MaxSize = 10000;
-// A stored size this far or farther from the built one is restored by a resize (mm).
-constexpr int ResizeThreshold = 5;
+// A stored size this far or farther from the built one is restored by a resize (mm). Sizes are
+// stored in whole millimetres, so any difference is the designer's: a cabinet made 2 mm lower
+// must come back 2 mm lower, or the drawings of the reopened order measure otherwise.
+constexpr int ResizeThreshold = 1;
 
 const QString kLoadErr = QStringLiteral("Загрузка шкафа: ");
 
@@ -379,7 +381,7 @@ bool Loader::loadCabinet(const db::Recordset &rs, int seq)
     if (!built.ok()) return false;
     const int head = built.index;
 
-    // Stored sizes: a size 5 mm or more away from the built one is restored by a resize.
+    // Stored sizes: a size other than the built one is restored by a resize.
     {
         const scene::SceneObj &h = rec(m_scene, head);
         const std::optional<double> w = number(rs, QStringLiteral("Width")),

@@ -87,8 +87,8 @@ struct LoadSceneResult {
 };
 
 // Empties the scene and rebuilds it from the rows of order orderNr: cabinets through the maket
-// loader with their stored colours and handles, resized to the stored sizes when one differs by
-// 5 mm or more, mirrored, fronts recoloured, the head's article, price and notes restored; the
+// loader with their stored colours and handles, resized to the stored sizes when one differs
+// (whole millimetres), mirrored, fronts recoloured, the head's article, price and notes restored; the
 // room height, walls (finished and normalised) and podiums; room colours from the order row, or
 // from `defaults` where they are Null. A row that cannot be rebuilt is skipped or loaded as far as
 // it goes and reported; nothing is shown. A row that builds nothing (a kind not rebuilt yet, an

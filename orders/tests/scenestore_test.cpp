@@ -11,8 +11,10 @@
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
+#include "demoroom.h"
 #include "designcommands.h"
 #include "dhands.h"
+#include "dimensionlayout.h"
 #include "frontcolors.h"
 #include "frontrec.h"
 #include "handlerec.h"
@@ -24,7 +26,9 @@
 #include "scenestore.h"
 #include "settings.h"
 #include "startup.h"
+#include "turn.h"
 #include "utilities.h"
+#include "viewtransform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -146,6 +150,34 @@ std::vector<int> frontOffsets(const scene::Scene &s, int head)
         if (s.SceneObjs[size_t(i)].Kind == scene::KindFront && !s.SceneObjs[size_t(i)].Deleted)
             v.push_back(i - head);
     return v;
+}
+
+// The automatic dimensions of the plan and the elevations: every number with its place and every
+// tick, row by row.
+QString dimensions(const scene::Scene &s)
+{
+    QString out;
+    for (int view : {scene::ViewPlan, scene::ViewFront, scene::ViewLeft, scene::ViewRight})
+        for (const scene::DimRow &r : scene::DimensionLayout::build(s, scene::ViewTransform(view), false)) {
+            out += QStringLiteral("view %1 row %2:").arg(view).arg(r.row);
+            for (const scene::DimText &t : r.texts)
+                out += QStringLiteral(" %1@%2,%3").arg(t.text).arg(t.h).arg(t.v);
+            out += QStringLiteral("; ticks");
+            for (const QPointF &p : r.ticks)
+                out += QStringLiteral(" %1,%2").arg(p.x()).arg(p.y());
+            out += QLatin1Char('\n');
+        }
+    return out;
+}
+
+// Turns a cabinet as the plan's turn tool does: the cabinet selected whole, about its centre.
+void turnCabinet(scene::Scene &s, int head, int degrees)
+{
+    scene::SelectOnly(s, head);
+    scene::SelectRange(s, head, s.PartsEnd(head) - 1);
+    scene::RedefinePlanSelFrame(s);
+    scene::TurnSelection(s, degrees);
+    scene::DeselectAll(s);
 }
 
 void addOrderRow(qint64 nr, const QString &name)
@@ -467,24 +499,24 @@ private slots:
         QCOMPARE(snapshot(5), first);
     }
 
-    void resizeOnlyFromFiveMillimetres_data()
+    // A stored size other than the model's, by however little, comes back.
+    void storedSizesComeBack_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("delta");
-        QTest::addColumn<bool>("resized");
-        QTest::newRow("width +4") << "Width" << 4 << false;
-        QTest::newRow("width -4") << "Width" << -4 << false;
-        QTest::newRow("width +5") << "Width" << 5 << true;
-        QTest::newRow("width -5") << "Width" << -5 << true;
-        QTest::newRow("height +4") << "Height" << 4 << false;
-        QTest::newRow("height -20") << "Height" << -20 << true;
-        QTest::newRow("depth +5") << "Depth" << 5 << true;
+        QTest::newRow("width +1") << "Width" << 1;
+        QTest::newRow("width -4") << "Width" << -4;
+        QTest::newRow("width +5") << "Width" << 5;
+        QTest::newRow("width -5") << "Width" << -5;
+        QTest::newRow("height +2") << "Height" << 2;
+        QTest::newRow("height -20") << "Height" << -20;
+        QTest::newRow("depth +5") << "Depth" << 5;
+        QTest::newRow("unchanged") << "Depth" << 0;
     }
-    void resizeOnlyFromFiveMillimetres()
+    void storedSizesComeBack()
     {
         QFETCH(QString, field);
         QFETCH(int, delta);
-        QFETCH(bool, resized);
         addOrderRow(3, QStringLiteral("Петров"));
         const int head = place(scene(), demo::SuiteProvence, demo::Base800, 500, 500);
         QVERIFY(head >= 0);
@@ -503,7 +535,7 @@ private slots:
         const int after = field == QLatin1String("Width")    ? h.Width
                           : field == QLatin1String("Height") ? h.Height
                                                              : h.Depth;
-        QCOMPARE(after, resized ? before + delta : before);
+        QCOMPARE(after, before + delta);
         QCOMPARE(h.X, 500);
         QCOMPARE(h.Z, 500);
     }
@@ -805,6 +837,86 @@ private slots:
         QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
         for (int offset : expected)
             QCOMPARE(loaded.SceneObjs[size_t(offset)].Color == 0x1020F0, offset == recoloured);
+    }
+
+    // A stored and reopened kitchen measures as it did: every record's place, outlines and
+    // sketches, and the dimension chains of the plan and the elevations.
+    void reopenedKitchenMeasuresAsBefore_data()
+    {
+        QTest::addColumn<QString>("kitchen");
+        QTest::addColumn<bool>("sketches");
+        QTest::newRow("demo room") << "demo" << true;
+        QTest::newRow("L-shaped, turned, mirrored, resized") << "rich" << true;
+        QTest::newRow("resized by a few millimetres") << "few" << true;
+        // A cabinet mirrored before it was resized is rebuilt resized, then mirrored: its sketches
+        // list the same drawing in another order.
+        QTest::newRow("mirrored, turned and moved after resizing") << "edited" << false;
+    }
+    void reopenedKitchenMeasuresAsBefore()
+    {
+        QFETCH(QString, kitchen);
+        QFETCH(bool, sketches);
+        addOrderRow(15, QStringLiteral("Соколов"));
+        if (kitchen == QLatin1String("demo")) {
+            QString error;
+            QVERIFY2(geometry::BuildDemoRoom(scene(), &error), qPrintable(error));
+        } else if (kitchen == QLatin1String("rich")) {
+            buildRichDesign(scene());
+        } else if (kitchen == QLatin1String("edited")) {
+            scene().Walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+            scene::FinishRoom(scene(), true);
+            const int a = place(scene(), demo::SuiteModern, demo::Base600, 300, 300);
+            QVERIFY(scene::MirrorLeftRight(scene(), a, true));
+            QVERIFY(geometry::ChangeSize(scene(), a, 700, 820, 560).ok());
+            const int b = place(scene(), demo::SuiteProvence, demo::Base800, 1200, 300);
+            QVERIFY(geometry::ChangeSize(scene(), b, 900, 820, 560).ok());
+            QVERIFY(scene::MirrorLeftRight(scene(), b, true));
+            const int c = place(scene(), demo::SuiteModern, demo::Tall600, 2000, 300);
+            QVERIFY(
+                geometry::ChangeSize(scene(), c, 640, float(scene().SceneObjs[size_t(c)].Height), 560).ok());
+            turnCabinet(scene(), c, 90);
+            const int d = place(scene(), demo::SuiteProvence, demo::Wall600, 1000, 170, 0, 1400);
+            turnCabinet(scene(), d, 180);
+            QVERIFY(
+                geometry::ChangeSize(scene(), d, 720, float(scene().SceneObjs[size_t(d)].Height), 300).ok());
+            const int e = place(scene(), demo::SuiteModern, demo::CornerBase, 3400, 2400, 270);
+            QVERIFY(geometry::ChangeSize(scene(), e, 640, 820, 640).ok());
+            scene::PlaceObjectAt(scene(), e, 3350, -0, 2450);
+        } else {
+            scene().Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2500}, {3000, 2500, 0, 2500}, {0, 2500, 0, 0}};
+            scene::FinishRoom(scene(), true);
+            const int a = place(scene(), demo::SuiteModern, demo::Base600, 300, 300);
+            const int b = place(scene(), demo::SuiteModern, demo::Wall600, 300, 170, 0, 1400);
+            QVERIFY(geometry::ChangeSize(scene(), a, 602, 820, 560).ok());
+            QVERIFY(geometry::ChangeSize(scene(), b, 600, float(scene().SceneObjs[size_t(b)].Height) - 2,
+                                         float(scene().SceneObjs[size_t(b)].Depth))
+                        .ok());
+        }
+        scene::DeselectAll(scene());
+        QVERIFY(SaveScene(scene(), 15).ok);
+        scene::Scene loaded(&app::session());
+        const LoadSceneResult r = LoadScene(loaded, 15);
+        QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
+
+        const std::vector<int> a = liveRecords(scene()), b = liveRecords(loaded);
+        QCOMPARE(b.size(), a.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            const scene::SceneObj &x = scene().SceneObjs[size_t(a[k])], &y = loaded.SceneObjs[size_t(b[k])];
+            const QString what = QStringLiteral("record %1 (%2)").arg(k).arg(x.Name);
+            QVERIFY2(x.X == y.X && x.Y == y.Y && x.Z == y.Z, qPrintable(what + QStringLiteral(" position")));
+            QVERIFY2(x.Width == y.Width && x.Height == y.Height && x.Depth == y.Depth,
+                     qPrintable(what + QStringLiteral(" size")));
+            QVERIFY2(x.Quarter == y.Quarter && x.AngleRest == y.AngleRest,
+                     qPrintable(what + QStringLiteral(" turn")));
+            for (int v = 0; v < scene::ViewCount; ++v) {
+                QVERIFY2(x.Views[size_t(v)].Outline == y.Views[size_t(v)].Outline,
+                         qPrintable(what + QStringLiteral(" outline %1").arg(v)));
+                if (sketches)
+                    QVERIFY2(x.Views[size_t(v)] == y.Views[size_t(v)],
+                             qPrintable(what + QStringLiteral(" sketch %1").arg(v)));
+            }
+        }
+        QCOMPARE(dimensions(loaded), dimensions(scene()));
     }
 
     void nullRoomColoursComeFromDefaults()
