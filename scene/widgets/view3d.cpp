@@ -49,8 +49,20 @@ void View3d::ensureBuffers()
         m_picture.fill(Qt::white);
         m_back = QImage(sz, QImage::Format_RGB32);
         m_back.fill(Qt::white);
-        m_pictureIsBack = true;
+        m_overBack = QRect();
     }
+}
+
+void View3d::restoreBack()
+{
+    const QRect r = m_overBack & m_picture.rect();
+    m_overBack = QRect();
+    if (r.isEmpty()) return;
+    // Row by row, only the part drawn over: a drag repeats this on every mouse move.
+    const size_t bytes = size_t(r.width()) * sizeof(QRgb);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(m_picture.scanLine(y) + size_t(r.left()) * sizeof(QRgb),
+                    m_back.constScanLine(y) + size_t(r.left()) * sizeof(QRgb), bytes);
 }
 
 void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
@@ -60,17 +72,21 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     opt.isMain = m_isMain;
     opt.labelCache = &m_labels;
     if (onlySelected) {
-        // Plain copy of the background layer: cheaper than a painter blit and keeps m_picture's storage.
-        // Right after the background pass the picture is that layer already.
-        if (!m_pictureIsBack) std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
-        m_pictureIsBack = false;
+        // The selection is drawn over the background layer: what the last selection pass drew is put
+        // back from it first, and only that part and the new one are shown again.
+        const QRect before = m_overBack;
+        restoreBack();
+        QRect drawn;
+        opt.drawn = &drawn;
         QPainter p(&m_picture);
         ViewPainter(m_scene, p, m_view, opt).paint(ViewPass::OnlySelected);
         p.end();
-        update();
+        m_overBack = drawn & m_picture.rect();
+        const QRect changed = before | m_overBack;
+        if (!changed.isEmpty()) update(changed);
         return;
     }
-    m_pictureIsBack = false;
+    m_overBack = m_picture.rect();
     if (!onlyWalls) m_picture.fill(Qt::white);
     QPainter p(&m_picture);
     if (onlyWalls) {
@@ -83,7 +99,7 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     p.end();
     if (withoutSelected) {
         std::memcpy(m_back.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
-        m_pictureIsBack = true;
+        m_overBack = QRect();
     } else
         update();
 }
@@ -102,8 +118,8 @@ void View3d::ShowWalls()
 void View3d::ShowPodiums(bool onlyLast)
 {
     ensureBuffers();
-    m_pictureIsBack = false;
-    if (onlyLast) std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
+    if (onlyLast) restoreBack();
+    m_overBack = m_picture.rect();
     QPainter p(&m_picture);
     ViewPaintOptions opt;
     opt.isMain = m_isMain;
