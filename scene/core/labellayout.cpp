@@ -518,6 +518,13 @@ LabelFonts &LabelCache::fontsFor(float fontHeight, float fontWidth)
     return *m_fonts;
 }
 
+LabelFonts &LabelCache::dimensionFont(float fontHeight, float fontWidth)
+{
+    if (!m_dimensionFont || !m_dimensionFont->sameSize(fontHeight, fontWidth))
+        m_dimensionFont = std::make_unique<LabelFonts>(fontHeight, fontWidth);
+    return *m_dimensionFont;
+}
+
 bool LabelCache::sameView(const Scene &scene, const ViewTransform &view, float fontHeight, float fontWidth,
                           const QRectF &visible) const
 {
@@ -615,19 +622,27 @@ std::vector<PlacedLabel> LabelCache::selection(const Scene &scene, const ViewTra
     }
 
     // Outlines and handles of the records unchanged since the layout are taken from it, the others
-    // (the selection being moved) found again.
+    // (the selection being moved) found again. Parts other than handles stand in no label's way.
     const LabelLayout layout(scene, view, fontHeight, fontWidth);
     const bool reuse = sameView(scene, view, fontHeight, fontWidth, visible);
+    std::vector<signed char> unchanged(size_t(n), -1); // -1 not looked at yet
+    auto kept = [&](int i) {
+        signed char &u = unchanged[size_t(i)];
+        if (u < 0) u = reuse && recordUnchanged(i, scene.SceneObjs[size_t(i)]) ? 1 : 0;
+        return u == 1;
+    };
     LabelLayout::Obstacles obstacles;
     for (int i = 0; i < n; ++i) {
         const SceneObj &o = scene.SceneObjs[size_t(i)];
-        const bool kept =
-            reuse && recordUnchanged(i, o) &&
-            (o.Parent < 0 || o.Parent >= n || recordUnchanged(o.Parent, scene.SceneObjs[size_t(o.Parent)]));
-        const std::optional<QRectF> h = kept ? m_handles[size_t(i)] : layout.handleBoxOf(o);
-        if (h) obstacles.handles.emplace_back(i, *h);
-        if (o.Deleted || o.IsPart) continue;
-        const QRectF box = kept && m_outlines[size_t(i)] ? *m_outlines[size_t(i)] : layout.outlineOf(o);
+        if (o.IsPart) {
+            if (o.Kind != KindHandle) continue;
+            const bool same = kept(i) && (o.Parent < 0 || o.Parent >= n || kept(o.Parent));
+            const std::optional<QRectF> h = same ? m_handles[size_t(i)] : layout.handleBoxOf(o);
+            if (h) obstacles.handles.emplace_back(i, *h);
+            continue;
+        }
+        if (o.Deleted) continue;
+        const QRectF box = kept(i) && m_outlines[size_t(i)] ? *m_outlines[size_t(i)] : layout.outlineOf(o);
         if (visible.isNull() || box.intersects(visible)) obstacles.outlines.emplace_back(i, box);
     }
     return layout.place(order, visible, obstacles, fixed, fontsFor(fontHeight, fontWidth));

@@ -141,6 +141,9 @@ public:
     std::vector<PlacedLabel> selection(const Scene &scene, const ViewTransform &view, float fontHeight,
                                        float fontWidth, const QRectF &visible);
     void clear();
+    // The font of the dimension numbers at that size (cell height, average character width), with the
+    // widths of the numbers measured in it: made again only when the size changes.
+    LabelFonts &dimensionFont(float fontHeight, float fontWidth);
     // How many times the whole view was laid out.
     int layoutCount() const { return m_layoutCount; }
 
@@ -157,7 +160,7 @@ private:
     std::vector<PlacedLabel> m_labels;
     std::vector<LabelLayout::Taken> m_taken;                  // of m_labels
     std::vector<std::optional<QRectF>> m_outlines, m_handles; // per record, as the layout found them
-    std::unique_ptr<LabelFonts> m_fonts;
+    std::unique_ptr<LabelFonts> m_fonts, m_dimensionFont;
     int m_layoutCount = 0;
 };
 

@@ -359,7 +359,7 @@ void ViewPainter::touch(const QRectF &r, double margin)
         m_p.worldTransform().mapRect(r.normalized()).adjusted(-margin, -margin, margin, margin);
     const QRect px(QPoint(int(std::floor(onPicture.left())), int(std::floor(onPicture.top()))),
                    QPoint(int(std::ceil(onPicture.right())), int(std::ceil(onPicture.bottom()))));
-    *m_opt.drawn |= px;
+    m_opt.drawn->push_back(px);
 }
 
 void ViewPainter::drawDimensions(bool onlySelected)
@@ -378,9 +378,11 @@ void ViewPainter::drawDimensions(bool onlySelected)
         th = grown;
         off = std::max(off, double(th) + 1);
     }
-    const QFont font = gdiFont(th, tw);
-    const QFontMetricsF fm(font);
-    m_p.setFont(font);
+    // The view keeps the font and the widths of its numbers between redraws; a picture makes its own.
+    std::optional<LabelFonts> own;
+    LabelFonts &fonts = m_opt.labelCache ? m_opt.labelCache->dimensionFont(th, tw) : own.emplace(th, tw);
+    const QFontMetricsF &fm = fonts.metrics(0);
+    m_p.setFont(fonts.font(0));
     auto px = [&](double h, double v) { return m_view.toPixel(float(h), float(v)); };
     for (const DimRow &row : rows) {
         int win = row.row == 0 ? (onlySelected ? DimLowerSelColor : DimLowerColor)
@@ -397,7 +399,7 @@ void ViewPainter::drawDimensions(bool onlySelected)
         for (const QLineF &l : std::as_const(lines))
             touch(QRectF(l.p1(), l.p2()));
         for (const DimText &dt : row.texts) {
-            const double w = fm.horizontalAdvance(dt.text);
+            const double w = fonts.width(0, dt.text);
             const QPointF c = px(dt.h, dt.v);
             if (!dt.vertical) {
                 m_p.drawText(QPointF(c.x() - w / 2, c.y() - off + fm.ascent()), dt.text);

@@ -29,9 +29,10 @@ struct ViewPaintOptions {
     // there (laid out again only when something changed), the OnlySelected pass places the selection's
     // labels clear of them without laying out the rest again.
     LabelCache *labelCache = nullptr;
-    // When given, grows to hold every pixel the pass draws on (the selection pass: what to restore from
-    // the background layer before the next one).
-    QRect *drawn = nullptr;
+    // When given, gets rectangles that together hold every pixel the pass draws on (the selection
+    // pass: what to put back from the background layer before the next one). A long dimension line is
+    // a thin rectangle of its own, not part of one box around everything.
+    std::vector<QRect> *drawn = nullptr;
 };
 
 // What one ShowPic call draws.

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QToolTip>
 #include <cstring>
 
@@ -49,20 +50,25 @@ void View3d::ensureBuffers()
         m_picture.fill(Qt::white);
         m_back = QImage(sz, QImage::Format_RGB32);
         m_back.fill(Qt::white);
-        m_overBack = QRect();
+        m_overBack.clear();
     }
 }
 
 void View3d::restoreBack()
 {
-    const QRect r = m_overBack & m_picture.rect();
-    m_overBack = QRect();
-    if (r.isEmpty()) return;
-    // Row by row, only the part drawn over: a drag repeats this on every mouse move.
-    const size_t bytes = size_t(r.width()) * sizeof(QRgb);
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(m_picture.scanLine(y) + size_t(r.left()) * sizeof(QRgb),
-                    m_back.constScanLine(y) + size_t(r.left()) * sizeof(QRgb), bytes);
+    // Part by part, only what was drawn over: a drag repeats this on every mouse move.
+    const QRect all = m_picture.rect();
+    for (const QRect &drawn : m_overBack) {
+        const QRect r = drawn & all;
+        if (r.isEmpty()) continue;
+        const size_t bytes = size_t(r.width()) * sizeof(QRgb), from = size_t(r.left()) * sizeof(QRgb);
+        uchar *to = m_picture.bits();
+        const uchar *back = m_back.constBits();
+        const qsizetype stride = m_picture.bytesPerLine();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(to + y * stride + from, back + y * stride + from, bytes);
+    }
+    m_overBack.clear();
 }
 
 void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
@@ -73,20 +79,21 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     opt.labelCache = &m_labels;
     if (onlySelected) {
         // The selection is drawn over the background layer: what the last selection pass drew is put
-        // back from it first, and only that part and the new one are shown again.
-        const QRect before = m_overBack;
+        // back from it first, and only that and what is drawn now are shown again.
+        QRegion changed;
+        for (const QRect &r : std::as_const(m_overBack))
+            changed += r;
         restoreBack();
-        QRect drawn;
-        opt.drawn = &drawn;
+        opt.drawn = &m_overBack;
         QPainter p(&m_picture);
         ViewPainter(m_scene, p, m_view, opt).paint(ViewPass::OnlySelected);
         p.end();
-        m_overBack = drawn & m_picture.rect();
-        const QRect changed = before | m_overBack;
+        for (const QRect &r : std::as_const(m_overBack))
+            changed += r;
         if (!changed.isEmpty()) update(changed);
         return;
     }
-    m_overBack = m_picture.rect();
+    overBackAll();
     if (!onlyWalls) m_picture.fill(Qt::white);
     QPainter p(&m_picture);
     if (onlyWalls) {
@@ -99,7 +106,7 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     p.end();
     if (withoutSelected) {
         std::memcpy(m_back.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
-        m_overBack = QRect();
+        m_overBack.clear();
     } else
         update();
 }
@@ -119,7 +126,7 @@ void View3d::ShowPodiums(bool onlyLast)
 {
     ensureBuffers();
     if (onlyLast) restoreBack();
-    m_overBack = m_picture.rect();
+    overBackAll();
     QPainter p(&m_picture);
     ViewPaintOptions opt;
     opt.isMain = m_isMain;

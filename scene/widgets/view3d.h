@@ -107,8 +107,9 @@ private:
     QImage m_picture;
     QImage m_back;
     bool m_isMain = true;
-    // Where the picture may differ from the background layer (empty: it holds exactly that layer).
-    QRect m_overBack;
+    // Where the picture may differ from the background layer (none: it holds exactly that layer).
+    std::vector<QRect> m_overBack;
+    void overBackAll() { m_overBack.assign(1, QRect(QPoint(0, 0), m_picture.size())); }
     Interaction m_interaction;
 };
 
