@@ -96,10 +96,14 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
             p.setProcessEnvironment(env);
-            if (limit > 0) LimitChildFileSize(p, rlim_t(limit));
-            p.start(QStringLiteral(ZOLVIK_PROGRAM), {"--base", m_base.path(), "--report", "1", path});
+            const QStringList args{"--base", m_base.path(), "--report", "1", path};
+            if (limit > 0)
+                StartWithFileSizeLimit(p, QStringLiteral(ZOLVIK_PROGRAM), args, limit / 1024);
+            else
+                p.start(QStringLiteral(ZOLVIK_PROGRAM), args);
             if (!p.waitForFinished(120000)) p.kill();
-            return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+            return std::pair{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                             QString::fromUtf8(p.readAllStandardError())};
         };
         QCOMPARE(report(0).first, 0);
         const qint64 xlsxSize = QFileInfo(path).size(), pdfSize = QFileInfo(pdf).size();
@@ -109,7 +113,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write("previous");
         }
-        const auto [status, err] = report(xlsxSize + 1024);
+        const auto [status, err] = report(xlsxSize + 2048);
         QCOMPARE(status, 1);
         QVERIFY2(err.contains("1.pdf"), qPrintable(err));
         for (const QString &f : {path, pdf}) {

@@ -41,7 +41,7 @@ constexpr int kPictureRow = 5; // 0-based row the frame starts in
 constexpr int kNoteCol = 7;    // "Примечание"
 // Column widths of the section sheets, in characters: №, name (two columns), quantity, unit, price,
 // amount, note.
-constexpr double kColumnWidth[8] = {5, 14, 46, 10, 7, 13, 13, 30};
+constexpr double kColumnWidth[8] = {5, 12, 40, 9, 6, 11, 12, 26};
 // Column widths of the picture sheets' header: the showroom, the customer, the date.
 constexpr double kPictureColumnWidth[5] = {34, 2, 34, 2, 14};
 constexpr double kRowPt = 15; // a row of the default font
@@ -115,6 +115,8 @@ CellFormat fmt(bool bold = false, bool italic = false, const QString &number = {
                HAlign align = HAlign::General)
 {
     CellFormat f;
+    // Cells of a row that grows for a wrapped name or note start at its top, beside the name.
+    f.valign = VAlign::Top;
     f.bold = bold;
     f.italic = italic;
     f.numberFormat = number;

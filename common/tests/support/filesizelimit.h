@@ -2,9 +2,10 @@
 // A disk that fills up, without mounting anything: while a FileSizeLimit lives, no file of this
 // process can grow beyond the given size (RLIMIT_FSIZE); a write past it fails as on a full disk
 // (EFBIG instead of ENOSPC), at the same place in the code. The signal the limit raises is ignored
-// so that the write returns its error. ChildFileSizeLimit does the same for a started program.
+// so that the write returns its error. StartWithFileSizeLimit does the same for a started program.
 
 #include <QProcess>
+#include <QStringList>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -35,14 +36,14 @@ private:
     bool m_ok = false;
 };
 
-// Starts the program of p with its files limited to bytes.
-inline void LimitChildFileSize(QProcess &p, rlim_t bytes)
+// Starts program with its files limited to kilobytes KB, through bash: "trap '' XFSZ" leaves the
+// signal ignored for the program, "ulimit -f" sets the limit it inherits.
+inline void StartWithFileSizeLimit(QProcess &p, const QString &program, const QStringList &args,
+                                   qint64 kilobytes)
 {
-    p.setChildProcessModifier([bytes] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l{};
-        getrlimit(RLIMIT_FSIZE, &l);
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    });
+    p.start(QStringLiteral("bash"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$@\"").arg(kilobytes),
+                        QStringLiteral("limited"), program} +
+                args);
 }
