@@ -34,7 +34,34 @@ bool syncToDisk(int fd, QString *why)
 
 } // namespace
 
+// Passes every write on to the file and remembers when one stored less than it was given.
+class WholeFile::Checked : public QIODevice
+{
+public:
+    explicit Checked(QSaveFile &file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    bool shortWrite = false;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        const qint64 n = m_file.write(data, len);
+        if (n != len) shortWrite = true;
+        return n;
+    }
+
+private:
+    QSaveFile &m_file;
+};
+
 WholeFile::WholeFile(const QString &path) : m_path(path), m_file(path) {}
+
+QIODevice &WholeFile::device()
+{
+    if (!m_checked) m_checked = std::make_unique<Checked>(m_file);
+    return *m_checked;
+}
 
 WholeFile::~WholeFile()
 {
@@ -77,6 +104,11 @@ bool WholeFile::finish(QString *error)
 {
     if (m_finished) return true;
     if (m_failed || !m_file.isOpen()) return fail(QStringLiteral("запись прервана"), error);
+    if (m_checked && m_checked->shortWrite)
+        return fail(m_file.errorString().isEmpty() || m_file.error() == QFileDevice::NoError
+                        ? QStringLiteral("записаны не все данные (нет места на диске?)")
+                        : m_file.errorString(),
+                    error);
     // The last buffered bytes are written here, where their failure can still be seen.
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError) return fail(m_file.errorString(), error);
     QString why;

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <initializer_list>
+#include <memory>
 
 namespace app
 {
@@ -26,8 +27,9 @@ public:
     const QString &path() const { return m_path; }
     // Opens the temporary file; false with the reason (the folder is missing or not writable).
     bool open(QString *error = nullptr);
-    // The device to write into (for writers that take a QIODevice).
-    QIODevice &device() { return m_file; }
+    // The device to write into (for writers that take a QIODevice and do not look at what a write
+    // returns): a write that stores less than it was given makes finish() fail.
+    QIODevice &device();
     // Writes all of data; false (and the file is given up) when not all of it was written.
     bool write(const QByteArray &data, QString *error = nullptr);
     // Puts the written data on the disk and checks every write; after a true answer commit() has
@@ -41,8 +43,10 @@ public:
 private:
     bool fail(const QString &why, QString *error);
 
+    class Checked;
     QString m_path;
     QSaveFile m_file;
+    std::unique_ptr<Checked> m_checked;
     bool m_finished = false;
     bool m_failed = false;
 };

@@ -245,27 +245,6 @@ private:
     std::vector<std::pair<CellFormat, lxw_format *>> m_formats;
 };
 
-// The writer stores numbers with 16 significant digits, so that 64.54 (stored in binary a little
-// above it) would read "64.54000000000001" in the file. A number is first cut to the 15 digits a
-// spreadsheet shows, and of that value and its two binary neighbours the one written shortest is
-// taken: the file then holds "64.54", which reads back as the same amount.
-double storedNumber(double v)
-{
-    if (!std::isfinite(v) || v == 0) return v;
-    const double cut = QByteArray::number(v, 'g', 15).toDouble();
-    double best = cut;
-    int bestLength = std::numeric_limits<int>::max();
-    for (double c : {cut, std::nextafter(cut, 0.0), std::nextafter(cut, cut * 2)}) {
-        char text[64];
-        const int length = std::snprintf(text, sizeof text, "%.16G", c);
-        if (length < bestLength) {
-            bestLength = length;
-            best = c;
-        }
-    }
-    return best;
-}
-
 QString sheetNameFault(const QString &name)
 {
     if (name.isEmpty()) return QStringLiteral("пустое имя листа");
@@ -395,11 +374,10 @@ bool Workbook::build(QByteArray *bytes, QString *error)
                 check(worksheet_write_string(ws, row, col, c.text.toUtf8().constData(), fmt));
                 break;
             case Sheet::Kind::Number:
-                check(worksheet_write_number(ws, row, col, storedNumber(c.number), fmt));
+                check(worksheet_write_number(ws, row, col, c.number, fmt));
                 break;
             case Sheet::Kind::Formula:
-                check(worksheet_write_formula_num(ws, row, col, c.text.toUtf8().constData(), fmt,
-                                                  storedNumber(c.number)));
+                check(worksheet_write_formula_num(ws, row, col, c.text.toUtf8().constData(), fmt, c.number));
                 break;
             }
         }

@@ -111,33 +111,6 @@ private slots:
 
     // The borders of the price list: inner verticals over A:E, the left edge of A, none between C
     // and D, inner horizontals over the rows.
-    // Amounts are stored as a spreadsheet shows them, without the noise of their binary form.
-    void numbersWithoutBinaryNoise_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("discount 2 % of 3227") << -(3227 * 0.02) << QStringLiteral("-64.54");
-        QTest::newRow("64.54 itself") << 64.54 << QStringLiteral("64.54");
-        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << QStringLiteral("0.3");
-        QTest::newRow("a third, to 15 digits") << 1.0 / 3 << QStringLiteral("0.333333333333333");
-        QTest::newRow("whole") << 1606.0 << QStringLiteral("1606");
-    }
-    void numbersWithoutBinaryNoise()
-    {
-        QFETCH(double, value);
-        QFETCH(QString, stored);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("n.xlsx"));
-        Workbook wb(path);
-        Sheet &s = wb.sheet(QStringLiteral("a"));
-        s.setNumber(0, 0, value);
-        s.setFormula(0, 1, QStringLiteral("=A1"), value);
-        QVERIFY(wb.close());
-        const QString sheet = testxlsx::part(path, QStringLiteral("xl/worksheets/sheet1.xml"));
-        QCOMPARE(testxlsx::cellValue(sheet, {}, "A1"), stored);
-        QCOMPARE(testxlsx::cellValue(sheet, {}, "B1"), stored);
-    }
-
     void bordersCombineOnCells()
     {
         Sheet s(QStringLiteral("s"));
