@@ -4,7 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 pkgs=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
       libgl-dev libgl1-mesa-dri libglx-mesa0 libassimp-dev libxlsxwriter-dev libbenchmark-dev
-      qt6-translations-l10n clang-format xvfb xauth xdotool imagemagick fonts-dejavu-core xdg-utils unzip)
+      qt6-translations-l10n clang-format xvfb xauth xdotool imagemagick fonts-dejavu-core xdg-utils unzip
+      poppler-utils libreoffice-calc-nogui)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,10 +4,13 @@
 
 #include "democatalogue.h"
 #include "demodata.h"
+#include "filesizelimit.h"
 #include "startup.h"
 #include "xlsxfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -80,6 +83,45 @@ private slots:
         QFile pdf(QString(path).replace(".xlsx", ".pdf"));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(4) == "%PDF");
+    }
+
+    // A disk that fills up while the PDF is written: exit status 1 with the reason, and the
+    // previous workbook and PDF both stay as they were (neither is replaced alone).
+    void fullDiskReplacesNeither()
+    {
+        QTemporaryDir outDir;
+        const QString path = outDir.filePath("1.xlsx"), pdf = outDir.filePath("1.pdf");
+        auto report = [&](qint64 limit) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            p.setProcessEnvironment(env);
+            const QStringList args{"--base", m_base.path(), "--report", "1", path};
+            if (limit > 0)
+                StartWithFileSizeLimit(p, QStringLiteral(ZOLVIK_PROGRAM), args, limit / 1024);
+            else
+                p.start(QStringLiteral(ZOLVIK_PROGRAM), args);
+            if (!p.waitForFinished(120000)) p.kill();
+            return std::pair{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                             QString::fromUtf8(p.readAllStandardError())};
+        };
+        QCOMPARE(report(0).first, 0);
+        const qint64 xlsxSize = QFileInfo(path).size(), pdfSize = QFileInfo(pdf).size();
+        QVERIFY2(pdfSize > xlsxSize + 4096, "the test wants a PDF larger than the workbook");
+        for (const QString &f : {path, pdf}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("previous");
+        }
+        const auto [status, err] = report(xlsxSize + 2048);
+        QCOMPARE(status, 1);
+        QVERIFY2(err.contains("1.pdf"), qPrintable(err));
+        for (const QString &f : {path, pdf}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("previous"));
+        }
+        QCOMPARE(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"1.pdf", "1.xlsx"}));
     }
 };
 

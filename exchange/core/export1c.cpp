@@ -4,9 +4,9 @@
 #include "preface.h"
 #include "progress.h"
 #include "utilities.h"
+#include "wholefile.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -333,29 +333,18 @@ Export1CResult exportWith(db::Database &database, const std::vector<qint32> &ord
             return result;
         }
 
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly)) {
-            result.error =
-                QStringLiteral("Не удаётся записать файл «%1»: %2").arg(fileName, file.errorString());
-            return result;
-        }
+        // Written whole or not at all: a full disk is an error, never an empty or cut file.
+        app::WholeFile file(fileName);
+        if (!file.open(&result.error)) return result;
         for (size_t i = 0; i < nrs.size(); ++i) {
             if (progress) progress(double(i) / double(nrs.size() + 1));
             if (orders[i]->eof()) continue;
             const QString text = w.block(*orders[i], nrs[i]);
             if (text.isEmpty()) continue;
-            const QByteArray bytes = ToCp1251(text, &result.replacedChars);
-            if (file.write(bytes) != bytes.size()) {
-                result.error =
-                    QStringLiteral("Не удаётся записать файл «%1»: %2").arg(fileName, file.errorString());
-                return result; // the temporary file goes with the QSaveFile
-            }
+            if (!file.write(ToCp1251(text, &result.replacedChars), &result.error))
+                return result; // the temporary file goes with the WholeFile
         }
-        if (!file.commit()) {
-            result.error =
-                QStringLiteral("Не удаётся записать файл «%1»: %2").arg(fileName, file.errorString());
-            return result;
-        }
+        if (!file.commit(&result.error)) return result;
         result.ok = true;
     } catch (const std::exception &e) {
         result.error = QString::fromUtf8(e.what());

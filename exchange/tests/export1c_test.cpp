@@ -4,6 +4,7 @@
 #include "database.h"
 #include "demodata.h"
 #include "export1c.h"
+#include "filesizelimit.h"
 #include "preface.h"
 #include "settings.h"
 #include "startup.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "exportorders.h"
 
@@ -210,6 +212,8 @@ private slots:
                                         << "Не удаётся записать файл";
         QTest::newRow("name is a folder") << "dir"
                                           << "Не удаётся записать файл";
+        QTest::newRow("disk full") << "full"
+                                   << "Не удаётся записать файл";
         QTest::newRow("items table unreadable") << "table"
                                                 << "OrderItem";
         QTest::newRow("unknown order when all are required") << "unknown"
@@ -230,7 +234,11 @@ private slots:
         if (fault == "table") database().execute("drop table OrderItem");
         if (fault == "unknown") nrs.push_back(999);
         if (fault == "nolist") nrs.clear();
+        // The blocks fit into the write buffer: only the last flush meets the full disk.
+        std::optional<FileSizeLimit> full;
+        if (fault == "full") full.emplace(64);
         const Export1CResult r = Export1C(database(), nrs, fault == "noname" ? QString() : out, true);
+        full.reset();
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(message), qPrintable(r.error));
         if (fault == "dir")

@@ -437,12 +437,17 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
         const std::optional<MaterialColor> m = t.winner();
         return m ? materialName(*m) : QString();
     };
+    // A row only for what the order has: the suite's text alone would describe a cornice, a plinth,
+    // shelves or a worktop the customer does not buy.
+    auto described = [](const QString &material, const QString &separator, const QString &text) {
+        return material.isEmpty() ? QString() : joined(material, separator, text);
+    };
     const QString top = named(topPlinth);
-    d.topPlinth = joined(top, QStringLiteral("\n"), texts.topPlinth);
-    d.middlePlinth = joined(top, QStringLiteral(", "), texts.middlePlinth);
-    d.bottomPlinth = joined(named(bottomPlinth), QStringLiteral(", "), texts.bottomPlinth);
-    d.shelves = joined(named(shelves), QStringLiteral(", "), texts.shelf);
-    d.worktop = joined(named(worktop), QStringLiteral(", "), texts.tableDesk);
+    d.topPlinth = described(top, QStringLiteral("\n"), texts.topPlinth);
+    d.middlePlinth = described(top, QStringLiteral(", "), texts.middlePlinth);
+    d.bottomPlinth = described(named(bottomPlinth), QStringLiteral(", "), texts.bottomPlinth);
+    d.shelves = described(named(shelves), QStringLiteral(", "), texts.shelf);
+    d.worktop = described(named(worktop), QStringLiteral(", "), texts.tableDesk);
 
     d.runs = CabinetRuns(scene);
 

@@ -278,6 +278,16 @@ bool WritePriceList(db::Database &db, const PricePrintRequest &request, const QS
         sheet.setBorders({2, 2, last, 3}, EdgeInsideVertical, BorderStyle::None);
         sheet.setBorders({1, 0, last + 1, 3}, EdgeInsideHorizontal);
     }
+    // Printed one page wide on A4, the list's name (and group) at the top of every page.
+    PageSetup page;
+    page.fitWidth = 1;
+    page.repeatFirstRow = 0;
+    page.repeatLastRow = 1;
+    page.printArea = {0, 0, std::max(last, 1), 4};
+    page.footer = QStringLiteral("&L") +
+                  FooterText(QStringLiteral("Прайс-лист ") + quote + listName + quote) +
+                  QStringLiteral("&RСтраница &P из &N");
+    sheet.setPageSetup(page);
     return book.close(error);
 }
 

@@ -11,18 +11,20 @@
 #include "utilities.h"
 #include "viewpicture.h"
 #include "viewtransform.h"
+#include "wholefile.h"
 #include "workbook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace orders
@@ -36,10 +38,24 @@ constexpr int kFirstLineRow[3] = {24, 10, 10}; // 1-based, as the sheets number 
 // The picture frame: 712 x 484 points at 5 points from the sheet's corner below the header.
 constexpr double kFrameWidthPt = 712, kFrameHeightPt = 484;
 constexpr int kPictureRow = 5; // 0-based row the frame starts in
+constexpr int kNoteCol = 7;    // "Примечание"
+// Column widths of the section sheets, in characters: №, name (two columns), quantity, unit, price,
+// amount, note.
+constexpr double kColumnWidth[8] = {5, 12, 40, 9, 6, 11, 12, 26};
+// Column widths of the picture sheets' header: the showroom, the customer, the date.
+constexpr double kPictureColumnWidth[5] = {34, 2, 34, 2, 14};
+constexpr double kRowPt = 15; // a row of the default font
 
 double round2(double v)
 {
     return std::round(v * 100.0) / 100.0;
+}
+
+// An amount as a cell stores it: whole cents, so that a sum like 64.54000000000001 is not kept
+// with its binary noise.
+double cents(double v)
+{
+    return double(app::RoundHalfEven(v * 100.0)) / 100.0;
 }
 
 QString dateText(const QDate &d)
@@ -62,6 +78,16 @@ QString unitText(int unit)
 {
     const QString name = app::UnitName(unit);
     return name.isEmpty() ? QStringLiteral("шт") : name;
+}
+
+QString orderNumber(const OrderHeader &h)
+{
+    return QString::number(h.num > 0 ? h.num : h.nr);
+}
+
+QString specTitle(const OrderHeader &h)
+{
+    return QStringLiteral("Спецификация № %1 от %2").arg(orderNumber(h), dateText(h.dat));
 }
 
 // The discount row's text: "Скидка " + the choice's name and rate, or the deleted discount's.
@@ -89,6 +115,8 @@ CellFormat fmt(bool bold = false, bool italic = false, const QString &number = {
                HAlign align = HAlign::General)
 {
     CellFormat f;
+    // Cells of a row that grows for a wrapped name or note start at its top, beside the name.
+    f.valign = VAlign::Top;
     f.bold = bold;
     f.italic = italic;
     f.numberFormat = number;
@@ -96,32 +124,129 @@ CellFormat fmt(bool bold = false, bool italic = false, const QString &number = {
     return f;
 }
 
-void header(Sheet &sh, const SpecificationInput &in)
+CellFormat wrapped(CellFormat f = {}, VAlign v = VAlign::Top)
+{
+    f.wrap = true;
+    f.valign = v;
+    return f;
+}
+
+// The lines a wrapped text takes in a cell `width` characters wide (a little less is counted, as
+// letters are wider than the digits the width is measured in).
+int textLines(const QString &text, double width)
+{
+    const int perLine = std::max(1, int(width * 0.9));
+    int lines = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        int line = 0, count = 1;
+        for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const int len = int(word.size());
+            if (line > 0 && line + 1 + len > perLine) {
+                ++count;
+                line = 0;
+            }
+            line += (line > 0 ? 1 : 0) + len;
+            while (line > perLine) { // a word longer than the cell is broken
+                ++count;
+                line -= perLine;
+            }
+        }
+        lines += count;
+    }
+    return std::max(1, lines);
+}
+
+double widthOf(int firstCol, int lastCol)
+{
+    double w = 0;
+    for (int c = firstCol; c <= lastCol && c < 8; ++c)
+        w += kColumnWidth[c];
+    return w;
+}
+
+// A row high enough for the wrapped texts of its cells: (text, width in characters) pairs.
+void fitRow(Sheet &sh, int row, std::initializer_list<std::pair<QString, double>> cells)
+{
+    int lines = 1;
+    for (const auto &[text, width] : cells)
+        lines = std::max(lines, textLines(text, width));
+    if (lines > 1) sh.setRowHeight(row, kRowPt * lines);
+}
+
+PageSetup pageSetup(const OrderHeader &h, bool landscape)
+{
+    PageSetup p;
+    p.landscape = landscape;
+    p.footer = QStringLiteral("&L") + FooterText(specTitle(h)) + QStringLiteral("&RСтраница &P из &N");
+    return p;
+}
+
+void header(Sheet &sh, const SpecificationInput &in, int lastCol)
 {
     const OrderHeader &h = in.header;
     CellFormat title = fmt(true);
     title.fontSize = 14;
+    // The header's texts run over the width of the table, so that the next cell cannot cut them.
     sh.setText(0, 0, in.props[0], title);
-    sh.setText(2, 0, in.props[2].isEmpty() ? in.props[1] : in.props[1] + QStringLiteral(", ") + in.props[2]);
-    sh.setText(3, 1,
-               QStringLiteral("Спецификация № %1 от %2").arg(h.num > 0 ? h.num : h.nr).arg(dateText(h.dat)),
-               fmt(true));
-    sh.setText(3, 4, QStringLiteral("Дата поставки ") + dateText(h.deliveryDate));
-    sh.setText(3, 6, QStringLiteral("Составил: ") + in.designerName);
+    sh.merge({0, 0, 0, lastCol});
+    sh.setRowHeight(0, 19);
+    const QString address =
+        in.props[2].isEmpty() ? in.props[1] : in.props[1] + QStringLiteral(", ") + in.props[2];
+    sh.setText(2, 0, address, wrapped({}, VAlign::Bottom));
+    sh.merge({2, 0, 2, lastCol});
+    fitRow(sh, 2, {{address, widthOf(0, lastCol)}});
+    const QString delivery = QStringLiteral("Дата поставки ") + dateText(h.deliveryDate);
+    const QString designer = QStringLiteral("Составил: ") + in.designerName;
+    sh.setText(3, 1, specTitle(h), wrapped(fmt(true)));
+    sh.merge({3, 1, 3, 3});
+    sh.setText(3, 4, delivery, wrapped());
+    sh.merge({3, 4, 3, 5});
+    sh.setText(3, 6, designer, wrapped());
+    if (lastCol > 6) sh.merge({3, 6, 3, lastCol});
+    fitRow(sh, 3,
+           {{specTitle(h), widthOf(1, 3)}, {delivery, widthOf(4, 5)}, {designer, widthOf(6, lastCol)}});
     const QString labels[3] = {QStringLiteral("Заказчик:"), QStringLiteral("Адрес:"),
                                QStringLiteral("Телефон:")};
     const QString values[3] = {h.name, h.addr, h.phone};
     for (int i = 0; i < 3; ++i) {
         sh.setText(4 + i, 1, labels[i]);
-        sh.setText(4 + i, 2, values[i]);
+        sh.setText(4 + i, 2, values[i], wrapped({}, VAlign::Bottom));
+        sh.merge({4 + i, 2, 4 + i, lastCol});
+        fitRow(sh, 4 + i, {{values[i], widthOf(2, lastCol)}});
     }
-    sh.setColumnWidth(0, 0, 5);
-    sh.setColumnWidth(1, 1, 14);
-    sh.setColumnWidth(2, 2, 46);
-    sh.setColumnWidth(3, 3, 10);
-    sh.setColumnWidth(4, 4, 7);
-    sh.setColumnWidth(5, 6, 13);
-    sh.setColumnWidth(7, 7, 30);
+    for (int c = 0; c <= lastCol; ++c)
+        sh.setColumnWidth(c, c, kColumnWidth[c]);
+}
+
+// The kitchen's description on the furniture sheet: b9 the title, c11..c21 the rows; a plinth,
+// shelf or worktop row the order has nothing for is hidden.
+void kitchenRows(Sheet &sh, const KitchenDescription &d, int lastCol)
+{
+    sh.setText(8, 1, d.title, fmt(true));
+    const std::pair<const char *, QString> rows[] = {{"Фасады", d.fronts},
+                                                     {"Корпус", d.carcass},
+                                                     {"Стекло", d.glass},
+                                                     {"Ручки", d.handles},
+                                                     {"Высота цоколя", d.plinthHeight},
+                                                     {"Карниз", d.topPlinth},
+                                                     {"Средний карниз", d.middlePlinth},
+                                                     {"Цоколь", d.bottomPlinth},
+                                                     {"Полки", d.shelves},
+                                                     {"Столешница", d.worktop},
+                                                     {"Размеры", d.runs}};
+    for (int i = 0; i < 11; ++i) {
+        const int r = 10 + i; // c11..c21
+        sh.setText(r, 1, QString::fromUtf8(rows[i].first), wrapped());
+        sh.setText(r, 2, rows[i].second, wrapped());
+        sh.merge({r, 2, r, lastCol});
+        fitRow(sh, r, {{rows[i].second, widthOf(2, lastCol)}});
+        if (i >= 5 && i <= 9 && rows[i].second.isEmpty()) sh.hideRow(r);
+    }
+}
+
+bool hasNotes(const std::vector<QString> &notes)
+{
+    return std::any_of(notes.begin(), notes.end(), [](const QString &n) { return !n.isEmpty(); });
 }
 
 // One section's sheet: the header, the lines from the first line row, the totals.
@@ -129,10 +254,12 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
 {
     const SectionLines &sec = in.lines.section(s);
     Sheet &sh = book.sheet(QString::fromUtf8(kSectionSheets[s - 1]));
-    header(sh, in);
+    const std::vector<QString> &lineNotes = in.lineNotes[size_t(s - 1)];
+    const bool notes = hasNotes(lineNotes);
+    const int lastCol = notes ? kNoteCol : 6;
+    header(sh, in, lastCol);
+    if (s == 1 && !in.kitchen.empty()) kitchenRows(sh, in.kitchen, lastCol);
     const int first = kFirstLineRow[s - 1] - 1; // 0-based
-    const bool notes = s == 1 && !in.lineNotes.empty();
-    const int lastCol = notes ? 7 : 6;
     // Column headings above the lines.
     const int head = first - 1;
     const QString headings[8] = {
@@ -154,15 +281,18 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
         total += f.amount;
         const bool special = s == 1 && l.Special;
         const bool foreign = l.CurrencyType != CurrencyDollar;
+        const QString name = special ? l.Name + QStringLiteral(" (спецзаказ)") : l.Name;
+        const QString note = i < int(lineNotes.size()) ? lineNotes[size_t(i)] : QString();
         sh.setNumber(r, 0, i + 1, fmt(false, false, {}, HAlign::Center));
-        sh.setText(r, 1, special ? l.Name + QStringLiteral(" (спецзаказ)") : l.Name);
+        sh.setText(r, 1, name, wrapped());
         sh.merge({r, 1, r, 2});
         sh.setNumber(r, 3, double(l.Qty), fmt(false, false, s == 2 ? QString() : QStringLiteral("0.000")));
         sh.setText(r, 4, unitText(l.Unit), fmt(false, false, {}, s == 2 ? HAlign::General : HAlign::Center));
         const CellFormat money = fmt(special, foreign, s == 2 ? QString() : QStringLiteral("0.00"));
         if (l.Qty != 0) sh.setNumber(r, 5, f.unitPrice, money);
-        sh.setFormula(r, 6, QStringLiteral("=D%1*F%1").arg(r + 1), f.amount, money);
-        if (notes && i < int(in.lineNotes.size())) sh.setText(r, 7, in.lineNotes[size_t(i)]);
+        sh.setFormula(r, 6, QStringLiteral("=D%1*F%1").arg(r + 1), cents(f.amount), money);
+        if (notes) sh.setText(r, kNoteCol, note, wrapped());
+        fitRow(sh, r, {{name, widthOf(1, 2)}, {notes ? note : QString(), kColumnWidth[kNoteCol]}});
         sh.setBorders({r, 0, r, lastCol}, EdgeLeft | EdgeRight | EdgeInsideVertical);
     }
     if (n > 0) sh.setBorders({first + n - 1, 0, first + n - 1, lastCol}, EdgeBottom);
@@ -173,41 +303,63 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
     if (sec.DisSum != 0) {
         sh.setText(row, 0, QStringLiteral("Итого"), fmt(true));
         sh.merge({row, 0, row, 5});
-        sh.setFormula(row, 6, sum, total, fmt(true, false, QStringLiteral("0.00")));
+        sh.setFormula(row, 6, sum, cents(total), fmt(true, false, QStringLiteral("0.00")));
         sh.setText(row + 1, 0, discountText(sec, s));
         sh.merge({row + 1, 0, row + 1, 5});
-        sh.setNumber(row + 1, 6, -sec.DisSum, fmt(false, false, QStringLiteral("0.00")));
+        sh.setNumber(row + 1, 6, cents(-sec.DisSum), fmt(false, false, QStringLiteral("0.00")));
         sh.setText(row + 2, 0, QStringLiteral("Всего"), fmt(true));
         sh.merge({row + 2, 0, row + 2, 5});
-        sh.setFormula(row + 2, 6, QStringLiteral("=G%1+G%2").arg(row + 1).arg(row + 2), total - sec.DisSum,
-                      fmt(true, false, QStringLiteral("0.00")));
+        sh.setFormula(row + 2, 6, QStringLiteral("=G%1+G%2").arg(row + 1).arg(row + 2),
+                      cents(total - sec.DisSum), fmt(true, false, QStringLiteral("0.00")));
         sh.setBorders({row, 0, row + 2, 6}, EdgeAll);
         row += 3;
     } else {
         sh.setText(row, 0, QStringLiteral("Итого"), fmt(true));
         sh.merge({row, 0, row, 5});
-        sh.setFormula(row, 6, sum, total, fmt(true, false, QStringLiteral("0.00")));
+        sh.setFormula(row, 6, sum, cents(total), fmt(true, false, QStringLiteral("0.00")));
         sh.setBorders({row, 0, row, 6}, EdgeAll);
         row += 1;
     }
-    sh.setText(row, 0, toPayText(SectionToPay(sec, rates)), fmt(true));
+    const QString toPay = toPayText(SectionToPay(sec, rates));
+    sh.setText(row, 0, toPay, wrapped(fmt(true)));
+    sh.merge({row, 0, row, lastCol});
+    fitRow(sh, row, {{toPay, widthOf(0, lastCol)}});
+
+    // Printed one page wide, the column headings on every page.
+    PageSetup page = pageSetup(in.header, false);
+    page.fitWidth = 1;
+    page.repeatFirstRow = page.repeatLastRow = head;
+    page.printArea = {0, 0, row, lastCol};
+    sh.setPageSetup(page);
 }
 
 void pictureSheet(Workbook &book, const SpecificationInput &in, const QString &name, const QImage &image,
                   bool fitted)
 {
     Sheet &sh = book.sheet(name);
+    for (int c = 0; c < 5; ++c)
+        sh.setColumnWidth(c, c, kPictureColumnWidth[c]);
     sh.setText(2, 0, in.props[0], fmt(true));
     sh.setText(3, 0, in.props[1]);
     sh.setText(2, 2, in.header.name);
     sh.setText(3, 2, in.groupName);
     sh.setText(3, 4, dateText(in.header.dat));
+    // The page: landscape, the frame and its header on one page.
+    const double fw = kFrameWidthPt * 4 / 3, fh = kFrameHeightPt * 4 / 3;
+    const int offset = int(5 * 4 / 3);
+    int lastCol = 0;
+    for (double x = 0; x < offset + fw; ++lastCol)
+        x += lastCol < 5 ? std::floor(kPictureColumnWidth[lastCol] * 7 + 5) : 64;
+    PageSetup page = pageSetup(in.header, true);
+    page.fitWidth = page.fitHeight = 1;
+    page.centerHorizontally = true;
+    page.printArea = {0, 0, kPictureRow + int(std::ceil((offset + fh) / 20.0)), lastCol - 1};
+    sh.setPageSetup(page);
     if (image.isNull()) return;
     // Points to pixels at 96 dpi; the picture fills the frame, or (coloured 3D) keeps its proportions
     // and is centred in it.
-    const double fw = kFrameWidthPt * 4 / 3, fh = kFrameHeightPt * 4 / 3;
     PictureOptions o;
-    o.xOffset = o.yOffset = int(5 * 4 / 3);
+    o.xOffset = o.yOffset = offset;
     if (fitted) {
         const double s = std::min(fw / image.width(), fh / image.height());
         o.xScale = o.yScale = s;
@@ -239,6 +391,17 @@ std::vector<PicturePage> picturePages(const SpecificationInput &in)
 }
 
 } // namespace
+
+QString SheetCaption(const QString &sheetName)
+{
+    static const std::pair<const char *, const char *> captions[] = {
+        {"ВидСверху", "Вид сверху"}, {"ВидСпереди", "Вид спереди"}, {"ВидСлева", "Вид слева"},
+        {"ВидСправа", "Вид справа"}, {"Вид3D", "Объёмный вид"},     {"Вид3Dцвет", "Объёмный вид в цвете"},
+    };
+    for (const auto &[sheet, caption] : captions)
+        if (sheetName == QString::fromUtf8(sheet)) return QString::fromUtf8(caption);
+    return sheetName;
+}
 
 SpecLineFigures LineFigures(const OrderLine &line, float additionRate)
 {
@@ -305,10 +468,12 @@ SpecPictures MakeLinePictures(scene::Scene &scene)
 {
     SpecPictures p;
     scene::DeselectAll(scene);
-    p.top = scene::ViewPicture::render(scene, scene::ViewTransform(0));
-    p.front = scene::ViewPicture::render(scene, scene::ViewTransform(1));
-    p.side = scene::ViewPicture::render(scene, scene::ViewTransform(2));
-    p.sideIsLeft = true;
+    p.top = scene::ViewPicture::render(scene, scene::ViewTransform(scene::ViewPlan));
+    p.front = scene::ViewPicture::render(scene, scene::ViewTransform(scene::ViewFront));
+    // The side the design window shows.
+    p.sideIsLeft = scene.SideView != scene::ViewRight;
+    p.side = scene::ViewPicture::render(
+        scene, scene::ViewTransform(p.sideIsLeft ? scene::ViewLeft : scene::ViewRight));
     QTemporaryDir dir;
     const scene::Camera3d camera;
     if (dir.isValid() && scene::CalcScene(scene, dir.path(), qRadiansToDegrees(camera.CamAzimuth),
@@ -334,36 +499,26 @@ SpecificationInput PrepareSpecification(scene::Scene &scene, const OrderHeader &
             in.groupName = scene.SceneObjs[size_t(l.ObjIdx[0])].GroupName;
             break;
         }
-    if (!drawingsOnly && !lines.section(1).Lines.empty()) {
-        const KitchenDescription d = DescribeKitchen(scene, lines);
-        in.lineNotes = d.lineNotes;
-        if (!d.empty())
-            in.describeKitchen = [d](Workbook &book) {
-                Sheet *sh = book.findSheet(QStringLiteral("Мебель"));
-                if (!sh) return;
-                CellFormat wrap;
-                wrap.wrap = true;
-                sh->setText(8, 1, d.title, fmt(true));
-                const std::pair<const char *, QString> rows[] = {{"Фасады", d.fronts},
-                                                                 {"Корпус", d.carcass},
-                                                                 {"Стекло", d.glass},
-                                                                 {"Ручки", d.handles},
-                                                                 {"Высота цоколя", d.plinthHeight},
-                                                                 {"Карниз", d.topPlinth},
-                                                                 {"Средний карниз", d.middlePlinth},
-                                                                 {"Цоколь", d.bottomPlinth},
-                                                                 {"Полки", d.shelves},
-                                                                 {"Столешница", d.worktop},
-                                                                 {"Размеры", d.runs}};
-                for (int i = 0; i < 11; ++i) {
-                    const int r = 10 + i; // c11..c21
-                    sh->setText(r, 1, QString::fromUtf8(rows[i].first));
-                    sh->setText(r, 2, rows[i].second, wrap);
-                    if (i >= 5 && i <= 9 && rows[i].second.isEmpty()) sh->hideRow(r);
-                }
-                if (d.frontsTall) sh->setRowHeight(10, 27);
-                if (d.carcassTall) sh->setRowHeight(11, 27);
-            };
+    if (!drawingsOnly) {
+        std::vector<QString> materials;
+        if (!lines.section(1).Lines.empty()) {
+            in.kitchen = DescribeKitchen(scene, lines);
+            materials = in.kitchen.lineNotes;
+        }
+        // The note typed for a line (its first object's, sections 1 and 2; the lines of section 3 are
+        // catalogue articles without one), then the materials that differ from the kitchen's.
+        for (int s = 1; s <= 3; ++s) {
+            const std::vector<OrderLine> &section = lines.section(s).Lines;
+            std::vector<QString> &notes = in.lineNotes[size_t(s - 1)];
+            notes.assign(section.size(), QString());
+            for (size_t i = 0; i < section.size(); ++i) {
+                QStringList parts;
+                if (s != 3) parts << LineNote(scene, section[i]).simplified();
+                if (s == 1 && i < materials.size()) parts << materials[i];
+                parts.removeAll(QString());
+                notes[i] = parts.join(QStringLiteral("; "));
+            }
+        }
     }
     if (in.hasObjects) {
         in.pictures = MakeLinePictures(scene);
@@ -383,10 +538,13 @@ void FillSpecification(Workbook &book, const SpecificationInput &in)
     if (!in.drawingsOnly)
         for (int s = 1; s <= 3; ++s)
             if (!in.lines.section(s).Lines.empty()) sectionSheet(book, in, s);
-    if (!in.drawingsOnly && in.describeKitchen && book.findSheet(QString::fromUtf8(kSectionSheets[0])))
-        in.describeKitchen(book);
     for (const PicturePage &p : picturePages(in))
         pictureSheet(book, in, p.name, p.image, p.name == QStringLiteral("Вид3Dцвет"));
+}
+
+namespace
+{
+bool renderPdf(const SpecificationInput &in, QIODevice &device, QString *error);
 }
 
 bool WriteSpecification(const SpecificationInput &in, const QString &xlsxPath, QString *error)
@@ -398,8 +556,27 @@ bool WriteSpecification(const SpecificationInput &in, const QString &xlsxPath, Q
         if (error) *error = QStringLiteral("Проект не содержит объектов");
         return false;
     }
-    if (!book.close(error)) return false;
-    return WriteSpecificationPdf(in, PdfPathFor(xlsxPath), error);
+    QByteArray bytes;
+    if (!book.build(&bytes, error)) return false;
+    // The workbook and its PDF replace the previous pair together, once both are written whole.
+    app::WholeFile xlsx(xlsxPath), pdf(PdfPathFor(xlsxPath));
+    if (!xlsx.open(error) || !xlsx.write(bytes, error) || !pdf.open(error)) return false;
+    if (!renderPdf(in, pdf.device(), error)) {
+        pdf.cancel();
+        return false;
+    }
+    return app::CommitTogether({&xlsx, &pdf}, error);
+}
+
+bool WriteSpecificationPdf(const SpecificationInput &in, const QString &pdfPath, QString *error)
+{
+    app::WholeFile pdf(pdfPath);
+    if (!pdf.open(error)) return false;
+    if (!renderPdf(in, pdf.device(), error)) {
+        pdf.cancel();
+        return false;
+    }
+    return pdf.commit(error);
 }
 
 // ---------------------------------------------------------------- PDF
@@ -407,186 +584,328 @@ bool WriteSpecification(const SpecificationInput &in, const QString &xlsxPath, Q
 namespace
 {
 
+constexpr double kMarginMm = 12;
+
+// The document's pages: lines sheets portrait, pictures landscape, each page with its footer.
 class PdfPages
 {
 public:
-    PdfPages(QPdfWriter &writer) : m_writer(writer), m_painter(&writer)
+    PdfPages(QPdfWriter &writer, const SpecificationInput &in) : m_writer(writer), m_in(in) {}
+    bool begin(bool landscape)
     {
-        m_width = writer.width();
-        m_height = writer.height();
-        m_line = writer.resolution() * 5 / 25.4 * 1.0; // 5 mm a row
+        setOrientation(landscape);
+        if (!m_painter.begin(&m_writer)) return false;
+        startPage();
+        return true;
     }
     QPainter &painter() { return m_painter; }
-    bool ok() const { return m_painter.isActive(); }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    double width() const { return m_width; }
+    double height() const { return m_height; } // above the footer
+    double mm(double v) const { return v * m_writer.resolution() / 25.4; }
     double y = 0;
-    double line() const { return m_line; }
-    void newPage()
+    void newPage(bool landscape)
     {
-        if (m_started) m_writer.newPage();
-        m_started = true;
-        y = 0;
+        // The first page is taken as it is when nothing was drawn on it yet.
+        if (!m_pageUsed && landscape == m_landscape) return;
+        setOrientation(landscape);
+        m_writer.newPage();
+        startPage();
     }
-    void ensure(double h)
+    void ensure(double h, const std::function<void()> &onNewPage = {})
     {
-        if (y + h > m_height) newPage();
+        if (y + h <= m_height) return;
+        newPage(m_landscape);
+        if (onNewPage) onNewPage();
     }
-    void text(double x, double w, const QString &t, bool bold = false, Qt::Alignment a = Qt::AlignLeft,
-              double size = 9)
+    void used() { m_pageUsed = true; }
+
+    QFont font(double size = 9, bool bold = false) const
     {
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPointSizeF(size);
         f.setBold(bold);
+        return f;
+    }
+    // Height of a text wrapped into width w.
+    double textHeight(const QString &t, double w, const QFont &f)
+    {
+        const QFontMetricsF fm(f, &m_writer);
+        if (t.isEmpty()) return fm.height();
+        return fm.boundingRect(QRectF(0, 0, std::max(1.0, w), 1e9), int(Qt::TextWordWrap), t).height();
+    }
+    double textWidth(const QString &t, const QFont &f)
+    {
+        return QFontMetricsF(f, &m_writer).horizontalAdvance(t);
+    }
+    void text(const QRectF &r, const QString &t, const QFont &f, int flags = Qt::AlignLeft | Qt::AlignTop)
+    {
         m_painter.setFont(f);
-        m_painter.drawText(QRectF(x, y, w, m_line), int(a | Qt::AlignVCenter) | Qt::TextSingleLine, t);
+        m_painter.drawText(r, flags | Qt::TextWordWrap, t);
+        m_pageUsed = true;
+    }
+    // A line of text across the page, advancing y.
+    void line(const QString &t, const QFont &f, double after = 0)
+    {
+        const double h = textHeight(t, m_width, f);
+        ensure(h);
+        text(QRectF(0, y, m_width, h), t, f);
+        y += h + after;
     }
 
 private:
+    void setOrientation(bool landscape)
+    {
+        m_landscape = landscape;
+        m_writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+    void startPage()
+    {
+        ++m_page;
+        m_pageUsed = false;
+        y = 0;
+        const QRect r = m_writer.pageLayout().paintRectPixels(m_writer.resolution());
+        m_width = r.width();
+        const QFont f = font(7.5);
+        const double footer = textHeight(QStringLiteral("0"), m_width, f);
+        m_height = r.height() - footer * 1.8;
+        m_painter.setFont(f);
+        m_painter.setPen(Qt::black);
+        const QRectF foot(0, r.height() - footer, m_width, footer);
+        m_painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, specTitle(m_in.header));
+        m_painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
+                           QStringLiteral("Страница %1").arg(m_page));
+    }
+
     QPdfWriter &m_writer;
+    const SpecificationInput &m_in;
     QPainter m_painter;
-    int m_width = 0, m_height = 0;
-    double m_line = 0;
-    bool m_started = false;
+    double m_width = 0, m_height = 0;
+    bool m_landscape = false, m_pageUsed = false;
+    int m_page = 0;
 };
 
-void pdfHeader(PdfPages &p, const SpecificationInput &in, const QString &title)
+void pdfHeader(PdfPages &p, const SpecificationInput &in)
 {
     const OrderHeader &h = in.header;
     const double w = p.width();
-    p.text(0, w, in.props[0], true, Qt::AlignLeft, 13);
-    p.y += p.line() * 1.4;
-    p.text(0, w, in.props[2].isEmpty() ? in.props[1] : in.props[1] + QStringLiteral(", ") + in.props[2]);
-    p.y += p.line() * 1.5;
-    p.text(0, w * 0.45,
-           QStringLiteral("Спецификация № %1 от %2").arg(h.num > 0 ? h.num : h.nr).arg(dateText(h.dat)),
-           true);
-    p.text(w * 0.45, w * 0.25, QStringLiteral("Дата поставки ") + dateText(h.deliveryDate));
-    p.text(w * 0.7, w * 0.3, QStringLiteral("Составил: ") + in.designerName);
-    p.y += p.line();
+    p.line(in.props[0], p.font(13, true), p.mm(1));
+    p.line(in.props[2].isEmpty() ? in.props[1] : in.props[1] + QStringLiteral(", ") + in.props[2], p.font(),
+           p.mm(2));
+    // The order, the delivery date and the designer side by side, each wrapped in its own third.
+    const QString parts[3] = {specTitle(h), QStringLiteral("Дата поставки ") + dateText(h.deliveryDate),
+                              QStringLiteral("Составил: ") + in.designerName};
+    const double x[4] = {0, w * 0.42, w * 0.7, w};
+    double rowH = 0;
+    for (int i = 0; i < 3; ++i)
+        rowH = std::max(rowH, p.textHeight(parts[i], x[i + 1] - x[i] - p.mm(2), p.font(9, i == 0)));
+    for (int i = 0; i < 3; ++i)
+        p.text(QRectF(x[i], p.y, x[i + 1] - x[i] - p.mm(2), rowH), parts[i], p.font(9, i == 0));
+    p.y += rowH + p.mm(1);
     const QString labels[3] = {QStringLiteral("Заказчик:"), QStringLiteral("Адрес:"),
                                QStringLiteral("Телефон:")};
     const QString values[3] = {h.name, h.addr, h.phone};
+    double labelW = 0;
+    for (const QString &l : labels)
+        labelW = std::max(labelW, p.textWidth(l, p.font()) + p.mm(3));
     for (int i = 0; i < 3; ++i) {
-        p.text(0, w * 0.15, labels[i]);
-        p.text(w * 0.15, w * 0.85, values[i]);
-        p.y += p.line();
+        const double rh = p.textHeight(values[i], w - labelW, p.font());
+        p.text(QRectF(0, p.y, labelW, rh), labels[i], p.font());
+        p.text(QRectF(labelW, p.y, w - labelW, rh), values[i], p.font());
+        p.y += rh;
     }
-    p.y += p.line() * 0.5;
-    p.text(0, w, title, true, Qt::AlignLeft, 11);
-    p.y += p.line() * 1.3;
+    p.y += p.mm(2);
+}
+
+// The kitchen's description: the title and the rows that say something, label beside text.
+void pdfKitchen(PdfPages &p, const KitchenDescription &d)
+{
+    p.line(d.title, p.font(10, true), p.mm(1));
+    const std::pair<const char *, QString> rows[] = {{"Фасады", d.fronts},
+                                                     {"Корпус", d.carcass},
+                                                     {"Стекло", d.glass},
+                                                     {"Ручки", d.handles},
+                                                     {"Высота цоколя", d.plinthHeight},
+                                                     {"Карниз", d.topPlinth},
+                                                     {"Средний карниз", d.middlePlinth},
+                                                     {"Цоколь", d.bottomPlinth},
+                                                     {"Полки", d.shelves},
+                                                     {"Столешница", d.worktop},
+                                                     {"Размеры", d.runs}};
+    double labelW = 0;
+    for (const auto &r : rows)
+        labelW = std::max(labelW, p.textWidth(QString::fromUtf8(r.first), p.font()) + p.mm(3));
+    for (const auto &[label, text] : rows) {
+        if (text.isEmpty()) continue;
+        const double h = p.textHeight(text, p.width() - labelW, p.font());
+        p.ensure(h);
+        p.text(QRectF(0, p.y, labelW, h), QString::fromUtf8(label), p.font());
+        p.text(QRectF(labelW, p.y, p.width() - labelW, h), text, p.font());
+        p.y += h;
+    }
+    p.y += p.mm(3);
 }
 
 void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
 {
     const SectionLines &sec = in.lines.section(s);
-    p.newPage();
-    pdfHeader(p, in, QString::fromUtf8(kSectionSheets[s - 1]));
-    const double w = p.width();
-    // Columns: №, name, quantity, unit, price, amount.
-    const double cols[7] = {0, w * 0.06, w * 0.58, w * 0.68, w * 0.75, w * 0.87, w};
-    auto row = [&](const QStringList &cells, bool bold) {
-        p.ensure(p.line());
-        QPainter &g = p.painter();
-        for (int c = 0; c < 6; ++c) {
-            const QRectF cell(cols[c], p.y, cols[c + 1] - cols[c], p.line());
-            g.drawRect(cell);
-            p.text(cols[c] + 40, cols[c + 1] - cols[c] - 80, cells.value(c), bold,
-                   c >= 2 && c != 3 ? Qt::AlignRight : (c == 0 || c == 3 ? Qt::AlignHCenter : Qt::AlignLeft));
-        }
-        p.y += p.line();
-    };
-    row({QStringLiteral("№"), QStringLiteral("Наименование"), QStringLiteral("Кол-во"), QStringLiteral("Ед."),
-         QStringLiteral("Цена"), QStringLiteral("Сумма")},
-        true);
+    const std::vector<QString> &lineNotes = in.lineNotes[size_t(s - 1)];
+    const bool notes = hasNotes(lineNotes);
+    p.newPage(false);
+    pdfHeader(p, in);
+    p.line(QString::fromUtf8(kSectionSheets[s - 1]), p.font(11, true), p.mm(1.5));
+    if (s == 1 && !in.kitchen.empty()) pdfKitchen(p, in.kitchen);
+
+    // The cells' texts first, so that the columns can be as wide as their widest text.
     const std::array<float, 3> rates = ratesOf(in.header);
     double total = 0;
+    std::vector<QStringList> cells;
+    std::vector<bool> specials;
     for (size_t i = 0; i < sec.Lines.size(); ++i) {
         const OrderLine &l = sec.Lines[i];
         const SpecLineFigures f = LineFigures(l, sec.AddRate);
         total += f.amount;
-        QString name = s == 1 && l.Special ? l.Name + QStringLiteral(" (спецзаказ)") : l.Name;
-        if (s == 1 && i < in.lineNotes.size() && !in.lineNotes[i].isEmpty())
-            name += QStringLiteral(" — ") + in.lineNotes[i];
-        const QString cur =
-            l.CurrencyType == CurrencyDollar ? QString() : QStringLiteral(" ") + CurrencyText(l.CurrencyType);
-        row({QString::number(i + 1), name, plain(l.Qty), unitText(l.Unit),
-             l.Qty != 0 ? QString::number(f.unitPrice, 'f', 2) + cur : QString(),
-             QString::number(f.amount, 'f', 2) + cur},
-            false);
+        const QString name = s == 1 && l.Special ? l.Name + QStringLiteral(" (спецзаказ)") : l.Name;
+        const QString cur = QStringLiteral("\u00a0") + CurrencyText(l.CurrencyType);
+        cells.push_back({QString::number(i + 1), name, plain(l.Qty), unitText(l.Unit),
+                         l.Qty != 0 ? QString::number(f.unitPrice, 'f', 2) + cur : QString(),
+                         QString::number(f.amount, 'f', 2) + cur,
+                         i < lineNotes.size() ? lineNotes[i] : QString()});
+        specials.push_back(s == 1 && l.Special);
     }
+    const QStringList headings{QStringLiteral("№"),         QStringLiteral("Наименование"),
+                               QStringLiteral("Кол-во"),    QStringLiteral("Ед."),
+                               QStringLiteral("Цена"),      QStringLiteral("Сумма"),
+                               QStringLiteral("Примечание")};
+    const double pad = p.mm(1);
+    const QFont plainFont = p.font(), boldFont = p.font(9, true);
+    // Columns №, quantity, unit, price and amount as wide as their texts; the name and the note
+    // share the rest.
+    double widths[7] = {};
+    for (int c : {0, 2, 3, 4, 5}) {
+        widths[c] = p.textWidth(headings[c], boldFont);
+        for (const QStringList &row : cells)
+            widths[c] = std::max(widths[c], p.textWidth(row[c], boldFont));
+        widths[c] += 2 * pad + p.mm(0.5);
+    }
+    const double fixed = widths[0] + widths[2] + widths[3] + widths[4] + widths[5];
+    const double rest = std::max(p.width() - fixed, p.width() * 0.3);
+    widths[1] = notes ? rest * 0.62 : rest;
+    widths[6] = notes ? rest - widths[1] : 0;
+    const int columns = notes ? 7 : 6;
+    double x[8] = {0};
+    for (int c = 0; c < 7; ++c)
+        x[c + 1] = x[c] + widths[c];
+
+    auto rowHeight = [&](const QStringList &texts, bool bold) {
+        const QFont &f = bold ? boldFont : plainFont;
+        double h = 0;
+        for (int c = 0; c < columns; ++c)
+            h = std::max(h, p.textHeight(texts.value(c), widths[c] - 2 * pad, f));
+        h += 2 * pad;
+        return h;
+    };
+    auto paintRow = [&](const QStringList &texts, bool bold, double h) {
+        const QFont &f = bold ? boldFont : plainFont;
+        for (int c = 0; c < columns; ++c) {
+            p.painter().drawRect(QRectF(x[c], p.y, widths[c], h));
+            const int align = bold                         ? Qt::AlignHCenter
+                              : c >= 4 && c <= 5           ? Qt::AlignRight
+                              : c == 0 || c == 2 || c == 3 ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft;
+            p.text(QRectF(x[c] + pad, p.y + pad, widths[c] - 2 * pad, h - 2 * pad), texts.value(c), f,
+                   align | Qt::AlignTop);
+        }
+        p.y += h;
+    };
+    auto headingRow = [&] { paintRow(headings, true, rowHeight(headings, true)); };
+    headingRow();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const double h = rowHeight(cells[i], specials[i]);
+        p.ensure(h, headingRow);
+        paintRow(cells[i], specials[i], h);
+    }
+    const double sumRight = x[6];
     auto totalRow = [&](const QString &label, double value, bool bold) {
-        p.ensure(p.line());
-        p.painter().drawRect(QRectF(0, p.y, cols[5], p.line()));
-        p.painter().drawRect(QRectF(cols[5], p.y, cols[6] - cols[5], p.line()));
-        p.text(40, cols[5] - 80, label, bold);
-        p.text(cols[5] + 40, cols[6] - cols[5] - 80, QString::number(value, 'f', 2), bold, Qt::AlignRight);
-        p.y += p.line();
+        const QFont &f = bold ? boldFont : plainFont;
+        const double h = p.textHeight(label, x[5] - 2 * pad, f) + 2 * pad;
+        p.ensure(h);
+        p.painter().drawRect(QRectF(0, p.y, x[5], h));
+        p.painter().drawRect(QRectF(x[5], p.y, sumRight - x[5], h));
+        p.text(QRectF(pad, p.y + pad, x[5] - 2 * pad, h - 2 * pad), label, f);
+        p.text(QRectF(x[5] + pad, p.y + pad, sumRight - x[5] - 2 * pad, h - 2 * pad),
+               QString::number(value, 'f', 2), f, Qt::AlignRight | Qt::AlignTop);
+        p.y += h;
     };
     totalRow(QStringLiteral("Итого"), total, true);
     if (sec.DisSum != 0) {
         totalRow(discountText(sec, s), -sec.DisSum, false);
         totalRow(QStringLiteral("Всего"), total - sec.DisSum, true);
     }
-    p.y += p.line() * 0.5;
+    p.y += p.mm(2);
     const double rub = SectionToPay(sec, rates);
-    p.ensure(p.line() * 2);
-    const QRectF box(0, p.y, w, p.line() * 2);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(9);
-    f.setBold(true);
-    p.painter().setFont(f);
-    p.painter().drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, toPayText(rub));
-    p.y += p.line() * 2;
+    p.line(toPayText(rub), boldFont);
 }
 
 void pdfPicture(PdfPages &p, const SpecificationInput &in, const PicturePage &page)
 {
-    p.newPage();
-    pdfHeader(p, in, page.name);
+    p.newPage(true);
+    // A short header, so that the drawing gets the most of the page.
+    const OrderHeader &h = in.header;
+    const double w = p.width();
+    const QFont f = p.font(9), bold = p.font(11, true);
+    const double lineH = p.textHeight(QStringLiteral("0"), w, bold);
+    p.text(QRectF(0, p.y, w * 0.5, lineH), in.props[0], bold, Qt::AlignLeft | Qt::AlignVCenter);
+    p.text(QRectF(w * 0.5, p.y, w * 0.5, lineH), specTitle(h), p.font(9, true),
+           Qt::AlignRight | Qt::AlignVCenter);
+    p.y += lineH;
+    QStringList who{h.name, in.groupName};
+    who.removeAll(QString());
+    const QString customer = who.join(QStringLiteral(" · "));
+    const double lh = p.textHeight(QStringLiteral("0"), w, f);
+    p.text(QRectF(0, p.y, w * 0.6, lh), in.props[1], f, Qt::AlignLeft | Qt::AlignVCenter);
+    p.text(QRectF(w * 0.4, p.y, w * 0.6, lh), QStringLiteral("Заказчик: ") + customer, f,
+           Qt::AlignRight | Qt::AlignVCenter);
+    p.y += lh + p.mm(1.5);
+    p.line(SheetCaption(page.name), bold, p.mm(1.5));
+    p.used();
     if (page.image.isNull()) return;
-    const double w = p.width(), h = p.height() - p.y;
-    const double s = std::min(w / page.image.width(), h / page.image.height());
-    const QRectF target(0, p.y, page.image.width() * s, page.image.height() * s);
+    const double aw = w, ah = p.height() - p.y;
+    const double s = std::min(aw / page.image.width(), ah / page.image.height());
+    const QRectF target((aw - page.image.width() * s) / 2, p.y, page.image.width() * s,
+                        page.image.height() * s);
+    p.painter().setRenderHint(QPainter::SmoothPixmapTransform);
     p.painter().drawImage(target, page.image);
 }
 
-} // namespace
-
-bool WriteSpecificationPdf(const SpecificationInput &in, const QString &pdfPath, QString *error)
+bool renderPdf(const SpecificationInput &in, QIODevice &device, QString *error)
 {
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("Не удаётся записать файл %1: %2").arg(pdfPath, file.errorString());
+    QPdfWriter writer(&device);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+    writer.setResolution(300);
+    writer.setTitle(QStringLiteral("Спецификация № %1").arg(orderNumber(in.header)));
+    writer.setCreator(app::appTitle());
+    std::vector<int> sections;
+    if (!in.drawingsOnly)
+        for (int s = 1; s <= 3; ++s)
+            if (!in.lines.section(s).Lines.empty()) sections.push_back(s);
+    const std::vector<PicturePage> pictures = picturePages(in);
+    PdfPages pages(writer, in);
+    if (!pages.begin(sections.empty() && !pictures.empty())) {
+        if (error) *error = QStringLiteral("Не удаётся начать PDF-документ");
         return false;
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setResolution(300);
-        writer.setTitle(
-            QStringLiteral("Спецификация № %1").arg(in.header.num > 0 ? in.header.num : in.header.nr));
-        writer.setCreator(app::appTitle());
-        PdfPages pages(writer);
-        if (!pages.ok()) {
-            file.cancelWriting();
-            if (error) *error = QStringLiteral("Не удаётся записать файл %1").arg(pdfPath);
-            return false;
-        }
-        if (!in.drawingsOnly)
-            for (int s = 1; s <= 3; ++s)
-                if (!in.lines.section(s).Lines.empty()) pdfSection(pages, in, s);
-        for (const PicturePage &page : picturePages(in))
-            pdfPicture(pages, in, page);
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("Не удаётся записать файл %1: %2").arg(pdfPath, file.errorString());
+    for (int s : sections)
+        pdfSection(pages, in, s);
+    for (const PicturePage &page : pictures)
+        pdfPicture(pages, in, page);
+    if (!pages.painter().end()) {
+        if (error) *error = QStringLiteral("Не удаётся закончить PDF-документ");
         return false;
     }
     return true;
 }
+
+} // namespace
 
 } // namespace orders

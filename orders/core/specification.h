@@ -8,6 +8,7 @@
 // The pictures are made by the caller's means (the line renderers here, the coloured 3D picture by
 // whoever has OpenGL) and handed in as images; nothing here shows a window.
 
+#include "kitchendescription.h"
 #include "orderheader.h"
 #include "orderlines.h"
 
@@ -27,11 +28,15 @@ namespace orders
 
 class Workbook;
 
+// The caption a page of the document shows for a sheet ("ВидСверху" is "Вид сверху").
+QString SheetCaption(const QString &sheetName);
+
 // The pictures of the scene the document embeds; null images are left out.
 struct SpecPictures {
     QImage top, front, side, view3d, color3d;
-    bool sideIsLeft = true; // the side view looks at the left side ("ВидСлева"), else "ВидСправа"
-    QString missing;        // why a picture is missing, told after the document is written
+    bool sideIsLeft = true; // the side view looks at the left side ("ВидСлева"), else "ВидСправа";
+                            // the side the design window shows (scene::Scene::SideView)
+    QString missing; // why a picture is missing, told after the document is written
 };
 
 struct SpecificationInput {
@@ -43,10 +48,11 @@ struct SpecificationInput {
     bool drawingsOnly = false;
     bool hasObjects = false; // the scene has live objects (else the picture sheets are left out)
     SpecPictures pictures;
-    // Section 1: a note per line naming its materials that differ from the kitchen's (column H).
-    std::vector<QString> lineNotes;
-    // The "Мебель" sheet's description of the kitchen, filled by the caller when it has one.
-    std::function<void(Workbook &)> describeKitchen;
+    // Per section (0 = "Мебель"), per line: the note printed beside it ("Примечание"): the line's
+    // own note and, on the furniture, the materials that differ from the kitchen's.
+    std::array<std::vector<QString>, 3> lineNotes;
+    // The description heading the "Мебель" sheet; left out when empty().
+    KitchenDescription kitchen;
 };
 
 // BasePath/documents/<number>.xlsx, or "<number> чертеж.xlsx" for the drawings.

@@ -1,6 +1,7 @@
 #include "workbook.h"
 
 #include "lazylibrary.h"
+#include "wholefile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,9 +9,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
 
 #include <xlsxwriter.h>
 
@@ -228,6 +231,15 @@ uint8_t lxwBorder(BorderStyle s)
     X(worksheet_activate)                                                                                    \
     X(worksheet_set_first_sheet)                                                                             \
     X(worksheet_hide)                                                                                        \
+    X(worksheet_set_paper)                                                                                   \
+    X(worksheet_set_landscape)                                                                               \
+    X(worksheet_set_portrait)                                                                                \
+    X(worksheet_fit_to_pages)                                                                                \
+    X(worksheet_repeat_rows)                                                                                 \
+    X(worksheet_print_area)                                                                                  \
+    X(worksheet_set_margins)                                                                                 \
+    X(worksheet_set_footer)                                                                                  \
+    X(worksheet_center_horizontally)                                                                         \
     X(lxw_strerror)
 
 struct Lxw {
@@ -318,6 +330,54 @@ QString sheetNameFault(const QString &name)
 
 bool Workbook::close(QString *error)
 {
+    QByteArray bytes;
+    if (!build(&bytes, error)) return false;
+    return app::WriteWholeFile(m_path, bytes, error);
+}
+
+namespace
+{
+
+void applyPageSetup(const Lxw &x, lxw_worksheet *ws, const PageSetup &p,
+                    const std::function<void(lxw_error)> &check)
+{
+    x.worksheet_set_paper(ws, 9); // A4
+    if (p.landscape)
+        x.worksheet_set_landscape(ws);
+    else
+        x.worksheet_set_portrait(ws);
+    if (p.fitWidth > 0 || p.fitHeight > 0)
+        x.worksheet_fit_to_pages(ws, uint16_t(std::max(0, p.fitWidth)), uint16_t(std::max(0, p.fitHeight)));
+    if (p.repeatFirstRow >= 0)
+        check(x.worksheet_repeat_rows(ws, lxw_row_t(p.repeatFirstRow),
+                                      lxw_row_t(std::max(p.repeatFirstRow, p.repeatLastRow))));
+    if (p.printArea.valid())
+        check(x.worksheet_print_area(ws, lxw_row_t(p.printArea.firstRow), lxw_col_t(p.printArea.firstCol),
+                                     lxw_row_t(p.printArea.lastRow), lxw_col_t(p.printArea.lastCol)));
+    x.worksheet_set_margins(ws, p.marginLeft, p.marginRight, p.marginTop, p.marginBottom);
+    if (!p.footer.isEmpty()) {
+        // The footer's text may not be longer than the format allows; a long one is cut.
+        QByteArray footer = p.footer.toUtf8();
+        while (footer.size() > 255) {
+            QString t = QString::fromUtf8(footer);
+            t.chop(1);
+            footer = t.toUtf8();
+        }
+        check(x.worksheet_set_footer(ws, footer.constData()));
+    }
+    if (p.centerHorizontally) x.worksheet_center_horizontally(ws);
+}
+
+} // namespace
+
+QString FooterText(const QString &text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+bool Workbook::build(QByteArray *bytes, QString *error)
+{
     const QString shown = QDir::toNativeSeparators(m_path);
     auto fail = [&](const QString &why) {
         if (error) *error = QStringLiteral("Не удалось записать файл %1: %2").arg(shown, why);
@@ -336,21 +396,11 @@ bool Workbook::close(QString *error)
     }
     if (!firstVisible) return fail(QStringLiteral("все листы скрыты"));
 
-    const QFileInfo target(m_path);
-    const QDir folder = target.absoluteDir();
-    if (!folder.exists())
-        return fail(QStringLiteral("папка %1 не существует").arg(QDir::toNativeSeparators(folder.path())));
-    if (target.isDir()) return fail(QStringLiteral("это папка"));
-    // The temporary file proves that the folder can be written before anything is done.
-    QTemporaryFile temp(
-        folder.filePath(QLatin1Char('.') + target.completeBaseName() + QStringLiteral(".XXXXXX.tmp")));
-    if (!temp.open())
-        return fail(QStringLiteral("запись в папку %1 невозможна (%2)")
-                        .arg(QDir::toNativeSeparators(folder.path()), temp.errorString()));
-    const QString tempPath = temp.fileName();
-    temp.close();
-    // The writer makes the file again, with the permissions of any new file.
-    QFile::remove(tempPath);
+    // The writer wants a file name; it writes into a private folder and the bytes are taken from
+    // there, so that the document itself is written once, whole or not at all.
+    QTemporaryDir temp;
+    if (!temp.isValid()) return fail(QStringLiteral("нет временной папки (%1)").arg(temp.errorString()));
+    const QString tempPath = temp.filePath(QStringLiteral("book.xlsx"));
 
     QString unusable;
     const Lxw *api = lxwApi(&unusable);
@@ -417,6 +467,7 @@ bool Workbook::close(QString *error)
                 ws, lxw_row_t(p.row), lxw_col_t(p.col),
                 reinterpret_cast<const unsigned char *>(p.png.constData()), size_t(p.png.size()), &opt));
         }
+        if (s->m_hasPage) applyPageSetup(x, ws, s->m_page, check);
         if (s.get() == firstVisible) {
             x.worksheet_activate(ws);
             x.worksheet_set_first_sheet(ws);
@@ -426,18 +477,11 @@ bool Workbook::close(QString *error)
     }
     const lxw_error closed = x.workbook_close(wb);
     if (firstError == LXW_NO_ERROR) firstError = closed;
-    if (firstError != LXW_NO_ERROR) {
-        QFile::remove(tempPath);
-        return fail(QString::fromUtf8(x.lxw_strerror(firstError)));
-    }
-    // A rename within one folder replaces an existing document in one step.
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(m_path).constData(),
-                            ec);
-    if (ec) {
-        QFile::remove(tempPath);
-        return fail(QString::fromLocal8Bit(ec.message().c_str()));
-    }
+    if (firstError != LXW_NO_ERROR) return fail(QString::fromUtf8(x.lxw_strerror(firstError)));
+    QFile built(tempPath);
+    if (!built.open(QIODevice::ReadOnly)) return fail(built.errorString());
+    *bytes = built.readAll();
+    if (built.error() != QFileDevice::NoError) return fail(built.errorString());
     return true;
 }
 

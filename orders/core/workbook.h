@@ -2,9 +2,9 @@
 // Spreadsheet documents (.xlsx) written by the program: the price lists and the order's
 // specification. A Workbook collects its sheets in memory (texts, numbers, formulas with their
 // results, formats, merged ranges, borders, row heights and column widths, pictures) and writes
-// them in one go on close(): first under a temporary name in the target folder, then renamed to
-// the final name. A document that could not be written whole never appears under its name, and
-// an existing document of that name stays as it was.
+// them in one go on close(), whole or not at all (app::WholeFile): a document that could not be
+// written whole never appears under its name, and an existing document of that name stays as it
+// was.
 //
 // Rows and columns are counted from 0 (cell A1 is row 0, column 0); CellName() and CellRange
 // give the A1 names that formulas use.
@@ -67,6 +67,22 @@ enum BorderEdge : unsigned {
     EdgeAll = EdgeOutline | EdgeInsideVertical | EdgeInsideHorizontal,
 };
 
+// How a sheet prints. A sheet without a page setup prints as the spreadsheet program likes.
+struct PageSetup {
+    bool landscape = false;
+    // Pages across and down the sheet is scaled to fit; 0 leaves that direction free (so fitWidth
+    // 1 and fitHeight 0 is one page wide with page breaks only between rows).
+    int fitWidth = 0, fitHeight = 0;
+    int repeatFirstRow = -1, repeatLastRow = -1; // rows printed at the top of every page
+    CellRange printArea{-1, -1, -1, -1};         // the whole used sheet when not valid
+    double marginLeft = 0.6, marginRight = 0.4, marginTop = 0.5, marginBottom = 0.6; // inches
+    QString footer; // in the spreadsheet's footer codes: "&L" left, "&C" centre, "&R" right, "&P" page
+    bool centerHorizontally = false;
+};
+
+// Text for a footer or header: "&" doubled so that it is printed, not taken as a code.
+QString FooterText(const QString &text);
+
 // A picture placed with its top left corner at a cell plus an offset (in pixels at 96 dpi, so
 // points × 4 / 3), scaled from its own size in pixels.
 struct PictureOptions {
@@ -109,6 +125,14 @@ public:
     // An image from memory, stored as PNG; false for a null image.
     bool insertPicture(int row, int col, const QImage &image, const PictureOptions &options = {});
 
+    // A4 paper with the given orientation, fitting, repeated rows, margins and footer.
+    void setPageSetup(const PageSetup &setup)
+    {
+        m_page = setup;
+        m_hasPage = true;
+    }
+    const PageSetup *pageSetup() const { return m_hasPage ? &m_page : nullptr; }
+
     // The last row that holds a value or a format, -1 for an empty sheet.
     int lastRow() const;
 
@@ -139,6 +163,8 @@ private:
     std::vector<std::pair<std::pair<int, int>, double>> m_columns; // (first, last), width
     std::vector<CellRange> m_merges;
     std::vector<Picture> m_pictures;
+    PageSetup m_page;
+    bool m_hasPage = false;
 };
 
 class Workbook
@@ -161,6 +187,9 @@ public:
     // message naming the file and the reason when it could not be written: a folder that does not
     // exist or cannot be written, a bad sheet name, no sheet at all or none visible.
     bool close(QString *error = nullptr);
+    // The document's bytes, for a caller that writes it together with other files; false with the
+    // reason for the faults close() names (except the folder's).
+    bool build(QByteArray *bytes, QString *error = nullptr);
 
 private:
     QString m_path;

@@ -137,12 +137,13 @@ private slots:
         QCOMPARE(d.handles,
                  QStringLiteral("на фасад: Ручка-скоба 128 мм, на выдвижной ящик: Ручка-кнопка 30 мм"));
         QCOMPARE(d.plinthHeight, QString()); // the demo cabinets stand on the floor with their own plinth
-        // No plinth, shelf or worktop lines: the suite's texts alone, an empty one hides its row.
-        QCOMPARE(d.topPlinth, QStringLiteral("Карниз"));
+        // No cornice, plinth, shelf or worktop lines: no rows for them, although the suite has texts
+        // for all of them (the customer does not buy what the rows would describe).
+        QCOMPARE(d.topPlinth, QString());
         QCOMPARE(d.middlePlinth, QString());
-        QCOMPARE(d.bottomPlinth, QStringLiteral("Цоколь: ПВХ 100 мм"));
-        QCOMPARE(d.shelves, QStringLiteral("Полки: ЛДСП 16 мм"));
-        QCOMPARE(d.worktop, QStringLiteral("Столешница: 38 мм"));
+        QCOMPARE(d.bottomPlinth, QString());
+        QCOMPARE(d.shelves, QString());
+        QCOMPARE(d.worktop, QString());
         QCOMPARE(d.runs, QStringLiteral("300.0")); // the wall cabinets are not on the floor
 
         QCOMPARE(int(d.lineNotes.size()), int(s1.size()));

@@ -8,6 +8,7 @@
 #include "democatalogue.h"
 #include "demodata.h"
 #include "demoorders.h"
+#include "filesizelimit.h"
 #include "orderload.h"
 #include "programbuilders.h"
 #include "scene.h"
@@ -16,10 +17,15 @@
 #include "startup.h"
 #include "titlesheet.h"
 #include "utilities.h"
+#include "viewpicture.h"
+#include "viewtransform.h"
 #include "xlsxfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,6 +68,37 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// The output of a command, empty when it is not installed or fails.
+QString run(const QString &program, const QStringList &args, int timeoutMs = 60000)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty()) return {};
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "portrait" or "landscape" for every page of a PDF, as pdfinfo reports the page sizes.
+QStringList pageOrientations(const QString &pdf)
+{
+    QStringList out;
+    const QString info = run(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "999", pdf});
+    const QRegularExpression re(QStringLiteral("Page +\\d+ size: +([0-9.]+) x ([0-9.]+)"));
+    for (auto it = re.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        out << (m.captured(1).toDouble() > m.captured(2).toDouble() ? QStringLiteral("landscape")
+                                                                    : QStringLiteral("portrait"));
+    }
+    return out;
+}
+
 } // namespace
 
 class SpecificationTest : public QObject
@@ -71,6 +108,14 @@ class SpecificationTest : public QObject
     QTemporaryDir m_dir;
     QStringList m_msgs;
     short m_answer = app::ResultFirst;
+
+    static qint64 kitchenNr()
+    {
+        return db::current()
+            ->scalar(QStringLiteral("select Nr from orders where Name = ?"),
+                     {QStringLiteral("Угловая кухня (демонстрация)")})
+            .toLongLong();
+    }
 
     SpecificationInput input()
     {
@@ -252,6 +297,203 @@ private slots:
         QVERIFY2(strings.contains(in.header.name), qPrintable(strings.join('|')));
         QVERIFY(strings.contains(QStringLiteral("Петля <\"A&B\">")));
         QVERIFY(readAll(PdfPathFor(path)).startsWith("%PDF"));
+    }
+
+    // A disk that fills up while the pair is written: the previous workbook and PDF stay byte for
+    // byte, nothing else is left in the folder, and the failure is reported. "last bytes" leaves
+    // only the final buffered part of the PDF without room, which a plain QSaveFile commits.
+    void fullDiskKeepsThePair_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("PDF does not fit") << "pdf";
+        QTest::newRow("last bytes of the PDF") << "last";
+        QTest::newRow("workbook does not fit") << "xlsx";
+    }
+    void fullDiskKeepsThePair()
+    {
+        QFETCH(QString, where);
+        SpecificationInput in = input();
+        in.lines.section(3).Lines = {line(QStringLiteral("Петля"), 10, 3),
+                                     line(QStringLiteral("Ручка"), 4, 5)};
+        QTemporaryDir dir;
+        const QString probe = dir.filePath(QStringLiteral("probe.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, probe, &error), qPrintable(error));
+        const qint64 xlsxSize = QFileInfo(probe).size(), pdfSize = QFileInfo(PdfPathFor(probe)).size();
+        QVERIFY2(pdfSize > xlsxSize + 4096, "the test wants a PDF larger than the workbook");
+        QFile::remove(probe);
+        QFile::remove(PdfPathFor(probe));
+
+        const QString path = dir.filePath(QStringLiteral("12.xlsx"));
+        writeBytes(path, "old workbook");
+        writeBytes(PdfPathFor(path), "old pdf");
+        const rlim_t limit = where == "pdf"    ? rlim_t(xlsxSize + 1024)
+                             : where == "last" ? rlim_t(pdfSize - 300)
+                                               : rlim_t(xlsxSize / 2);
+        bool written = true;
+        {
+            FileSizeLimit full(limit);
+            QVERIFY(full.ok());
+            written = WriteSpecification(in, path, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY2(error.contains(QStringLiteral("12.")), qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("old workbook"));
+        QCOMPARE(readAll(PdfPathFor(path)), QByteArray("old pdf"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("12.pdf"), QStringLiteral("12.xlsx")}));
+    }
+
+    // Every sheet prints on A4: the line sheets portrait, one page wide, the column headings
+    // repeated; the picture sheets landscape on one page; a footer with the page and the order.
+    void pageSetupOfEverySheet()
+    {
+        SpecificationInput in = input();
+        in.lines.section(1).Lines = {line(QStringLiteral("Шкаф"), 1, 100)};
+        in.lines.section(3).Lines = {line(QStringLiteral("Петля"), 10, 3)};
+        in.hasObjects = true;
+        QImage picture(1424, 968, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        in.pictures.top = in.pictures.front = in.pictures.side = in.pictures.view3d = picture;
+        const QString path = m_dir.filePath(QStringLiteral("pages.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
+        const QString workbook = testxlsx::part(path, QStringLiteral("xl/workbook.xml"));
+        for (const QString &name : sheetNames(path)) {
+            const QString xml = sheetXml(path, name);
+            const bool picturePage = name.startsWith(QStringLiteral("Вид"));
+            QVERIFY2(xml.contains(QStringLiteral("paperSize=\"9\"")), qPrintable(name));
+            QVERIFY2(xml.contains(picturePage ? QStringLiteral("orientation=\"landscape\"")
+                                              : QStringLiteral("orientation=\"portrait\"")),
+                     qPrintable(name));
+            QVERIFY2(xml.contains(QStringLiteral("<pageSetUpPr fitToPage=\"1\"/>")), qPrintable(name));
+            QVERIFY2(xml.contains(picturePage ? QStringLiteral("fitToHeight=\"1\"")
+                                              : QStringLiteral("fitToHeight=\"0\"")) ||
+                         (picturePage && !xml.contains(QStringLiteral("fitToHeight"))),
+                     qPrintable(name));
+            QVERIFY2(xml.contains(QStringLiteral("&amp;P")) && xml.contains(QStringLiteral("№ 12")),
+                     qPrintable(name));
+            QVERIFY2(workbook.contains(QStringLiteral("_xlnm.Print_Area\" localSheetId=\"%1\"")
+                                           .arg(sheetNames(path).indexOf(name))),
+                     qPrintable(name));
+        }
+        // The headings above the lines: row 23 on the furniture, row 9 on the others.
+        QVERIFY2(workbook.contains(QStringLiteral("'Мебель'!$23:$23")), qPrintable(workbook));
+        QVERIFY2(workbook.contains(QStringLiteral("'Фурнитура'!$9:$9")), qPrintable(workbook));
+    }
+
+    // The stored kitchen printed by a real spreadsheet program: each line sheet on one page
+    // portrait, each drawing on one landscape page.
+    void printedBySpreadsheetProgram()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("no spreadsheet program (soffice) installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("no pdfinfo installed");
+        scene::Scene scene(&app::session());
+        TitleSheet sheet(scene);
+        QVERIFY(sheet.OpenOrder(kitchenNr()));
+        const QImage color(640, 480, QImage::Format_RGB32);
+        const QString path =
+            sheet.MakeSpecification(true, false, [&](scene::Scene &, QString *) { return color; });
+        QVERIFY(!path.isEmpty());
+        QTemporaryDir out;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), out.path()); // a profile of its own, wherever the test runs
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("soffice"),
+                {"--headless", "--norestore", "--convert-to", "pdf", "--outdir", out.path(), path});
+        QVERIFY(p.waitForFinished(240000));
+        const QString pdf =
+            QDir(out.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
+        QVERIFY2(QFile::exists(pdf), p.readAllStandardError().constData());
+        const QStringList sheets = sheetNames(path);
+        QStringList expected;
+        for (const QString &name : sheets)
+            expected << (name.startsWith(QStringLiteral("Вид")) ? QStringLiteral("landscape")
+                                                                : QStringLiteral("portrait"));
+        QCOMPARE(pageOrientations(pdf), expected);
+    }
+
+    // The header's texts are not cut by the next cell, the line's note is printed, and the
+    // discount is stored in whole cents.
+    void headerNotesAndDiscount()
+    {
+        SpecificationInput in = input();
+        SectionLines &s = in.lines.section(2);
+        s.Lines = {line(QStringLiteral("Духовой шкаф"), 1, 3227)};
+        s.DisNr = 999;
+        s.DisRate = 2;
+        s.DisSum = double(3227 * 0.02f); // carried in single precision: 64.54000091552734
+        in.lineNotes[1] = {QStringLiteral("доставить после 18:00")};
+        const QString path = m_dir.filePath(QStringLiteral("notes.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
+        const QString xml = sheetXml(path, QStringLiteral("Техника"));
+        const QStringList strings = testxlsx::sharedStrings(path);
+        for (const char *merged : {"A1:H1", "E4:F4", "G4:H4", "A3:H3"})
+            QVERIFY2(xml.contains(QStringLiteral("<mergeCell ref=\"%1\"/>").arg(QLatin1String(merged))),
+                     merged);
+        QCOMPARE(testxlsx::cellValue(xml, strings, "H9"), QStringLiteral("Примечание"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "H10"), QStringLiteral("доставить после 18:00"));
+        // Whole cents (the writer prints 16 digits, which for 64.54 reads "64.54000000000001", the
+        // same number).
+        QCOMPARE(testxlsx::cellValue(xml, strings, "G12").toDouble(), -64.54);
+    }
+
+    // The PDF: the headings in full, long names wrapped, the kitchen's description, the notes, a
+    // sign for every currency, the pages named as people read them, the drawings on landscape pages.
+    void pdfContents()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("no pdftotext installed");
+        SpecificationInput in = input();
+        const QString longName = QStringLiteral("Шкаф навесной с двумя распашными дверцами и стеклянной "
+                                                "витриной, подсветка светодиодная, ширина 800 мм");
+        in.lines.section(1).Lines = {line(longName, 1, 100),
+                                     line(QStringLiteral("Пенал"), 2, 50, CurrencyRouble)};
+        in.lines.section(2).Lines = {line(QStringLiteral("Вытяжка"), 1, 10, CurrencyEuro)};
+        in.lineNotes[0] = {QStringLiteral("корпус: Венге"), QString()};
+        in.kitchen.title = QStringLiteral("Краткое описание кухни Прованс");
+        in.kitchen.fronts = QStringLiteral("Ваниль");
+        in.hasObjects = true;
+        QImage picture(1424, 968, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        in.pictures.top = in.pictures.front = in.pictures.side = in.pictures.view3d = picture;
+        in.pictures.sideIsLeft = false;
+        const QString path = m_dir.filePath(QStringLiteral("contents.pdf"));
+        QString error;
+        QVERIFY2(WriteSpecificationPdf(in, path, &error), qPrintable(error));
+        const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        const QString flat = text.simplified();
+        for (const QString &expected :
+             {QStringLiteral("Кол-во"), QStringLiteral("Примечание"), QStringLiteral("корпус: Венге"),
+              QStringLiteral("Краткое описание кухни Прованс"), QStringLiteral("Ваниль"), QStringLiteral("$"),
+              QStringLiteral("€"), QStringLiteral("руб."), QStringLiteral("Вид сверху"),
+              QStringLiteral("Вид справа"), QStringLiteral("Объёмный вид")})
+            QVERIFY2(flat.contains(expected), qPrintable(expected + "\n" + text));
+        for (const QString &word : longName.split(' '))
+            QVERIFY2(flat.contains(word), qPrintable(word));
+        QVERIFY(!flat.contains(QStringLiteral("ВидСверху")));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QCOMPARE(pageOrientations(path), (QStringList{"portrait", "portrait", "landscape", "landscape",
+                                                          "landscape", "landscape"}));
+    }
+
+    // The side view the documents draw is the one the design window shows.
+    void sideViewAsTheWindowShows()
+    {
+        scene::Scene scene(&app::session());
+        TitleSheet sheet(scene);
+        QVERIFY(sheet.OpenOrder(kitchenNr()));
+        scene.SideView = scene::ViewRight;
+        const QString path = sheet.MakeSpecification(true, true, {});
+        QVERIFY(sheetNames(path).contains(QStringLiteral("ВидСправа")));
+        const SpecPictures p = MakeLinePictures(scene);
+        QVERIFY(!p.sideIsLeft);
+        QCOMPARE(p.side, scene::ViewPicture::render(scene, scene::ViewTransform(scene::ViewRight)));
+        QVERIFY(p.side != scene::ViewPicture::render(scene, scene::ViewTransform(scene::ViewLeft)));
     }
 
     // A folder that cannot be written: false with the reason, nothing under the name.

@@ -236,8 +236,10 @@ void Interaction::Rotate(int degrees, bool preRotate, bool fixRotating, bool not
         m_moved = true;
         m_scene.MaketModified = true;
         m_scene.OrderChanged = true;
-        if (interior && fixRotating && !app::LoadingScene())
-            host().setSideView(r.facingRight > r.facingLeft ? ViewRight : ViewLeft);
+        if (interior && fixRotating && !app::LoadingScene()) {
+            m_scene.SideView = r.facingRight > r.facingLeft ? ViewRight : ViewLeft;
+            host().setSideView(m_scene.SideView);
+        }
         if (!notRefresh) {
             if (m_scene.CtrMode()) host().refreshSizeLabel();
             ReDefineSelRect(false);

@@ -86,6 +86,9 @@ public:
     bool FixPlaceHeight = true;
     bool DiscreetRotating = true;
     bool LinesWhileMoving = false;
+    // The side the design window's side view looks at (2 left, 4 right): the side the designer last
+    // turned the furniture to; the documents draw the same side.
+    int SideView = 2;
 
     // ---- unsaved changes
     bool OrderChanged = false;

@@ -236,13 +236,16 @@ QImage ScenePicture::render(double azimuthDeg, double elevationDeg, const Progre
         return QImage();
     }
     const double dx = xmax - xmin, dy = ymax - ymin;
+    // A margin of 3 % on each side: the outermost edges are drawn two pixels wide and the
+    // documents print the picture to the edge of its frame.
+    const double fitW = Width * 0.94, fitH = Height * 0.94;
     double s;
     if (dx > 0 && dy > 0)
-        s = std::min((Width - 10) / dx, (Height - 10) / dy);
+        s = std::min(fitW / dx, fitH / dy);
     else if (dx > 0)
-        s = (Width - 10) / dx;
+        s = fitW / dx;
     else if (dy > 0)
-        s = (Height - 10) / dy;
+        s = fitH / dy;
     else
         s = 1;
     const double ox = -xmin * s + (Width - dx * s) / 2, oy = -ymin * s + (Height - dy * s) / 2;

@@ -372,7 +372,7 @@ void ViewPainter::drawDimensions(bool onlySelected)
     // lifted just clear of their line.
     float th = (m_opt.picture ? 45 : 75) * s, tw = (m_opt.picture ? 19.8f : 33) * s;
     double off = (m_opt.picture ? 71.1 : 79.0) * s;
-    const float grown = std::min(MinDimTextPx, 100 * s - 2);
+    const float grown = std::min(m_opt.picture ? MinPictureDimTextPx : MinDimTextPx, 100 * s - 2);
     if (th < grown && th > 0) {
         tw *= grown / th;
         th = grown;

@@ -59,6 +59,9 @@ public:
     static constexpr int MarkColor = 0x800000;
     // Smallest cell height of the dimension numbers, pixels
     static constexpr float MinDimTextPx = 9;
+    // The same in the pictures of the documents: a picture of 1424 x 968 pixels is printed about
+    // 270 x 155 mm large, where 24 pixels are figures of about 9 points.
+    static constexpr float MinPictureDimTextPx = 24;
 
     ViewPainter(const Scene &scene, QPainter &painter, const ViewTransform &view,
                 ViewPaintOptions options = {});

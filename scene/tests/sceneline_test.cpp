@@ -73,12 +73,17 @@ void SceneLineTest::pictureIsFittedToTheObjects()
     ScenePicture pic(scene());
     const QImage alone = pic.render(azimuth, elevation);
     QCOMPARE(alone.size(), QSize(ScenePicture::Width, ScenePicture::Height));
-    // one cabinet fills the picture up to the margin in at least one direction
+    // one cabinet fills the picture up to the margin of 3 % in at least one direction, and no edge
+    // comes nearer to the picture's border than that (a document prints the picture to its frame)
     const QRect ink = inkBox(alone);
     QVERIFY(!ink.isNull());
-    const bool fillsWidth = ink.left() <= 7 && ink.right() >= ScenePicture::Width - 7;
-    const bool fillsHeight = ink.top() <= 7 && ink.bottom() >= ScenePicture::Height - 7;
-    QVERIFY2(fillsWidth || fillsHeight,
+    const int mx = int(ScenePicture::Width * 0.03), my = int(ScenePicture::Height * 0.03);
+    const bool fillsWidth = ink.left() <= mx + 3 && ink.right() >= ScenePicture::Width - mx - 4;
+    const bool fillsHeight = ink.top() <= my + 3 && ink.bottom() >= ScenePicture::Height - my - 4;
+    const bool clear = ink.left() >= mx - 3 && ink.top() >= my - 3 &&
+                       ink.right() <= ScenePicture::Width - mx + 3 &&
+                       ink.bottom() <= ScenePicture::Height - my + 3;
+    QVERIFY2((fillsWidth || fillsHeight) && clear,
              qPrintable(
                  QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
 

@@ -83,7 +83,7 @@ fDesign::fDesign(Scene &scene, QWidget *parent) : QWidget(parent), m_scene(scene
     PicTop->setObjectName(QStringLiteral("PicTop"));
     PicFront = new View3d(m_scene, m_ctl.tools(), this, ViewFront);
     PicFront->setObjectName(QStringLiteral("PicFront"));
-    PicLeft = new View3d(m_scene, m_ctl.tools(), this, ViewLeft);
+    PicLeft = new View3d(m_scene, m_ctl.tools(), this, m_scene.SideView == ViewRight ? ViewRight : ViewLeft);
     PicLeft->setObjectName(QStringLiteral("PicLeft"));
     // One 3D scene per window; a scene loaded before the window opened is built into it at once.
     m_scene3d = std::make_unique<Scene3d>(m_scene);
