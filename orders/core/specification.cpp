@@ -37,11 +37,6 @@ constexpr int kFirstLineRow[3] = {24, 10, 10}; // 1-based, as the sheets number 
 constexpr double kFrameWidthPt = 712, kFrameHeightPt = 484;
 constexpr int kPictureRow = 5; // 0-based row the frame starts in
 
-double round2(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
-
 QString dateText(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
@@ -80,9 +75,16 @@ QString toPayText(double roubles)
 {
     double r = roubles;
     app::RoundUp(r);
+    // Written from the double: a whole number beyond any integer type stays what it is.
     QLocale ru(QLocale::Russian);
-    return QStringLiteral("К оплате: ") + ru.toString(qint64(r)) + QStringLiteral(" руб. (") + SumInWords(r) +
+    return QStringLiteral("К оплате: ") + ru.toString(r, 'f', 0) + QStringLiteral(" руб. (") + SumInWords(r) +
            QStringLiteral(")");
+}
+
+// The number format of a total: two decimals and the currency it is in.
+QString totalFormat(int currency)
+{
+    return QStringLiteral("0.00\" %1\"").arg(CurrencyText(currency));
 }
 
 CellFormat fmt(bool bold = false, bool italic = false, const QString &number = {},
@@ -145,13 +147,11 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
     sh.setBorders({head, 0, head, lastCol}, EdgeAll);
 
     const std::array<float, 3> rates = ratesOf(in.header);
-    double total = 0;
     const int n = int(sec.Lines.size());
     for (int i = 0; i < n; ++i) {
         const OrderLine &l = sec.Lines[size_t(i)];
         const int r = first + i;
         const SpecLineFigures f = LineFigures(l, sec.AddRate);
-        total += f.amount;
         const bool special = s == 1 && l.Special;
         const bool foreign = l.CurrencyType != CurrencyDollar;
         sh.setNumber(r, 0, i + 1, fmt(false, false, {}, HAlign::Center));
@@ -169,28 +169,29 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
 
     // Totals: "Итого", the discount and the sum of both, then the amount to pay.
     int row = first + n;
-    const QString sum = QStringLiteral("=SUM(G%1:G%2)").arg(first + 1).arg(std::max(first + n, first + 1));
-    if (sec.DisSum != 0) {
+    const SpecSectionTotals t = SectionTotals(sec, rates, first + 1);
+    const QString money = totalFormat(t.currency);
+    if (t.discount != 0) {
         sh.setText(row, 0, QStringLiteral("Итого"), fmt(true));
         sh.merge({row, 0, row, 5});
-        sh.setFormula(row, 6, sum, total, fmt(true, false, QStringLiteral("0.00")));
+        sh.setFormula(row, 6, t.linesFormula, t.lines, fmt(true, false, money));
         sh.setText(row + 1, 0, discountText(sec, s));
         sh.merge({row + 1, 0, row + 1, 5});
-        sh.setNumber(row + 1, 6, -sec.DisSum, fmt(false, false, QStringLiteral("0.00")));
+        sh.setNumber(row + 1, 6, -t.discount, fmt(false, false, money));
         sh.setText(row + 2, 0, QStringLiteral("Всего"), fmt(true));
         sh.merge({row + 2, 0, row + 2, 5});
-        sh.setFormula(row + 2, 6, QStringLiteral("=G%1+G%2").arg(row + 1).arg(row + 2), total - sec.DisSum,
-                      fmt(true, false, QStringLiteral("0.00")));
+        sh.setFormula(row + 2, 6, QStringLiteral("=G%1+G%2").arg(row + 1).arg(row + 2), t.afterDiscount(),
+                      fmt(true, false, money));
         sh.setBorders({row, 0, row + 2, 6}, EdgeAll);
         row += 3;
     } else {
         sh.setText(row, 0, QStringLiteral("Итого"), fmt(true));
         sh.merge({row, 0, row, 5});
-        sh.setFormula(row, 6, sum, total, fmt(true, false, QStringLiteral("0.00")));
+        sh.setFormula(row, 6, t.linesFormula, t.lines, fmt(true, false, money));
         sh.setBorders({row, 0, row, 6}, EdgeAll);
         row += 1;
     }
-    sh.setText(row, 0, toPayText(SectionToPay(sec, rates)), fmt(true));
+    sh.setText(row, 0, toPayText(t.toPay), fmt(true));
 }
 
 void pictureSheet(Workbook &book, const SpecificationInput &in, const QString &name, const QImage &image,
@@ -243,22 +244,47 @@ std::vector<PicturePage> picturePages(const SpecificationInput &in)
 SpecLineFigures LineFigures(const OrderLine &line, float additionRate)
 {
     SpecLineFigures f;
-    f.withAddition =
-        round2(double(line.Qty) * double(line.Price) * double(additionRate) / 100.0) + double(line.Sum);
-    f.unitPrice = line.Qty != 0 ? round2(f.withAddition / double(line.Qty)) : 0;
-    f.amount = double(line.Qty) * f.unitPrice;
+    // The addition applies to the whole line, its extra amount included, as on the title sheet.
+    f.withAddition = CostOfLine(line, additionRate, 0).Total();
+    f.unitPrice = line.Qty != 0 ? app::RoundMoney(f.withAddition / double(line.Qty), 2) : 0;
+    f.amount = app::RoundMoney(double(line.Qty) * f.unitPrice, 2);
     return f;
+}
+
+SpecSectionTotals SectionTotals(const SectionLines &section, const std::array<float, 3> &rates, int firstRow)
+{
+    SpecSectionTotals t;
+    const SectionCost cost = CostOfSection(section, rates);
+    t.currency = cost.Currency;
+    t.mixed = cost.Mixed;
+    t.discount = cost.Discount;
+    t.toPay = cost.ToPay;
+    const int n = int(section.Lines.size());
+    const int last = firstRow + std::max(n, 1) - 1;
+    if (!cost.Mixed) {
+        for (const OrderLine &l : section.Lines)
+            t.lines += LineFigures(l, section.AddRate).amount;
+        t.linesFormula = QStringLiteral("=SUM(G%1:G%2)").arg(firstRow).arg(last);
+    } else {
+        // Each amount at its rate: the column holds the lines' own currencies.
+        QStringList terms;
+        for (int i = 0; i < n; ++i) {
+            const OrderLine &l = section.Lines[size_t(i)];
+            const std::uint8_t cur = l.CurrencyType <= CurrencyRouble ? l.CurrencyType : CurrencyDollar;
+            const double rate = rates[cur] > 0 ? app::RoundMoney(double(rates[cur]), 4) : 1.0;
+            t.lines += LineFigures(l, section.AddRate).amount * rate;
+            terms << (rate == 1 ? QStringLiteral("G%1").arg(firstRow + i)
+                                : QStringLiteral("G%1*%2").arg(firstRow + i).arg(PlainNumber(rate, 4)));
+        }
+        t.linesFormula = QLatin1Char('=') + terms.join(QLatin1Char('+'));
+    }
+    t.lines = app::RoundMoney(t.lines, 2);
+    return t;
 }
 
 double SectionToPay(const SectionLines &section, const std::array<float, 3> &rates)
 {
-    double rub = 0;
-    for (const OrderLine &l : section.Lines)
-        rub +=
-            LineFigures(l, section.AddRate).withAddition * double(rates[std::min<size_t>(l.CurrencyType, 2)]);
-    rub -= section.DisSum * double(rates[0]);
-    app::RoundUp(rub);
-    return rub;
+    return CostOfSection(section, rates).ToPay;
 }
 
 QString SpecificationPath(const QString &basePath, qint64 orderNr, bool drawingsOnly)
@@ -500,11 +526,9 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
          QStringLiteral("Цена"), QStringLiteral("Сумма")},
         true);
     const std::array<float, 3> rates = ratesOf(in.header);
-    double total = 0;
     for (size_t i = 0; i < sec.Lines.size(); ++i) {
         const OrderLine &l = sec.Lines[i];
         const SpecLineFigures f = LineFigures(l, sec.AddRate);
-        total += f.amount;
         QString name = s == 1 && l.Special ? l.Name + QStringLiteral(" (спецзаказ)") : l.Name;
         if (s == 1 && i < in.lineNotes.size() && !in.lineNotes[i].isEmpty())
             name += QStringLiteral(" — ") + in.lineNotes[i];
@@ -515,21 +539,24 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
              QString::number(f.amount, 'f', 2) + cur},
             false);
     }
+    const SpecSectionTotals t = SectionTotals(sec, rates, 1);
     auto totalRow = [&](const QString &label, double value, bool bold) {
         p.ensure(p.line());
         p.painter().drawRect(QRectF(0, p.y, cols[5], p.line()));
         p.painter().drawRect(QRectF(cols[5], p.y, cols[6] - cols[5], p.line()));
         p.text(40, cols[5] - 80, label, bold);
-        p.text(cols[5] + 40, cols[6] - cols[5] - 80, QString::number(value, 'f', 2), bold, Qt::AlignRight);
+        p.text(cols[5] + 40, cols[6] - cols[5] - 80,
+               QString::number(value, 'f', 2) + QLatin1Char(' ') + CurrencyText(t.currency), bold,
+               Qt::AlignRight);
         p.y += p.line();
     };
-    totalRow(QStringLiteral("Итого"), total, true);
-    if (sec.DisSum != 0) {
-        totalRow(discountText(sec, s), -sec.DisSum, false);
-        totalRow(QStringLiteral("Всего"), total - sec.DisSum, true);
+    totalRow(QStringLiteral("Итого"), t.lines, true);
+    if (t.discount != 0) {
+        totalRow(discountText(sec, s), -t.discount, false);
+        totalRow(QStringLiteral("Всего"), t.afterDiscount(), true);
     }
     p.y += p.line() * 0.5;
-    const double rub = SectionToPay(sec, rates);
+    const double rub = t.toPay;
     p.ensure(p.line() * 2);
     const QRectF box(0, p.y, w, p.line() * 2);
     QFont f(QStringLiteral("DejaVu Sans"));
