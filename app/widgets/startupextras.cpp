@@ -82,6 +82,9 @@ int RunExport1CTask(const std::vector<qint32> &orderNrs, const QString &outFile)
         err << QStringLiteral("Заказы без строк не выгружены: ") << nrs.join(QStringLiteral(", "))
             << Qt::endl;
     }
+    if (!r.impossibleNumbers.isEmpty())
+        err << QStringLiteral("Недопустимые числа записаны как 0: ")
+            << r.impossibleNumbers.join(QStringLiteral("; ")) << Qt::endl;
     QTextStream(stdout) << QStringLiteral("Экспорт в 1С выполнен: заказов %1, строк %2, файл %3")
                                .arg(r.ordersWritten)
                                .arg(r.itemsWritten)

@@ -250,4 +250,72 @@ qint64 RoundHalfEven(double value)
     return qint64(r);
 }
 
+double RoundMoney(double value, int decimals)
+{
+    if (!std::isfinite(value)) return value;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    // Beyond 2^52 every double is whole: nothing to round.
+    if (std::abs(scaled) >= 4503599627370496.0) return value;
+    const double f = std::floor(scaled);
+    const double diff = scaled - f;
+    double r = f;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(f, 2.0) != 0.0)) r = f + 1.0;
+    return r / scale;
+}
+
+bool IsPossibleAmount(double value)
+{
+    return std::isfinite(value) && std::abs(value) <= MaxAmount;
+}
+
+std::optional<double> AmountField(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) return 0.0;
+    bool ok = false;
+    double d = value.toDouble(&ok);
+    if (!ok) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) return 0.0;
+        d = QString(text).replace(DecimalSep(), QLatin1Char('.')).toDouble(&ok);
+    }
+    if (!ok || !IsPossibleAmount(d)) return std::nullopt;
+    return d;
+}
+
+namespace
+{
+
+QLocale screenLocale()
+{
+    QLocale ru(QLocale::Russian, QLocale::Russia);
+    ru.setNumberOptions(QLocale::DefaultNumberOptions);
+    return ru;
+}
+
+} // namespace
+
+QString AmountText(double value, int decimals)
+{
+    if (!std::isfinite(value)) return QStringLiteral("—");
+    const double r = RoundMoney(value, decimals);
+    // No "-0,00" for an amount that rounds to nothing.
+    return screenLocale().toString(r == 0 ? 0.0 : r, 'f', decimals);
+}
+
+QString NumberText(double value, int decimals)
+{
+    if (!std::isfinite(value)) return QStringLiteral("—");
+    const QLocale ru = screenLocale();
+    QString s = ru.toString(RoundMoney(value, decimals), 'f', decimals);
+    const QString point = ru.decimalPoint();
+    if (s.contains(point)) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(point)) s.chop(point.size());
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
 } // namespace app

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace app
 {
@@ -69,7 +70,30 @@ QString FromDotDecimal(const QString &text);
 void SetPriceList(short from, short &to);
 QString UnitName(int unitCode);
 void RoundUp(double &value);
-// Rounds to the nearest whole number, halves to the even neighbour.
+// Rounds to the nearest whole number, halves to the even neighbour; 0 for what is no finite number,
+// the nearest limit beyond the 64-bit range.
 qint64 RoundHalfEven(double value);
+// Money rounded to the given decimals, halves to the even digit: the one rounding of every amount
+// the title sheet, the documents and the accounting export show. Works in doubles (no conversion
+// to an integer): what is no finite number comes back unchanged.
+double RoundMoney(double value, int decimals = 2);
+
+// The largest price, amount, quantity, rate or percentage an order may hold. A stored value beyond
+// it (or no finite number) is refused when the order is read: products of such values overflow
+// the single precision the amounts are kept in.
+constexpr double MaxAmount = 1e12;
+// Whether a value may stand as an amount, price, quantity or rate: a finite number within
+// +-MaxAmount.
+bool IsPossibleAmount(double value);
+// A stored amount read for money: Null reads 0; nothing when it is no number, not finite or beyond
+// MaxAmount (the caller says which row and field, and what it takes instead).
+std::optional<double> AmountField(const QVariant &value);
+
+// An amount as the screens show it, the Russian way: digit groups apart, a decimal comma
+// ("115 270,00"); a fixed number of decimals.
+QString AmountText(double value, int decimals = 2);
+// A number as the screens show it, the Russian way, with at most the given decimals and no
+// trailing zeros ("1,5"; quantities, percentages).
+QString NumberText(double value, int decimals);
 
 } // namespace app

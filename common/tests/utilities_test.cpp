@@ -3,6 +3,8 @@
 #include "utilities.h"
 
 #include <QtTest>
+#include <cmath>
+#include <optional>
 
 class UtilitiesTest : public QObject
 {
@@ -232,6 +234,74 @@ private slots:
         QFETCH(double, value);
         QFETCH(qint64, rounded);
         QCOMPARE(app::RoundHalfEven(value), rounded);
+    }
+
+    // Money is rounded one way everywhere: halves to the even cent, in doubles (no integer in
+    // between, so nothing wraps around), what is no number left as it is.
+    void roundMoney_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("half down to even") << 0.125 << 2 << 0.12;
+        QTest::newRow("half up to even") << 0.375 << 2 << 0.38;
+        QTest::newRow("negative half") << -0.125 << 2 << -0.12;
+        QTest::newRow("above half") << 12.6251 << 2 << 12.63;
+        QTest::newRow("whole half") << 2.5 << 0 << 2.0;
+        QTest::newRow("whole half up") << 3.5 << 0 << 4.0;
+        QTest::newRow("one decimal") << 0.25 << 1 << 0.2;
+        QTest::newRow("beyond any integer") << 3e19 << 2 << 3e19;
+        QTest::newRow("largest double") << 1.7e308 << 2 << 1.7e308;
+    }
+    void roundMoney()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, rounded);
+        QCOMPARE(app::RoundMoney(value, decimals), rounded);
+        QVERIFY(std::isnan(app::RoundMoney(std::nan(""), 2)));
+        QVERIFY(std::isinf(app::RoundMoney(HUGE_VAL, 2)));
+    }
+
+    // What a stored order may hold: Null reads 0, numbers within the bounds are kept, anything
+    // else (too large, not finite, not a number) is refused.
+    void amountField_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("possible");
+        QTest::addColumn<double>("read");
+        QTest::newRow("null") << QVariant() << true << 0.0;
+        QTest::newRow("price") << QVariant(1250.5) << true << 1250.5;
+        QTest::newRow("negative extra") << QVariant(-5.5) << true << -5.5;
+        QTest::newRow("text with dot") << QVariant(QStringLiteral("12.5")) << true << 12.5;
+        QTest::newRow("largest") << QVariant(1e12) << true << 1e12;
+        QTest::newRow("1e308") << QVariant(1e308) << false << 0.0;
+        QTest::newRow("-1e40") << QVariant(-1e40) << false << 0.0;
+        QTest::newRow("infinity") << QVariant(HUGE_VAL) << false << 0.0;
+        QTest::newRow("nan") << QVariant(std::nan("")) << false << 0.0;
+        QTest::newRow("text 1e308") << QVariant(QStringLiteral("1e308")) << false << 0.0;
+        QTest::newRow("words") << QVariant(QStringLiteral("много")) << false << 0.0;
+    }
+    void amountField()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, possible);
+        QFETCH(double, read);
+        const std::optional<double> d = app::AmountField(value);
+        QCOMPARE(d.has_value(), possible);
+        if (d) QCOMPARE(*d, read);
+    }
+
+    // Amounts on screen the Russian way, whatever the system's locale.
+    void amountText()
+    {
+        QCOMPARE(app::AmountText(115270), QStringLiteral("115\u00a0270,00"));
+        QCOMPARE(app::AmountText(-0.004), QStringLiteral("0,00"));
+        QCOMPARE(app::AmountText(0.125), QStringLiteral("0,12"));
+        QCOMPARE(app::AmountText(1234567.5, 0), QStringLiteral("1\u00a0234\u00a0568"));
+        QCOMPARE(app::NumberText(1.5, 3), QStringLiteral("1,5"));
+        QCOMPARE(app::NumberText(2, 3), QStringLiteral("2"));
+        QCOMPARE(app::NumberText(12345.25, 2), QStringLiteral("12\u00a0345,25"));
     }
 
     void setPriceList()

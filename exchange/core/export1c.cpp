@@ -1,6 +1,7 @@
 #include "export1c.h"
 
 #include "database.h"
+#include "orderlines.h"
 #include "preface.h"
 #include "progress.h"
 #include "utilities.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace exchange
@@ -95,17 +97,6 @@ template <typename T> QString numberText(T value)
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     if (r.ec != std::errc()) return QStringLiteral("0");
     return QString::fromLatin1(buf, r.ptr - buf);
-}
-
-float nzF(const QVariant &v)
-{
-    return float(app::NzD(v));
-}
-
-// Rounds to two decimals, halves to the even digit.
-double round2(float v)
-{
-    return double(app::RoundHalfEven(double(v) * 100.0)) / 100.0;
 }
 
 QString currencySign(qint64 type)
@@ -202,10 +193,8 @@ QString Number1C(double value)
 
 float ItemSum1C(float price, float amount, float addSum, float addRate, float disRate)
 {
-    const float base = price * amount;
-    const float add = base * addRate / 100.0f;
-    const float dis = base * disRate / 100.0f;
-    return float(double(base) + round2(add) + double(addSum) - round2(dis));
+    // What the title sheet and the specification count for the line.
+    return float(orders::CostOfLine(amount, price, addSum, addRate, disRate).Total());
 }
 
 std::vector<ExportOrderEntry> LoadOrdersForExport(bool onlyReady)
@@ -242,6 +231,28 @@ struct Writer {
         line += kSep;
     }
 
+    // A stored number of an item; one that no order can hold is written as 0 and told.
+    double number(const db::Recordset &item, const char *name, qint32 order, int row)
+    {
+        const QString f = QString::fromLatin1(name);
+        const QVariant v = item.value(f);
+        const std::optional<double> d = app::AmountField(v);
+        if (d) return *d;
+        result.impossibleNumbers
+            << QStringLiteral("заказ %1, строка %2: %3 = %4").arg(order).arg(row).arg(f, v.toString());
+        return 0;
+    }
+
+    // A percentage of the order row; one that no order can hold counts as 0 and is told.
+    double rate(const db::Recordset &order, const QString &f, qint32 nr)
+    {
+        const QVariant v = order.value(f);
+        const std::optional<double> d = app::AmountField(v);
+        if (d) return *d;
+        result.impossibleNumbers << QStringLiteral("заказ %1: %2 = %3").arg(nr).arg(f, v.toString());
+        return 0;
+    }
+
     // The block of one order; empty when it has no items.
     QString block(const db::Recordset &order, qint32 nr)
     {
@@ -254,8 +265,8 @@ struct Writer {
         float rates[3][2];
         for (int s = 0; s < 3; ++s) {
             const QString n = QString::number(s + 1);
-            rates[s][0] = nzF(order.value(QStringLiteral("add") + n + QStringLiteral("rate")));
-            rates[s][1] = nzF(order.value(QStringLiteral("dis") + n + QStringLiteral("rate")));
+            rates[s][0] = float(rate(order, QStringLiteral("add") + n + QStringLiteral("rate"), nr));
+            rates[s][1] = float(rate(order, QStringLiteral("dis") + n + QStringLiteral("rate"), nr));
         }
         QString out;
         field(out, filial);
@@ -265,26 +276,25 @@ struct Writer {
         field(out, withoutTilde(order.value(QStringLiteral("addr"))));
         out += withoutTilde(order.value(QStringLiteral("phone")));
         out += QLatin1String("\r\n{\r\n");
-        for (; !items->eof(); items->moveNext()) {
+        for (int row = 1; !items->eof(); items->moveNext(), ++row) {
             const db::Recordset &it = *items;
             const qint64 side = app::NzL(it.value(QStringLiteral("Side")));
             const int s = side == 3 ? 2 : side == 2 ? 1 : 0;
             const qint64 lr = app::NzL(it.value(QStringLiteral("LeftRight")));
             const auto unit = units.find(app::NzL(it.value(QStringLiteral("Unit"))));
-            const float amount = nzF(it.value(QStringLiteral("Amnt")));
+            const float amount = float(number(it, "Amnt", nr, row));
             field(out, Article1C(oneLine(app::NzS(it.value(QStringLiteral("Art"))))));
             field(out, lr == 1 ? QStringLiteral("L") : lr == 2 ? QStringLiteral("R") : QStringLiteral(" "));
             field(out, app::NzL(it.value(QStringLiteral("Special"))) != 0 ? QStringLiteral("S")
                                                                           : QStringLiteral(" "));
             field(out, unit == units.end() ? QStringLiteral("шт") : unit->second);
             field(out, Number1C(amount));
-            field(out,
-                  Number1C(ItemSum1C(nzF(it.value(QStringLiteral("Price"))), amount,
-                                     nzF(it.value(QStringLiteral("AddSum"))), rates[s][0], rates[s][1])));
+            field(out, Number1C(ItemSum1C(float(number(it, "Price", nr, row)), amount,
+                                          float(number(it, "AddSum", nr, row)), rates[s][0], rates[s][1])));
             field(out, currencySign(app::NzL(it.value(QStringLiteral("CurrencyType")))));
-            field(out, Number1C(app::NzD(it.value(QStringLiteral("Width")))));
-            field(out, Number1C(app::NzD(it.value(QStringLiteral("Height")))));
-            field(out, Number1C(app::NzD(it.value(QStringLiteral("Depth")))));
+            field(out, Number1C(number(it, "Width", nr, row)));
+            field(out, Number1C(number(it, "Height", nr, row)));
+            field(out, Number1C(number(it, "Depth", nr, row)));
             field(out, QString::number(app::NzL(it.value(QStringLiteral("CntLeggs")))));
             out += trimBlanks(oneLine(app::NzS(it.value(QStringLiteral("Note"))))).remove(QLatin1Char('~'));
             out += QLatin1String("\r\n");
@@ -408,8 +418,12 @@ bool RunExport1C(const std::vector<qint32> &orderNrs, const QString &fileName)
         text += QStringLiteral("\nНе найдены заказы с номерами: ") + joinNumbers(r.missingOrders);
     if (!r.emptyOrders.isEmpty())
         text += QStringLiteral("\nБез строк, не выгружены: ") + joinNumbers(r.emptyOrders);
+    if (!r.impossibleNumbers.isEmpty())
+        text += QStringLiteral("\nНедопустимые числа записаны как 0: ") +
+                r.impossibleNumbers.join(QStringLiteral("; "));
     if (!storeError.isEmpty()) text += QStringLiteral("\nИмя файла не сохранено: ") + storeError;
-    const bool warn = r.replacedChars > 0 || !r.missingOrders.isEmpty() || !storeError.isEmpty();
+    const bool warn = r.replacedChars > 0 || !r.missingOrders.isEmpty() || !storeError.isEmpty() ||
+                      !r.impossibleNumbers.isEmpty();
     app::ShowMsg(text, warn ? app::IconExclamation : app::IconInformation, app::ButtonsOk, title);
     return true;
 }

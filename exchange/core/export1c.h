@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -35,9 +36,10 @@ QString Article1C(const QString &art);
 QString Number1C(float value);
 QString Number1C(double value);
 
-// The sum of one item: base = Price × Amnt in single precision; the addition and discount of the
-// item's section (rates in percent) are held in single precision and rounded to two decimals,
-// halves to even; AddSum is added. The order-level sums of the title sheet are not part of it.
+// The sum of one item as the title sheet and the specification count the line
+// (orders::CostOfLine): S = Price × Amnt + AddSum in single precision, plus the addition and less
+// the discount of the item's section (rates in percent), each S × rate held in single precision
+// and rounded to two decimals, halves to even.
 float ItemSum1C(float price, float amount, float addSum, float addRate, float disRate);
 
 struct Export1CResult {
@@ -48,6 +50,9 @@ struct Export1CResult {
     int replacedChars = 0;       // characters written as "?" (not in Windows-1251)
     QList<qint32> missingOrders; // asked for but not in the database
     QList<qint32> emptyOrders;   // found but without items (skipped)
+    // Numbers no order can hold (no finite number, or beyond app::MaxAmount), written as 0:
+    // "заказ <Nr>, строка <n>: <field> = <stored text>".
+    QStringList impossibleNumbers;
 };
 
 // Writes the export of the orders (in the given order, repeated numbers once) into fileName. The

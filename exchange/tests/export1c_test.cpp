@@ -43,8 +43,10 @@ const char kExpected[] =
     "\xE1\xE5\xEB\xFB\xE9\r\n"
     // *.SET~1.*.*.*.*.*~ R~ S~ м~ 2~ 210~ €~ 0.5~ 0~ 0~ 0~ Набор ? Latin
     "*.SET~1.*.*.*.*.*~ R~ S~ \xEC~ 2~ 210~ \x88~ 0.5~ 0~ 0~ 0~ \xCD\xE0\xE1\xEE\xF0 ? Latin\r\n"
-    // *.*.*.*.*.*.*~  ~  ~ шт~ 1.5~ 1555~ р~ 1200.25~ 38~ 600~ 0~ Доставка / Delivery
-    "*.*.*.*.*.*.*~  ~  ~ \xF8\xF2~ 1.5~ 1555~ \xF0~ 1200.25~ 38~ 600~ 0~ \xC4\xEE\xF1\xF2\xE0\xE2\xEA\xE0 / "
+    // *.*.*.*.*.*.*~  ~  ~ шт~ 1.5~ 1555.3~ р~ 1200.25~ 38~ 600~ 0~ Доставка / Delivery
+    // (1.5 x 1000 + 10 with 3 %: the addition covers the extra amount too)
+    "*.*.*.*.*.*.*~  ~  ~ \xF8\xF2~ 1.5~ 1555.3~ \xF0~ 1200.25~ 38~ 600~ 0~ \xC4\xEE\xF1\xF2\xE0\xE2\xEA\xE0 "
+    "/ "
     "Delivery\r\n"
     // }
     "}\r\n"
@@ -152,6 +154,9 @@ private slots:
         QTest::newRow("addition half to even, up") << 37.5f << 1.f << 0.f << 1.f << 0.f << "37.88";
         QTest::newRow("discount half to even") << 12.5f << 1.f << 0.f << 0.f << 1.f << "12.38";
         QTest::newRow("negative line extra") << 100.f << 1.f << -5.5f << 0.f << 0.f << "94.5";
+        // As the title sheet and the specification count it: the addition covers the extra amount.
+        QTest::newRow("addition over the line extra") << 1000.f << 2.f << 100.f << 10.f << 0.f << "2310";
+        QTest::newRow("discount over the line extra") << 1000.f << 2.f << 100.f << 0.f << 10.f << "1890";
         QTest::newRow("no exponent for large sums") << 250000.f << 60.f << 0.f << 0.f << 0.f << "15000000";
     }
     void numbersAndSums()
@@ -163,6 +168,23 @@ private slots:
         QFETCH(float, disRate);
         QFETCH(QString, written);
         QCOMPARE(Number1C(ItemSum1C(price, amount, addSum, addRate, disRate)), written);
+    }
+
+    // A stored number no order can hold is written as 0 and told with its order, row and field;
+    // never "inf", "nan" or three hundred digits.
+    void impossibleNumbersAreWrittenAsZeroAndTold()
+    {
+        database().execute("insert into OrderItem (OrderNr, Side, Art, Amnt, Price, AddSum, Width) values "
+                           "(503, 1, 'X', 1e308, 10, 0, 1e300)");
+        database().execute("update orders set add1rate = 1e308 where Nr = 503");
+        const QString out = m_base->filePath("huge.txt");
+        const Export1CResult r = Export1C(database(), {503}, out);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.impossibleNumbers.size(), 3);
+        QVERIFY2(r.impossibleNumbers.join('|').contains(QStringLiteral("заказ 503, строка 1: Amnt")),
+                 qPrintable(r.impossibleNumbers.join('|')));
+        const QByteArray got = readAll(out);
+        QVERIFY2(got.contains("X.*.*.*.*.*~  ~  ~ \xF8\xF2~ 0~ 0~ $~ 0~ 0~ 0~ 0~ \r\n"), got.constData());
     }
 
     void measuresKeepTheirDigits()

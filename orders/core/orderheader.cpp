@@ -1,6 +1,7 @@
 #include "orderheader.h"
 
 #include "database.h"
+#include "orderlines.h"
 #include "settings.h"
 #include "utilities.h"
 
@@ -84,7 +85,8 @@ OrderHeader DeriveOrderHeader(const OrderHeader &from, const app::Session &sessi
     return h;
 }
 
-std::optional<OrderHeader> ReadOrderHeader(db::Database &database, qint64 nr, const RoomDefaults &room)
+std::optional<OrderHeader> ReadOrderHeader(db::Database &database, qint64 nr, const RoomDefaults &room,
+                                           QStringList *problems)
 {
     auto rs = database.query(QStringLiteral("select * from orders where Nr = ?"), {nr});
     if (rs->eof()) return std::nullopt;
@@ -101,17 +103,27 @@ std::optional<OrderHeader> ReadOrderHeader(db::Database &database, qint64 nr, co
     h.trader = int(app::NzL(rs->value(QStringLiteral("trader"))));
     h.priceListNr = int(app::NzL(rs->value(QStringLiteral("PriceListNr"))));
     h.ready = app::NzL(rs->value(QStringLiteral("ready"))) != 0;
-    const float dollar = float(app::NzD(rs->value(QStringLiteral("Dollar"))));
-    const float euro = float(app::NzD(rs->value(QStringLiteral("Euro"))));
+    // Rates, percentages and amounts no order can hold (no finite number, or beyond MaxAmount)
+    // would turn every total into nonsense: they read as nothing, and the caller is told.
+    auto amount = [&](const QString &field, double instead) {
+        const QVariant v = rs->value(field);
+        const std::optional<double> d = app::AmountField(v);
+        if (d) return *d;
+        if (problems)
+            *problems << QStringLiteral("Заказ № %1: недопустимое число %2 = %3, прочитано как %4")
+                             .arg(nr)
+                             .arg(field, v.toString(), PlainNumber(instead, 2));
+        return instead;
+    };
+    const float dollar = float(amount(QStringLiteral("Dollar"), 1));
+    const float euro = float(amount(QStringLiteral("Euro"), 1));
     h.dollar = dollar > 0 ? dollar : 1;
     h.euro = euro > 0 ? euro : 1;
     for (int s = 0; s < 3; ++s) {
-        h.add[size_t(s)] = {int(app::NzL(rs->value(sec("add%1", s)))),
-                            float(app::NzD(rs->value(sec("add%1rate", s)))),
-                            app::NzD(rs->value(sec("add%1sum", s)))};
-        h.dis[size_t(s)] = {int(app::NzL(rs->value(sec("dis%1", s)))),
-                            float(app::NzD(rs->value(sec("dis%1rate", s)))),
-                            app::NzD(rs->value(sec("dis%1sum", s)))};
+        h.add[size_t(s)] = {int(app::NzL(rs->value(sec("add%1", s)))), float(amount(sec("add%1rate", s), 0)),
+                            amount(sec("add%1sum", s), 0)};
+        h.dis[size_t(s)] = {int(app::NzL(rs->value(sec("dis%1", s)))), float(amount(sec("dis%1rate", s), 0)),
+                            amount(sec("dis%1sum", s), 0)};
     }
     const QVariant wall = rs->value(QStringLiteral("WallColor")),
                    floor = rs->value(QStringLiteral("FloorColor"));

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -63,8 +64,11 @@ OrderHeader NewOrderHeader(const app::Session &session, const RoomDefaults &room
 OrderHeader DeriveOrderHeader(const OrderHeader &from, const app::Session &session, const QDate &today);
 
 // The stored row of order nr, or nothing when there is none. A delivery date of 0 or Null is the
-// order date + 45 days, rates stored as 0 read 1, Null colours are the `defaults` colours.
-std::optional<OrderHeader> ReadOrderHeader(db::Database &database, qint64 nr, const RoomDefaults &room);
+// order date + 45 days, rates stored as 0 read 1, Null colours are the `defaults` colours. A rate,
+// percentage or amount that no order can hold (app::AmountField) reads 1 (a rate) or 0 and is told
+// in problems.
+std::optional<OrderHeader> ReadOrderHeader(db::Database &database, qint64 nr, const RoomDefaults &room,
+                                           QStringList *problems = nullptr);
 // Writes the row (inside the caller's transaction): a new order gets the next Nr and the next
 // number of the showroom, stored back into header; a stored one is updated in place.
 void WriteOrderHeader(db::Database &database, OrderHeader &header);

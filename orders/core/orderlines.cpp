@@ -7,7 +7,6 @@
 #include "utilities.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
@@ -30,12 +29,7 @@ const QString TitleCaption = QStringLiteral("Титульный лист");
 
 float round3(double v)
 {
-    return float(std::round(v * 1000.0) / 1000.0);
-}
-
-double round2(double v)
-{
-    return std::round(v * 100.0) / 100.0;
+    return float(app::RoundMoney(v, 3));
 }
 
 void appendObject(OrderLine &line, const LineInput &in)
@@ -155,7 +149,10 @@ void addItem1(SectionLines &section, const LineInput &in, LineIndex *index)
     line->LineType = in.LineType;
     line->Special = in.Special;
     line->Unit = in.Unit;
-    line->AddSum = in.AddSum;
+    // The extra amount belongs to the line (every object of it carries the same one): an object
+    // merged in without an amount of its own, a cabinet just placed beside its twin, keeps the
+    // line's.
+    if (in.AddSum != 0 || line->ObjIdx.size() <= 1) line->AddSum = in.AddSum;
     line->Lengths.insert(line->Lengths.end(), in.Lengths.begin(), in.Lengths.end());
     line->recalcSum();
 }
@@ -213,29 +210,81 @@ void SortLines(SectionLines &section)
         section.Lines.push_back(std::move(k.second));
 }
 
-// ---- totals
+// ---- what lines and sections cost
+
+LineCost CostOfLine(float qty, float price, float addSum, float addRate, float disRate)
+{
+    LineCost c;
+    const float sum = qty * price + addSum;
+    // Each share is held in single precision, as the amounts are kept, before it is rounded.
+    const float add = sum * addRate / 100.0f;
+    const float dis = sum * disRate / 100.0f;
+    c.Sum = double(sum);
+    c.Addition = addRate != 0 ? app::RoundMoney(double(add), 2) : 0.0;
+    c.Discount = disRate != 0 ? app::RoundMoney(double(dis), 2) : 0.0;
+    return c;
+}
+
+LineCost CostOfLine(const OrderLine &line, float addRate, float disRate)
+{
+    return CostOfLine(line.Qty, line.Price, line.AddSum, addRate, disRate);
+}
+
+SectionCost CostOfSection(const SectionLines &section, const std::array<float, 3> &rates)
+{
+    SectionCost c;
+    auto rate = [&](size_t currency) { return rates[currency] > 0 ? double(rates[currency]) : 1.0; };
+    double lines = 0, add = 0, dis = 0;    // in the lines' currency while they share one
+    double linesR = 0, addR = 0, disR = 0; // roubles
+    bool first = true;
+    for (const OrderLine &l : section.Lines) {
+        // An unknown currency code counts as dollars, as the grid shows it.
+        const std::uint8_t cur = l.CurrencyType <= CurrencyRouble ? l.CurrencyType : CurrencyDollar;
+        if (first)
+            c.Currency = cur;
+        else if (cur != c.Currency)
+            c.Mixed = true;
+        first = false;
+        const LineCost lc = CostOfLine(l, section.AddRate, section.DisRate);
+        lines += lc.Sum;
+        add += lc.Addition;
+        dis += lc.Discount;
+        const double r = rate(cur);
+        linesR += lc.Sum * r;
+        addR += lc.Addition * r;
+        disR += lc.Discount * r;
+    }
+    if (c.Mixed) {
+        c.Currency = CurrencyRouble;
+        lines = linesR, add = addR, dis = disR;
+    }
+    c.Lines = app::RoundMoney(lines, 2);
+    c.Addition = app::RoundMoney(add, 2);
+    c.Discount = app::RoundMoney(dis, 2);
+    c.AdditionRoubles = addR;
+    c.DiscountRoubles = disR;
+    // Amounts in single precision carry noise below a hundredth of a kopeck: it must not round a
+    // whole rouble up.
+    c.Roubles = app::RoundMoney(linesR + addR - disR, 4);
+    c.ToPay = c.Roubles;
+    app::RoundUp(c.ToPay);
+    return c;
+}
 
 void CalcTotals(OrderLines &lines, const std::array<float, 3> &rates)
 {
     lines.ToPay = 0;
-    const double dollar = rates[0] != 0 ? double(rates[0]) : 1.0;
+    lines.Rates = rates;
+    const double dollar = rates[0] > 0 ? double(rates[0]) : 1.0;
     for (SectionLines &s : lines.Sections) {
-        double sum = 0, roubles = 0;
-        for (const OrderLine &l : s.Lines) {
+        double sum = 0;
+        for (const OrderLine &l : s.Lines)
             sum += double(l.Sum);
-            const size_t c = l.CurrencyType < 3 ? l.CurrencyType : 0;
-            roubles += double(l.Sum) * double(rates[c]);
-        }
         s.Sum = sum;
-        const double add = roubles * double(s.AddRate) / 100.0;
-        const double dis = roubles * double(s.DisRate) / 100.0;
-        // Amounts in single precision carry noise below a hundredth of a kopeck: it must not
-        // round a whole rouble up.
-        double r = std::round((roubles + add - dis) * 1e4) / 1e4;
-        app::RoundUp(r);
-        lines.ToPay += r;
-        s.AddSum = round2(add / dollar);
-        s.DisSum = round2(dis / dollar);
+        const SectionCost c = CostOfSection(s, rates);
+        lines.ToPay += c.ToPay;
+        s.AddSum = app::RoundMoney(c.AdditionRoubles / dollar, 2);
+        s.DisSum = app::RoundMoney(c.DiscountRoubles / dollar, 2);
     }
 }
 
@@ -861,7 +910,7 @@ void StartNewOrderLines(OrderLines &lines, short priceList)
     l.Art = info.Art;
     l.Name = info.Name;
     l.Price = info.Price;
-    l.CurrencyType = CurrencyDollar;
+    l.CurrencyType = info.CurrencyType; // the price's own currency, as an accessory line takes it
     l.Unit = UnitPiece;
     l.Qty = 0;
     l.GroupName = AccessoryGroupName(NewOrderAccessory);
@@ -881,7 +930,7 @@ std::vector<RateChoice> LoadRateChoices(RateKind kind, const SectionLines &secti
                                  .arg(addition ? QStringLiteral("addition") : QStringLiteral("discount")),
                              {sectionNr});
     for (; !rs->eof(); rs->moveNext()) {
-        const qint64 rate = std::llround(NzD(rs->value(QStringLiteral("Rate"))));
+        const qint64 rate = app::RoundHalfEven(NzD(rs->value(QStringLiteral("Rate"))));
         items.push_back({NzS(rs->value(QStringLiteral("Name"))) + QStringLiteral(" ") +
                              QString::number(rate) + QStringLiteral("%"),
                          int(NzL(rs->value(QStringLiteral("Nr")))), float(rate)});
@@ -932,7 +981,8 @@ std::vector<RateChoice> LoadExtraNotes()
 
 QString PlainNumber(double value, int decimals)
 {
-    QString s = QString::number(value, 'f', decimals);
+    // Rounded as every amount is (halves to even) before the digits are written.
+    QString s = QString::number(app::RoundMoney(value, decimals), 'f', decimals);
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
@@ -973,9 +1023,30 @@ QString LineCellText(const OrderLine &line, int column)
     }
 }
 
+QString LineScreenText(const OrderLine &line, int column)
+{
+    switch (column) {
+    case 3:
+        return app::NumberText(double(line.Qty), 3);
+    case 5:
+        return app::AmountText(double(line.Price));
+    case 6:
+        return app::AmountText(double(line.AddSum));
+    case 7:
+        return app::AmountText(double(line.Sum));
+    default:
+        return LineCellText(line, column);
+    }
+}
+
 QString TotalText(double amount)
 {
-    return QLocale().toString(amount, 'f', 2) + QLatin1Char(' ');
+    return app::AmountText(amount) + QLatin1Char(' ');
+}
+
+QString TotalText(double amount, int currency)
+{
+    return app::AmountText(amount) + QLatin1Char(' ') + CurrencyText(currency) + QLatin1Char(' ');
 }
 
 namespace
@@ -1003,9 +1074,9 @@ void WriteLines(const OrderLines &lines, QTextStream &out)
             out << '\n';
         }
     for (int s = 1; s <= 3; ++s) {
-        const SectionLines &sec = lines.section(s);
-        out << "total" << tab << s << tab << PlainNumber(sec.AddSum, 2) << tab << PlainNumber(sec.DisSum, 2)
-            << tab << PlainNumber(sec.Total(), 2) << '\n';
+        const SectionCost c = CostOfSection(lines.section(s), lines.Rates);
+        out << "total" << tab << s << tab << PlainNumber(c.Addition, 2) << tab << PlainNumber(c.Discount, 2)
+            << tab << PlainNumber(c.Total(), 2) << tab << CurrencyText(c.Currency) << '\n';
     }
     out << "to pay" << tab << PlainNumber(lines.ToPay, 2) << '\n';
 }

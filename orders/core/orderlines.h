@@ -64,10 +64,7 @@ struct SectionLines {
     int AddNr = 0, DisNr = 0;       // addition.Nr / discount.Nr, 0 for none
     float AddRate = 0, DisRate = 0; // percent
     double Sum = 0;                 // the lines' sums, each in its own currency, not converted
-    double AddSum = 0, DisSum = 0;  // dollars, 2 decimals
-
-    // "Итого по разделу": the lines' sum with the addition, less the discount.
-    double Total() const { return Sum + AddSum - DisSum; }
+    double AddSum = 0, DisSum = 0;  // dollars, 2 decimals (as stored with the order)
 };
 
 // A set of catalogue articles met while the lines are built.
@@ -91,6 +88,8 @@ struct OrderLines {
     std::array<SectionLines, 3> Sections;
     std::vector<SetEntry> SetTally;
     double ToPay = 0; // roubles
+    // Roubles for a dollar, a euro and a rouble that the totals were last computed with (CalcTotals).
+    std::array<float, 3> Rates{1, 1, 1};
     // The stored order's rows that the scene does not show (keptrows.h): never priced, stored
     // again as they were read.
     std::vector<KeptOrderRow> KeptRows;
@@ -133,10 +132,41 @@ void AddItem3(SectionLines &section, const LineInput &in);
 // case, comparing character codes; equal keys keep their order.
 void SortLines(SectionLines &section);
 
-// ---- totals
+// ---- what lines and sections cost
+//
+// The one place amounts are computed: the title sheet's totals, --order-lines, the specification
+// workbook and PDF and the accounting export all take them from here. Amounts of different
+// currencies are never added as plain numbers: a section whose lines share one currency is
+// totalled in it, a mixed one in roubles at the order's rates.
 
-// Recomputes every section's sum, addition and discount and the amount to pay with the rates of
-// dollar, euro and rouble.
+// A line with its section's addition and discount, in the line's currency. The line's sum
+// S = Qty x Price + AddSum (single precision, as the line keeps it); the addition and the discount
+// are S x rate / 100, each held in single precision and rounded to cents (halves to even).
+struct LineCost {
+    double Sum = 0;
+    double Addition = 0;
+    double Discount = 0;
+    double Total() const { return Sum + Addition - Discount; }
+};
+LineCost CostOfLine(float qty, float price, float addSum, float addRate, float disRate);
+LineCost CostOfLine(const OrderLine &line, float addRate, float disRate);
+
+// A section: its lines' sums, addition and discount in the currency the section is totalled in,
+// and what it adds to the amount to pay.
+struct SectionCost {
+    std::uint8_t Currency = CurrencyRouble;       // the lines' one currency; roubles when mixed or empty
+    bool Mixed = false;                           // lines of more than one currency
+    double Lines = 0, Addition = 0, Discount = 0; // in Currency
+    double Total() const { return Lines + Addition - Discount; } // "Итого по разделу"
+    double AdditionRoubles = 0, DiscountRoubles = 0;             // at the rates
+    double Roubles = 0; // the lines with addition, less discount, in roubles, to the kopeck
+    double ToPay = 0;   // Roubles rounded up to a whole rouble
+};
+// rates: roubles for a dollar, a euro and a rouble (1); a rate of 0 or less counts as 1.
+SectionCost CostOfSection(const SectionLines &section, const std::array<float, 3> &rates);
+
+// Recomputes every section's sum, addition and discount (dollars, as stored) and the amount to pay
+// with the rates of dollar, euro and rouble.
 void CalcTotals(OrderLines &lines, const std::array<float, 3> &rates);
 
 // ---- building from the scene
@@ -226,14 +256,20 @@ std::vector<RateChoice> LoadExtraNotes();
 // 7 sum. Numbers with "." and without grouping.
 QString LineCellText(const OrderLine &line, int column);
 QString CurrencyText(int currency); // "руб.", "€" or "$"
+// The grid's cell as the screen shows it: numbers the Russian way ("1 250,50"), other cells as
+// LineCellText.
+QString LineScreenText(const OrderLine &line, int column);
 // An amount as the totals strip shows it: two decimals, digit grouping, a trailing blank.
 QString TotalText(double amount);
+// An amount with its currency as the totals strip shows it ("1 250,00 €").
+QString TotalText(double amount, int currency);
 // A number with "." as the separator, at most the given decimals, no trailing zeros.
 QString PlainNumber(double value, int decimals);
 
 // Writes the lines as UTF-8 tab-separated rows: one of nine fields per line (section, article,
-// name, unit, quantity, currency, price, extra, sum), one of five per section ("total", section,
-// addition, discount, total), and the last one of two ("to pay", roubles).
+// name, unit, quantity, currency, price, extra, sum), one of six per section ("total", section,
+// addition, discount, total, and the currency these three are in: the lines' one currency, "руб."
+// for a mixed section), and the last one of two ("to pay", roubles).
 void WriteLines(const OrderLines &lines, QTextStream &out);
 QString LinesText(const OrderLines &lines);
 

@@ -17,7 +17,9 @@ OrderLoadResult LoadOrderWithLines(scene::Scene &scene, qint64 nr)
         r.error = QStringLiteral("База данных не открыта");
         return r;
     }
-    const std::optional<OrderHeader> header = ReadOrderHeader(*database, nr, ReadRoomDefaults(*database));
+    QStringList headerProblems;
+    const std::optional<OrderHeader> header =
+        ReadOrderHeader(*database, nr, ReadRoomDefaults(*database), &headerProblems);
     if (!header) {
         r.error = QStringLiteral("Заказ № %1 не найден").arg(nr);
         return r;
@@ -28,14 +30,15 @@ OrderLoadResult LoadOrderWithLines(scene::Scene &scene, qint64 nr)
     session.CurrRate[1] = header->euro;
     session.OrderPriceList = short(header->priceListNr);
     app::SetPriceList(session.OrderPriceList, session.PriceList);
-    session.DesignerNr = short(header->trader);
+    // The session's designer stays the one chosen on the start screen: new and derived orders are
+    // credited to them, not to the designer of the order opened last (the header keeps that one).
 
     const LoadSceneResult loaded = LoadScene(scene, nr);
     if (!loaded.ok) {
         r.error = loaded.error;
         return r;
     }
-    r.messages = loaded.messages;
+    r.messages = headerProblems + loaded.messages;
     for (int s = 0; s < 3; ++s) {
         SectionLines &sec = r.lines.Sections[size_t(s)];
         sec.AddNr = header->add[size_t(s)].nr;

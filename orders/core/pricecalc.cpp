@@ -7,6 +7,7 @@
 #include "utilities.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace orders
@@ -141,8 +142,7 @@ double DerivedPrice(double basePrice, double factor)
     if (basePrice == 0 || factor == 1) return basePrice;
     // The product is formed in double from the stored single: 3.4 * 1.1 must give 3.7, not 3.8.
     const double v = basePrice * factor;
-    if (basePrice < 5) return double(app::RoundHalfEven(v * 10)) / 10.0;
-    return double(app::RoundHalfEven(v));
+    return app::RoundMoney(v, basePrice < 5 ? 1 : 0);
 }
 
 CalcResult CalcPrices(int baseList, int targetList, const std::array<double, 4> &factors, QString *error)
@@ -273,7 +273,7 @@ std::optional<PriceGroupRec> LoadPriceGroup(int nr)
     for (int i = 0; i < 4; ++i) {
         const QVariant v = rs->value(QStringLiteral("BPGproc%1").arg(i + 1));
         if (v.isNull()) continue;
-        p[size_t(i)] = int(std::lround(NzD(v)));
+        p[size_t(i)] = int(std::clamp<qint64>(app::RoundHalfEven(NzD(v)), -1000000, 1000000));
         any = true;
     }
     if (any) r.Percents = p;

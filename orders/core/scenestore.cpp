@@ -290,7 +290,8 @@ private:
     void readOrderRow();
     void readFasades();
     bool loadCabinet(const db::Recordset &rs, int seq);
-    void loadAccessory(const db::Recordset &rs);
+    void loadAccessory(const db::Recordset &rs, int seq);
+    float amount(const db::Recordset &rs, const char *field, const QString &where);
     void loadRoom();
     // Keeps a row that built nothing, with its rows in the other order tables.
     void keep(const db::Recordset &rs, int seq, const QString &what);
@@ -440,21 +441,37 @@ bool Loader::loadCabinet(const db::Recordset &rs, int seq)
     scene::SceneObj &h = m_scene.SceneObjs[size_t(head)];
     const QVariant art = rs.value(QStringLiteral("Art"));
     if (!art.isNull()) h.Art = art.toString();
-    h.Price = float(app::NzD(rs.value(QStringLiteral("Price"))));
+    const QString where = QStringLiteral("строка %1, объект # %2").arg(seq + 1).arg(objectNr);
+    h.Price = amount(rs, "Price", where);
     h.CurrencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
-    h.AddSum = float(app::NzD(rs.value(QStringLiteral("AddSum"))));
+    h.AddSum = amount(rs, "AddSum", where);
     h.AddNote = app::NzS(rs.value(QStringLiteral("AddNote")));
     h.Note = app::NzS(rs.value(QStringLiteral("Note")));
     return true;
 }
 
-void Loader::loadAccessory(const db::Recordset &rs)
+float Loader::amount(const db::Recordset &rs, const char *field, const QString &where)
+{
+    const QString name = QString::fromLatin1(field);
+    const QVariant v = rs.value(name);
+    const std::optional<double> d = app::AmountField(v);
+    if (!d) {
+        report(QStringLiteral("Загрузка заказа: %1: недопустимое число %2 = %3, прочитано как 0")
+                   .arg(where, name, v.toString()));
+        return 0;
+    }
+    return float(*d);
+}
+
+void Loader::loadAccessory(const db::Recordset &rs, int seq)
 {
     StoredAccessory a;
     a.object = std::int32_t(app::NzL(rs.value(QStringLiteral("object"))));
-    a.quantity = float(app::NzD(rs.value(QStringLiteral("Height"))));
-    a.price = float(app::NzD(rs.value(QStringLiteral("Price"))));
-    a.addSum = float(app::NzD(rs.value(QStringLiteral("AddSum"))));
+    const QString where = QStringLiteral("строка %1, объект # %2").arg(seq + 1).arg(a.object);
+    // The quantity of an accessory line is kept in Height.
+    a.quantity = amount(rs, "Height", where);
+    a.price = amount(rs, "Price", where);
+    a.addSum = amount(rs, "AddSum", where);
     a.unit = std::uint8_t(app::NzL(rs.value(QStringLiteral("Unit"))));
     a.currencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
     auto o = m_db.query(
@@ -577,7 +594,7 @@ void Loader::run(const StoreProgress &progress)
         const std::optional<double> type = number(*rs, QStringLiteral("Type"));
         const int t = type ? int(*type) : 0;
         if (t == OrderRowAccessory) {
-            loadAccessory(*rs);
+            loadAccessory(*rs, seq);
             continue;
         }
         if (t == OrderRowCabinet && loadCabinet(*rs, seq)) continue;

@@ -46,16 +46,11 @@ constexpr double kColumnWidth[8] = {5, 12, 40, 9, 6, 11, 12, 26};
 constexpr double kPictureColumnWidth[5] = {34, 2, 34, 2, 14};
 constexpr double kRowPt = 15; // a row of the default font
 
-double round2(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
-
 // An amount as a cell stores it: whole cents, so that a sum like 64.54000000000001 is not kept
 // with its binary noise.
 double cents(double v)
 {
-    return double(app::RoundHalfEven(v * 100.0)) / 100.0;
+    return app::RoundMoney(v, 2);
 }
 
 QString dateText(const QDate &d)
@@ -106,9 +101,16 @@ QString toPayText(double roubles)
 {
     double r = roubles;
     app::RoundUp(r);
+    // Written from the double: a whole number beyond any integer type stays what it is.
     QLocale ru(QLocale::Russian);
-    return QStringLiteral("К оплате: ") + ru.toString(qint64(r)) + QStringLiteral(" руб. (") + SumInWords(r) +
+    return QStringLiteral("К оплате: ") + ru.toString(r, 'f', 0) + QStringLiteral(" руб. (") + SumInWords(r) +
            QStringLiteral(")");
+}
+
+// The number format of a total: two decimals and the currency it is in.
+QString totalFormat(int currency)
+{
+    return QStringLiteral("0.00\" %1\"").arg(CurrencyText(currency));
 }
 
 CellFormat fmt(bool bold = false, bool italic = false, const QString &number = {},
@@ -272,13 +274,11 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
     sh.setBorders({head, 0, head, lastCol}, EdgeAll);
 
     const std::array<float, 3> rates = ratesOf(in.header);
-    double total = 0;
     const int n = int(sec.Lines.size());
     for (int i = 0; i < n; ++i) {
         const OrderLine &l = sec.Lines[size_t(i)];
         const int r = first + i;
         const SpecLineFigures f = LineFigures(l, sec.AddRate);
-        total += f.amount;
         const bool special = s == 1 && l.Special;
         const bool foreign = l.CurrencyType != CurrencyDollar;
         const QString name = special ? l.Name + QStringLiteral(" (спецзаказ)") : l.Name;
@@ -299,28 +299,29 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
 
     // Totals: "Итого", the discount and the sum of both, then the amount to pay.
     int row = first + n;
-    const QString sum = QStringLiteral("=SUM(G%1:G%2)").arg(first + 1).arg(std::max(first + n, first + 1));
-    if (sec.DisSum != 0) {
+    const SpecSectionTotals t = SectionTotals(sec, rates, first + 1);
+    const QString money = totalFormat(t.currency);
+    if (t.discount != 0) {
         sh.setText(row, 0, QStringLiteral("Итого"), fmt(true));
         sh.merge({row, 0, row, 5});
-        sh.setFormula(row, 6, sum, cents(total), fmt(true, false, QStringLiteral("0.00")));
+        sh.setFormula(row, 6, t.linesFormula, cents(t.lines), fmt(true, false, money));
         sh.setText(row + 1, 0, discountText(sec, s));
         sh.merge({row + 1, 0, row + 1, 5});
-        sh.setNumber(row + 1, 6, cents(-sec.DisSum), fmt(false, false, QStringLiteral("0.00")));
+        sh.setNumber(row + 1, 6, cents(-t.discount), fmt(false, false, money));
         sh.setText(row + 2, 0, QStringLiteral("Всего"), fmt(true));
         sh.merge({row + 2, 0, row + 2, 5});
         sh.setFormula(row + 2, 6, QStringLiteral("=G%1+G%2").arg(row + 1).arg(row + 2),
-                      cents(total - sec.DisSum), fmt(true, false, QStringLiteral("0.00")));
+                      cents(t.afterDiscount()), fmt(true, false, money));
         sh.setBorders({row, 0, row + 2, 6}, EdgeAll);
         row += 3;
     } else {
         sh.setText(row, 0, QStringLiteral("Итого"), fmt(true));
         sh.merge({row, 0, row, 5});
-        sh.setFormula(row, 6, sum, cents(total), fmt(true, false, QStringLiteral("0.00")));
+        sh.setFormula(row, 6, t.linesFormula, cents(t.lines), fmt(true, false, money));
         sh.setBorders({row, 0, row, 6}, EdgeAll);
         row += 1;
     }
-    const QString toPay = toPayText(SectionToPay(sec, rates));
+    const QString toPay = toPayText(t.toPay);
     sh.setText(row, 0, toPay, wrapped(fmt(true)));
     sh.merge({row, 0, row, lastCol});
     fitRow(sh, row, {{toPay, widthOf(0, lastCol)}});
@@ -406,22 +407,47 @@ QString SheetCaption(const QString &sheetName)
 SpecLineFigures LineFigures(const OrderLine &line, float additionRate)
 {
     SpecLineFigures f;
-    f.withAddition =
-        round2(double(line.Qty) * double(line.Price) * double(additionRate) / 100.0) + double(line.Sum);
-    f.unitPrice = line.Qty != 0 ? round2(f.withAddition / double(line.Qty)) : 0;
-    f.amount = double(line.Qty) * f.unitPrice;
+    // The addition applies to the whole line, its extra amount included, as on the title sheet.
+    f.withAddition = CostOfLine(line, additionRate, 0).Total();
+    f.unitPrice = line.Qty != 0 ? app::RoundMoney(f.withAddition / double(line.Qty), 2) : 0;
+    f.amount = app::RoundMoney(double(line.Qty) * f.unitPrice, 2);
     return f;
+}
+
+SpecSectionTotals SectionTotals(const SectionLines &section, const std::array<float, 3> &rates, int firstRow)
+{
+    SpecSectionTotals t;
+    const SectionCost cost = CostOfSection(section, rates);
+    t.currency = cost.Currency;
+    t.mixed = cost.Mixed;
+    t.discount = cost.Discount;
+    t.toPay = cost.ToPay;
+    const int n = int(section.Lines.size());
+    const int last = firstRow + std::max(n, 1) - 1;
+    if (!cost.Mixed) {
+        for (const OrderLine &l : section.Lines)
+            t.lines += LineFigures(l, section.AddRate).amount;
+        t.linesFormula = QStringLiteral("=SUM(G%1:G%2)").arg(firstRow).arg(last);
+    } else {
+        // Each amount at its rate: the column holds the lines' own currencies.
+        QStringList terms;
+        for (int i = 0; i < n; ++i) {
+            const OrderLine &l = section.Lines[size_t(i)];
+            const std::uint8_t cur = l.CurrencyType <= CurrencyRouble ? l.CurrencyType : CurrencyDollar;
+            const double rate = rates[cur] > 0 ? app::RoundMoney(double(rates[cur]), 4) : 1.0;
+            t.lines += LineFigures(l, section.AddRate).amount * rate;
+            terms << (rate == 1 ? QStringLiteral("G%1").arg(firstRow + i)
+                                : QStringLiteral("G%1*%2").arg(firstRow + i).arg(PlainNumber(rate, 4)));
+        }
+        t.linesFormula = QLatin1Char('=') + terms.join(QLatin1Char('+'));
+    }
+    t.lines = app::RoundMoney(t.lines, 2);
+    return t;
 }
 
 double SectionToPay(const SectionLines &section, const std::array<float, 3> &rates)
 {
-    double rub = 0;
-    for (const OrderLine &l : section.Lines)
-        rub +=
-            LineFigures(l, section.AddRate).withAddition * double(rates[std::min<size_t>(l.CurrencyType, 2)]);
-    rub -= section.DisSum * double(rates[0]);
-    app::RoundUp(rub);
-    return rub;
+    return CostOfSection(section, rates).ToPay;
 }
 
 QString SpecificationPath(const QString &basePath, qint64 orderNr, bool drawingsOnly)
@@ -757,13 +783,11 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
 
     // The cells' texts first, so that the columns can be as wide as their widest text.
     const std::array<float, 3> rates = ratesOf(in.header);
-    double total = 0;
     std::vector<QStringList> cells;
     std::vector<bool> specials;
     for (size_t i = 0; i < sec.Lines.size(); ++i) {
         const OrderLine &l = sec.Lines[i];
         const SpecLineFigures f = LineFigures(l, sec.AddRate);
-        total += f.amount;
         const QString name = s == 1 && l.Special ? l.Name + QStringLiteral(" (спецзаказ)") : l.Name;
         const QString cur = QStringLiteral("\u00a0") + CurrencyText(l.CurrencyType);
         cells.push_back({QString::number(i + 1), name, plain(l.Qty), unitText(l.Unit),
@@ -824,6 +848,7 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
         p.ensure(h, headingRow);
         paintRow(cells[i], specials[i], h);
     }
+    const SpecSectionTotals t = SectionTotals(sec, rates, 1);
     const double sumRight = x[6];
     auto totalRow = [&](const QString &label, double value, bool bold) {
         const QFont &f = bold ? boldFont : plainFont;
@@ -833,17 +858,17 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
         p.painter().drawRect(QRectF(x[5], p.y, sumRight - x[5], h));
         p.text(QRectF(pad, p.y + pad, x[5] - 2 * pad, h - 2 * pad), label, f);
         p.text(QRectF(x[5] + pad, p.y + pad, sumRight - x[5] - 2 * pad, h - 2 * pad),
-               QString::number(value, 'f', 2), f, Qt::AlignRight | Qt::AlignTop);
+               QString::number(value, 'f', 2) + QStringLiteral("\u00a0") + CurrencyText(t.currency), f,
+               Qt::AlignRight | Qt::AlignTop);
         p.y += h;
     };
-    totalRow(QStringLiteral("Итого"), total, true);
-    if (sec.DisSum != 0) {
-        totalRow(discountText(sec, s), -sec.DisSum, false);
-        totalRow(QStringLiteral("Всего"), total - sec.DisSum, true);
+    totalRow(QStringLiteral("Итого"), t.lines, true);
+    if (t.discount != 0) {
+        totalRow(discountText(sec, s), -t.discount, false);
+        totalRow(QStringLiteral("Всего"), t.afterDiscount(), true);
     }
     p.y += p.mm(2);
-    const double rub = SectionToPay(sec, rates);
-    p.line(toPayText(rub), boldFont);
+    p.line(toPayText(t.toPay), boldFont);
 }
 
 void pdfPicture(PdfPages &p, const SpecificationInput &in, const PicturePage &page)

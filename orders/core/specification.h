@@ -11,6 +11,7 @@
 #include "kitchendescription.h"
 #include "orderheader.h"
 #include "orderlines.h"
+#include "utilities.h"
 
 #include <QImage>
 #include <QString>
@@ -94,6 +95,20 @@ struct SpecLineFigures {
     double amount = 0;       // G: Qty * F
 };
 SpecLineFigures LineFigures(const OrderLine &line, float additionRate);
+// The total rows of a section's sheet and PDF page. "Итого" adds the column of amounts: in the
+// lines' one currency, or, when the section mixes currencies, each amount at the order's rate in
+// roubles. The discount is in the same currency; the amount to pay is the section's (CostOfSection),
+// as the title sheet counts it.
+struct SpecSectionTotals {
+    std::uint8_t currency = CurrencyRouble;
+    bool mixed = false;
+    double lines = 0;    // "Итого"
+    double discount = 0; // the discount row, positive
+    double afterDiscount() const { return app::RoundMoney(lines - discount, 2); } // "Всего"
+    double toPay = 0;                                                             // roubles, whole
+    QString linesFormula; // "Итого" as a formula over the amounts from firstRow (1-based)
+};
+SpecSectionTotals SectionTotals(const SectionLines &section, const std::array<float, 3> &rates, int firstRow);
 // Roubles to pay for a section: its lines with their additions, less its discount, rounded up.
 double SectionToPay(const SectionLines &section, const std::array<float, 3> &rates);
 

@@ -92,8 +92,10 @@ bool TitleSheet::SaveChangesFirst()
 
 bool TitleSheet::NewOrder(const QDate &today)
 {
-    app::LoadCurrencyRates(m_scene.session());
+    // The open order keeps its own rates until it is replaced: a cancelled question leaves its
+    // totals as they were, and a store writes the rates it was priced with.
     if (!SaveChangesFirst()) return false;
+    app::LoadCurrencyRates(m_scene.session());
     DiscardRecovery();
     startNew(today);
     return true;

@@ -246,7 +246,11 @@ private slots:
         title().cbDis->setCurrentIndex(pick);
         QVERIFY(sheet().Lines.section(1).DisRate > 0);
         QVERIFY(sheet().Lines.ToPay < before);
-        QCOMPARE(title().lDis->text(), TotalText(sheet().Lines.section(1).DisSum));
+        // In the section's currency, the Russian way.
+        const SectionCost c = CostOfSection(sheet().Lines.section(1), sheet().Lines.Rates);
+        QCOMPARE(title().lDis->text(), TotalText(c.Discount, c.Currency));
+        QCOMPARE(title().lSum->text(), TotalText(c.Total(), c.Currency));
+        QVERIFY2(title().lOpl->text().contains(QLatin1Char(',')), qPrintable(title().lOpl->text()));
         QVERIFY(sheet().OrderChanged());
         title().cbDis->setCurrentIndex(0);
         QCOMPARE(sheet().Lines.ToPay, before);
@@ -275,7 +279,7 @@ private slots:
         QCOMPARE(after.Sum, after.Qty * after.Price + 12.5f);
         QCOMPARE(LineAddNote(*m_scene, after), QStringLiteral("Нестандартная глубина"));
         QVERIFY(sheet().OrderChanged());
-        QCOMPARE(title().TDB->item(0, 6)->text(), LineCellText(after, 6));
+        QCOMPARE(title().TDB->item(0, 6)->text(), QStringLiteral("12,50"));
 
         clickCell(0, 6);
         QCOMPARE(title().dAddPr->value(), std::round(1250.0 / (line.Qty * line.Price) * 10) / 10);

@@ -90,7 +90,8 @@ private slots:
     }
 
     // Rates 30 and 33: 100 $ + 10 € with an addition of 5 % is 3330 roubles, 166.5 of addition
-    // (5.55 $), 3496.5 rounded up to 3497 to pay, and 110 + 5.55 in the section.
+    // (5.55 $ as stored), 3496.5 rounded up to 3497 to pay; the section mixes currencies, so its
+    // total is in roubles, never 110 + 5.55 of dollars and euros added as plain numbers.
     void totalsOfASection()
     {
         OrderLines lines;
@@ -110,14 +111,96 @@ private slots:
         QCOMPARE(s.Sum, 110.0);
         QCOMPARE(s.AddSum, 5.55);
         QCOMPARE(s.DisSum, 0.0);
-        QCOMPARE(s.Total(), 115.55);
+        const SectionCost c = CostOfSection(s, lines.Rates);
+        QVERIFY(c.Mixed);
+        QCOMPARE(int(c.Currency), int(CurrencyRouble));
+        QCOMPARE(c.Total(), 3496.5);
         QCOMPARE(lines.ToPay, 3497.0);
         // A discount of the same size takes it back to the whole amount; sections add up.
         s.DisRate = 5;
         lines.section(2).Lines.push_back(s.Lines[0]);
         CalcTotals(lines, {30, 33, 1});
         QCOMPARE(lines.ToPay, 3330.0 + 3000.0);
-        QCOMPARE(s.Total(), 110.0);
+        QCOMPARE(CostOfSection(s, lines.Rates).Total(), 3330.0);
+    }
+
+    // What a section costs, as the title sheet, the documents and the export count it: the
+    // addition applies to the whole line, its extra amount included; a section of one currency is
+    // totalled in it, a mixed one in roubles at the rates; a discount is taken in the section's
+    // currency.
+    void costOfASection_data()
+    {
+        QTest::addColumn<QList<float>>("line1"); // qty, price, extra, currency
+        QTest::addColumn<QList<float>>("line2"); // empty for none
+        QTest::addColumn<float>("addRate");
+        QTest::addColumn<float>("disRate");
+        QTest::addColumn<int>("currency");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("toPay");
+        // 2 x 1000 $ + 100 $ extra, 10 %: 2310 $, not 2300 $ (the addition of the extra was lost).
+        QTest::newRow("addition over the extra amount")
+            << QList<float>{2, 1000, 100, 0} << QList<float>{} << 10.f << 0.f << 0 << 2310.0 << 69300.0;
+        QTest::newRow("euros stay euros, discount in euros")
+            << QList<float>{1, 41, 0, 1} << QList<float>{2, 10, 0, 1} << 0.f << 10.f << 1 << 54.9 << 1812.0;
+        QTest::newRow("41 € and 69 $ are roubles")
+            << QList<float>{1, 41, 0, 1} << QList<float>{1, 69, 0, 0} << 0.f << 0.f << 2 << 3423.0 << 3423.0;
+        QTest::newRow("a $ discount is no € amount")
+            << QList<float>{1, 41, 0, 1} << QList<float>{1, 69, 0, 0} << 0.f << 10.f << 2 << 3080.7 << 3081.0;
+        QTest::newRow("roubles") << QList<float>{3, 1000.5f, 0, 2} << QList<float>{} << 4.f << 0.f << 2
+                                 << 3121.56 << 3122.0;
+        // 12.5 x 1 % = 0.125: halves go to the even cent.
+        QTest::newRow("half a cent to even")
+            << QList<float>{1, 12.5f, 0, 0} << QList<float>{} << 1.f << 0.f << 0 << 12.62 << 379.0;
+    }
+    void costOfASection()
+    {
+        QFETCH(QList<float>, line1);
+        QFETCH(QList<float>, line2);
+        QFETCH(float, addRate);
+        QFETCH(float, disRate);
+        QFETCH(int, currency);
+        QFETCH(double, total);
+        QFETCH(double, toPay);
+        OrderLines lines;
+        SectionLines &s = lines.section(1);
+        int n = 0;
+        for (const QList<float> &v : {line1, line2}) {
+            if (v.isEmpty()) continue;
+            LineInput in;
+            in.Art = QString::number(++n);
+            in.Name = in.Art;
+            in.Qty = v[0], in.Price = v[1], in.AddSum = v[2];
+            in.CurrencyType = std::uint8_t(v[3]);
+            AddItem2(s, in);
+        }
+        s.AddRate = addRate;
+        s.DisRate = disRate;
+        CalcTotals(lines, {30, 33, 1});
+        const SectionCost c = CostOfSection(s, lines.Rates);
+        QCOMPARE(int(c.Currency), currency);
+        QCOMPARE(c.Total(), total);
+        QCOMPARE(c.ToPay, toPay);
+        QCOMPARE(lines.ToPay, toPay);
+    }
+
+    // The title sheet's figures on screen: digit groups and a decimal comma, the currency of the
+    // section beside its totals.
+    void screenTexts()
+    {
+        OrderLine l;
+        l.Qty = 1.5f;
+        l.Price = 115270;
+        l.AddSum = 0.5f;
+        l.recalcSum();
+        QCOMPARE(LineScreenText(l, 3), QStringLiteral("1,5"));
+        QCOMPARE(LineScreenText(l, 5), QStringLiteral("115\u00a0270,00"));
+        QCOMPARE(LineScreenText(l, 6), QStringLiteral("0,50"));
+        QCOMPARE(LineScreenText(l, 7), QStringLiteral("172\u00a0905,50"));
+        QCOMPARE(LineScreenText(l, 4), QStringLiteral("$"));
+        QCOMPARE(TotalText(115270), QStringLiteral("115\u00a0270,00 "));
+        QCOMPARE(TotalText(41.5, CurrencyEuro), QStringLiteral("41,50 € "));
+        // The listing keeps "." and no grouping.
+        QCOMPARE(LineCellText(l, 5), QStringLiteral("115270"));
     }
 
     void specialSize_data()
@@ -215,6 +298,13 @@ private slots:
         // The extra is the objects': a rebuild keeps it.
         ReFillData(scene(), lines);
         QCOMPARE(lines.section(1).Lines[0].Sum, 209.f);
+        // A third equal cabinet placed later carries no amount of its own: it joins the line, and
+        // the line keeps its extra.
+        cabinet(101, QStringLiteral("N30"), 95);
+        ReFillData(scene(), lines);
+        QCOMPARE(arts(lines.section(1)), (QStringList{"N30x3"}));
+        QCOMPARE(lines.section(1).Lines[0].AddSum, 19.f);
+        QCOMPARE(lines.section(1).Lines[0].Sum, 95.f * 3 + 19);
 
         OrderLine free;
         free.AddSum = 5;
@@ -392,6 +482,17 @@ private slots:
             QVERIFY(m_msgs.isEmpty());
             QCOMPARE(l.Art, QStringLiteral("DST"));
             QCOMPARE(l.Price, PriceOf(1, NewOrderAccessory).Price);
+            QCOMPARE(l.CurrencyType, PriceOf(1, NewOrderAccessory).CurrencyType);
+            // A price in roubles is billed in roubles, as an accessory line takes it.
+            db::Transaction roubles(*db::current());
+            db::current()->execute(
+                QStringLiteral(
+                    "update price set Price = 4800, CurrencyType = 2 where pricegroup = 1 and object = ?"),
+                {NewOrderAccessory});
+            StartNewOrderLines(lines, 1);
+            QCOMPARE(lines.section(3).Lines[0].Price, 4800.f);
+            QCOMPARE(int(lines.section(3).Lines[0].CurrencyType), int(CurrencyRouble));
+            QCOMPARE(int(AccessoryLine(NewOrderAccessory, 1, QString()).CurrencyType), int(CurrencyRouble));
             return;
         }
         // Gone from the catalogue: told, and the line stays with an empty article and name.
@@ -399,7 +500,8 @@ private slots:
         QVERIFY(l.Art.isEmpty() && l.Name.isEmpty());
     }
 
-    // Nine fields a line, five a section total, two for the amount to pay; "." and no grouping.
+    // Nine fields a line, six a section total (in the section's currency), two for the amount to
+    // pay; "." and no grouping.
     void listing()
     {
         OrderLines lines;
@@ -424,13 +526,13 @@ private slots:
         const QString text = LinesText(lines);
         QCOMPARE(text, QStringLiteral("1\tA1\tШкаф нижний\tшт\t2\t$\t1250.5\t10\t2511\n"
                                       "3\tM\tРейлинг\tм\t1.25\t€\t8\t0\t10\n"
-                                      "total\t1\t251.1\t0\t2762.1\n"
-                                      "total\t2\t0\t0\t0\n"
-                                      "total\t3\t0\t0\t10\n"
+                                      "total\t1\t251.1\t0\t2762.1\t$\n"
+                                      "total\t2\t0\t0\t0\tруб.\n"
+                                      "total\t3\t0\t0\t10\t€\n"
                                       "to pay\t83193\n"));
         for (const QString &row : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const int fields = int(row.count(QLatin1Char('\t'))) + 1;
-            QVERIFY2(fields == 9 || fields == 5 || fields == 2, qPrintable(row));
+            QVERIFY2(fields == 9 || fields == 6 || fields == 2, qPrintable(row));
         }
     }
 };

@@ -180,7 +180,11 @@ private slots:
         QCOMPARE(testxlsx::cellValue(xml, strings, "G10"), QStringLiteral("210"));
         QCOMPARE(testxlsx::cellValue(xml, strings, "F11"), QStringLiteral("10.5"));
         QCOMPARE(testxlsx::cellValue(xml, strings, "A12"), QStringLiteral("Итого"));
-        QCOMPARE(testxlsx::cellFormula(xml, "G12"), QStringLiteral("SUM(G10:G11)"));
+        // Dollars and euros are not added as plain numbers: the total is in roubles at the rates.
+        QCOMPARE(testxlsx::cellFormula(xml, "G12"), QStringLiteral("G10*30+G11*33"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "G12"), QStringLiteral("6646.5"));
+        QVERIFY(
+            testxlsx::part(path, QStringLiteral("xl/styles.xml")).contains(QStringLiteral(" руб.&quot;")));
         // 210 $ x 30 + 10.5 € x 33 = 6646.5, rounded up.
         QCOMPARE(testxlsx::cellValue(xml, strings, "A13"),
                  QStringLiteral("К оплате: 6\u00a0647 руб. (шесть тысяч шестьсот сорок семь рублей)"));
@@ -221,6 +225,82 @@ private slots:
         QCOMPARE(testxlsx::cellValue(xml, strings, "G13"), QStringLiteral("29.1"));
         // 30 $ less 0.9 $ at 30: 873 roubles.
         QVERIFY(testxlsx::cellValue(xml, strings, "A14").startsWith(QStringLiteral("К оплате: 873 руб.")));
+    }
+
+    // The document counts a section as the title sheet does: the addition applies to a line's
+    // extra amount too (2 x 1000 $ + 100 $ with 10 % is 2310 $, 69 300 roubles), and one function
+    // gives the amount to pay of both.
+    void amountToPayAsOnTheTitleSheet()
+    {
+        SpecificationInput in = input();
+        SectionLines &s = in.lines.section(1);
+        OrderLine l = line(QStringLiteral("Шкаф"), 2, 1000);
+        l.AddSum = 100;
+        l.recalcSum();
+        s.Lines = {l};
+        s.AddRate = 10;
+        CalcTotals(in.lines, {30, 33, 1});
+        QCOMPARE(in.lines.ToPay, 69300.0);
+        const SpecLineFigures f = LineFigures(s.Lines[0], s.AddRate);
+        QCOMPARE(f.unitPrice, 1155.0);
+        QCOMPARE(f.amount, 2310.0);
+        QCOMPARE(SectionToPay(s, {30, 33, 1}), in.lines.ToPay);
+        const QString path = m_dir.filePath(QStringLiteral("extra.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
+        const QString xml = sheetXml(path, QStringLiteral("Мебель"));
+        const QStringList strings = testxlsx::sharedStrings(path);
+        QCOMPARE(testxlsx::cellValue(xml, strings, "F24"), QStringLiteral("1155"));
+        QVERIFY(testxlsx::cellValue(xml, strings, "A26")
+                    .startsWith(QStringLiteral("К оплате: 69\u00a0300 руб.")));
+    }
+
+    // A section of euros is totalled in euros, its discount too (not the dollars it is stored in),
+    // with the currency in the totals' format; halves of a cent go to the even cent.
+    void euroSectionTotalsInEuros()
+    {
+        SpecificationInput in = input();
+        SectionLines &s = in.lines.section(3);
+        s.Lines = {line(QStringLiteral("Петля"), 1, 41, CurrencyEuro),
+                   line(QStringLiteral("Ручка"), 2, 10, CurrencyEuro)};
+        s.DisNr = 6;
+        s.DisRate = 10;
+        CalcTotals(in.lines, {30, 33, 1});
+        const QString path = m_dir.filePath(QStringLiteral("euro.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
+        const QString xml = sheetXml(path, QStringLiteral("Фурнитура"));
+        const QStringList strings = testxlsx::sharedStrings(path);
+        QCOMPARE(testxlsx::cellFormula(xml, "G12"), QStringLiteral("SUM(G10:G11)"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "G12"), QStringLiteral("61"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "G13"), QStringLiteral("-6.1"));
+        QCOMPARE(testxlsx::cellValue(xml, strings, "G14"), QStringLiteral("54.9"));
+        // 54.9 € at 33: 1811.7, rounded up.
+        QVERIFY(
+            testxlsx::cellValue(xml, strings, "A15").startsWith(QStringLiteral("К оплате: 1\u00a0812 руб.")));
+        QVERIFY(testxlsx::part(path, QStringLiteral("xl/styles.xml")).contains(QStringLiteral(" €&quot;")));
+
+        const OrderLine half = line(QStringLiteral("Полка"), 1, 12.5f);
+        QCOMPARE(LineFigures(half, 1).withAddition, 12.62);
+        QCOMPARE(LineFigures(line(QStringLiteral("Полка"), 1, 37.5f), 1).withAddition, 37.88);
+    }
+
+    // An amount beyond any integer is written whole, never as a wrapped-around negative number.
+    void hugeAmountIsWrittenWhole()
+    {
+        SpecificationInput in = input();
+        SectionLines &s = in.lines.section(2);
+        s.Lines = {line(QStringLiteral("Яхта"), 1e6f, 1e12f)};
+        CalcTotals(in.lines, {30, 33, 1});
+        const QString path = m_dir.filePath(QStringLiteral("huge.xlsx"));
+        QString error;
+        QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
+        const QString xml = sheetXml(path, QStringLiteral("Техника"));
+        const QString pay = testxlsx::cellValue(xml, testxlsx::sharedStrings(path), "A12");
+        QVERIFY2(pay.startsWith(QStringLiteral("К оплате: 29")) && !pay.contains(QLatin1Char('-')),
+                 qPrintable(pay));
+        QVERIFY(!xml.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+        QVERIFY(!xml.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     }
 
     // The stored corner kitchen from the title sheet: its sheets and pictures, the overwrite

@@ -642,7 +642,7 @@ void fTitle::showLines()
                 item = new QTableWidgetItem;
                 TDB->setItem(r, c, item);
             }
-            item->setText(LineCellText(l, c));
+            item->setText(LineScreenText(l, c));
             item->setBackground(back);
             item->setTextAlignment(c >= ColQty && c != 4 ? (Qt::AlignRight | Qt::AlignVCenter)
                                                          : (Qt::AlignLeft | Qt::AlignVCenter));
@@ -676,10 +676,12 @@ void fTitle::showNote()
 
 void fTitle::ShowTotals()
 {
-    const SectionLines &s = m_sheet.current();
-    lAdd->setText(TotalText(s.AddSum));
-    lDis->setText(TotalText(s.DisSum));
-    lSum->setText(TotalText(s.Total()));
+    // In the section's own currency (roubles for a mixed one): amounts of different currencies
+    // are never added as plain numbers.
+    const SectionCost c = CostOfSection(m_sheet.current(), m_sheet.Lines.Rates);
+    lAdd->setText(TotalText(c.Addition, c.Currency));
+    lDis->setText(TotalText(c.Discount, c.Currency));
+    lSum->setText(TotalText(c.Total(), c.Currency));
     lOpl->setText(TotalText(m_sheet.Lines.ToPay));
 }
 
