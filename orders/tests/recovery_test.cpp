@@ -101,8 +101,8 @@ private slots:
             QVERIFY(lock.open(QIODevice::WriteOnly));
             lock.write(QByteArray("999999999\nzolvik\n") + QSysInfo::machineHostName().toUtf8() + "\n");
         }
-        QCOMPARE(QSet<QString>(second.leftCopies().begin(), second.leftCopies().end()),
-                 (QSet<QString>{left, earlier, killed}));
+        const QStringList found = second.leftCopies();
+        QCOMPARE(QSet<QString>(found.begin(), found.end()), (QSet<QString>{left, earlier, killed}));
 
         // One program claims a copy: another starting at the same time does not see it.
         RecoverySlot third(dir.path(), seat);
