@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace scene;
@@ -25,6 +26,15 @@ namespace demo = geometry::demo;
 
 namespace
 {
+
+// The thread's own CPU time: on a machine busy with other work a move's wall time also holds the
+// time slices others took.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 double percentile(std::vector<double> v, double p)
 {
@@ -131,19 +141,23 @@ int main(int argc, char **argv)
     walk(pix(9400, 4500), 200);
     walk(pix(4500, 2500), 200);
 
-    std::vector<double> plain, three;
+    std::vector<double> plain, three, plainCpu, threeCpu;
     QElapsedTimer timer;
     int turnsSeen = 0, lastTurn = h.turnDegrees();
     for (size_t k = 0; k < path.size(); ++k) {
+        const double c0 = threadCpuMs();
         timer.restart();
         ia.mouseMove(Qt::LeftButton, path[k], 0);
         const double mainOnly = timer.nsecsElapsed() / 1e6;
+        const double c1 = threadCpuMs();
         // The same move with the selection redrawn in the two small views as well.
         front->ShowPic(false, true);
         side->ShowPic(false, true);
         const double all = timer.nsecsElapsed() / 1e6;
         plain.push_back(mainOnly);
         three.push_back(all);
+        plainCpu.push_back(c1 - c0);
+        threeCpu.push_back(threadCpuMs() - c0);
         if (h.turnDegrees() != lastTurn) ++turnsSeen, lastTurn = h.turnDegrees();
     }
     timer.restart();
@@ -157,6 +171,10 @@ int main(int argc, char **argv)
     std::printf("... + selection redraw in all three views:   median %.3f ms, 95%% %.3f ms, max %.3f ms   "
                 "target < 8 ms\n",
                 percentile(three, 0.5), percentile(three, 0.95), percentile(three, 1.0));
+    std::printf("thread CPU time, plan only:                 median %.3f ms, 95%% %.3f ms, max %.3f ms\n",
+                percentile(plainCpu, 0.5), percentile(plainCpu, 0.95), percentile(plainCpu, 1.0));
+    std::printf("thread CPU time, all three views:           median %.3f ms, 95%% %.3f ms, max %.3f ms\n",
+                percentile(threeCpu, 0.5), percentile(threeCpu, 0.95), percentile(threeCpu, 1.0));
     std::printf("mouse release: %.3f ms\n", release);
     scene.ClearScene();
     app::CloseDataBase();

@@ -106,6 +106,13 @@ void run(scene::Scene &scene, const char *title, int heads, int partsPerHead, in
     view.redraw(); // warm the glyph caches
     const Times full = timesMs(30, [&] { view.redraw(); });
 
+    // A record that changes between redraws (as after a drag or an edit) makes the labels laid out again.
+    int step = 0;
+    const Times changed = timesMs(30, [&] {
+        scene.SceneObjs[0].X += (step++ % 2) ? -20 : 20;
+        view.redraw();
+    });
+
     scene.SceneObjs[0].Selected = true;
     view.redraw();
     const Times fullSel = timesMs(30, [&] { view.redraw(); });
@@ -119,6 +126,7 @@ void run(scene::Scene &scene, const char *title, int heads, int partsPerHead, in
                     t.best, t.cpuMedian);
     };
     line("full redraw, nothing selected", full);
+    line("full redraw, a record moved", changed);
     line("full redraw, one record selected", fullSel);
     line("OnlySelected pass (one record)", sel);
 }
@@ -127,6 +135,8 @@ void run(scene::Scene &scene, const char *title, int heads, int partsPerHead, in
 
 int main(int argc, char **argv)
 {
+    // Drawing only, offscreen: a window system's compositing is not timed with it.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     scene::Scene scene(&app::session());
     QApplication app(argc, argv);
     scene.ShowGrid = true;

@@ -49,9 +49,14 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "store or load failed\n");
             return 1;
         }
-        // The order as the title sheet stores it: its lines with an accessory added by hand.
+        // The order as the title sheet stores it: its lines, with accessories added by hand that grow
+        // with the order (hinges, runners, lighting; one line for every two cabinets), as a larger
+        // kitchen's do. Equal cabinets merge into one line, so the cabinets alone would not.
         orders::OrderLines lines;
         lines.section(3).Lines.push_back(orders::StoredAccessoryLine(demo::HandleBar, 4, 12.5f, 0, 1, 0));
+        for (int k = 0; k < cabinets / 2; ++k)
+            lines.section(3).Lines.push_back(
+                orders::StoredAccessoryLine(demo::FirstAccessory + k % 9, float(1 + k % 4), 9.5f, 0, 1, 0));
         orders::ReFillData(design, lines);
         orders::OrderHeader header = orders::NewOrderHeader(
             app::session(), orders::ReadRoomDefaults(*db::current()), QDate(2026, 12, 13));

@@ -31,7 +31,10 @@ int main(int argc, char **argv)
         h.nr = 1;
         h.name = QStringLiteral("Заказ для замера");
         std::vector<double> picturesMs, writeMs, wholeMs;
-        for (int run = 0; run < 5; ++run) {
+        // The first document of the process loads fonts, the PDF writer and the picture codecs: one
+        // untimed run before the first size keeps that out of its figures.
+        const bool first = cabinets == 20;
+        for (int run = first ? -1 : 0; run < 5; ++run) {
             QElapsedTimer t;
             t.start();
             const orders::SpecificationInput in =
@@ -43,6 +46,7 @@ int main(int argc, char **argv)
                 return 1;
             }
             const double whole = double(t.nsecsElapsed()) / 1e6;
+            if (run < 0) continue;
             picturesMs.push_back(prepared);
             writeMs.push_back(whole - prepared);
             wholeMs.push_back(whole);

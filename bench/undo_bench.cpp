@@ -189,12 +189,15 @@ int main(int argc, char **argv)
         "target < 30 ms\n",
         bench::median(undo), worst(undo), bench::median(redo), worst(redo));
 
-    // ---- memory of 200 drag steps
+    // ---- memory of 200 drag steps, of the cabinets the deletion above left standing
     history.clear();
+    std::vector<int> standing;
+    for (int head : heads)
+        if (!scene.SceneObjs[size_t(head)].Deleted) standing.push_back(head);
     const long rss0 = residentBytes();
     const std::size_t detach0 = CowDetachCount();
     for (int k = 0; k < 200; ++k) {
-        const int head = heads[size_t(k % 60)];
+        const int head = standing[size_t(k) % standing.size()];
         selectHead(scene, head);
         const int steps = history.stack().count();
         const int x = scene.SceneObjs[size_t(head)].X;

@@ -1,17 +1,24 @@
-// Frame times of the 3D view with 2,000 boxes at 1280 x 720 under software OpenGL.
+// Frame times of the 3D view at 1280 x 720 under software OpenGL: the kitchen of sixty demo cabinets in
+// the L-shaped room, drawn by the design window's 3D view widget (the figure the 3D target is about:
+// a frame under 16.7 ms), and 2,000 boxes drawn by the renderer into a framebuffer of its own.
 // Run under a display (xvfb-run -a bench/view3d_gl_bench [--picture file.png]).
 #include "../scene/tests/support/boxfaces.h"
+#include "benchdemo.h"
 #include "glrenderer.h"
+#include "programbuilders.h"
+#include "render3d.h"
 #include "scene.h"
 #include "scene3d.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
 
@@ -48,14 +55,92 @@ void fillScene(scene::Scene &scene, int boxes)
     scene.NotifyRoomChanged();
 }
 
+// Wall time, and the CPU time of the whole process: with LP_NUM_THREADS=0 llvmpipe draws in this
+// thread, so the CPU time holds on a machine busy with other work where the wall time does not.
+struct Ms {
+    double wall = 0, cpu = 0;
+};
+
+// The sixty-cabinet kitchen in the 3D view widget of 1280 x 720: each frame is a repaint of the
+// widget (the renderer's frame and the widget's composition into its window), finished.
+bool kitchenInWidget(const QSize &size)
+{
+    QTemporaryDir dir;
+    if (!bench::OpenDemoBase(dir.path())) return false;
+    geometry::InstallProgramBuilders();
+    scene::Scene scene(&app::session());
+    Scene3d scene3d(scene);
+    if (!bench::BuildLOrder(scene, 60)) return false;
+
+    Render3d view(&scene3d);
+    view.resize(size);
+    view.show();
+    QApplication::processEvents();
+    auto *gl = view.findChild<QOpenGLWidget *>();
+    if (!gl || !view.hasOpenGL()) {
+        std::printf("the 3D view has no OpenGL\n");
+        return false;
+    }
+    QElapsedTimer t;
+    auto frame = [&] {
+        const std::clock_t c0 = std::clock();
+        t.restart();
+        gl->repaint();
+        gl->makeCurrent();
+        gl->context()->functions()->glFinish();
+        gl->doneCurrent();
+        return Ms{t.nsecsElapsed() / 1e6, double(std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC};
+    };
+    auto sample = [&](int n, auto &&before) {
+        std::vector<double> wall, cpu;
+        for (int i = 0; i < n; ++i) {
+            before();
+            const Ms m = frame();
+            wall.push_back(m.wall);
+            cpu.push_back(m.cpu);
+        }
+        return Ms{bench::median(wall), bench::median(cpu)};
+    };
+    const double firstMs = frame().wall;
+    const Ms steady = sample(20, [] {});
+    const Ms orbiting = sample(20, [&] {
+        scene3d.Camera.CamAzimuth += 0.05;
+        scene3d.SetCameraPosition();
+    });
+    scene3d.setQuality(Scene3d::Quality::Wireframe);
+    const Ms lines = sample(20, [&] {
+        scene3d.Camera.CamAzimuth += 0.05;
+        scene3d.SetCameraPosition();
+    });
+    scene3d.setQuality(Scene3d::Quality::Shaded);
+    std::printf("kitchen of 60 demo cabinets (%d records) in the 3D view widget, %dx%d:\n",
+                scene.SceneCount(), gl->width(), gl->height());
+    std::printf("first frame (with uploads):        %8.1f ms\n", firstMs);
+    std::printf("                                       wall       cpu   (medians of 20)\n");
+    std::printf("frame, start view:                 %8.1f  %8.1f ms   target 16.7 ms\n", steady.wall,
+                steady.cpu);
+    std::printf("frame, orbiting:                   %8.1f  %8.1f ms   target 16.7 ms\n", orbiting.wall,
+                orbiting.cpu);
+    std::printf("frame, orbiting in lines:          %8.1f  %8.1f ms\n", lines.wall, lines.cpu);
+    std::fflush(stdout);
+    view.close();
+    scene.ClearScene();
+    app::CloseDataBase();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    scene::Scene scene(&app::session());
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QSize size(1280, 720);
+    if (!kitchenInWidget(size)) return 1;
+
+    scene::Scene scene(&app::session());
     const int boxes = 2000;
+    std::printf("\n%d boxes drawn by the renderer into its own framebuffer, %dx%d:\n", boxes, size.width(),
+                size.height());
 
     QOffscreenSurface surface;
     surface.create();
@@ -83,11 +168,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // Wall time, and the CPU time of the whole process: with LP_NUM_THREADS=0 llvmpipe draws in this
-    // thread, so the CPU time holds on a machine busy with other work where the wall time does not.
-    struct Ms {
-        double wall = 0, cpu = 0;
-    };
     auto frame = [&] {
         const std::clock_t c0 = std::clock();
         t.restart();

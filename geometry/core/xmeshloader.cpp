@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <assimp/Importer.hpp>
+#include "lazylibrary.h"
+
+#include <assimp/cimport.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -19,6 +21,44 @@ namespace geometry
 
 namespace
 {
+
+#ifndef ZOLVIK_ASSIMP_LIBRARY
+#define ZOLVIK_ASSIMP_LIBRARY "libassimp.so"
+#endif
+
+// The model reader's library is opened when the first .x model is read, not at start-up: most
+// sessions never read one, and it is large, with libraries of its own.
+struct AssimpApi {
+    decltype(&::aiImportFileFromMemory) importFromMemory = nullptr;
+    decltype(&::aiReleaseImport) release = nullptr;
+    decltype(&::aiGetErrorString) errorString = nullptr;
+    decltype(&::aiGetMaterialColor) materialColor = nullptr;
+};
+
+// Its functions, or null with the reason in error when the library cannot be used.
+const AssimpApi *assimpApi(QString *error)
+{
+    static app::LazyLibrary library(
+        {QFileInfo(QStringLiteral(ZOLVIK_ASSIMP_LIBRARY)).fileName(), QStringLiteral(ZOLVIK_ASSIMP_LIBRARY)});
+    static AssimpApi api;
+    static QString failure;
+    static const bool ok = library.resolve(api.importFromMemory, "aiImportFileFromMemory", &failure) &&
+                           library.resolve(api.release, "aiReleaseImport", &failure) &&
+                           library.resolve(api.errorString, "aiGetErrorString", &failure) &&
+                           library.resolve(api.materialColor, "aiGetMaterialColor", &failure);
+    if (!ok && error) *error = failure;
+    return ok ? &api : nullptr;
+}
+
+// The imported scene, released when it goes.
+struct ImportedScene {
+    const AssimpApi &api;
+    const aiScene *scene;
+    ~ImportedScene()
+    {
+        if (scene) api.release(scene);
+    }
+};
 
 QString tooMany(qint64 n)
 {
@@ -418,12 +458,19 @@ bool XMeshLoader::loadMemory(const QByteArray &data, XMesh &out, QString &error,
     if (!error.isEmpty()) return false;
 
     try {
-        Assimp::Importer importer;
-        const aiScene *sc = importer.ReadFileFromMemory(
-            data.constData(), size_t(data.size()),
-            aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure, "x");
+        QString unusable;
+        const AssimpApi *api = assimpApi(&unusable);
+        if (!api) {
+            error = QStringLiteral("Файл .x не прочитан: ") + unusable;
+            return false;
+        }
+        const ImportedScene imported{
+            *api,
+            api->importFromMemory(data.constData(), unsigned(data.size()),
+                                  aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure, "x")};
+        const aiScene *sc = imported.scene;
         if (!sc) {
-            error = QStringLiteral("Ошибка чтения файла .x: ") + QString::fromUtf8(importer.GetErrorString());
+            error = QStringLiteral("Ошибка чтения файла .x: ") + QString::fromUtf8(api->errorString());
             return false;
         }
         qint64 vertices = 0, faces = 0;
@@ -443,7 +490,7 @@ bool XMeshLoader::loadMemory(const QByteArray &data, XMesh &out, QString &error,
             float transparency = 0;
             if (mesh->mMaterialIndex < sc->mNumMaterials) {
                 aiColor4D c;
-                if (aiGetMaterialColor(sc->mMaterials[mesh->mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE, &c) ==
+                if (api->materialColor(sc->mMaterials[mesh->mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE, &c) ==
                     AI_SUCCESS) {
                     color = toRgbLong(c.r, c.g, c.b);
                     if (std::isfinite(c.a) && c.a < 1) transparency = std::clamp(1.0f - c.a, 0.0f, 1.0f);

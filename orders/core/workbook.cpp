@@ -1,5 +1,7 @@
 #include "workbook.h"
 
+#include "lazylibrary.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -197,46 +199,106 @@ uint8_t lxwBorder(BorderStyle s)
                                       : LXW_BORDER_NONE;
 }
 
+// The writer's library is opened when the first workbook is written, not at start-up: the start
+// screen and the design window never need it, nor the compression and cryptography libraries it
+// brings along.
+#define ZOLVIK_LXW_FUNCTIONS(X)                                                                              \
+    X(workbook_new)                                                                                          \
+    X(workbook_add_format)                                                                                   \
+    X(workbook_add_worksheet)                                                                                \
+    X(workbook_close)                                                                                        \
+    X(format_set_bold)                                                                                       \
+    X(format_set_italic)                                                                                     \
+    X(format_set_font_size)                                                                                  \
+    X(format_set_num_format)                                                                                 \
+    X(format_set_align)                                                                                      \
+    X(format_set_text_wrap)                                                                                  \
+    X(format_set_left)                                                                                       \
+    X(format_set_right)                                                                                      \
+    X(format_set_top)                                                                                        \
+    X(format_set_bottom)                                                                                     \
+    X(worksheet_set_column)                                                                                  \
+    X(worksheet_set_row_opt)                                                                                 \
+    X(worksheet_merge_range)                                                                                 \
+    X(worksheet_write_blank)                                                                                 \
+    X(worksheet_write_string)                                                                                \
+    X(worksheet_write_number)                                                                                \
+    X(worksheet_write_formula_num)                                                                           \
+    X(worksheet_insert_image_buffer_opt)                                                                     \
+    X(worksheet_activate)                                                                                    \
+    X(worksheet_set_first_sheet)                                                                             \
+    X(worksheet_hide)                                                                                        \
+    X(lxw_strerror)
+
+struct Lxw {
+#define ZOLVIK_LXW_MEMBER(name) decltype(&::name) name = nullptr;
+    ZOLVIK_LXW_FUNCTIONS(ZOLVIK_LXW_MEMBER)
+#undef ZOLVIK_LXW_MEMBER
+};
+
+#ifndef ZOLVIK_XLSXWRITER_LIBRARY
+#define ZOLVIK_XLSXWRITER_LIBRARY "libxlsxwriter.so"
+#endif
+
+// The writer's functions, or null with the reason in error when its library cannot be used.
+const Lxw *lxwApi(QString *error)
+{
+    static app::LazyLibrary library({QFileInfo(QStringLiteral(ZOLVIK_XLSXWRITER_LIBRARY)).fileName(),
+                                     QStringLiteral(ZOLVIK_XLSXWRITER_LIBRARY)});
+    static Lxw api;
+    static QString failure;
+    static const bool ok = [] {
+        bool all = true;
+#define ZOLVIK_LXW_RESOLVE(name) all = all && library.resolve(api.name, #name, &failure);
+        ZOLVIK_LXW_FUNCTIONS(ZOLVIK_LXW_RESOLVE)
+#undef ZOLVIK_LXW_RESOLVE
+        return all;
+    }();
+    if (!ok && error) *error = failure;
+    return ok ? &api : nullptr;
+}
+
 // One lxw_format per distinct CellFormat; the default format is written as none.
 class Formats
 {
 public:
-    explicit Formats(lxw_workbook *wb) : m_wb(wb) {}
+    Formats(const Lxw &api, lxw_workbook *wb) : x(api), m_wb(wb) {}
     lxw_format *get(const CellFormat &f)
     {
         if (f == CellFormat()) return nullptr;
         for (auto &[key, fmt] : m_formats)
             if (key == f) return fmt;
-        lxw_format *fmt = workbook_add_format(m_wb);
-        if (f.bold) format_set_bold(fmt);
-        if (f.italic) format_set_italic(fmt);
-        if (f.fontSize > 0) format_set_font_size(fmt, f.fontSize);
-        if (!f.numberFormat.isEmpty()) format_set_num_format(fmt, f.numberFormat.toUtf8().constData());
+        lxw_format *fmt = x.workbook_add_format(m_wb);
+        if (f.bold) x.format_set_bold(fmt);
+        if (f.italic) x.format_set_italic(fmt);
+        if (f.fontSize > 0) x.format_set_font_size(fmt, f.fontSize);
+        if (!f.numberFormat.isEmpty()) x.format_set_num_format(fmt, f.numberFormat.toUtf8().constData());
         switch (f.align) {
         case HAlign::General:
             break;
         case HAlign::Left:
-            format_set_align(fmt, LXW_ALIGN_LEFT);
+            x.format_set_align(fmt, LXW_ALIGN_LEFT);
             break;
         case HAlign::Center:
-            format_set_align(fmt, LXW_ALIGN_CENTER);
+            x.format_set_align(fmt, LXW_ALIGN_CENTER);
             break;
         case HAlign::Right:
-            format_set_align(fmt, LXW_ALIGN_RIGHT);
+            x.format_set_align(fmt, LXW_ALIGN_RIGHT);
             break;
         }
-        if (f.valign == VAlign::Top) format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
-        if (f.valign == VAlign::Center) format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER);
-        if (f.wrap) format_set_text_wrap(fmt);
-        if (f.left != BorderStyle::None) format_set_left(fmt, lxwBorder(f.left));
-        if (f.right != BorderStyle::None) format_set_right(fmt, lxwBorder(f.right));
-        if (f.top != BorderStyle::None) format_set_top(fmt, lxwBorder(f.top));
-        if (f.bottom != BorderStyle::None) format_set_bottom(fmt, lxwBorder(f.bottom));
+        if (f.valign == VAlign::Top) x.format_set_align(fmt, LXW_ALIGN_VERTICAL_TOP);
+        if (f.valign == VAlign::Center) x.format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER);
+        if (f.wrap) x.format_set_text_wrap(fmt);
+        if (f.left != BorderStyle::None) x.format_set_left(fmt, lxwBorder(f.left));
+        if (f.right != BorderStyle::None) x.format_set_right(fmt, lxwBorder(f.right));
+        if (f.top != BorderStyle::None) x.format_set_top(fmt, lxwBorder(f.top));
+        if (f.bottom != BorderStyle::None) x.format_set_bottom(fmt, lxwBorder(f.bottom));
         m_formats.emplace_back(f, fmt);
         return fmt;
     }
 
 private:
+    const Lxw &x;
     lxw_workbook *m_wb;
     std::vector<std::pair<CellFormat, lxw_format *>> m_formats;
 };
@@ -290,26 +352,30 @@ bool Workbook::close(QString *error)
     // The writer makes the file again, with the permissions of any new file.
     QFile::remove(tempPath);
 
-    lxw_workbook *wb = workbook_new(QFile::encodeName(tempPath).constData());
+    QString unusable;
+    const Lxw *api = lxwApi(&unusable);
+    if (!api) return fail(unusable);
+    const Lxw &x = *api;
+    lxw_workbook *wb = x.workbook_new(QFile::encodeName(tempPath).constData());
     if (!wb) return fail(QStringLiteral("не хватило памяти"));
-    Formats formats(wb);
+    Formats formats(x, wb);
     lxw_error firstError = LXW_NO_ERROR;
     auto check = [&](lxw_error e) {
         if (firstError == LXW_NO_ERROR) firstError = e;
     };
     for (const auto &s : m_sheets) {
-        lxw_worksheet *ws = workbook_add_worksheet(wb, s->name().toUtf8().constData());
+        lxw_worksheet *ws = x.workbook_add_worksheet(wb, s->name().toUtf8().constData());
         if (!ws) {
             check(LXW_ERROR_SHEETNAME_ALREADY_USED);
             continue;
         }
         for (const auto &[cols, width] : s->m_columns)
-            check(worksheet_set_column(ws, lxw_col_t(cols.first), lxw_col_t(cols.second), width, nullptr));
+            check(x.worksheet_set_column(ws, lxw_col_t(cols.first), lxw_col_t(cols.second), width, nullptr));
         for (const auto &[row, r] : s->m_rows) {
             lxw_row_col_options opt{};
             opt.hidden = r.hidden;
-            check(worksheet_set_row_opt(ws, lxw_row_t(row), r.height < 0 ? LXW_DEF_ROW_HEIGHT : r.height,
-                                        nullptr, &opt));
+            check(x.worksheet_set_row_opt(ws, lxw_row_t(row), r.height < 0 ? LXW_DEF_ROW_HEIGHT : r.height,
+                                          nullptr, &opt));
         }
         // Merged ranges first: the cells written after them keep their own values and formats.
         for (const CellRange &m : s->m_merges) {
@@ -317,9 +383,9 @@ bool Workbook::close(QString *error)
             const Sheet::Cell *first = it == s->m_cells.end() ? nullptr : &it->second;
             const QByteArray text =
                 first && first->kind == Sheet::Kind::Text ? first->text.toUtf8() : QByteArray();
-            check(worksheet_merge_range(ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstCol),
-                                        lxw_row_t(m.lastRow), lxw_col_t(m.lastCol), text.constData(),
-                                        first ? formats.get(first->format) : nullptr));
+            check(x.worksheet_merge_range(ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstCol),
+                                          lxw_row_t(m.lastRow), lxw_col_t(m.lastCol), text.constData(),
+                                          first ? formats.get(first->format) : nullptr));
         }
         for (const auto &[rc, c] : s->m_cells) {
             const auto row = lxw_row_t(rc.first);
@@ -327,16 +393,17 @@ bool Workbook::close(QString *error)
             lxw_format *fmt = formats.get(c.format);
             switch (c.kind) {
             case Sheet::Kind::Blank:
-                check(worksheet_write_blank(ws, row, col, fmt));
+                check(x.worksheet_write_blank(ws, row, col, fmt));
                 break;
             case Sheet::Kind::Text:
-                check(worksheet_write_string(ws, row, col, c.text.toUtf8().constData(), fmt));
+                check(x.worksheet_write_string(ws, row, col, c.text.toUtf8().constData(), fmt));
                 break;
             case Sheet::Kind::Number:
-                check(worksheet_write_number(ws, row, col, c.number, fmt));
+                check(x.worksheet_write_number(ws, row, col, c.number, fmt));
                 break;
             case Sheet::Kind::Formula:
-                check(worksheet_write_formula_num(ws, row, col, c.text.toUtf8().constData(), fmt, c.number));
+                check(
+                    x.worksheet_write_formula_num(ws, row, col, c.text.toUtf8().constData(), fmt, c.number));
                 break;
             }
         }
@@ -346,22 +413,22 @@ bool Workbook::close(QString *error)
             opt.y_offset = p.options.yOffset;
             opt.x_scale = p.options.xScale;
             opt.y_scale = p.options.yScale;
-            check(worksheet_insert_image_buffer_opt(
+            check(x.worksheet_insert_image_buffer_opt(
                 ws, lxw_row_t(p.row), lxw_col_t(p.col),
                 reinterpret_cast<const unsigned char *>(p.png.constData()), size_t(p.png.size()), &opt));
         }
         if (s.get() == firstVisible) {
-            worksheet_activate(ws);
-            worksheet_set_first_sheet(ws);
+            x.worksheet_activate(ws);
+            x.worksheet_set_first_sheet(ws);
         } else if (s->hidden()) {
-            worksheet_hide(ws);
+            x.worksheet_hide(ws);
         }
     }
-    const lxw_error closed = workbook_close(wb);
+    const lxw_error closed = x.workbook_close(wb);
     if (firstError == LXW_NO_ERROR) firstError = closed;
     if (firstError != LXW_NO_ERROR) {
         QFile::remove(tempPath);
-        return fail(QString::fromUtf8(lxw_strerror(firstError)));
+        return fail(QString::fromUtf8(x.lxw_strerror(firstError)));
     }
     // A rename within one folder replaces an existing document in one step.
     std::error_code ec;

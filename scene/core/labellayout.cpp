@@ -20,6 +20,8 @@ namespace
 constexpr double Pi = 3.14159265358979323846;
 // Clamp of label positions, so that extreme zoom levels cannot overflow the drawing calls.
 constexpr double MaxCoord = 99999;
+// Fonts from the labels' own down to the smallest readable one.
+constexpr double Shrink[] = {1.0, 0.85, 0.7, 0.58, 0.48, 0.4};
 
 QRectF outlineBox(const SceneObj &o, const ViewTransform &view)
 {
@@ -39,7 +41,7 @@ QRectF outlineBox(const SceneObj &o, const ViewTransform &view)
 }
 
 // The words of a name spread over n lines so that the longest line is as short as it can be.
-QStringList wrapInto(const QStringList &words, int n, const QFontMetricsF &fm)
+QStringList wrapInto(const QStringList &words, int n, LabelFonts &fonts, int k)
 {
     if (n <= 1 || int(words.size()) < n) return {words.join(QLatin1Char(' '))};
     QStringList best;
@@ -50,10 +52,10 @@ QStringList wrapInto(const QStringList &words, int n, const QFontMetricsF &fm)
         QStringList lines;
         int from = 0;
         double widest = 0;
-        for (size_t k = 0; k <= cuts.size(); ++k) {
-            const int to = k < cuts.size() ? cuts[k] : w;
+        for (size_t c = 0; c <= cuts.size(); ++c) {
+            const int to = c < cuts.size() ? cuts[c] : w;
             const QString line = words.mid(from, to - from).join(QLatin1Char(' '));
-            widest = std::max(widest, fm.horizontalAdvance(line));
+            widest = std::max(widest, fonts.width(k, line));
             lines << line;
             from = to;
         }
@@ -72,22 +74,26 @@ QStringList wrapInto(const QStringList &words, int n, const QFontMetricsF &fm)
 
 struct Candidate {
     QStringList lines;
-    QFont font;
+    int fontIndex = 0;
+    std::vector<double> widths;
     QSizeF size;
     double lineHeight = 0, ascent = 0;
 };
 
-Candidate measure(const QStringList &lines, const QFont &font)
+Candidate measure(const QStringList &lines, LabelFonts &fonts, int k)
 {
-    const QFontMetricsF fm(font);
+    const QFontMetricsF &fm = fonts.metrics(k);
     Candidate c;
     c.lines = lines;
-    c.font = font;
+    c.fontIndex = k;
     c.lineHeight = fm.height();
     c.ascent = fm.ascent();
     double w = 0;
-    for (const QString &l : lines)
-        w = std::max(w, fm.horizontalAdvance(l));
+    c.widths.reserve(size_t(lines.size()));
+    for (const QString &l : lines) {
+        c.widths.push_back(fonts.width(k, l));
+        w = std::max(w, c.widths.back());
+    }
     c.size = QSizeF(w, c.lineHeight * double(lines.size()));
     return c;
 }
@@ -105,6 +111,37 @@ QPolygonF blockArea(const QPointF &centre, const QSizeF &size, double angle)
 QPolygonF PlacedLabel::area() const
 {
     return blockArea(centre, size, angle);
+}
+
+LabelFonts::LabelFonts(float fontHeight, float fontWidth) : m_height(fontHeight), m_width(fontWidth)
+{
+    while (m_count < int(std::size(Shrink)) && m_height * Shrink[m_count] >= LabelLayout::MinFontPx)
+        ++m_count;
+    m_sizes.resize(size_t(m_count));
+}
+
+const QFont &LabelFonts::font(int k)
+{
+    Size &z = m_sizes[size_t(k)];
+    if (!z.font) z.font = ViewPainter::gdiFont(float(m_height * Shrink[k]), float(m_width * Shrink[k]));
+    return *z.font;
+}
+
+const QFontMetricsF &LabelFonts::metrics(int k)
+{
+    Size &z = m_sizes[size_t(k)];
+    if (!z.metrics) z.metrics = std::make_unique<QFontMetricsF>(font(k));
+    return *z.metrics;
+}
+
+double LabelFonts::width(int k, const QString &text)
+{
+    Size &z = m_sizes[size_t(k)];
+    const auto it = z.widths.constFind(text);
+    if (it != z.widths.constEnd()) return *it;
+    const double w = metrics(k).horizontalAdvance(text);
+    z.widths.insert(text, w);
+    return w;
 }
 
 LabelLayout::LabelLayout(const Scene &scene, const ViewTransform &view, float fontHeight, float fontWidth)
@@ -137,45 +174,61 @@ QRectF LabelLayout::roomOf(const SceneObj &o) const
     return box.adjusted(margin, margin, -margin, -margin);
 }
 
+QRectF LabelLayout::outlineOf(const SceneObj &o) const
+{
+    return outlineBox(o, m_view);
+}
+
+std::optional<QRectF> LabelLayout::handleBoxOf(const SceneObj &p) const
+{
+    if (p.Deleted || p.Kind != KindHandle || !p.IsPart || p.Faces.empty()) return std::nullopt;
+    if (p.Parent >= 0 && p.Parent < m_scene.SceneCount() && m_scene.SceneObjs[size_t(p.Parent)].Deleted)
+        return std::nullopt;
+    const bool plan = m_view.isPlan();
+    // From the faces: they sit at the handle's position in the scene's axes whatever its turn.
+    double h0 = 1e30, h1 = -1e30, v0 = 1e30, v1 = -1e30;
+    for (const ObjFace &f : p.Faces)
+        for (const Vec3f &v : f.V) {
+            const double h = m_view.hOf(float(p.X + v.x), float(p.Z + v.z));
+            const double vv = plan ? p.Z + v.z : p.Y + v.y;
+            h0 = std::min(h0, h), h1 = std::max(h1, h);
+            v0 = std::min(v0, vv), v1 = std::max(v1, vv);
+        }
+    if (h0 > h1) return std::nullopt;
+    return QRectF(m_view.toPixel(float(h0), float(v0)), m_view.toPixel(float(h1), float(v1)))
+        .normalized()
+        .adjusted(-1, -1, 1, 1);
+}
+
 std::vector<QRectF> LabelLayout::handleBoxes() const
 {
     std::vector<QRectF> out;
-    const bool plan = m_view.isPlan();
-    for (const SceneObj &p : m_scene.SceneObjs) {
-        if (p.Deleted || p.Kind != KindHandle || !p.IsPart || p.Faces.empty()) continue;
-        if (p.Parent >= 0 && p.Parent < m_scene.SceneCount() && m_scene.SceneObjs[size_t(p.Parent)].Deleted)
-            continue;
-        // From the faces: they sit at the handle's position in the scene's axes whatever its turn.
-        double h0 = 1e30, h1 = -1e30, v0 = 1e30, v1 = -1e30;
-        for (const ObjFace &f : p.Faces)
-            for (const Vec3f &v : f.V) {
-                const double h = m_view.hOf(float(p.X + v.x), float(p.Z + v.z));
-                const double vv = plan ? p.Z + v.z : p.Y + v.y;
-                h0 = std::min(h0, h), h1 = std::max(h1, h);
-                v0 = std::min(v0, vv), v1 = std::max(v1, vv);
-            }
-        if (h0 > h1) continue;
-        out.push_back(QRectF(m_view.toPixel(float(h0), float(v0)), m_view.toPixel(float(h1), float(v1)))
-                          .normalized()
-                          .adjusted(-1, -1, 1, 1));
-    }
+    for (const SceneObj &p : m_scene.SceneObjs)
+        if (const std::optional<QRectF> box = handleBoxOf(p)) out.push_back(*box);
     return out;
+}
+
+LabelLayout::Taken LabelLayout::takenOf(const PlacedLabel &label)
+{
+    Taken t;
+    t.area = label.area();
+    t.box = t.area.boundingRect();
+    t.upright = std::fmod(std::fabs(label.angle), 90.0) == 0;
+    return t;
 }
 
 std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
                                             const std::vector<PlacedLabel> *background) const
 {
     std::vector<PlacedLabel> placed;
-    const float s = m_view.ViewScale();
-    const bool plan = m_view.isPlan();
+    std::vector<Taken> fixed;
     const int n = m_scene.SceneCount();
-
-    auto seen = [&](const QRectF &box) { return visible.isNull() || box.intersects(visible); };
-
     if (background) {
         for (const PlacedLabel &l : *background)
-            if (!l.selected && l.index >= 0 && l.index < n && !m_scene.SceneObjs[size_t(l.index)].Selected)
+            if (!l.selected && l.index >= 0 && l.index < n && !m_scene.SceneObjs[size_t(l.index)].Selected) {
                 placed.push_back(l);
+                fixed.push_back(takenOf(l));
+            }
     }
     std::vector<int> order;
     for (int pass = background ? 1 : 0; pass < 2; ++pass)
@@ -185,33 +238,35 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
         }
     if (order.empty()) return placed;
 
-    const std::vector<QRectF> handles = handleBoxes();
-    // Outlines of the drawn records: a label keeps off the others' where it can.
-    std::vector<std::pair<int, QRectF>> outlines;
+    Obstacles obstacles;
     for (int i = 0; i < n; ++i) {
         const SceneObj &o = m_scene.SceneObjs[size_t(i)];
+        if (const std::optional<QRectF> h = handleBoxOf(o)) obstacles.handles.emplace_back(i, *h);
         if (o.Deleted || o.IsPart) continue;
         const QRectF box = outlineBox(o, m_view);
-        if (seen(box)) outlines.emplace_back(i, box);
+        if (visible.isNull() || box.intersects(visible)) obstacles.outlines.emplace_back(i, box);
     }
+    LabelFonts fonts(m_fontHeight, m_fontWidth);
+    std::vector<PlacedLabel> added = place(order, visible, obstacles, fixed, fonts);
+    placed.insert(placed.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    return placed;
+}
 
-    // Fonts from the labels' own down to the smallest readable one, made when first needed.
-    static constexpr double Shrink[] = {1.0, 0.85, 0.7, 0.58, 0.48, 0.4};
-    int fontCount = 1;
-    while (fontCount < int(std::size(Shrink)) && m_fontHeight * Shrink[fontCount] >= MinFontPx)
-        ++fontCount;
-    std::vector<QFont> fonts;
-    fonts.resize(size_t(fontCount));
-    std::vector<bool> fontMade(static_cast<size_t>(fontCount), false);
-    auto font = [&](int k) -> const QFont & {
-        if (!fontMade[size_t(k)]) {
-            fonts[size_t(k)] =
-                ViewPainter::gdiFont(float(m_fontHeight * Shrink[k]), float(m_fontWidth * Shrink[k]));
-            fontMade[size_t(k)] = true;
-        }
-        return fonts[size_t(k)];
-    };
+std::vector<PlacedLabel> LabelLayout::place(const std::vector<int> &order, const QRectF &visible,
+                                            const Obstacles &obstacles, const std::vector<Taken> &fixed,
+                                            LabelFonts &fonts, std::vector<Taken> *placedAreas) const
+{
+    std::vector<PlacedLabel> placed;
+    std::vector<Taken> own; // areas of the labels placed here
+    const float s = m_view.ViewScale();
+    const bool plan = m_view.isPlan();
+    const int n = m_scene.SceneCount();
+    const int fontCount = fonts.count();
 
+    auto seen = [&](const QRectF &box) { return visible.isNull() || box.intersects(visible); };
+
+    std::vector<const Taken *> taken;
+    std::vector<QRectF> near, others, bars;
     for (int i : order) {
         const SceneObj &o = m_scene.SceneObjs[size_t(i)];
         const QRectF room = roomOf(o);
@@ -247,22 +302,15 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
 
         // Only what reaches into the room can be in the way.
         const bool upright = asn == 0 || acs == 0;
-        struct Taken {
-            QPolygonF area;
-            QRectF box;
-            bool upright;
-        };
-        std::vector<Taken> taken;
-        for (const PlacedLabel &l : placed) {
-            const QPolygonF area = l.area();
-            const QRectF box = area.boundingRect();
-            if (box.intersects(room)) taken.push_back({area, box, std::fmod(std::fabs(l.angle), 90.0) == 0});
-        }
-        std::vector<QRectF> near;
-        for (const QRectF &h : handles)
+        taken.clear();
+        for (const std::vector<Taken> *list : {&fixed, static_cast<const std::vector<Taken> *>(&own)})
+            for (const Taken &t : *list)
+                if (t.box.intersects(room)) taken.push_back(&t);
+        near.clear();
+        for (const auto &[k, h] : obstacles.handles)
             if (h.intersects(room)) near.push_back(h);
-        std::vector<QRectF> others;
-        for (const auto &[k, box] : outlines) {
+        others.clear();
+        for (const auto &[k, box] : obstacles.outlines) {
             if (k == i || !box.intersects(room)) continue;
             // Covered all over (a wall cabinet seen from above lies on the base cabinet under it):
             // no spot is free of the other outline, so none is looked for.
@@ -275,7 +323,7 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
 
         // In an elevation, the long level lines of the object's own front (the edges of drawer fronts, of
         // a blind strip) cut through a name written across them: a spot between them is better.
-        std::vector<QRectF> bars;
+        bars.clear();
         if (!plan) {
             const ObjView &v = o.Views[size_t(SketchIndex(m_view.Dimension(), o.Quarter, o.AngleRest))];
             const QPointF org = m_view.projectObj(o);
@@ -313,8 +361,8 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
                 auto hits = [&](const QRectF &r) {
                     return box.intersects(r) && (upright || area.intersects(QPolygonF(r)));
                 };
-                for (const Taken &t : taken)
-                    if (box.intersects(t.box) && (upright && t.upright ? true : area.intersects(t.area)))
+                for (const Taken *t : taken)
+                    if (box.intersects(t->box) && (upright && t->upright ? true : area.intersects(t->area)))
                         return false;
                 for (const QRectF &h : near)
                     if (hits(h)) return false;
@@ -345,8 +393,8 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
         auto candidate = [&](int k) -> const Candidate & {
             while (int(candidates.size()) <= k) {
                 const int m = int(candidates.size());
-                const QFont &f = font(m / lineChoices);
-                candidates.push_back(measure(wrapInto(words, m % lineChoices + 1, QFontMetricsF(f)), f));
+                const int f = m / lineChoices;
+                candidates.push_back(measure(wrapInto(words, m % lineChoices + 1, fonts, f), fonts, f));
             }
             return candidates[size_t(k)];
         };
@@ -354,6 +402,16 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
 
         bool done = false;
         PlacedLabel label;
+        auto take = [&](const Candidate &cand, const QPointF &at) {
+            label.lines = cand.lines;
+            label.font = fonts.font(cand.fontIndex);
+            label.size = cand.size;
+            label.lineWidths = cand.widths;
+            label.ascent = cand.ascent;
+            label.lineHeight = cand.lineHeight;
+            label.centre = at;
+            done = true;
+        };
         // Keeping off other outlines matters more than keeping off the object's own lines.
         const unsigned canAvoid =
             (others.empty() ? 0u : unsigned(AvoidOthers)) | (bars.empty() ? 0u : unsigned(AvoidBars));
@@ -368,18 +426,13 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
                 const Candidate &cand = candidate(k);
                 QPointF at;
                 if (!tryPlace(cand, avoid, &at)) continue;
-                label.lines = cand.lines;
-                label.font = cand.font;
-                label.size = cand.size;
-                label.centre = at;
-                done = true;
+                take(cand, at);
                 break;
             }
         }
         if (!done) {
             // Shortened on one line in the smallest font, if a few letters still make it.
-            const QFont &f = font(fontCount - 1);
-            const QFontMetricsF fm(f);
+            const QFontMetricsF &fm = fonts.metrics(fontCount - 1);
             const double T = fm.height();
             const double avail =
                 asn > 0 && acs > 0 ? std::min((room.width() - T * asn) / acs, (room.height() - T * acs) / asn)
@@ -387,15 +440,9 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
                                    : room.width();
             const QString text = fm.elidedText(o.ModelName.simplified(), Qt::ElideRight, avail);
             if (text.size() >= 4) {
-                const Candidate cand = measure({text}, f);
+                const Candidate cand = measure({text}, fonts, fontCount - 1);
                 QPointF at;
-                if (tryPlace(cand, canAvoid & AvoidOthers, &at) || tryPlace(cand, 0, &at)) {
-                    label.lines = cand.lines;
-                    label.font = cand.font;
-                    label.size = cand.size;
-                    label.centre = at;
-                    done = true;
-                }
+                if (tryPlace(cand, canAvoid & AvoidOthers, &at) || tryPlace(cand, 0, &at)) take(cand, at);
             }
         }
         if (!done) continue;
@@ -404,9 +451,201 @@ std::vector<PlacedLabel> LabelLayout::build(const QRectF &visible,
         label.angle = angle;
         label.centre = QPointF(std::clamp(label.centre.x(), -MaxCoord, MaxCoord),
                                std::clamp(label.centre.y(), -MaxCoord, MaxCoord));
+        own.push_back(takenOf(label));
         placed.push_back(std::move(label));
     }
+    if (placedAreas) placedAreas->insert(placedAreas->end(), own.begin(), own.end());
     return placed;
+}
+
+// ---- LabelCache
+
+struct LabelCache::ViewKey {
+    int dimension = 0;
+    float scale = 0, originX = 0, originY = 0;
+    float fontHeight = 0, fontWidth = 0;
+    QRectF visible;
+    bool ctrMode = false;
+    int count = 0;
+    bool operator==(const ViewKey &) const = default;
+};
+
+// The values of a record the layout reads. Sketch lines (elevations) and handle faces are held as shared
+// copies: a record that changes them makes them its own, so comparing the data pointers tells.
+struct LabelCache::RecordKey {
+    int x = 0, y = 0, z = 0, quarter = 0, angleRest = 0;
+    int width = 0, height = 0, depth = 0, llGroup = 0, tiltPart = -1, parent = -1;
+    std::uint8_t kind = 0, source = 0;
+    bool deleted = false, isPart = false, selected = false;
+    std::array<Pt2f, 4> outline{};
+    QString name;
+    CowVector<float> stX, stY, enX, enY;
+    CowVector<ObjFace> faces;
+};
+
+namespace
+{
+
+bool holdsLines(const SceneObj &o, bool plan)
+{
+    return !plan && !(o.IsPart && o.LlGroup == 0);
+}
+
+bool holdsFaces(const SceneObj &o)
+{
+    return o.IsPart && o.Kind == KindHandle;
+}
+
+} // namespace
+
+LabelCache::LabelCache() = default;
+LabelCache::~LabelCache() = default;
+
+void LabelCache::clear()
+{
+    m_view.reset();
+    m_records.clear();
+    m_labels.clear();
+    m_taken.clear();
+    m_outlines.clear();
+    m_handles.clear();
+}
+
+LabelFonts &LabelCache::fontsFor(float fontHeight, float fontWidth)
+{
+    if (!m_fonts || !m_fonts->sameSize(fontHeight, fontWidth))
+        m_fonts = std::make_unique<LabelFonts>(fontHeight, fontWidth);
+    return *m_fonts;
+}
+
+LabelFonts &LabelCache::dimensionFont(float fontHeight, float fontWidth)
+{
+    if (!m_dimensionFont || !m_dimensionFont->sameSize(fontHeight, fontWidth))
+        m_dimensionFont = std::make_unique<LabelFonts>(fontHeight, fontWidth);
+    return *m_dimensionFont;
+}
+
+bool LabelCache::sameView(const Scene &scene, const ViewTransform &view, float fontHeight, float fontWidth,
+                          const QRectF &visible) const
+{
+    if (!m_view) return false;
+    const ViewKey k{view.Dimension(), view.ViewScale(), view.OriginX(),  view.OriginY(),    fontHeight,
+                    fontWidth,        visible,          scene.CtrMode(), scene.SceneCount()};
+    return k == *m_view;
+}
+
+bool LabelCache::recordUnchanged(int i, const SceneObj &o) const
+{
+    if (i >= int(m_records.size())) return false;
+    const RecordKey &k = m_records[size_t(i)];
+    if (k.x != o.X || k.y != o.Y || k.z != o.Z || k.quarter != o.Quarter || k.angleRest != o.AngleRest ||
+        k.width != o.Width || k.height != o.Height || k.depth != o.Depth || k.llGroup != o.LlGroup ||
+        k.tiltPart != o.TiltPart || k.parent != o.Parent || k.kind != o.Kind || k.source != o.Source ||
+        k.deleted != o.Deleted || k.isPart != o.IsPart || k.selected != o.Selected)
+        return false;
+    const int dim = m_view ? m_view->dimension : 0;
+    const ObjView &v = o.Views[size_t(SketchIndex(dim, o.Quarter, o.AngleRest))];
+    if (k.outline != v.Outline || k.name != o.ModelName) return false;
+    if (holdsLines(o, dim == ViewPlan) &&
+        !(k.stX == v.StX && k.stY == v.StY && k.enX == v.EnX && k.enY == v.EnY))
+        return false;
+    if (holdsFaces(o) && !(k.faces == o.Faces)) return false;
+    return true;
+}
+
+const std::vector<PlacedLabel> &LabelCache::all(const Scene &scene, const ViewTransform &view,
+                                                float fontHeight, float fontWidth, const QRectF &visible)
+{
+    const int n = scene.SceneCount();
+    if (sameView(scene, view, fontHeight, fontWidth, visible)) {
+        bool same = int(m_records.size()) == n;
+        for (int i = 0; same && i < n; ++i)
+            same = recordUnchanged(i, scene.SceneObjs[size_t(i)]);
+        if (same) return m_labels;
+    }
+    ++m_layoutCount;
+    m_view =
+        std::make_unique<ViewKey>(ViewKey{view.Dimension(), view.ViewScale(), view.OriginX(), view.OriginY(),
+                                          fontHeight, fontWidth, visible, scene.CtrMode(), n});
+    const bool plan = view.isPlan();
+    m_records.assign(size_t(n), RecordKey{});
+    m_outlines.assign(size_t(n), std::nullopt);
+    m_handles.assign(size_t(n), std::nullopt);
+    const LabelLayout layout(scene, view, fontHeight, fontWidth);
+    LabelLayout::Obstacles obstacles;
+    std::vector<int> order, selected;
+    for (int i = 0; i < n; ++i) {
+        const SceneObj &o = scene.SceneObjs[size_t(i)];
+        RecordKey &k = m_records[size_t(i)];
+        k.x = o.X, k.y = o.Y, k.z = o.Z, k.quarter = o.Quarter, k.angleRest = o.AngleRest;
+        k.width = o.Width, k.height = o.Height, k.depth = o.Depth, k.llGroup = o.LlGroup;
+        k.tiltPart = o.TiltPart, k.parent = o.Parent, k.kind = o.Kind, k.source = o.Source;
+        k.deleted = o.Deleted, k.isPart = o.IsPart, k.selected = o.Selected;
+        const ObjView &v = o.Views[size_t(SketchIndex(view.Dimension(), o.Quarter, o.AngleRest))];
+        k.outline = v.Outline;
+        k.name = o.ModelName;
+        if (holdsLines(o, plan)) k.stX = v.StX, k.stY = v.StY, k.enX = v.EnX, k.enY = v.EnY;
+        if (holdsFaces(o)) k.faces = o.Faces;
+
+        if ((m_handles[size_t(i)] = layout.handleBoxOf(o)))
+            obstacles.handles.emplace_back(i, *m_handles[size_t(i)]);
+        if (!o.Deleted && !o.IsPart) {
+            const QRectF box = layout.outlineOf(o);
+            m_outlines[size_t(i)] = box;
+            if (visible.isNull() || box.intersects(visible)) obstacles.outlines.emplace_back(i, box);
+        }
+        if (LabelLayout::wantsLabel(scene, o, view)) (o.Selected ? selected : order).push_back(i);
+    }
+    order.insert(order.end(), selected.begin(), selected.end());
+    m_taken.clear();
+    m_labels = layout.place(order, visible, obstacles, {}, fontsFor(fontHeight, fontWidth), &m_taken);
+    return m_labels;
+}
+
+std::vector<PlacedLabel> LabelCache::selection(const Scene &scene, const ViewTransform &view,
+                                               float fontHeight, float fontWidth, const QRectF &visible)
+{
+    const int n = scene.SceneCount();
+    std::vector<int> order;
+    for (int i = 0; i < n; ++i) {
+        const SceneObj &o = scene.SceneObjs[size_t(i)];
+        if (o.Selected && LabelLayout::wantsLabel(scene, o, view)) order.push_back(i);
+    }
+    if (order.empty()) return {};
+
+    // The background layer's labels stay as they were written; the selection keeps clear of them.
+    std::vector<LabelLayout::Taken> fixed;
+    for (size_t k = 0; k < m_labels.size(); ++k) {
+        const PlacedLabel &l = m_labels[k];
+        if (!l.selected && l.index >= 0 && l.index < n && !scene.SceneObjs[size_t(l.index)].Selected)
+            fixed.push_back(k < m_taken.size() ? m_taken[k] : LabelLayout::takenOf(l));
+    }
+
+    // Outlines and handles of the records unchanged since the layout are taken from it, the others
+    // (the selection being moved) found again. Parts other than handles stand in no label's way.
+    const LabelLayout layout(scene, view, fontHeight, fontWidth);
+    const bool reuse = sameView(scene, view, fontHeight, fontWidth, visible);
+    std::vector<signed char> unchanged(size_t(n), -1); // -1 not looked at yet
+    auto kept = [&](int i) {
+        signed char &u = unchanged[size_t(i)];
+        if (u < 0) u = reuse && recordUnchanged(i, scene.SceneObjs[size_t(i)]) ? 1 : 0;
+        return u == 1;
+    };
+    LabelLayout::Obstacles obstacles;
+    for (int i = 0; i < n; ++i) {
+        const SceneObj &o = scene.SceneObjs[size_t(i)];
+        if (o.IsPart) {
+            if (o.Kind != KindHandle) continue;
+            const bool same = kept(i) && (o.Parent < 0 || o.Parent >= n || kept(o.Parent));
+            const std::optional<QRectF> h = same ? m_handles[size_t(i)] : layout.handleBoxOf(o);
+            if (h) obstacles.handles.emplace_back(i, *h);
+            continue;
+        }
+        if (o.Deleted) continue;
+        const QRectF box = kept(i) && m_outlines[size_t(i)] ? *m_outlines[size_t(i)] : layout.outlineOf(o);
+        if (visible.isNull() || box.intersects(visible)) obstacles.outlines.emplace_back(i, box);
+    }
+    return layout.place(order, visible, obstacles, fixed, fontsFor(fontHeight, fontWidth));
 }
 
 } // namespace scene

@@ -13,6 +13,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace scene
 {
@@ -289,6 +290,14 @@ void ViewPainter::drawObjects(ViewPass pass)
                 LineRaster::drawLines(*direct, m_lines.constData(), n, c.rgb());
             else
                 m_p.drawLines(m_lines);
+            if (m_opt.drawn) {
+                double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+                for (const QLineF &l : std::as_const(m_lines)) {
+                    x0 = std::min({x0, l.x1(), l.x2()}), x1 = std::max({x1, l.x1(), l.x2()});
+                    y0 = std::min({y0, l.y1(), l.y2()}), y1 = std::max({y1, l.y1(), l.y2()});
+                }
+                touch(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
+            }
         }
     }
     // Written over all the sketches, so that no later outline runs through a name.
@@ -304,27 +313,53 @@ void ViewPainter::drawLabels(ViewPass pass)
     const float s = m_view.ViewScale();
     const float m = m_opt.picture ? std::min(s, 0.3f) : s;
     const QRectF visible(0, 0, m_p.device()->width(), m_p.device()->height());
-    const LabelLayout layout(m_scene, m_view, 75 * m, 33 * m);
-    const bool reuse = pass == ViewPass::OnlySelected && m_opt.labelCache;
-    const std::vector<PlacedLabel> labels = layout.build(visible, reuse ? m_opt.labelCache : nullptr);
-    if (pass == ViewPass::WithoutSelected && m_opt.labelCache) *m_opt.labelCache = labels;
-    for (const PlacedLabel &l : labels) {
+    const float fh = 75 * m, fw = 33 * m;
+    std::vector<PlacedLabel> own;
+    const std::vector<PlacedLabel> *labels = &own;
+    if (m_opt.labelCache && pass == ViewPass::WithoutSelected)
+        labels = &m_opt.labelCache->all(m_scene, m_view, fh, fw, visible);
+    else if (m_opt.labelCache && pass == ViewPass::OnlySelected)
+        own = m_opt.labelCache->selection(m_scene, m_view, fh, fw, visible);
+    else
+        own = LabelLayout(m_scene, m_view, fh, fw).build(visible);
+    for (const PlacedLabel &l : *labels) {
         if ((pass == ViewPass::WithoutSelected && l.selected) ||
             (pass == ViewPass::OnlySelected && !l.selected))
             continue;
-        const QFontMetricsF fm(l.font);
+        // Labels carry what was measured when they were laid out.
+        std::optional<QFontMetricsF> fm;
+        const bool measured = l.lineWidths.size() == size_t(l.lines.size());
+        if (!measured) fm.emplace(l.font);
+        const double ascent = measured ? l.ascent : fm->ascent();
+        const double lineHeight = measured ? l.lineHeight : fm->height();
         m_p.save();
         m_p.setFont(l.font);
         m_p.setPen(penFor(m_scene.SceneObjs[size_t(l.index)]));
         m_p.translate(l.centre);
         if (l.angle != 0) m_p.rotate(l.angle);
-        double y = -l.size.height() / 2 + fm.ascent();
-        for (const QString &line : l.lines) {
-            m_p.drawText(QPointF(-fm.horizontalAdvance(line) / 2, y), line);
-            y += fm.height();
+        double y = -l.size.height() / 2 + ascent;
+        for (qsizetype k = 0; k < l.lines.size(); ++k) {
+            const QString &line = l.lines[k];
+            const double w = measured ? l.lineWidths[size_t(k)] : fm->horizontalAdvance(line);
+            m_p.drawText(QPointF(-w / 2, y), line);
+            y += lineHeight;
+        }
+        if (m_opt.drawn) {
+            const double hw = l.size.width() / 2, hh = l.size.height() / 2;
+            touch(QRectF(-hw, -hh, 2 * hw, 2 * hh), lineHeight + 2);
         }
         m_p.restore();
     }
+}
+
+void ViewPainter::touch(const QRectF &r, double margin)
+{
+    if (!m_opt.drawn) return;
+    const QRectF onPicture =
+        m_p.worldTransform().mapRect(r.normalized()).adjusted(-margin, -margin, margin, margin);
+    const QRect px(QPoint(int(std::floor(onPicture.left())), int(std::floor(onPicture.top()))),
+                   QPoint(int(std::ceil(onPicture.right())), int(std::ceil(onPicture.bottom()))));
+    m_opt.drawn->push_back(px);
 }
 
 void ViewPainter::drawDimensions(bool onlySelected)
@@ -343,9 +378,11 @@ void ViewPainter::drawDimensions(bool onlySelected)
         th = grown;
         off = std::max(off, double(th) + 1);
     }
-    const QFont font = gdiFont(th, tw);
-    const QFontMetricsF fm(font);
-    m_p.setFont(font);
+    // The view keeps the font and the widths of its numbers between redraws; a picture makes its own.
+    std::optional<LabelFonts> own;
+    LabelFonts &fonts = m_opt.labelCache ? m_opt.labelCache->dimensionFont(th, tw) : own.emplace(th, tw);
+    const QFontMetricsF &fm = fonts.metrics(0);
+    m_p.setFont(fonts.font(0));
     auto px = [&](double h, double v) { return m_view.toPixel(float(h), float(v)); };
     for (const DimRow &row : rows) {
         int win = row.row == 0 ? (onlySelected ? DimLowerSelColor : DimLowerColor)
@@ -359,16 +396,20 @@ void ViewPainter::drawDimensions(bool onlySelected)
         for (const QPointF &p : row.ticks)
             lines.append(QLineF(rounded(px(p.x() - t, p.y() + t)), rounded(px(p.x() + t, p.y() - t))));
         m_p.drawLines(lines);
+        for (const QLineF &l : std::as_const(lines))
+            touch(QRectF(l.p1(), l.p2()));
         for (const DimText &dt : row.texts) {
-            const double w = fm.horizontalAdvance(dt.text);
+            const double w = fonts.width(0, dt.text);
             const QPointF c = px(dt.h, dt.v);
             if (!dt.vertical) {
                 m_p.drawText(QPointF(c.x() - w / 2, c.y() - off + fm.ascent()), dt.text);
+                touch(QRectF(c.x() - w / 2, c.y() - off, w, fm.height()), fm.height() + 2);
             } else {
                 m_p.save();
                 m_p.translate(c.x() - off, c.y() + w / 2);
                 m_p.rotate(-90);
                 m_p.drawText(QPointF(0, fm.ascent()), dt.text);
+                touch(QRectF(0, 0, w, fm.height()), fm.height() + 2);
                 m_p.restore();
             }
         }
@@ -377,6 +418,7 @@ void ViewPainter::drawDimensions(bool onlySelected)
 
 void ViewPainter::drawOrientationMark()
 {
+    touch(QRectF(3, 3, 6, 6));
     m_p.setPen(cosmeticPen(fromWinColor(MarkColor)));
     auto poly = [&](std::initializer_list<QPointF> pts) { m_p.drawPolyline(pts.begin(), int(pts.size())); };
     switch (m_view.Dimension()) {

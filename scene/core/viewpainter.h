@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLineF>
+#include <QRect>
 #include <QVector>
 #include <vector>
 
@@ -19,14 +20,19 @@ class Scene;
 class ViewTransform;
 struct SceneObj;
 
-struct PlacedLabel;
+class LabelCache;
 
 struct ViewPaintOptions {
     bool isMain = true;   // the large view of the window: grid, labels and dimensions
     bool picture = false; // drawing a picture file: dotted tenth grid, black pen, labels everywhere
-    // Where the labels of the background layer are kept: the WithoutSelected pass writes them, the
-    // OnlySelected pass places the selection's labels clear of them without laying out the rest again.
-    std::vector<PlacedLabel> *labelCache = nullptr;
+    // Where the labels of the view are kept between redraws: the WithoutSelected pass takes them from
+    // there (laid out again only when something changed), the OnlySelected pass places the selection's
+    // labels clear of them without laying out the rest again.
+    LabelCache *labelCache = nullptr;
+    // When given, gets rectangles that together hold every pixel the pass draws on (the selection
+    // pass: what to put back from the background layer before the next one). A long dimension line is
+    // a thin rectangle of its own, not part of one box around everything.
+    std::vector<QRect> *drawn = nullptr;
 };
 
 // What one ShowPic call draws.
@@ -76,6 +82,8 @@ public:
 private:
     void drawLabels(ViewPass pass);
     QColor penFor(const SceneObj &o) const;
+    // Adds a drawn area (pixels, in the painter's current frame) to options.drawn, with a margin.
+    void touch(const QRectF &r, double margin = 2);
 
     QPainter &m_p;
     const Scene &m_scene;

@@ -1,5 +1,5 @@
-// The view widget's drawing: skipped records, the background layer and the selection pass, dimension
-// colours, and the report pictures.
+// The view widget's drawing: skipped records, the background layer and the selection pass, labels kept
+// between redraws, dimension colours, and the report pictures.
 #include "view3d.h"
 #include "viewpainter.h"
 #include "viewpicture.h"
@@ -36,6 +36,38 @@ int leftmostColumn(const QImage &img, int winColor)
         for (int y = 0; y < img.height(); ++y)
             if ((img.pixel(x, y) | 0xFF000000u) == want) return x;
     return -1;
+}
+
+// A handle part of w x h mm on the front of a head, its middle at x, y mm above the floor.
+int addHandle(scene::Scene &scene, int head, int x, int y, int w = 100, int h = 20)
+{
+    const SceneObj &hd = scene.SceneObjs[size_t(head)];
+    const int frontZ = hd.Z + int(hd.Views[0].Outline[2].v);
+    const int i = scene.AppendObj();
+    SceneObj &p = scene.SceneObjs[size_t(i)];
+    p.IsPart = true;
+    p.Parent = head;
+    p.Kind = KindHandle;
+    p.X = x;
+    p.Y = -y;
+    p.Z = frontZ;
+    ObjFace f;
+    const float hw = w / 2.0f, hh = h / 2.0f;
+    f.V = {{-hw, -hh, 0}, {hw, -hh, 0}, {hw, hh, 30}, {-hw, hh, 30}};
+    p.Faces.push_back(f);
+    p.FaceCount = 1;
+    return i;
+}
+
+// What a fresh view of the same size and transform draws: the reference for a view that kept its labels
+// or restored part of its picture.
+QImage freshPicture(scene::Scene &scene, scene::ToolState &tools, const View3d &like)
+{
+    View3d v(scene, tools, nullptr, like.Dimension());
+    v.resize(like.size());
+    v.transform() = like.transform();
+    v.redraw();
+    return v.picture().copy();
 }
 
 constexpr int Green = 0x00A000;
@@ -116,6 +148,113 @@ private slots:
         QVERIFY2(qAbs(before - after - qRound(500 * v.GetMeasure())) <= 1,
                  qPrintable(QString("%1 -> %2").arg(before).arg(after)));
         QVERIFY(countColor(v.picture(), Green) > 50);
+    }
+
+    // A view lays its labels out again when a record changes, and only then: after each kind of change
+    // its picture equals a fresh view's, pixel for pixel.
+    void labelsFollowRecordChanges_data()
+    {
+        QTest::addColumn<int>("dimension");
+        QTest::addColumn<QString>("change");
+        const char *plan[] = {"move",   "rename", "widen",  "turn",
+                              "delete", "select", "append", "grow outline"};
+        for (const char *c : plan)
+            QTest::newRow(qPrintable(QStringLiteral("plan, ") + c)) << int(ViewPlan) << QString(c);
+        const char *front[] = {"move", "rename", "level line", "handle", "select"};
+        for (const char *c : front)
+            QTest::newRow(qPrintable(QStringLiteral("front, ") + c)) << int(ViewFront) << QString(c);
+    }
+    void labelsFollowRecordChanges()
+    {
+        QFETCH(int, dimension);
+        QFETCH(QString, change);
+        viewtest::rectRoom(scene(), 0, 0, 3000, 2400);
+        // Neighbours close enough for their names to wrap and keep off each other and the handle.
+        const int a =
+            viewtest::addBox(scene(), 400, 300, 600, 850, 560, "Шкаф нижний 600 две двери", 0, Green);
+        const int b =
+            viewtest::addBox(scene(), 1000, 300, 600, 850, 560, "Шкаф нижний 600 под мойку", 0, Green);
+        viewtest::addBox(scene(), 1600, 300, 400, 850, 560, "Стол 400", 0, Green);
+        viewtest::addBox(scene(), 1000, 300, 600, 700, 320, "Шкаф верхний 600", 1400, Green);
+        // A large handle on the second front: its name keeps clear of it.
+        const int handle = addHandle(scene(), b, 1000, 600, 500, 500);
+        View3d v(scene(), tools, nullptr, dimension);
+        v.resize(640, 480);
+        v.OptFit(640, 480, true);
+        v.redraw();
+        QCOMPARE(v.picture(), freshPicture(scene(), tools, v));
+        const QImage before = v.picture().copy();
+
+        SceneObj &o = scene().SceneObjs[size_t(a)];
+        if (change == "move") {
+            o.X += 150;
+        } else if (change == "rename") {
+            o.ModelName = QStringLiteral("Шкаф нижний 600 одна дверь");
+        } else if (change == "widen") {
+            o.Width = 800;
+            o.Views[0].Outline[1].h = o.Views[0].Outline[2].h = 400;
+        } else if (change == "grow outline") {
+            o.Views[0].Outline[2].v = o.Views[0].Outline[3].v = 400;
+        } else if (change == "turn") {
+            viewtest::turnQuarters(o, 1);
+        } else if (change == "delete") {
+            o.Deleted = true;
+        } else if (change == "select") {
+            o.Selected = true;
+        } else if (change == "append") {
+            viewtest::addBox(scene(), 400, 900, 600, 850, 560, "Шкаф нижний 600 две двери", 0, Green);
+        } else if (change == "level line") {
+            // A drawer edge across the front, changed where it is stored.
+            SceneObj &f = scene().SceneObjs[size_t(a)];
+            f.Views[1].addLine(-300, 780, 300, 780);
+            v.redraw();
+            QCOMPARE(v.picture(), freshPicture(scene(), tools, v));
+            f.Views[1].StY[size_t(f.Views[1].lineCount() - 1)] = 420;
+            f.Views[1].EnY[size_t(f.Views[1].lineCount() - 1)] = 420;
+        } else if (change == "handle") {
+            for (Vec3f &p : scene().SceneObjs[size_t(handle)].Faces[0].V)
+                p.y += 300;
+        }
+        v.redraw();
+        QVERIFY2(v.picture() != before, "the change shows");
+        QCOMPARE(v.picture(), freshPicture(scene(), tools, v));
+    }
+
+    // Dragging redraws the selection over the background layer, putting back only what the last move drew
+    // over: after every move the picture equals a full redraw, with no trace of the earlier positions.
+    void dragLeavesNoTrace_data()
+    {
+        QTest::addColumn<int>("dimension");
+        QTest::newRow("plan") << int(ViewPlan);
+        QTest::newRow("front") << int(ViewFront);
+    }
+    void dragLeavesNoTrace()
+    {
+        QFETCH(int, dimension);
+        viewtest::rectRoom(scene(), 0, 0, 5000, 3000);
+        scene().Podiums.push_back({{3500, 4500, 4500, 3500}, {2000, 2000, 2800, 2800}, 150});
+        viewtest::addBox(scene(), 4400, 300, 600, 850, 560, "Шкаф нижний 600 две двери", 0, Green);
+        const int sel =
+            viewtest::addBox(scene(), 500, 300, 600, 850, 560, "Шкаф нижний 600 под мойку", 0, Yellow);
+        addHandle(scene(), sel, 500, 780);
+        for (int i = sel; i < scene().SceneCount(); ++i)
+            scene().SceneObjs[size_t(i)].Selected = true;
+        View3d v(scene(), tools, nullptr, dimension);
+        v.resize(640, 480);
+        v.OptFit(640, 480, true);
+        v.redraw();
+        const QImage background = v.backBuffer().copy();
+        // Right along the wall, then out of the picture and back in.
+        const int steps[][2] = {{40, 0}, {40, 0}, {300, 10}, {600, 700}, {9000, 0}, {-9000, 0}, {-700, -710}};
+        for (const auto &d : steps) {
+            for (int i = sel; i < scene().SceneCount(); ++i) {
+                scene().SceneObjs[size_t(i)].X += d[0];
+                scene().SceneObjs[size_t(i)].Z += d[1];
+            }
+            v.ShowPic(false, true);
+            QCOMPARE(v.backBuffer(), background);
+            QCOMPARE(v.picture(), freshPicture(scene(), tools, v));
+        }
     }
 
     void dimensionColours_data()

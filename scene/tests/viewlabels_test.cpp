@@ -210,6 +210,48 @@ private slots:
         }
     }
 
+    // The kept layout is the one build() makes, and is made again only when a record or the view changed.
+    void cacheLaysOutOnlyAfterAChange()
+    {
+        for (int k = 0; k < 5; ++k)
+            viewtest::addBox(scene(), 400 + 600 * k, 300, 600, 850, 560, "Шкаф нижний 600 две двери");
+        ViewTransform view = pictureView(scene(), ViewPlan);
+        const QRectF visible(0, 0, 1424, 968);
+        const float fh = 75 * view.ViewScale(), fw = 33 * view.ViewScale();
+        auto same = [&](const std::vector<PlacedLabel> &a, const std::vector<PlacedLabel> &b) {
+            if (a.size() != b.size()) return false;
+            for (size_t i = 0; i < a.size(); ++i)
+                if (a[i].index != b[i].index || a[i].lines != b[i].lines || a[i].centre != b[i].centre ||
+                    a[i].size != b[i].size || a[i].angle != b[i].angle || a[i].font != b[i].font)
+                    return false;
+            return true;
+        };
+        LabelCache cache;
+        QVERIFY(same(cache.all(scene(), view, fh, fw, visible),
+                     LabelLayout(scene(), view, fh, fw).build(visible)));
+        QCOMPARE(cache.layoutCount(), 1);
+        QVERIFY(!cache.all(scene(), view, fh, fw, visible).empty());
+        QCOMPARE(cache.layoutCount(), 1);
+
+        scene().SceneObjs[2].X += 10;
+        QVERIFY(same(cache.all(scene(), view, fh, fw, visible),
+                     LabelLayout(scene(), view, fh, fw).build(visible)));
+        QCOMPARE(cache.layoutCount(), 2);
+        view.setOrigin(view.OriginX() + 1, view.OriginY());
+        cache.all(scene(), view, fh, fw, visible);
+        QCOMPARE(cache.layoutCount(), 3);
+
+        // The selection pass places the selection as build() does over the background's labels.
+        scene().SceneObjs[2].Selected = true;
+        const std::vector<PlacedLabel> background = cache.all(scene(), view, fh, fw, visible);
+        scene().SceneObjs[2].X += 200;
+        std::vector<PlacedLabel> expected;
+        for (const PlacedLabel &l : LabelLayout(scene(), view, fh, fw).build(visible, &background))
+            if (l.selected) expected.push_back(l);
+        QVERIFY(same(cache.selection(scene(), view, fh, fw, visible), expected));
+        QCOMPARE(expected.size(), size_t(1));
+    }
+
     void tooSmallForAName()
     {
         viewtest::addBox(scene(), 1000, 280, 60, 820, 560, "Н600 две двери");

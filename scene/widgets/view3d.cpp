@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QToolTip>
 #include <cstring>
 
@@ -49,8 +50,25 @@ void View3d::ensureBuffers()
         m_picture.fill(Qt::white);
         m_back = QImage(sz, QImage::Format_RGB32);
         m_back.fill(Qt::white);
-        m_pictureIsBack = true;
+        m_overBack.clear();
     }
+}
+
+void View3d::restoreBack()
+{
+    // Part by part, only what was drawn over: a drag repeats this on every mouse move.
+    const QRect all = m_picture.rect();
+    for (const QRect &drawn : m_overBack) {
+        const QRect r = drawn & all;
+        if (r.isEmpty()) continue;
+        const size_t bytes = size_t(r.width()) * sizeof(QRgb), from = size_t(r.left()) * sizeof(QRgb);
+        uchar *to = m_picture.bits();
+        const uchar *back = m_back.constBits();
+        const qsizetype stride = m_picture.bytesPerLine();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(to + y * stride + from, back + y * stride + from, bytes);
+    }
+    m_overBack.clear();
 }
 
 void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
@@ -60,17 +78,22 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     opt.isMain = m_isMain;
     opt.labelCache = &m_labels;
     if (onlySelected) {
-        // Plain copy of the background layer: cheaper than a painter blit and keeps m_picture's storage.
-        // Right after the background pass the picture is that layer already.
-        if (!m_pictureIsBack) std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
-        m_pictureIsBack = false;
+        // The selection is drawn over the background layer: what the last selection pass drew is put
+        // back from it first, and only that and what is drawn now are shown again.
+        QRegion changed;
+        for (const QRect &r : std::as_const(m_overBack))
+            changed += r;
+        restoreBack();
+        opt.drawn = &m_overBack;
         QPainter p(&m_picture);
         ViewPainter(m_scene, p, m_view, opt).paint(ViewPass::OnlySelected);
         p.end();
-        update();
+        for (const QRect &r : std::as_const(m_overBack))
+            changed += r;
+        if (!changed.isEmpty()) update(changed);
         return;
     }
-    m_pictureIsBack = false;
+    overBackAll();
     if (!onlyWalls) m_picture.fill(Qt::white);
     QPainter p(&m_picture);
     if (onlyWalls) {
@@ -83,7 +106,7 @@ void View3d::ShowPic(bool withoutSelected, bool onlySelected, bool onlyWalls)
     p.end();
     if (withoutSelected) {
         std::memcpy(m_back.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
-        m_pictureIsBack = true;
+        m_overBack.clear();
     } else
         update();
 }
@@ -102,8 +125,8 @@ void View3d::ShowWalls()
 void View3d::ShowPodiums(bool onlyLast)
 {
     ensureBuffers();
-    m_pictureIsBack = false;
-    if (onlyLast) std::memcpy(m_picture.bits(), m_back.constBits(), size_t(m_back.sizeInBytes()));
+    if (onlyLast) restoreBack();
+    overBackAll();
     QPainter p(&m_picture);
     ViewPaintOptions opt;
     opt.isMain = m_isMain;

@@ -98,14 +98,18 @@ private:
     void updateIsMain();
     void ensureBuffers();
     void paintOverlay(QPainter &p);
+    // Copies the background layer over the part of the picture drawn since.
+    void restoreBack();
 
     Scene &m_scene;
     ViewTransform m_view;
-    std::vector<PlacedLabel> m_labels; // labels of the background layer
+    LabelCache m_labels; // the labels as last laid out
     QImage m_picture;
     QImage m_back;
     bool m_isMain = true;
-    bool m_pictureIsBack = true; // the picture holds exactly the background layer
+    // Where the picture may differ from the background layer (none: it holds exactly that layer).
+    std::vector<QRect> m_overBack;
+    void overBackAll() { m_overBack.assign(1, QRect(QPoint(0, 0), m_picture.size())); }
     Interaction m_interaction;
 };
 
