@@ -165,6 +165,48 @@ private slots:
         QCOMPARE(readAll(bak), QByteArray("the last good database"));
     }
 
+    // --compact refuses a base another program has open (that program would go on writing to the
+    // retired file); --compact and --check put a missing Data.db back as start-up does.
+    void compactAndCheckOfABaseInUseOrMissing()
+    {
+        QTemporaryDir base;
+        QString error;
+        QVERIFY2(CreateDemoBase(base.path(), {}, &error), qPrintable(error));
+        app::session().BasePath = base.path();
+        const QString data = app::session().DatabasePath(), folder = app::session().DataFolder();
+        int status = -1;
+        QString out, err;
+
+        QVERIFY(OpenDataBase());
+        const QByteArray before = readAll(data);
+        QVERIFY(runProgram(base.path(), {"--compact"}, &status, &out, &err));
+        QVERIFY2(status == 1, qPrintable(out + err));
+        QVERIFY2(err.contains(QStringLiteral("открыта в другой программе")), qPrintable(err));
+        QCOMPARE(readAll(data), before);
+        QVERIFY(!QFile::exists(folder + "/Data.bak"));
+        CloseDataBase();
+        QVERIFY(runProgram(base.path(), {"--compact"}, &status, &out, &err));
+        QVERIFY2(status == 0, qPrintable(out + err));
+        QVERIFY(QFile::exists(folder + "/Data.bak"));
+
+        struct Case {
+            QString option, leftAs;
+        };
+        for (const Case &c : {Case{"--check", "Data.bak"}, Case{"--compact", "Data2.db"}}) {
+            QFile::remove(folder + "/Data2.db");
+            QFile::remove(folder + "/" + c.leftAs);
+            QVERIFY(QFile::rename(data, folder + "/" + c.leftAs));
+            QVERIFY(!QFile::exists(data));
+            QVERIFY(runProgram(base.path(), {c.option}, &status, &out, &err));
+            QVERIFY2(status == 0, qPrintable(c.option + "\n" + out + err));
+            QVERIFY2(err.contains(QStringLiteral("восстановлена из файла")), qPrintable(err));
+            QVERIFY(QFile::exists(data));
+            QVERIFY(OpenDataBase());
+            QVERIFY(db::Tb("trader").recordCount() > 0);
+            CloseDataBase();
+        }
+    }
+
     // --copy-order killed at random moments of its store: the base stays sound, the orders stored
     // before stay, and a new order is there whole or not at all.
     void killedCopyLeavesTheBaseSound()

@@ -108,6 +108,15 @@ int runCommandLineTask(const CommandLine &cl)
         print(QStringLiteral("Демонстрационная база создана: ") + session().DatabasePath(), false);
         return 0;
     }
+    if (cl.compact || cl.check) {
+        // A compaction stopped between its renames is put right first, as start-up does.
+        QString restored;
+        if (!RestoreMissingDataBase(app::session(), QStringLiteral("Data"), &restored)) {
+            print(restored, true);
+            return 1;
+        }
+        if (!restored.isEmpty()) print(restored, true);
+    }
     if (cl.compact) {
         QString error;
         if (!CompactDataBase(app::session(), QStringLiteral("Data"), true, nullptr, &error)) {

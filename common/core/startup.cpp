@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "database.h"
+#include "filelock.h"
 #include "schema.h"
 
 namespace app
@@ -281,21 +282,33 @@ bool OpenDataBase()
     return OpenDataBase(session());
 }
 
+bool RestoreMissingDataBase(const app::Session &session, const QString &name, QString *message)
+{
+    const QString path = session.DatabasePath(name);
+    if (message) message->clear();
+    if (QFileInfo(path).isFile()) return true;
+    const QString from = RecoverDataBase(session, name);
+    if (from.isEmpty()) {
+        if (message) *message = QStringLiteral("База данных не найдена: ") + path;
+        return false;
+    }
+    if (message)
+        *message = QStringLiteral("Файл базы данных %1 не найден; база данных восстановлена из файла %2")
+                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(from));
+    return true;
+}
+
 bool OpenDataBase(app::Session &session)
 {
     CloseDataBase();
     const QString path = session.DatabasePath();
     const QString title = QStringLiteral("Открытие базы данных");
-    if (!QFileInfo(path).isFile()) {
-        const QString from = RecoverDataBase(session, QStringLiteral("Data"));
-        if (from.isEmpty()) {
-            ShowMsg(QStringLiteral("База данных не найдена: ") + path, IconCritical, ButtonsOk, title);
-            return false;
-        }
-        ShowMsg(QStringLiteral("Файл базы данных %1 не найден; база данных восстановлена из файла %2")
-                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(from)),
-                IconExclamation, ButtonsOk, title);
+    QString restored;
+    if (!RestoreMissingDataBase(session, QStringLiteral("Data"), &restored)) {
+        ShowMsg(restored, IconCritical, ButtonsOk, title);
+        return false;
     }
+    if (!restored.isEmpty()) ShowMsg(restored, IconExclamation, ButtonsOk, title);
     try {
         std::unique_ptr<db::Database> database = db::Database::open(path);
         db::Database &d = *database;
@@ -493,6 +506,17 @@ bool CompactDataBase(const app::Session &session, const QString &name, bool quie
     };
 
     if (!ops->exists(db)) return fail(QStringLiteral("База данных не найдена: ") + db);
+    // Every program that has the base open holds its lock shared: a program that went on writing
+    // to the retired file would lose its work. Held until the new file is in place.
+    db::FileLock::Outcome outcome = db::FileLock::Outcome::Failed;
+    QString lockError;
+    const std::unique_ptr<db::FileLock> alone =
+        db::FileLock::tryLock(db::inUsePath(db), db::FileLock::Kind::Exclusive, &outcome, &lockError);
+    if (outcome == db::FileLock::Outcome::InUse)
+        return fail(QStringLiteral("База данных открыта в другой программе: %1. Упаковка невозможна, пока с "
+                                   "базой работают; закройте программы, которые её открыли, и повторите.")
+                        .arg(QDir::toNativeSeparators(db)));
+    if (!alone) return fail(QStringLiteral("Не удалось проверить, свободна ли база данных: ") + lockError);
     QString why;
     // A damaged file would be copied as it is and then retire the sound backup.
     if (!ops->check(db, &why)) return fail(why);

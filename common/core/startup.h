@@ -97,7 +97,8 @@ public:
     virtual bool check(const QString &path, QString *error);
 };
 
-// Compacts BasePath/data/<name>.db: the file must pass the full check first, <name>2.db is
+// Compacts BasePath/data/<name>.db: no program may have it open (it refuses, saying so, while one
+// holds the base's in-use lock, see db::FileLock), the file must pass the full check first, <name>2.db is
 // written and checked, the old file becomes <name>.bak and the new one takes its place. Returns
 // false when a step failed; the database is then still there, as <name>.db or (only when the
 // last rename failed and could not be undone) as <name>2.db and <name>.bak, which
@@ -112,6 +113,11 @@ bool CompactDataBase(const app::Session &session, const QString &name, bool quie
 // string (with the reason in error) when there is none.
 QString RecoverDataBase(const app::Session &session, const QString &name, CompactFileOps *ops = nullptr,
                         QString *error = nullptr);
+
+// Puts a missing BasePath/data/<name>.db back as start-up does (RecoverDataBase). True when the
+// file is there afterwards; message says what was done (empty when the file was there) or why
+// there is no database.
+bool RestoreMissingDataBase(const app::Session &session, const QString &name, QString *message);
 
 // The full check of BasePath/data/<name>.db (header, schema, every page, row and index), without
 // opening it for the program. Returns true when it is sound; report says what was found.

@@ -419,6 +419,45 @@ private slots:
         QVERIFY(!report.isEmpty());
     }
 
+    // A program that has the base open would go on writing to the retired file: compaction
+    // refuses while one does, and no program opens the base while a compaction runs.
+    void compactRefusesABaseInUse()
+    {
+        QTemporaryDir base;
+        QString error;
+        QVERIFY(CreateDemoBase(base.path(), {}, &error));
+        app::session().BasePath = base.path();
+        QVERIFY(OpenDataBase());
+        const QByteArray before = readAll(app::session().DatabasePath());
+        QVERIFY(!CompactDataBase(app::session(), "Data", true, nullptr, &error));
+        QVERIFY2(error.contains("открыта в другой программе"), qPrintable(error));
+        QCOMPARE(readAll(app::session().DatabasePath()), before);
+        QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data2.db"));
+        QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data.bak"));
+        db::Tb("trader").moveFirst(); // the open base is still usable
+        CloseDataBase();
+
+        // While the compaction runs (here: while it checks the file) the base does not open.
+        struct OpenDuringCheck : CompactFileOps {
+            QString refusal;
+            bool check(const QString &path, QString *why) override
+            {
+                if (refusal.isNull()) {
+                    try {
+                        db::Database::open(path);
+                        refusal = QStringLiteral("opened");
+                    } catch (const db::DbError &e) {
+                        refusal = e.message();
+                    }
+                }
+                return CompactFileOps::check(path, why);
+            }
+        } ops;
+        QVERIFY2(CompactDataBase(app::session(), "Data", true, &ops, &error), qPrintable(error));
+        QVERIFY2(ops.refusal.contains("упаковывается"), qPrintable(ops.refusal));
+        QVERIFY(OpenDataBase());
+    }
+
     void checkOfASoundBase()
     {
         QTemporaryDir base;

@@ -35,12 +35,28 @@ QString errorText(const QSqlError &error)
     return t;
 }
 
+bool isBusy(const QSqlError &error)
+{
+    // SQLITE_BUSY (5) and SQLITE_LOCKED (6), also as the low byte of an extended code.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+DbError engineError(const QSqlError &error, const QString &sql)
+{
+    // A lock that did not come in time is no fault of the statement: the user is told the base
+    // is busy, not the statement's text.
+    if (isBusy(error)) return DbError(busyText(), true);
+    return DbError(errorText(error) + QStringLiteral("\n") + sql);
+}
+
 QSqlQuery ConnectionState::prepare(const QString &sql)
 {
     ensureOpen();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(errorText(q.lastError()) + QStringLiteral("\n") + sql);
+    if (!q.prepare(sql)) throw engineError(q.lastError(), sql);
     return q;
 }
 
@@ -57,10 +73,9 @@ void ConnectionState::exec(QSqlQuery &query, const QString &sqlForMessage)
 {
     ensureOpen();
     if (!query.exec()) {
-        const QString text = errorText(query.lastError());
+        const QSqlError error = query.lastError();
         query.finish();
-        throw DbError(text + QStringLiteral("\n") +
-                      (sqlForMessage.isEmpty() ? query.lastQuery() : sqlForMessage));
+        throw engineError(error, sqlForMessage.isEmpty() ? query.lastQuery() : sqlForMessage);
     }
 }
 

@@ -99,5 +99,10 @@ QVariant normalizeNull(const QVariant &value);
 void bindAll(QSqlQuery &query, const QVariantList &params, int first = 0);
 
 QString errorText(const QSqlError &error);
+// The engine could not get a lock in time (SQLITE_BUSY or SQLITE_LOCKED).
+bool isBusy(const QSqlError &error);
+// The DbError of a failed statement: its message and text, or the busy message (without the
+// statement) when the base was locked by another program.
+DbError engineError(const QSqlError &error, const QString &sql);
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "connectionstate.h"
+#include "filelock.h"
 #include "queryrecordset.h"
 #include "tablecursor.h"
 
@@ -77,13 +78,18 @@ QStringList queryColumn(QSqlDatabase &c, const QString &sql, const QString &path
 {
     QSqlQuery q(c);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(damaged(path, errorText(q.lastError())));
+    // A base locked by another program's write for longer than the engine waits is busy, not damaged.
+    auto fail = [&](const QSqlError &e) {
+        if (isBusy(e)) return DbError(busyText(), true);
+        return DbError(damaged(path, errorText(e)));
+    };
+    if (!q.prepare(sql)) throw fail(q.lastError());
     if (!param.isNull()) q.bindValue(0, param);
-    if (!q.exec()) throw DbError(damaged(path, errorText(q.lastError())));
+    if (!q.exec()) throw fail(q.lastError());
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
-    if (q.lastError().isValid()) throw DbError(damaged(path, errorText(q.lastError())));
+    if (q.lastError().isValid()) throw fail(q.lastError());
     return out;
 }
 
@@ -174,12 +180,90 @@ void tuneConnection(ConnectionState &s)
     execSimple(s, QStringLiteral("PRAGMA cache_size=-65536"));
 }
 
+// Indexes the schema declares unique that the file has without that property (a base from an
+// earlier version) become unique: dropped and made again in one transaction. A file whose rows
+// already repeat such a key is refused, with the values, before anything is changed.
+void upgradeUniqueIndexes(ConnectionState &s, const QString &path)
+{
+    struct Upgrade {
+        QString table, physical, keyList;
+    };
+    std::vector<Upgrade> upgrades;
+    QStringList refusals;
+    for (const TableDef &t : schema()) {
+        for (const IndexDef &i : t.indexes) {
+            if (!i.unique) continue;
+            const QString physical = physicalIndexName(t.name, i.name);
+            bool uniqueThere = false;
+            {
+                QSqlQuery q =
+                    s.prepare(QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ? "
+                                             "COLLATE NOCASE"));
+                q.bindValue(0, t.name);
+                q.bindValue(1, physical);
+                s.exec(q);
+                uniqueThere = q.next() && q.value(0).toInt() != 0;
+                q.finish();
+            }
+            if (uniqueThere) continue;
+            QStringList keys;
+            for (const QString &f : i.fields)
+                keys << quoteName(f);
+            const QString keyList = keys.join(QStringLiteral(", "));
+            QStringList repeated;
+            {
+                QSqlQuery q = s.prepare(QStringLiteral("SELECT ") + keyList + QStringLiteral(" FROM ") +
+                                        quoteName(t.name) + QStringLiteral(" GROUP BY ") + keyList +
+                                        QStringLiteral(" HAVING count(*) > 1 LIMIT 10"));
+                s.exec(q);
+                while (q.next()) {
+                    QStringList parts;
+                    for (int k = 0; k < keys.size(); ++k)
+                        parts << (q.value(k).isNull() ? QStringLiteral("Null") : q.value(k).toString());
+                    // Null keys may repeat: a unique index lets them.
+                    if (!parts.contains(QStringLiteral("Null"))) repeated << parts.join(QLatin1Char('/'));
+                }
+                q.finish();
+            }
+            if (!repeated.isEmpty())
+                refusals << QStringLiteral("таблица «%1», поле «%2», значения %3")
+                                .arg(t.name, i.fields.join(QStringLiteral(", ")),
+                                     repeated.join(QStringLiteral(", ")));
+            upgrades.push_back({t.name, physical, keyList});
+        }
+    }
+    if (!refusals.isEmpty())
+        throw DbError(
+            QStringLiteral("В базе данных %1 повторяются значения, которые должны быть единственными: "
+                           "%2. Программа не будет работать с этой базой, пока эти записи не "
+                           "исправлены: иначе новые записи могли бы занять место уже сохранённых.")
+                .arg(QDir::toNativeSeparators(path), refusals.join(QStringLiteral("; "))));
+    if (upgrades.empty()) return;
+    execSimple(s, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const Upgrade &u : upgrades) {
+            execSimple(s, QStringLiteral("DROP INDEX IF EXISTS ") + quoteName(u.physical));
+            execSimple(s, QStringLiteral("CREATE UNIQUE INDEX ") + quoteName(u.physical) +
+                              QStringLiteral(" ON ") + quoteName(u.table) + QStringLiteral(" (") + u.keyList +
+                              QLatin1Char(')'));
+        }
+        execSimple(s, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery q(s.db);
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    s.forgetLayouts();
+}
+
 std::unique_ptr<Database> g_current;
 
 } // namespace
 
 struct Database::Impl {
     std::shared_ptr<ConnectionState> state;
+    // Held while the program's base is open for writing (see FileLock); released after the connection.
+    std::unique_ptr<FileLock> inUse;
     OpenMode mode = OpenMode::ReadWrite;
     std::map<QString, std::unique_ptr<TableCursor>> shared;
     int lastAffected = 0;
@@ -202,6 +286,19 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, boo
 {
     checkHeader(path);
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    // The program's base says it is in use for as long as it is open; compaction, which replaces
+    // the file, holds this lock alone and no program opens the base meanwhile.
+    std::unique_ptr<FileLock> inUse;
+    if (mode == OpenMode::ReadWrite && checkSchema) {
+        FileLock::Outcome outcome = FileLock::Outcome::Failed;
+        inUse = FileLock::tryLock(inUsePath(absolute), FileLock::Kind::Shared, &outcome);
+        if (outcome == FileLock::Outcome::InUse)
+            throw DbError(QStringLiteral("База данных %1 сейчас упаковывается. Повторите попытку, когда "
+                                         "упаковка закончится.")
+                              .arg(QDir::toNativeSeparators(absolute)),
+                          true);
+        // A folder where no lock file can be made is used without one: only compaction needs it.
+    }
     rollBackLeftJournal(absolute);
     const QString probeName = uniqueConnectionName();
     QSqlDatabase probe = openConnection(probeName, absolute, true);
@@ -227,6 +324,8 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode, boo
     // file is not, and NORMAL keeps the journal's protection while sparing a sync per write.
     execSimple(*result->d->state, QStringLiteral("PRAGMA synchronous=NORMAL"));
     tuneConnection(*result->d->state);
+    if (checkSchema) upgradeUniqueIndexes(*result->d->state, absolute);
+    result->d->inUse = std::move(inUse);
     return result;
 }
 
@@ -301,6 +400,7 @@ void Database::close()
     s.shutdown();
     dropConnection(s.db, s.connectionName);
     d->state.reset();
+    d->inUse.reset();
 }
 
 bool Database::isOpen() const
@@ -392,16 +492,56 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     return v;
 }
 
+namespace
+{
+
+// The largest key a field of this type holds.
+double keyLimit(FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte:
+        return 255;
+    case FieldType::Integer:
+        return 32767;
+    case FieldType::Long:
+    case FieldType::Flag:
+    case FieldType::Text:
+    case FieldType::Date:
+        return 2147483647.0;
+    default:
+        return 9007199254740992.0; // 2^53: every whole number up to it is exact in a double
+    }
+}
+
+} // namespace
+
 qint64 Database::newKey(const QString &table, const QString &field)
 {
     ConnectionState &s = d->s();
     const std::shared_ptr<const TableMeta> m = s.meta(table);
     const int c = m->column(field);
     if (c < 0) throw DbError(QStringLiteral("Поле «%1» не найдено в таблице «%2»").arg(field, m->name));
+    const QString &col = m->quotedColumns[c];
+    const double limit = keyLimit(m->types[size_t(c)]);
+    // Only numbers count: text sorts above every number, and a value beyond the field's range
+    // (a damaged row) can neither be read back nor be met by a key counted up from below it.
     const QVariant max =
-        scalar(QStringLiteral("SELECT max(") + m->quotedColumns[c] + QStringLiteral(") FROM ") + m->quoted);
-    if (max.isNull()) return 1;
-    return qint64(std::floor(max.toDouble())) + 1;
+        scalar(QStringLiteral("SELECT max(") + col + QStringLiteral(") FROM ") + m->quoted +
+                   QStringLiteral(" WHERE typeof(") + col + QStringLiteral(") IN ('integer','real') AND ") +
+                   col + QStringLiteral(" <= ?"),
+               {limit});
+    const double top = max.isNull() ? 0.0 : std::floor(max.toDouble());
+    qint64 key = top < 0 ? 1 : qint64(top) + 1;
+    // A key is never taken twice, whatever else the table holds.
+    const QString taken = QStringLiteral("SELECT count(*) FROM ") + m->quoted + QStringLiteral(" WHERE ") +
+                          col + QStringLiteral(" = ?");
+    while (double(key) <= limit && scalar(taken, {key}).toLongLong() > 0)
+        ++key;
+    if (double(key) > limit)
+        throw DbError(QStringLiteral("В таблице «%1» нет свободного номера для поля «%2»: номера дошли до "
+                                     "наибольшего допустимого (%3)")
+                          .arg(m->name, m->columns[c], QString::number(qint64(limit))));
+    return key;
 }
 
 void Database::compactInto(const QString &targetPath)
@@ -418,7 +558,12 @@ void Database::compactInto(const QString &targetPath)
 void Database::beginTransaction()
 {
     ConnectionState &s = d->s();
-    execSimple(s, s.transactionDepth == 0 ? QStringLiteral("BEGIN")
+    // The write lock is taken at once, where the engine waits for another program's transaction
+    // (the busy timeout). A deferred transaction would take it only at its first write, after its
+    // reads, and the engine does not wait then: it fails at once to avoid a deadlock.
+    const QString begin =
+        d->mode == OpenMode::ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+    execSimple(s, s.transactionDepth == 0 ? begin
                                           : QStringLiteral("SAVEPOINT zolvik_%1").arg(s.transactionDepth));
     ++s.transactionDepth;
 }

@@ -13,10 +13,11 @@ FieldDef fd(const char *name, FieldType type, int size = 0)
     return FieldDef{QString::fromLatin1(name), type, size};
 }
 
-IndexDef ix(const char *name, std::initializer_list<const char *> fields)
+IndexDef ix(const char *name, std::initializer_list<const char *> fields, bool unique = false)
 {
     IndexDef def;
     def.name = QString::fromLatin1(name);
+    def.unique = unique;
     for (const char *f : fields)
         def.fields << QString::fromLatin1(f);
     return def;
@@ -316,7 +317,8 @@ std::vector<TableDef> buildSchema()
         }
         addAll(t.fields, F::Long, {"WallColor", "FloorColor"});
         t.fields.push_back(fd("CntObjects", F::Integer));
-        t.indexes = {ix("num", {"Num"}), ix("nr", {"Nr"})};
+        // Two orders never share a key or a number: a store would take over the other's rows.
+        t.indexes = {ix("num", {"Num"}, true), ix("nr", {"Nr"}, true)};
     }
     {
         TableDef &t = table("OrderItem");

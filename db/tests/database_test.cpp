@@ -1,9 +1,12 @@
-// Statements, query results, transactions and the deletion log.
+// Statements, query results, transactions and the deletion log; new keys past damaged rows; a
+// write while another connection holds the base.
 
 #include "database.h"
+#include "lockholder.h"
 #include "logdeletion.h"
 #include "testdb.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,6 +105,99 @@ private slots:
         m_db->execute("insert into orders (Nr) values (null)");
         QCOMPARE(m_db->newKey("orders"), qint64(1));
         EXPECT_DB_ERROR(m_db->newKey("orders", "nosuch"), "nosuch");
+    }
+
+    // Rows another program or a damaged file left behind never make a new key take a stored one.
+    void newKeyPastDamagedRows_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariantList>("values"); // stored in orders.<field>, one row each
+        QTest::addColumn<qint64>("key");
+        QTest::newRow("text above the numbers") << "Nr" << QVariantList{1, 2, "junk"} << qint64(3);
+        QTest::newRow("a real beyond every long") << "Nr" << QVariantList{1, 2, 1e19} << qint64(3);
+        QTest::newRow("text in the order numbers") << "Num" << QVariantList{5, "abc"} << qint64(6);
+        QTest::newRow("only text") << "Num" << QVariantList{"abc"} << qint64(1);
+        QTest::newRow("a fraction") << "Nr" << QVariantList{2.5} << qint64(3);
+        QTest::newRow("negative keys only") << "Nr" << QVariantList{-5, -1} << qint64(1);
+        QTest::newRow("the top of the range taken") << "Nr" << QVariantList{2147483647.0} << qint64(-1);
+    }
+    void newKeyPastDamagedRows()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariantList, values);
+        QFETCH(qint64, key);
+        // The rows are written as a damaged file would hold them, past the unique index.
+        m_db->execute("drop index orders_nr");
+        m_db->execute("drop index orders_num");
+        for (const QVariant &v : values)
+            m_db->execute(QStringLiteral("insert into orders (%1) values (?)").arg(field), {v});
+        if (key < 0) {
+            EXPECT_DB_ERROR(m_db->newKey("orders", field), "нет свободного номера");
+            return;
+        }
+        QCOMPARE(m_db->newKey("orders", field), key);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from orders where %1 = ?").arg(field), {key})
+                     .toInt(),
+                 0);
+    }
+
+    void orderKeysAreUnique()
+    {
+        m_db->execute("insert into orders (Nr, Num) values (1, 1)");
+        EXPECT_DB_ERROR(m_db->execute("insert into orders (Nr, Num) values (1, 2)"), "UNIQUE");
+        EXPECT_DB_ERROR(m_db->execute("insert into orders (Nr, Num) values (2, 1)"), "UNIQUE");
+        m_db->execute("insert into orders (Nr, Num) values (2, null)");
+        m_db->execute("insert into orders (Nr, Num) values (3, null)"); // orders without a number yet
+        QCOMPARE(m_db->scalar("select count(*) from orders").toInt(), 3);
+    }
+
+    // A transaction that reads before it writes waits for another connection's short write
+    // instead of failing at once; a lock held for longer than the wait is reported as a busy
+    // base, without the statement.
+    void writeWaitsForAnotherConnection()
+    {
+        const QString path = m_db->path();
+        dbtest::LockHolder other(path, 400);
+        QVERIFY(other.locked());
+        QElapsedTimer t;
+        t.start();
+        {
+            Transaction tr(*m_db);
+            QCOMPARE(m_db->scalar("select count(*) from trader").toInt(), 3);
+            m_db->execute("insert into trader (Nr, Name) values (?, ?)", {m_db->newKey("trader"), "Новиков"});
+            tr.commit();
+        }
+        QVERIFY(t.elapsed() >= 300);
+        other.finish();
+        QVERIFY(other.committed());
+        QCOMPARE(m_db->scalar("select count(*) from trader").toInt(), 4);
+    }
+    void writeToABusyBaseSaysSo()
+    {
+        m_db->execute("PRAGMA busy_timeout=150");
+        dbtest::LockHolder other(m_db->path(), 5000);
+        QVERIFY(other.locked());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            bool busy = false;
+            QString message;
+            try {
+                if (attempt == 0) {
+                    Transaction tr(*m_db);
+                    m_db->execute("delete from trader where nr = 1");
+                    tr.commit();
+                } else {
+                    m_db->execute("delete from trader where nr = 1");
+                }
+            } catch (const DbError &e) {
+                busy = e.busy();
+                message = e.message();
+            }
+            QVERIFY2(busy, qPrintable(message));
+            QCOMPARE(message, busyText());
+            QVERIFY(!m_db->inTransaction());
+        }
+        other.finish();
+        QCOMPARE(m_db->scalar("select count(*) from trader").toInt(), 3);
     }
 
     void guardRollsBackUnlessCommitted()

@@ -98,6 +98,59 @@ private slots:
         QCOMPARE(QSqlDatabase::connectionNames(), connectionsBefore);
     }
 
+    // A base of an earlier version has plain indexes on the order keys: opening makes them unique,
+    // or refuses a base whose orders already share a key, naming the values and changing nothing.
+    void earlierBaseGetsUniqueOrderKeys_data()
+    {
+        QTest::addColumn<QString>("rows"); // Nr:Num pairs
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("distinct keys") << "1:1 2:2 3:null 4:null"
+                                       << "";
+        QTest::newRow("two orders with one Nr") << "1:1 1:2 2:3"
+                                                << "orders», поле «Nr», значения 1";
+        QTest::newRow("two orders with one number") << "1:7 2:7"
+                                                    << "поле «Num», значения 7";
+    }
+    void earlierBaseGetsUniqueOrderKeys()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, refusal);
+        const QString path = m_dir.filePath("earlier.db");
+        QFile::remove(path);
+        {
+            auto d = Database::create(path);
+            for (const char *index : {"orders_nr", "orders_num"}) {
+                d->execute(QStringLiteral("drop index %1").arg(QLatin1String(index)));
+                d->execute(QStringLiteral("create index %1 on orders (%2)")
+                               .arg(QLatin1String(index), QLatin1String(index).mid(7)));
+            }
+            for (const QString &row : rows.split(' ')) {
+                const QStringList nrNum = row.split(':');
+                d->execute("insert into orders (Nr, Num) values (?, ?)",
+                           {nrNum[0].toInt(), nrNum[1] == "null" ? QVariant() : QVariant(nrNum[1].toInt())});
+            }
+        }
+        const QByteArray before = dbtest::fileBytes(path);
+        if (!refusal.isEmpty()) {
+            EXPECT_DB_ERROR(Database::open(path), refusal);
+            QCOMPARE(dbtest::fileBytes(path), before);
+            return;
+        }
+        {
+            auto d = Database::open(path);
+            QCOMPARE(
+                d->scalar("select count(*) from pragma_index_list('orders') where \"unique\" = 1").toInt(),
+                2);
+            EXPECT_DB_ERROR(d->execute("insert into orders (Nr, Num) values (1, 9)"), "UNIQUE");
+            QCOMPARE(d->indexNames("orders"), (QStringList{"num", "nr"}));
+            auto &c = d->table("orders");
+            c.setIndex("nr");
+            c.seek("=", 2);
+            QCOMPARE(c.value("Num").toInt(), 2);
+        }
+        QVERIFY(Database::open(path)->isOpen()); // once upgraded, opened as any other
+    }
+
     void startupCursorsRestOnTheirIndexes()
     {
         const QString path = makeDatabase("Data.db");

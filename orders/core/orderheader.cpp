@@ -151,6 +151,11 @@ void WriteOrderHeader(db::Database &database, OrderHeader &header)
         database.scalar(QStringLiteral("select count(*) from orders where Nr = ?"), {header.nr}).toInt() == 0;
     if (isNew) {
         if (header.nr < 0) header.nr = database.newKey(QStringLiteral("orders"));
+        // A number another order has meanwhile (the copy of an order deleted since) is not taken twice.
+        if (header.num > 0 &&
+            database.scalar(QStringLiteral("select count(*) from orders where Num = ?"), {header.num})
+                    .toInt() > 0)
+            header.num = 0;
         if (header.num <= 0) header.num = NextOrderNum(database);
     }
     values << header.num << dateOrNull(header.dat) << dateOrNull(header.deliveryDate) << header.name.left(50)

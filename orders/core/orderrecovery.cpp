@@ -102,8 +102,9 @@ std::optional<RecoveryInfo> ReadRecoveryInfo(const QString &path, QString *error
     return c->info;
 }
 
-OrderLoadResult LoadOrderRecovery(scene::Scene &scene, const QString &path)
+OrderLoadResult LoadOrderRecovery(scene::Scene &scene, const QString &path, bool *busy)
 {
+    if (busy) *busy = false;
     OrderLoadResult r;
     db::Database *database = db::current();
     if (!database) {
@@ -138,8 +139,12 @@ OrderLoadResult LoadOrderRecovery(scene::Scene &scene, const QString &path)
             QStringList fields, values;
             for (const db::FieldDef &f : t->fields) {
                 fields << db::quoteName(f.name);
-                values << (f.name.compare(key, Qt::CaseInsensitive) == 0 ? QStringLiteral("?")
-                                                                         : db::quoteName(f.name));
+                if (f.name.compare(key, Qt::CaseInsensitive) == 0)
+                    values << QStringLiteral("?");
+                else if (t->name == QLatin1String("orders") && f.name == QLatin1String("Num"))
+                    values << QStringLiteral("null"); // the stored original keeps its number alone
+                else
+                    values << db::quoteName(f.name);
             }
             database->execute(QStringLiteral("insert into main.%1 (%2) select %3 from %4.%1 where %5 = ? "
                                              "order by rowid")
@@ -148,6 +153,10 @@ OrderLoadResult LoadOrderRecovery(scene::Scene &scene, const QString &path)
                               {temp, c->copyNr});
         }
         r = LoadOrderWithLines(scene, temp);
+    } catch (const db::DbError &e) {
+        r = OrderLoadResult();
+        if (busy) *busy = e.busy();
+        r.error = QStringLiteral("Копия заказа не загружена: ") + e.message();
     } catch (const std::exception &e) {
         r = OrderLoadResult();
         r.error = QStringLiteral("Копия заказа не загружена: ") + QString::fromUtf8(e.what());

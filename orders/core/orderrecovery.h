@@ -39,7 +39,8 @@ std::optional<RecoveryInfo> ReadRecoveryInfo(const QString &path, QString *error
 // changed: the copy is attached, its rows are put under a temporary order inside a transaction
 // that is rolled back after the load. The result's header carries the original Nr and number and
 // the scene is marked changed. Needs the open database outside a transaction; a damaged or
-// missing copy gives ok false with the reason.
-OrderLoadResult LoadOrderRecovery(scene::Scene &scene, const QString &path);
+// missing copy gives ok false with the reason; busy (when given) tells that another program kept
+// the base locked, so that the same load may be tried again. The copy is never changed.
+OrderLoadResult LoadOrderRecovery(scene::Scene &scene, const QString &path, bool *busy = nullptr);
 
 } // namespace orders

@@ -118,6 +118,13 @@ StoreOrderResult StoreOrder(db::Database &database, const scene::Scene &scene, O
             for (const OrderLine &line : lines.section(s).Lines)
                 writeItem(database, scene, h.nr, s, line);
         tr.commit();
+    } catch (const db::DbError &e) {
+        // Another program held the base longer than the engine waits: nothing was written and the
+        // same store may be tried again.
+        result.busy = e.busy();
+        result.error = e.message();
+        result.left.clear();
+        return result;
     } catch (const std::exception &e) {
         result.error = QString::fromUtf8(e.what());
         result.left.clear();

@@ -29,6 +29,7 @@ namespace orders
 struct StoreOrderResult {
     bool ok = false;
     QString error;      // why nothing was written (the previous version of the order stays)
+    bool busy = false;  // another program kept the base locked: the store may be tried again
     int objectRows = 0; // OrderObj rows written (CntObjects)
     QStringList left;   // records of kinds that are not stored yet, one line per kind
 };

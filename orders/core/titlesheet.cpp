@@ -141,20 +141,29 @@ bool TitleSheet::OpenOrder(qint64 nr)
 bool TitleSheet::Store()
 {
     db::Database *database = db::current();
+    const QString title = QStringLiteral("Сохранение заказа");
     QString error = QStringLiteral("База данных не открыта");
     if (database) {
         Header.wallColor = m_scene.WallColor;
         Header.floorColor = m_scene.FloorColor;
-        const StoreOrderResult r = StoreOrder(*database, m_scene, Header, Lines);
-        if (r.ok) {
-            m_scene.OrderChanged = false;
-            DiscardRecovery();
-            return true;
+        for (;;) {
+            const StoreOrderResult r = StoreOrder(*database, m_scene, Header, Lines);
+            if (r.ok) {
+                m_scene.OrderChanged = false;
+                DiscardRecovery();
+                return true;
+            }
+            if (!r.busy) {
+                error = r.error;
+                break;
+            }
+            // Another program writes to the base: nothing was written, the user may try again.
+            if (app::ShowMsg(db::busyText() + QStringLiteral("\nЗаказ не сохранён. Повторить сохранение?"),
+                             app::IconExclamation, app::ButtonsYesNo, title) != app::ResultFirst)
+                return false;
         }
-        error = r.error;
     }
-    app::ShowMsg(QStringLiteral("Заказ не сохранён: ") + error, app::IconCritical, app::ButtonsOk,
-                 QStringLiteral("Сохранение заказа"));
+    app::ShowMsg(QStringLiteral("Заказ не сохранён: ") + error, app::IconCritical, app::ButtonsOk, title);
     return false;
 }
 
@@ -347,9 +356,16 @@ db::Database &TitleSheet::database() const
 
 // ---------------------------------------------------------------- recovery copy
 
+RecoverySlot &TitleSheet::slot() const
+{
+    const QString folder = m_scene.session().DataFolder();
+    if (!m_slot || m_slot->dataFolder() != folder) m_slot = std::make_unique<RecoverySlot>(folder);
+    return *m_slot;
+}
+
 QString TitleSheet::recoveryPath() const
 {
-    return RecoveryPath(m_scene.session().DataFolder());
+    return slot().path();
 }
 
 bool TitleSheet::Autosave(const QDateTime &now, bool force)
@@ -370,39 +386,76 @@ bool TitleSheet::Autosave(const QDateTime &now, bool force)
     return true;
 }
 
-QString TitleSheet::RecoveryQuestion() const
+QString TitleSheet::RecoveryQuestion()
 {
-    const QString path = recoveryPath();
-    if (!HasRecoveryCopy(path)) return {};
-    const std::optional<RecoveryInfo> info = ReadRecoveryInfo(path);
-    if (!info) {
-        tellStderr(QStringLiteral("Копия несохранённого заказа повреждена и не будет предложена: ") + path);
-        return {};
+    RecoverySlot &own = slot();
+    if (!m_offered.isEmpty()) own.release(m_offered);
+    m_offered.clear();
+    for (const QString &path : own.leftCopies()) {
+        if (!own.claim(path)) continue; // another program starting now offers it
+        const std::optional<RecoveryInfo> info = ReadRecoveryInfo(path);
+        if (!info) {
+            tellStderr(QStringLiteral("Копия несохранённого заказа повреждена и не будет предложена: ") +
+                       path);
+            own.release(path);
+            continue;
+        }
+        m_offered = path;
+        QString what = info->nr > 0 && info->num > 0 ? QStringLiteral("№ %1 ").arg(info->num) : QString();
+        what += info->name.isEmpty() ? QStringLiteral("(без имени)") : QStringLiteral("«%1»").arg(info->name);
+        if (info->saved.isValid())
+            what += QStringLiteral(" от ") +
+                    info->saved.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+        return QStringLiteral("Восстановить несохранённые изменения заказа %1?").arg(what);
     }
-    QString what = info->nr > 0 && info->num > 0 ? QStringLiteral("№ %1 ").arg(info->num) : QString();
-    what += info->name.isEmpty() ? QStringLiteral("(без имени)") : QStringLiteral("«%1»").arg(info->name);
-    if (info->saved.isValid())
-        what +=
-            QStringLiteral(" от ") + info->saved.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    return QStringLiteral("Восстановить несохранённые изменения заказа %1?").arg(what);
+    return {};
 }
 
 bool TitleSheet::Recover()
 {
-    const OrderLoadResult r = LoadOrderRecovery(m_scene, recoveryPath());
+    const QString path = m_offered;
+    const QString title = QStringLiteral("Восстановление заказа");
+    OrderLoadResult r;
+    bool busy = false;
+    for (;;) {
+        r = LoadOrderRecovery(m_scene, path, &busy);
+        if (r.ok || !busy) break;
+        if (app::ShowMsg(db::busyText() + QStringLiteral("\nПовторить восстановление заказа?"),
+                         app::IconExclamation, app::ButtonsYesNo, title) != app::ResultFirst)
+            break;
+    }
     if (!r.ok) {
-        app::ShowMsg(QStringLiteral("Несохранённые изменения не восстановлены: ") + r.error,
-                     app::IconCritical, app::ButtonsOk, QStringLiteral("Восстановление заказа"));
+        if (busy) {
+            // The copy is as it was: a later start offers it again.
+            slot().release(path);
+            app::ShowMsg(QStringLiteral("Несохранённые изменения не восстановлены: база данных занята. Копия "
+                                        "сохранена и будет предложена при следующем запуске."),
+                         app::IconExclamation, app::ButtonsOk, title);
+        } else {
+            app::ShowMsg(QStringLiteral("Несохранённые изменения не восстановлены: ") + r.error,
+                         app::IconCritical, app::ButtonsOk, title);
+            slot().drop(path);
+        }
+        m_offered.clear();
         startNew(QDate::currentDate());
         return false;
     }
+    m_offered.clear();
+    // Recovered, not stored: the copy becomes this program's own and stays until the order is
+    // stored or dropped.
+    if (!slot().adopt(path)) tellStderr(QStringLiteral("Копия несохранённого заказа не перенесена: ") + path);
     afterLoad(r.header, r.lines);
-    // Recovered, not stored: the copy stays until the order is stored or dropped.
     m_scene.OrderChanged = true;
     if (!r.messages.isEmpty())
         app::ShowMsg(r.messages.join(QLatin1Char('\n')), app::IconExclamation, app::ButtonsOk,
                      QStringLiteral("Загрузка ") + r.header.name);
     return true;
+}
+
+void TitleSheet::DeclineRecovery()
+{
+    if (!m_offered.isEmpty()) slot().drop(m_offered);
+    m_offered.clear();
 }
 
 void TitleSheet::DiscardRecovery()

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace scene
 {
@@ -120,21 +121,33 @@ public:
     db::Database &database() const;
 
     // ---- recovery copy
+    // This program's own copy (another copy of the program running at the same time has its own).
     QString recoveryPath() const;
     // Writes the copy when one is due (unsaved changes, the last copy old enough) or when forced.
     bool Autosave(const QDateTime &now = QDateTime::currentDateTimeUtc(), bool force = false);
-    // The copy of an earlier run, if any: its question text ("Восстановить ... ?"), empty for none.
-    QString RecoveryQuestion() const;
-    // Loads the copy as the open, unsaved order; false with the message shown when it is damaged.
+    // The copy left by a program that no longer runs, if any: its question text
+    // ("Восстановить ... ?"), empty for none. The copy is kept for Recover or DeclineRecovery.
+    QString RecoveryQuestion();
+    // Loads the offered copy as the open, unsaved order, which then keeps it as its own copy; false
+    // with the message shown when it could not be loaded. While another program keeps the base
+    // locked the user may try again; a copy that was not loaded for that reason stays for a later
+    // start.
     bool Recover();
+    // "Нет" to the question: the offered copy is removed.
+    void DeclineRecovery();
+    // Removes this program's own copy (the order was stored, dropped or closed).
     void DiscardRecovery();
 
 private:
     void startNew(const QDate &today);
     void afterLoad(const OrderHeader &header, const OrderLines &lines);
 
+    RecoverySlot &slot() const;
+
     scene::Scene &m_scene;
     AutosaveClock m_clock;
+    mutable std::unique_ptr<RecoverySlot> m_slot;
+    QString m_offered; // the left copy RecoveryQuestion asked about
 };
 
 // The default room colours and sizes as the room frames show them.

@@ -1,6 +1,8 @@
 // An order stored whole and read back: its row, its scene and one OrderItem row per line; a store
 // that fails anywhere leaves the previous version and the caller's order number as they were; the
-// recovery copy of an order comes back through the same loader without changing the database.
+// recovery copy of an order comes back through the same loader without changing the database; a
+// store or a recovery while another program writes to the base waits for it, and when it cannot,
+// says so and may be tried again without losing anything.
 
 #include "changesize.h"
 #include "database.h"
@@ -18,8 +20,12 @@
 #include "scene.h"
 #include "settings.h"
 #include "startup.h"
+#include "titlesheet.h"
 #include "utilities.h"
 
+#include "../../db/tests/support/lockholder.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -482,6 +488,102 @@ private slots:
         if (damage == QLatin1String("transaction")) db::current()->rollback();
         QCOMPARE(rowCounts(), counts);
         QVERIFY(!attached());
+    }
+
+    // Another program's store holds the base for a moment: this store waits and succeeds.
+    void storeWaitsForAnotherProgramsStore()
+    {
+        buildKitchen(scene());
+        const OrderLines lines = linesOf(scene());
+        OrderHeader h = newHeader(QStringLiteral("Ждущая"));
+        dbtest::LockHolder other(db::current()->path(), 400);
+        QVERIFY(other.locked());
+        QElapsedTimer t;
+        t.start();
+        const StoreOrderResult r = StoreOrder(*db::current(), scene(), h, lines);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(t.elapsed() >= 300);
+        other.finish();
+        QVERIFY(other.committed());
+        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), 1);
+    }
+
+    // A lock held longer than the engine waits: the user is told the base is busy (no statement
+    // text) and may store again; "Нет" keeps the order open and unsaved.
+    void storeOnABusyBaseMayBeRetried_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("retried") << true;
+        QTest::newRow("given up") << false;
+    }
+    void storeOnABusyBaseMayBeRetried()
+    {
+        QFETCH(bool, retry);
+        TitleSheet sheet(scene());
+        buildKitchen(scene());
+        sheet.Lines = linesOf(scene());
+        sheet.Header = newHeader(QStringLiteral("Занятая"));
+        sheet.SetChanged();
+        db::current()->execute(QStringLiteral("PRAGMA busy_timeout=100"));
+        dbtest::LockHolder other(db::current()->path(), 20000);
+        QVERIFY(other.locked());
+        QStringList messages;
+        app::setMessageHandler([&](const QString &text, short, short buttons, const QString &) {
+            messages << text;
+            if (buttons != app::ButtonsYesNo) return short(app::ResultFirst);
+            if (retry) other.finish();
+            return short(retry ? app::ResultFirst : app::ResultSecond);
+        });
+        QCOMPARE(sheet.Store(), retry);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(db::busyText()), qPrintable(messages[0]));
+        QVERIFY2(!messages[0].contains(QStringLiteral("orders"), Qt::CaseInsensitive),
+                 qPrintable(messages[0]));
+        QCOMPARE(sheet.OrderChanged(), !retry);
+        QCOMPARE(sheet.CurOrderNr() > 0, retry);
+        other.finish();
+        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), retry ? 1 : 0);
+    }
+
+    // The copy of a program that no longer runs, offered while another program holds the base:
+    // the load fails, the copy stays (also when the sheet closes) and is offered again.
+    void recoveryUnderALockKeepsTheCopy()
+    {
+        buildKitchen(scene());
+        const OrderLines lines = linesOf(scene());
+        OrderHeader h = newHeader(QStringLiteral("Кузнецова"));
+        const QString left = RecoveryPath(app::session().DataFolder());
+        QVERIFY(WriteOrderRecovery(left, scene(), h, lines));
+        scene::Scene own(&app::session());
+        TitleSheet sheet(own);
+        QVERIFY(sheet.recoveryPath() != left);
+        QVERIFY(sheet.RecoveryQuestion().contains(QStringLiteral("Кузнецова")));
+
+        db::current()->execute(QStringLiteral("PRAGMA busy_timeout=100"));
+        auto other = std::make_unique<dbtest::LockHolder>(db::current()->path(), 20000);
+        QVERIFY(other->locked());
+        QStringList messages;
+        app::setMessageHandler([&](const QString &text, short, short, const QString &) {
+            messages << text;
+            return short(app::ResultSecond);
+        });
+        QVERIFY(!sheet.Recover());
+        QVERIFY(!messages.isEmpty());
+        QVERIFY2(messages[0].startsWith(db::busyText()), qPrintable(messages[0]));
+        QVERIFY(QFile::exists(left));
+        QVERIFY(sheet.CanClose());
+        QVERIFY(QFile::exists(left));
+        other.reset();
+
+        QVERIFY(sheet.RecoveryQuestion().contains(QStringLiteral("Кузнецова")));
+        QVERIFY(sheet.Recover());
+        QCOMPARE(sheet.Header.name, QStringLiteral("Кузнецова"));
+        QVERIFY(sheet.OrderChanged());
+        // The copy is now this program's own, until the order is stored.
+        QVERIFY(!QFile::exists(left));
+        QVERIFY(QFile::exists(sheet.recoveryPath()));
+        QVERIFY(sheet.Store());
+        QVERIFY(!QFile::exists(sheet.recoveryPath()));
     }
 
     void userAccessoriesAreTheHandAddedLines()

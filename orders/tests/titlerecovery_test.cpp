@@ -1,7 +1,8 @@
 // Unsaved changes survive a crash: the title sheet of a running program writes its recovery copy by
 // itself once the order changed, the program is killed, and the next start offers the copy back -
 // "Да" restores the unsaved order (and a store then puts it in place of the stored one and removes
-// the copy), "Нет" drops it. A normal close removes the copy too.
+// the copy), "Нет" drops it. A normal close removes the copy too. Another copy of the program
+// started while the first still runs is not offered the first's copy.
 //
 // Run with "--recovery-child BASE ORDER ADDRESS" the binary is the program that is killed: it opens
 // the order on its title sheet, types the address and waits for its own autosave.
@@ -69,7 +70,7 @@ int recoveryChild(const QString &base, qint64 order, const QString &address)
     while (!QFileInfo::exists(copy) && t.elapsed() < 60000)
         QTest::qWait(100);
     if (!QFileInfo::exists(copy)) return 4;
-    std::printf("copied\n");
+    std::printf("copied %s\n", QFileInfo(copy).absoluteFilePath().toLocal8Bit().constData());
     std::fflush(stdout);
     for (;;)
         QTest::qWait(1000);
@@ -86,7 +87,8 @@ class TitleRecoveryTest : public QObject
     short m_answer = app::ResultFirst;
     qint64 m_order = 0;
 
-    QString copyPath() const { return RecoveryPath(app::session().DataFolder()); }
+    QString m_childCopy; // the copy the killed program wrote
+    QString copyPath() const { return m_childCopy; }
     QString storedAddress() const
     {
         return db::current()
@@ -94,8 +96,9 @@ class TitleRecoveryTest : public QObject
             .toString();
     }
 
-    // The program is started, changes the order and is killed once its copy is written.
-    void runAndKill(const QString &address)
+    // The program is started, changes the order and is killed once its copy is written;
+    // whileRunning runs before the kill.
+    void runAndKill(const QString &address, const std::function<void()> &whileRunning = {})
     {
         app::CloseDataBase();
         QProcess child;
@@ -111,6 +114,10 @@ class TitleRecoveryTest : public QObject
             out += child.readAllStandardOutput();
         }
         QVERIFY2(out.contains("copied"), child.readAllStandardError().constData());
+        m_childCopy =
+            QString::fromLocal8Bit(out.mid(out.indexOf("copied ") + 7)).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(QFileInfo::exists(m_childCopy), qPrintable(m_childCopy));
+        if (whileRunning) whileRunning();
         child.kill(); // SIGKILL
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -149,7 +156,27 @@ private slots:
         scene::Scene stored(&app::session());
         const OrderLoadResult before = LoadOrderWithLines(stored, m_order);
         QVERIFY(before.ok);
-        runAndKill(address);
+        // A second program started meanwhile by the same user leaves the running one's copy alone.
+        runAndKill(address, [&] {
+            QVERIFY(openBase(m_dir->path()));
+            scene::Scene scene(&app::session());
+            {
+                fTitle title(scene);
+                title.show();
+                QTest::qWait(200);
+                QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+                QVERIFY(title.sheet().recoveryPath() != copyPath());
+                typeAddress(title, QStringLiteral("ул. Другая, 2"));
+                QVERIFY(title.sheet().Autosave(QDateTime::currentDateTimeUtc(), true));
+                QVERIFY(QFileInfo::exists(title.sheet().recoveryPath()));
+                m_answer = app::ResultSecond;
+                QVERIFY(title.close());
+                QVERIFY(!QFileInfo::exists(title.sheet().recoveryPath()));
+            }
+            QVERIFY(QFileInfo::exists(copyPath()));
+            app::CloseDataBase();
+            m_msgs.clear();
+        });
         QVERIFY(QFileInfo::exists(copyPath()));
         QCOMPARE(storedAddress(), QString()); // the database holds the stored order only
 
@@ -168,10 +195,12 @@ private slots:
         QVERIFY(title.sheet().OrderChanged());
         QVERIFY(title.TDB->isVisible());
         QCOMPARE(LinesText(title.sheet().Lines), LinesText(before.lines));
-        QVERIFY(QFileInfo::exists(copyPath())); // kept until the order is stored
+        // Kept, as this program's own copy, until the order is stored.
+        QVERIFY(!QFileInfo::exists(copyPath()));
+        QVERIFY(QFileInfo::exists(title.sheet().recoveryPath()));
 
         QVERIFY(title.storeOrder());
-        QVERIFY(!QFileInfo::exists(copyPath()));
+        QVERIFY(!QFileInfo::exists(title.sheet().recoveryPath()));
         QCOMPARE(storedAddress(), address);
         QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), 2);
     }
@@ -201,12 +230,12 @@ private slots:
             QVERIFY(title.openOrderNr(m_order));
             typeAddress(title, QStringLiteral("ул. Закрытая, 5"));
             QVERIFY(title.sheet().Autosave(QDateTime::currentDateTimeUtc(), true));
-            QVERIFY(QFileInfo::exists(copyPath()));
+            QVERIFY(QFileInfo::exists(title.sheet().recoveryPath()));
             m_answer = app::ResultSecond;
             QVERIFY(title.close());
-            QVERIFY(!QFileInfo::exists(copyPath()));
+            QVERIFY(!QFileInfo::exists(title.sheet().recoveryPath()));
         }
-        QFile damaged(copyPath());
+        QFile damaged(RecoveryPath(app::session().DataFolder()));
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("not a database");
         damaged.close();

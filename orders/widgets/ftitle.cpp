@@ -1076,7 +1076,7 @@ bool fTitle::offerRecovery()
     if (question.isEmpty()) return false;
     if (app::ShowMsg(question, app::IconQuestion, app::ButtonsYesNo,
                      QStringLiteral("Восстановление заказа")) != app::ResultFirst) {
-        m_sheet.DiscardRecovery();
+        m_sheet.DeclineRecovery();
         return false;
     }
     const bool ok = m_sheet.Recover();
