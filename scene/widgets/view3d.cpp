@@ -7,6 +7,7 @@
 #include "interactionhost.h"
 #include "utilities.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -238,9 +239,23 @@ QPoint View3d::toGlobal(const QPointF &pixel) const
     return mapToGlobal(pixel.toPoint());
 }
 
+void View3d::ignorePressesForDoubleClick()
+{
+    m_ignoreSince.start();
+    m_swallowed = {};
+}
+
 void View3d::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
+    if (m_ignoreSince.isValid()) {
+        if (m_ignoreSince.elapsed() <= QApplication::doubleClickInterval()) {
+            m_swallowed |= event->button();
+            return;
+        }
+        m_ignoreSince.invalidate();
+    }
+    m_pressed |= event->button();
     m_interaction.mouseDown(int(event->button()), event->position(), int(event->modifiers()));
 }
 
@@ -253,6 +268,12 @@ void View3d::mouseMoveEvent(QMouseEvent *event)
 
 void View3d::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_swallowed & event->button()) {
+        m_swallowed &= ~event->button();
+        return;
+    }
+    if (!(m_pressed & event->button())) return;
+    m_pressed &= ~event->button();
     if (m_interaction.mouseUp(int(event->button()), event->position(), int(event->modifiers())))
         m_interaction.host().contextMenu(mapToGlobal(event->position().toPoint()));
 }

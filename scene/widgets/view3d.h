@@ -8,6 +8,7 @@
 #include "viewsurface.h"
 #include "viewtransform.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -28,6 +29,10 @@ public:
     float GetMeasure() const { return m_view.ViewScale(); }
     void SetZeroPoint(float dX, float dY) { (void)dX, (void)dY; }
     bool IsMain() const { return m_isMain; }
+    // An object has just begun to follow the pointer because of a click elsewhere (the catalogue's
+    // OK, a dialog's button): a press that comes within the double-click time is the second half of
+    // a double click on that button, not the click that puts the object down.
+    void ignorePressesForDoubleClick();
 
     const ViewTransform &transform() const { return m_view; }
     ViewTransform &transform() { return m_view; }
@@ -106,6 +111,11 @@ private:
     QImage m_back;
     bool m_isMain = true;
     bool m_pictureIsBack = true; // the picture holds exactly the background layer
+    // Buttons pressed in this view and not yet released: a release without its press (the press
+    // went to a window that has gone since) is nobody's click.
+    Qt::MouseButtons m_pressed;
+    Qt::MouseButtons m_swallowed; // presses ignored, with their releases
+    QElapsedTimer m_ignoreSince;  // valid while presses are being ignored
     Interaction m_interaction;
 };
 
