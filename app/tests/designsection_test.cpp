@@ -459,7 +459,8 @@ private slots:
         QVERIFY(m_w->following());
         QVERIFY(lastHead() >= before);
         QVERIFY(!tree->isVisible());
-        const QPoint under = m_w->PicTop->rect().center();
+        // The second click comes where the first one was: under the pointer.
+        const QPoint under = m_w->PicTop->mapFromGlobal(QCursor::pos());
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, under);
         QVERIFY(m_w->following());
         QVERIFY(!tree->isVisible());

@@ -91,6 +91,40 @@ bool store(db::Database &database, OrderHeader &h, const scene::Scene &s,
 
 } // namespace
 
+bool BuildDemoCornerKitchen(scene::Scene &s, QString *error)
+{
+    s.ClearScene();
+    s.GridStep = 20;
+    s.RoomHeight = 2700;
+    scene::MakeRectRoom(s, 3000, 2400);
+    // An L along the back and the left wall: the corner cabinet stands in their corner with its
+    // cut front towards the room; the cabinets of both legs stand against the walls and each
+    // other, the wall cabinets above them.
+    const double left = s.RoomMinX, back = s.RoomMinZ;
+    // Each cabinet goes where the one before it ends.
+    auto planAt = [&s](int head) { return head >= 0 ? planOf(s.SceneObjs[size_t(head)]) : QRectF(); };
+    const int corner = place(s, demo::SuiteProvence, demo::CornerBase, left, back);
+    const int base = place(s, demo::SuiteProvence, demo::Base600, planAt(corner).right(), back);
+    const int wide = place(s, demo::SuiteProvence, demo::Base800, planAt(base).right(), back);
+    const int side = place(s, demo::SuiteProvence, demo::Base600, left, planAt(corner).bottom(), true);
+    // The wall cabinets make the same L above, the first one over the corner.
+    const int wall1 = place(s, demo::SuiteProvence, demo::Wall600, left, back, false, 1400);
+    const int wall2 = place(s, demo::SuiteProvence, demo::Wall600, left, planAt(wall1).bottom(), true, 1400);
+    if (corner < 0 || base < 0 || wide < 0 || side < 0 || wall1 < 0 || wall2 < 0) {
+        if (error) *error = QStringLiteral("Шкафы демонстрационного заказа не построены");
+        return false;
+    }
+    // The last cabinet of the back leg is made wider; it grows away from its neighbour.
+    const geometry::ResizeResult r = geometry::ChangeSize(
+        s, wide, 850, float(s.SceneObjs[size_t(wide)].Height), float(s.SceneObjs[size_t(wide)].Depth));
+    if (!r.ok()) {
+        if (error) *error = r.reason;
+        return false;
+    }
+    scene::DeselectAll(s);
+    return true;
+}
+
 bool StoreDemoOrders(QString *error)
 {
     db::Database *database = db::current();
@@ -118,33 +152,7 @@ bool StoreDemoOrders(QString *error)
     {
         session.PriceList = session.DefaultPriceList = 2;
         scene::Scene s(&session);
-        s.RoomHeight = 2700;
-        scene::MakeRectRoom(s, 3000, 2400);
-        // An L along the back and the left wall: the corner cabinet stands in their corner with its
-        // cut front towards the room; the cabinets of both legs stand against the walls and each
-        // other, the wall cabinets above them.
-        const double left = s.RoomMinX, back = s.RoomMinZ;
-        const int corner = place(s, demo::SuiteProvence, demo::CornerBase, left, back);
-        const double cornerDepth = corner >= 0 ? planOf(s.SceneObjs[size_t(corner)]).height() : 580;
-        const int base = place(s, demo::SuiteProvence, demo::Base600, left + 600, back);
-        const int wide = place(s, demo::SuiteProvence, demo::Base800, left + 1200, back);
-        const int side = place(s, demo::SuiteProvence, demo::Base600, left, back + cornerDepth, true);
-        // The wall cabinets make the same L above, the first one over the corner.
-        const int wall1 = place(s, demo::SuiteProvence, demo::Wall600, left, back, false, 1400);
-        const double wallDepth = wall1 >= 0 ? planOf(s.SceneObjs[size_t(wall1)]).height() : 340;
-        const int wall2 = place(s, demo::SuiteProvence, demo::Wall600, left, back + wallDepth, true, 1400);
-        if (corner < 0 || base < 0 || wide < 0 || side < 0 || wall1 < 0 || wall2 < 0) {
-            if (error) *error = QStringLiteral("Шкафы демонстрационного заказа не построены");
-            return false;
-        }
-        // The last cabinet of the back leg is made wider; it grows away from its neighbour.
-        const geometry::ResizeResult r = geometry::ChangeSize(
-            s, wide, 850, float(s.SceneObjs[size_t(wide)].Height), float(s.SceneObjs[size_t(wide)].Depth));
-        if (!r.ok()) {
-            if (error) *error = r.reason;
-            return false;
-        }
-        scene::DeselectAll(s);
+        if (!BuildDemoCornerKitchen(s, error)) return false;
         OrderHeader h = NewOrderHeader(session, room, today);
         h.name = QStringLiteral("Угловая кухня (демонстрация)");
         h.phone = QStringLiteral("555-01-24");

@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -63,7 +63,17 @@ QString showroomFault(const scene::Scene &s)
             const QRectF common = c.plan.intersected(d.plan.adjusted(-tol, -tol, tol, tol));
             if (common.isEmpty()) continue;
             if (common.width() > 2 * tol + 1 && common.height() > 2 * tol + 1)
-                return c.name + QStringLiteral(" overlaps ") + d.name;
+                return QStringLiteral("%1 (%2..%3, %4..%5) overlaps %6 (%7..%8, %9..%10)")
+                    .arg(c.name)
+                    .arg(c.plan.left())
+                    .arg(c.plan.right())
+                    .arg(c.plan.top())
+                    .arg(c.plan.bottom())
+                    .arg(d.name)
+                    .arg(d.plan.left())
+                    .arg(d.plan.right())
+                    .arg(d.plan.top())
+                    .arg(d.plan.bottom());
             touches = true;
         }
         if (!touches) return c.name + QStringLiteral(": stands alone");
@@ -160,18 +170,6 @@ private slots:
         QVERIFY2(second.ok, qPrintable(second.error + second.messages.join('\n')));
         QCOMPARE(second.header.priceListNr, 2);
         QCOMPARE(corner.WallCount(), 4); // an L of cabinets in a rectangular room
-        QCOMPARE(showroomFault(corner), QString());
-        // The corner cabinet stands in the corner of the two walls of the L.
-        int cornerCabinets = 0;
-        for (const scene::SceneObj &o : corner.SceneObjs)
-            if (!o.Deleted && o.IsHead && o.Model == demo::ModelCornerBase) {
-                ++cornerCabinets;
-                QCOMPARE(o.X + int(std::lround(std::min(o.Footprint[0][0], o.Footprint[3][0]))),
-                         corner.RoomMinX);
-                QCOMPARE(o.Z + int(std::lround(std::min(o.Footprint[0][1], o.Footprint[1][1]))),
-                         corner.RoomMinZ);
-            }
-        QCOMPARE(cornerCabinets, 1);
         const SectionLines &s1 = second.lines.section(1);
         QCOMPARE(s1.AddRate, 10.0f);
         QCOMPARE(second.lines.section(3).DisRate, 3.0f);
@@ -191,6 +189,29 @@ private slots:
                              {second.header.nr, k})
                     .toInt(),
                 int(second.lines.section(k).Lines.size()));
+    }
+
+    // The L-shaped demo kitchen as built for its order: cabinets against the walls and each other,
+    // the corner cabinet in the corner of the two walls of the L.
+    void cornerKitchenStandsAsInAShowroom()
+    {
+        app::session().PriceList = 2;
+        scene::Scene s(&app::session());
+        QString error;
+        QVERIFY2(BuildDemoCornerKitchen(s, &error), qPrintable(error));
+        QCOMPARE(showroomFault(s), QString());
+        int cornerCabinets = 0, widened = 0;
+        for (const scene::SceneObj &o : s.SceneObjs) {
+            if (o.Deleted || !o.IsHead) continue;
+            if (o.Model == demo::ModelCornerBase) {
+                ++cornerCabinets;
+                QCOMPARE(o.X + int(std::lround(std::min(o.Footprint[0][0], o.Footprint[3][0]))), s.RoomMinX);
+                QCOMPARE(o.Z + int(std::lround(std::min(o.Footprint[0][1], o.Footprint[1][1]))), s.RoomMinZ);
+            }
+            widened += o.Width == 850;
+        }
+        QCOMPARE(cornerCabinets, 1);
+        QCOMPARE(widened, 1);
     }
 
     void missingOrderIsRefused()

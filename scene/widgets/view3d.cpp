@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QToolTip>
 #include <cstring>
 
@@ -239,9 +240,10 @@ QPoint View3d::toGlobal(const QPointF &pixel) const
     return mapToGlobal(pixel.toPoint());
 }
 
-void View3d::ignorePressesForDoubleClick()
+void View3d::ignorePressesForDoubleClick(const QPoint &globalPos)
 {
     m_ignoreSince.start();
+    m_ignoreAt = globalPos;
     m_swallowed = {};
 }
 
@@ -249,7 +251,9 @@ void View3d::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     if (m_ignoreSince.isValid()) {
-        if (m_ignoreSince.elapsed() <= QApplication::doubleClickInterval()) {
+        const int near = std::max(4, QGuiApplication::styleHints()->mouseDoubleClickDistance());
+        if (m_ignoreSince.elapsed() <= QApplication::doubleClickInterval() &&
+            (event->globalPosition().toPoint() - m_ignoreAt).manhattanLength() <= near) {
             m_swallowed |= event->button();
             return;
         }

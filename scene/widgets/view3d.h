@@ -30,9 +30,10 @@ public:
     void SetZeroPoint(float dX, float dY) { (void)dX, (void)dY; }
     bool IsMain() const { return m_isMain; }
     // An object has just begun to follow the pointer because of a click elsewhere (the catalogue's
-    // OK, a dialog's button): a press that comes within the double-click time is the second half of
-    // a double click on that button, not the click that puts the object down.
-    void ignorePressesForDoubleClick();
+    // OK, a dialog's button) with the pointer at globalPos: a press there within the double-click
+    // time is the second half of a double click on that button, not the click that puts the object
+    // down.
+    void ignorePressesForDoubleClick(const QPoint &globalPos);
 
     const ViewTransform &transform() const { return m_view; }
     ViewTransform &transform() { return m_view; }
@@ -116,6 +117,7 @@ private:
     Qt::MouseButtons m_pressed;
     Qt::MouseButtons m_swallowed; // presses ignored, with their releases
     QElapsedTimer m_ignoreSince;  // valid while presses are being ignored
+    QPoint m_ignoreAt;            // where (global pixels)
     Interaction m_interaction;
 };
 
