@@ -457,7 +457,8 @@ private slots:
         QTest::mouseClick(tree->cOK, Qt::LeftButton, {}, tree->cOK->rect().center());
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         QVERIFY(m_w->following());
-        QVERIFY(lastHead() >= before);
+        const int head = lastHead();
+        QVERIFY(head >= before);
         QVERIFY(!tree->isVisible());
         // The second click comes where the first one was: under the pointer.
         const QPoint under = m_w->PicTop->mapFromGlobal(QCursor::pos());
@@ -478,6 +479,10 @@ private slots:
         QVERIFY(tree->isVisible());
         tree->hide();
         m_w->controller().endInsertion();
+        // The tests after this one work on the cabinet inserted before it.
+        DeleteObject(app::SectionScene(), head);
+        DeselectAll(app::SectionScene());
+        m_w->SelectionChanged();
     }
 
     // "Другой объект" through the tree: the new cabinet takes the old one's place, height and turn.
