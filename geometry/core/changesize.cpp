@@ -22,6 +22,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace geometry
@@ -839,7 +841,7 @@ std::optional<double> lowShare(double change, const SideRoom &room)
 }
 
 // Where the resized cabinet goes: the share of each change on the low side, worked out before the
-// change; afterwards the cabinet is moved so that its sides are where the shares put them.
+// change.
 class Placing
 {
 public:
@@ -849,16 +851,13 @@ public:
         const SceneObj &h = scene.SceneObjs[size_t(head)];
         m_axes = axesOf(h);
         if (!m_axes) return;
-        const std::array<QPointF, 4> own = planCorners(h);
-        m_width = spanAlong(own, m_axes->width);
-        m_depth = spanAlong(own, m_axes->depth);
         auto share = [&](double wanted, int present, const QPointF &along, const QPointF &across,
                          const QString &what, const QString &sides) {
-            if (!(wanted > SmallestSize) || R(wanted) == present) return 0.0;
+            if (!(wanted > SmallestSize) || R(wanted) == present) return std::pair(0.0, 0.0);
             const double change = R(wanted) - present;
             const SideRoom room = sideRoom(scene, head, along, across);
             const std::optional<double> low = lowShare(change, room);
-            if (low) return *low;
+            if (low) return std::pair(change, *low);
             if (room.lowTouches() && room.highTouches())
                 throw Refusal{QStringLiteral("Нельзя сделать шкаф %1 %2 мм: нет места — %3 он упирается "
                                              "в соседние шкафы или стены.")
@@ -868,27 +867,31 @@ public:
                 QStringLiteral("Нельзя сделать шкаф %1 %2 мм: нет места — рядом свободно только %3 мм.")
                     .arg(what, mm(wanted), mm(free))};
         };
-        m_lowWidth = share(newWidth, h.Width, m_axes->width, m_axes->depth, QStringLiteral("шириной"),
-                           QStringLiteral("с обеих сторон"));
-        m_lowDepth = share(newDepth, h.Depth, m_axes->depth, m_axes->width, QStringLiteral("глубиной"),
-                           QStringLiteral("спереди и сзади"));
+        std::tie(m_changeWidth, m_lowWidth) =
+            share(newWidth, h.Width, m_axes->width, m_axes->depth, QStringLiteral("шириной"),
+                  QStringLiteral("с обеих сторон"));
+        std::tie(m_changeDepth, m_lowDepth) =
+            share(newDepth, h.Depth, m_axes->depth, m_axes->width, QStringLiteral("глубиной"),
+                  QStringLiteral("спереди и сзади"));
     }
-    // Moves the resized cabinet so that its sides are where the shares put them.
-    void place(scene::Scene &scene) const
+    // The change itself grows the cabinet about its middle; the cabinet is moved first by what its
+    // shares differ from that. Moved before, not after, the cabinet is resized at the place an
+    // order stores, and reopening the order (which resizes about the middle) builds it alike.
+    bool moveBefore(scene::Scene &scene) const
     {
-        if (!m_axes) return;
+        if (!m_axes) return false;
+        const QPointF d = m_axes->width * (m_changeWidth / 2 - m_lowWidth) +
+                          m_axes->depth * (m_changeDepth / 2 - m_lowDepth);
         const SceneObj &h = scene.SceneObjs[size_t(m_head)];
-        const std::array<QPointF, 4> now = planCorners(h);
-        const double alongWidth = m_width.lo - m_lowWidth - spanAlong(now, m_axes->width).lo;
-        const double alongDepth = m_depth.lo - m_lowDepth - spanAlong(now, m_axes->depth).lo;
-        const QPointF d = m_axes->width * alongWidth + m_axes->depth * alongDepth;
+        if (R(d.x()) == 0 && R(d.y()) == 0) return false;
         scene::PlaceObjectAt(scene, m_head, h.X + R(d.x()), h.Y, h.Z + R(d.y()));
+        return true;
     }
 
 private:
     int m_head;
     std::optional<CabinetAxes> m_axes;
-    Span m_width, m_depth;
+    double m_changeWidth = 0, m_changeDepth = 0;
     double m_lowWidth = 0, m_lowDepth = 0;
 };
 
@@ -918,6 +921,7 @@ ResizeResult ChangeSize(scene::Scene &scene, int head, float width, float height
     const int turn = h0.turnDegrees();
     bool touched = false;
     try {
+        if (placing && placing->moveBefore(scene)) touched = true;
         if (turn != 0) {
             selectCabinet(scene, head);
             scene::TurnSelection(scene, -turn);
@@ -955,10 +959,6 @@ ResizeResult ChangeSize(scene::Scene &scene, int head, float width, float height
     result.changed = true;
     selectCabinet(scene, head);
     if (turn != 0) scene::TurnSelection(scene, turn);
-    if (placing) {
-        placing->place(scene);
-        scene::RedefinePlanSelFrame(scene);
-    }
     if (fromOrder) scene::ClearSelection(scene);
     return result;
 }
