@@ -17,10 +17,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <algorithm>
+#include <memory>
 
 #include "exportorders.h"
 #include "testfiles.h"
@@ -103,6 +105,7 @@ bool runProgram(const QString &base, const QStringList &options, int *status, QS
 class CommandLineTest : public QObject
 {
     Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_demoBase;
 
 private slots:
     void headlessRunsEndWithAStatus_data()
@@ -239,6 +242,93 @@ private slots:
             CloseDataBase();
         }
         qInfo("%d of the killed copies had been stored, %d left nothing", stored, runs - stored);
+    }
+
+    // A command line that cannot be run ends at once with status 2, the reason and the options on
+    // standard error, and nothing on standard output; --help prints the options and ends with 0.
+    // Neither needs a database or a screen.
+    void refusedOrHelp_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason"); // the first line of standard error
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+        QTest::newRow("help with a base") << QStringList{"--base", "/nowhere", "-h"} << 0 << "";
+        QTest::newRow("unknown option")
+            << QStringList{"--frobnicate"} << 2 << "Неизвестный параметр: --frobnicate";
+        QTest::newRow("stray argument")
+            << QStringList{"--base", "/nowhere", "base"} << 2 << "Неизвестный параметр: base";
+        QTest::newRow("report of a negative order") << QStringList{"--report", "-1", "x.xlsx"} << 2
+                                                    << "После --report нужны номер заказа и имя файла .xlsx";
+        QTest::newRow("lines of no number")
+            << QStringList{"--order-lines", "abc"} << 2 << "После --order-lines нужен номер заказа";
+        QTest::newRow("negative price group")
+            << QStringList{"--print-prices", "1", "-5", "p.xlsx"} << 2
+            << "После --print-prices нужны прайс-лист (номер или название), номер группы (для объектов "
+               "гарнитура) и имя файла .xlsx";
+    }
+    void refusedOrHelp()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZOLVIK_PROGRAM), args);
+        QVERIFY(p.waitForStarted());
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            QFAIL("the program is still running after a minute");
+        }
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == status, qPrintable(QString::number(p.exitCode()) + "\n" + out + err));
+        if (status == 0) {
+            QCOMPARE(out, CommandLineUsage());
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+        } else {
+            QVERIFY2(out.isEmpty(), qPrintable(out));
+            QCOMPARE(err, reason + "\n\n" + CommandLineUsage());
+        }
+    }
+
+    // What the program prints on standard output ends with a line break, so that a shell prompt
+    // or the next listing starts on a line of its own.
+    void listingsEndWithALineBreak_data()
+    {
+        QTest::addColumn<QStringList>("options"); // OUT stands for a file in a temporary folder
+        QTest::newRow("check") << QStringList{"--check"};
+        QTest::newRow("order lines") << QStringList{"--order-lines", "1"};
+        QTest::newRow("copy of an order") << QStringList{"--copy-order", "1"};
+        QTest::newRow("price list by its name") << QStringList{"--print-prices", "Розница", "OUT"};
+        QTest::newRow("accounting export") << QStringList{"--export-1c", "1", "OUT"};
+    }
+    void listingsEndWithALineBreak()
+    {
+        QFETCH(QStringList, options);
+        if (!m_demoBase) {
+            // The program's own demo base, with its demo orders.
+            m_demoBase = std::make_unique<QTemporaryDir>();
+            int status = -1;
+            QString out, err;
+            QVERIFY(runProgram(m_demoBase->path(), {"--create-demo"}, &status, &out, &err));
+            QVERIFY2(status == 0, qPrintable(err));
+            QVERIFY(out.endsWith('\n'));
+        }
+        QTemporaryDir files;
+        options.replaceInStrings(QRegularExpression("^OUT$"), files.filePath("out"));
+        int status = -1;
+        QString out, err;
+        QVERIFY2(runProgram(m_demoBase->path(), options, &status, &out, &err), "the program did not end");
+        QVERIFY2(status == 0, qPrintable(QString::number(status) + "\n" + out + err));
+        QVERIFY(!out.isEmpty());
+        QVERIFY2(out.endsWith('\n'), qPrintable(out.right(80)));
     }
 
     // --export-1c writes the file or ends with a status and the reason, leaving no file behind.

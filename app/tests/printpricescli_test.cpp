@@ -25,22 +25,33 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("list"); // -1: refused
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("out");
-        QTest::newRow("free objects") << QStringList{"--print-prices", "3", "p.xlsx"} << 3 << 0 << "p.xlsx";
-        QTest::newRow("a group") << QStringList{"--print-prices", "3", "11", "p.xlsx"} << 3 << 11 << "p.xlsx";
+        QTest::newRow("free objects")
+            << QStringList{"--print-prices", "3", "p.xlsx"} << 3 << "" << 0 << "p.xlsx";
+        QTest::newRow("a group") << QStringList{"--print-prices", "3", "11", "p.xlsx"} << 3 << "" << 11
+                                 << "p.xlsx";
         QTest::newRow("options after it")
-            << QStringList{"--print-prices", "1", "11", "p.xlsx", "--base", "b"} << 1 << 11 << "p.xlsx";
-        QTest::newRow("list is not a number")
-            << QStringList{"--print-prices", "a", "p.xlsx"} << -1 << 0 << "";
-        QTest::newRow("no file") << QStringList{"--print-prices", "1"} << -1 << 0 << "";
+            << QStringList{"--print-prices", "1", "11", "p.xlsx", "--base", "b"} << 1 << "" << 11 << "p.xlsx";
+        QTest::newRow("list by its name")
+            << QStringList{"--print-prices", "Розница", "p.xlsx"} << 0 << "Розница" << 0 << "p.xlsx";
+        QTest::newRow("list by its name, a group")
+            << QStringList{"--print-prices", "Базовый прайс", "21", "p.xlsx"} << 0 << "Базовый прайс" << 21
+            << "p.xlsx";
+        QTest::newRow("negative list")
+            << QStringList{"--print-prices", "-1", "p.xlsx"} << -1 << "" << 0 << "";
+        QTest::newRow("negative group")
+            << QStringList{"--print-prices", "1", "-2", "p.xlsx"} << -1 << "" << 0 << "";
+        QTest::newRow("no file") << QStringList{"--print-prices", "1"} << -1 << "" << 0 << "";
         QTest::newRow("an option for the file")
-            << QStringList{"--print-prices", "1", "--base", "b"} << -1 << 0 << "";
+            << QStringList{"--print-prices", "1", "--base", "b"} << -1 << "" << 0 << "";
     }
     void options()
     {
         QFETCH(QStringList, args);
         QFETCH(int, list);
+        QFETCH(QString, name);
         QFETCH(int, group);
         QFETCH(QString, out);
         const CommandLine cl = ParseCommandLine(args);
@@ -51,6 +62,7 @@ private slots:
         QVERIFY2(cl.error.isEmpty(), qPrintable(cl.error));
         QVERIFY(cl.printPrices);
         QCOMPARE(cl.printPrices->priceList, list);
+        QCOMPARE(cl.printPrices->priceListName, name);
         QCOMPARE(cl.printPrices->group, group);
         QCOMPARE(cl.printPrices->out, out);
         QVERIFY(cl.rest.isEmpty());
@@ -68,6 +80,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("output"); // part of stdout (status 0) or stderr
         QTest::newRow("free objects") << QStringList{"1", "OUT"} << 0 << "Прайс-лист записан";
+        QTest::newRow("list by its name, in any case")
+            << QStringList{"базовый ПРАЙС", "OUT"} << 0 << "Прайс-лист записан";
+        QTest::newRow("unknown name")
+            << QStringList{"Оптовый", "OUT"} << 1 << "Прайс-лист «Оптовый» не найден";
         QTest::newRow("a group") << QStringList{"3", "11", "OUT"} << 0 << "Прайс-лист записан";
         QTest::newRow("unknown list") << QStringList{"99", "OUT"} << 1 << "Прайс-лист № 99 не найден";
         QTest::newRow("unknown group")
@@ -75,6 +91,7 @@ private slots:
         QTest::newRow("file cannot be written")
             << QStringList{"1", "no/such/folder/p.xlsx"} << 1 << "не существует";
         QTest::newRow("malformed") << QStringList{"x"} << 2 << "--print-prices";
+        QTest::newRow("negative group") << QStringList{"1", "-5", "OUT"} << 2 << "--print-prices";
     }
     void run()
     {

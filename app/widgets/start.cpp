@@ -164,10 +164,24 @@ int runCommandLineTask(const CommandLine &cl)
     if (cl.reportOrder >= 0) return RunReportTask(cl.reportOrder, cl.reportFile);
     if (cl.printPrices) {
         if (!OpenDataBase()) return 1;
+        const std::optional<orders::PriceListPrinter> printer = orders::PriceListPrinter::onOpenDatabase();
+        int priceList = cl.printPrices->priceList;
+        if (!cl.printPrices->priceListName.isEmpty()) {
+            // A list given by its name: the same name in any case.
+            priceList = -1;
+            for (const orders::ListItem &l : printer->priceLists())
+                if (l.text.trimmed().compare(cl.printPrices->priceListName, Qt::CaseInsensitive) == 0) {
+                    priceList = l.data;
+                    break;
+                }
+            if (priceList < 0) {
+                print(QStringLiteral("Прайс-лист «%1» не найден").arg(cl.printPrices->priceListName), true);
+                return 1;
+            }
+        }
         const QString out = QDir::current().absoluteFilePath(cl.printPrices->out);
         QString error;
-        if (!orders::PriceListPrinter::onOpenDatabase()->writeWhole(cl.printPrices->priceList,
-                                                                    cl.printPrices->group, out, &error)) {
+        if (!printer->writeWhole(priceList, cl.printPrices->group, out, &error)) {
             print(error, true);
             return 1;
         }
@@ -277,14 +291,24 @@ void EnterSection()
 
 int Main(int argc, char **argv)
 {
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const CommandLine cl = ParseCommandLine(raw);
+    // --help and a refused command line need no screen and start nothing.
+    if (cl.help) {
+        QTextStream(stdout) << CommandLineUsage();
+        return 0;
+    }
+    if (!cl.error.isEmpty()) {
+        QTextStream(stderr) << cl.error << "\n\n" << CommandLineUsage();
+        return 2;
+    }
     {
         // Tasks of the command line run without a screen.
-        QStringList raw;
-        for (int i = 1; i < argc; ++i)
-            raw << QString::fromLocal8Bit(argv[i]);
-        const CommandLine pre = ParseCommandLine(raw);
-        const bool headless = !pre.error.isEmpty() || pre.createDemo || pre.compact || pre.check ||
-                              pre.orderLines >= 0 || pre.copyOrder >= 0 || pre.printPrices.has_value() ||
+        const CommandLine &pre = cl;
+        const bool headless = pre.createDemo || pre.compact || pre.check || pre.orderLines >= 0 ||
+                              pre.copyOrder >= 0 || pre.printPrices.has_value() ||
                               !pre.export1cFile.isEmpty() ||
                               (pre.reportOrder >= 0 && qEnvironmentVariableIsEmpty("DISPLAY") &&
                                qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) ||
@@ -304,11 +328,6 @@ int Main(int argc, char **argv)
         print(QStringLiteral("Перевод Qt (qtbase_ru) не найден: стандартные диалоги будут на английском."),
               true);
 
-    const CommandLine cl = ParseCommandLine(QApplication::arguments().mid(1));
-    if (!cl.error.isEmpty()) {
-        print(cl.error, true);
-        return 2;
-    }
     app::session().BasePath =
         ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
 

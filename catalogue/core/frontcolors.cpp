@@ -2,6 +2,7 @@
 
 #include "frontrec.h"
 #include "scene.h"
+#include "suitematerials.h"
 
 #include <algorithm>
 
@@ -72,28 +73,20 @@ void ApplyFrontColors(scene::Scene &scene, const std::vector<FrontColorEntry> &e
         if (!e.frontChanged && !e.insertChanged) continue;
         if (e.record < 0 || e.record >= scene.SceneCount()) continue;
         scene::SceneObj &o = scene.SceneObjs[size_t(e.record)];
-        scene::FrontRec *f = o.SubIndex >= 0 && o.SubIndex < int(scene.Fronts.size())
-                                 ? &scene.Fronts[size_t(o.SubIndex)]
-                                 : nullptr;
-        const RgbValue oldFront = o.Color;
-        const RgbValue oldInsert = f ? f->FilColor : -2;
-        if (e.frontChanged) {
-            o.Color = e.front.Color;
-            o.ColorNr = e.front.ColorNr;
+        if (o.Kind != scene::KindFront) continue;
+        // The faces are repainted by the colour class they were built with, never by comparing
+        // colours: a frame and an insert of one colour still change apart.
+        if (e.frontChanged) RecolorParts(scene, RecolorFront, e.front, e.record, -1);
+        if (!e.insertChanged || o.SubIndex < 0 || o.SubIndex >= int(scene.Fronts.size())) continue;
+        scene::FrontRec &f = scene.Fronts[size_t(o.SubIndex)];
+        if (f.InsertKind == 1 && !f.HaveFil) {
+            // A glass insert keeps its glass number there and has no filling to repaint.
+            if (f.FilColor != e.insert.Color || f.FilColorNr != e.insert.ColorNr) scene.OrderChanged = true;
+            f.FilColor = e.insert.Color;
+            f.FilColorNr = e.insert.ColorNr;
+        } else {
+            RecolorParts(scene, RecolorInsert, e.insert, e.record, -1);
         }
-        if (e.insertChanged && f) {
-            f->FilColor = e.insert.Color;
-            f->FilColorNr = e.insert.ColorNr;
-        }
-        // Faces that carry their own colour follow the material they were painted with.
-        for (scene::ObjFace &face : o.Faces) {
-            if (e.insertChanged && f && face.Color == oldInsert && oldInsert != oldFront)
-                face.Color = e.insert.Color;
-            else if (e.frontChanged && face.Color == oldFront)
-                face.Color = e.front.Color;
-        }
-        scene.NotifyMeshChanged(e.record);
-        scene.OrderChanged = true;
     }
 }
 

@@ -35,7 +35,9 @@ struct FrontColorsDrawing {
 // The facades of the cabinet whose head is nObj, scaled into a picture of the given size.
 FrontColorsDrawing CollectFrontColors(const scene::Scene &scene, int nObj, QSize picture);
 
-// Gives every changed facade its new facade or insert material and repaints its mesh.
+// Gives every changed facade its new facade or insert material and repaints its mesh by colour
+// class (RecolorParts of that record): the facade material repaints the frame, the insert material
+// the filling; a glass insert takes the stored glass number without a repaint.
 void ApplyFrontColors(scene::Scene &scene, const std::vector<FrontColorEntry> &entries);
 
 } // namespace catalogue

@@ -198,7 +198,8 @@ int RecolorRecords(scene::Scene &scene, int cls, const MaterialColor &m, const s
                 repaintFront(o, RecolorInsert, old, m.Color);
                 repaint = true;
             } else if (cls == RecolorGlass) {
-                if (!f || f->HaveFil) break;
+                // Lattice, bars and louvres keep their insert material there.
+                if (!glassInsert) break;
                 if (f->FilColorNr != m.ColorNr) {
                     f->FilColorNr = m.ColorNr;
                     ++changed;
@@ -309,8 +310,8 @@ HandleReplacement ReplaceHandles(scene::Scene &scene, int head, int handleObject
 std::vector<HandleChoice> HandleObjects()
 {
     std::vector<HandleChoice> list;
-    std::unique_ptr<db::Recordset> r =
-        base().query(QStringLiteral("select Nr, Name from object where Type=? order by Name"), {5});
+    std::unique_ptr<db::Recordset> r = base().query(
+        QStringLiteral("select Nr, Name from object where Type=? order by Name"), {int(scene::KindHandle)});
     for (; !r->eof(); r->moveNext())
         list.push_back({int(app::NzL(r->value(0))), app::NzS(r->value(1))});
     return list;

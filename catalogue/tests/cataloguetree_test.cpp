@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(children(m, "sog10"), QStringList({"sog10t1", "sog10t2", "sog10t3"}));
         QCOMPARE(m.text("sog10t2"), QStringLiteral("Шкафы верхние"));
         // Free types in their order; groups outside suites (handles, worktops...) are no suites.
-        QCOMPARE(children(m, "freeobj"), QStringList({"fot4", "fot7", "fot6", "fot9", "fot20"}));
+        QCOMPARE(children(m, "freeobj"), QStringList({"fot5", "fot7", "fot6", "fot9", "fot20"}));
         QCOMPARE(m.image("suiteobj"), TreeImage::ClosedBook);
         QCOMPARE(m.image("sog10t1"), TreeImage::ClosedFolder);
         QCOMPARE(m.fullPath("sog10t1"), QStringLiteral("Объекты гарнитуров\\Прованс\\Шкафы нижние"));
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(tree.ShowsTiles());
         QCOMPARE(tree.model()->image("sog10t1"), TreeImage::OpenFolder);
         QCOMPARE(tree.ChooseNode("sog10t1"), CatalogueTree::Click::Nothing);
-        QCOMPARE(tree.ChooseNode("fot4"), CatalogueTree::Click::Chosen);
+        QCOMPARE(tree.ChooseNode("fot5"), CatalogueTree::Click::Chosen);
         QCOMPARE(tree.model()->image("sog10t1"), TreeImage::ClosedFolder);
         QCOMPARE(tree.group(), 0);
         QVERIFY(!tree.ShowsTiles()); // free types show the article list
@@ -363,14 +363,14 @@ private slots:
     {
         ArticleListModel list(app::session());
         QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        list.Load(0, 4);
+        list.Load(0, 5);
         QCOMPARE(list.rowCount(), 2);
         QCOMPARE(list.data(list.index(0, 0)).toString(), QStringLiteral("RK30"));
         QCOMPARE(list.data(list.index(1, 1)).toString(), QStringLiteral("Ручка-скоба 128 мм"));
         QCOMPARE(list.data(list.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xEA, 0xF0, 0xF2));
         QVERIFY(!list.data(list.index(0, 0), Qt::BackgroundRole).isValid());
         DemoBaseFixture::exec("update object set Deleted=-1 where Nr=?", {demo::HandleKnob});
-        list.Load(0, 4);
+        list.Load(0, 5);
         QCOMPARE(list.rowCount(), 1);
         // Objects without a model cannot be inserted and are not listed.
         list.Load(0, 7);

@@ -10,6 +10,7 @@
 #include "designhistory.h"
 #include "fdesign.h"
 #include "feditsuites.h"
+#include "frontcolors.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "maketloader.h"
@@ -187,6 +188,136 @@ private slots:
             }
         }
         QVERIFY(glassFronts > 0);
+    }
+
+    // Choosing a glass gives its number to glass inserts only: lattice, bars and louvres keep their
+    // insert material, and a plain front its filling.
+    void glassReachesGlassInsertsOnly_data()
+    {
+        QTest::addColumn<int>("insertKind"); // -1: a plain front
+        QTest::addColumn<bool>("takesGlass");
+        QTest::newRow("glass") << 1 << true;
+        QTest::newRow("lattice") << 2 << false;
+        QTest::newRow("bars") << 3 << false;
+        QTest::newRow("louvres") << 4 << false;
+        QTest::newRow("plain front") << -1 << false;
+    }
+    void glassReachesGlassInsertsOnly()
+    {
+        QFETCH(int, insertKind);
+        QFETCH(bool, takesGlass);
+        const int head = load(demo::SuiteProvence, demo::WallGlazed600);
+        QVERIFY(head >= 0);
+        int record = -1;
+        for (int i = head; i < scene().PartsEnd(head) && record < 0; ++i)
+            if (front(i)) record = i;
+        QVERIFY(record > 0);
+        scene::FrontRec &f = scene().Fronts[size_t(obj(record).SubIndex)];
+        f.HaveFil = insertKind < 0;
+        f.InsertKind = std::uint8_t(std::max(insertKind, 0));
+        f.FilColorNr = 5;
+        const MaterialColor glass{Rgb(200, 220, 240), 12};
+        RecolorParts(scene(), RecolorGlass, glass, record, 0);
+        QCOMPARE(front(record)->FilColorNr, takesGlass ? 12 : 5);
+
+        // The suite window's glass slot goes the same way.
+        f.FilColorNr = 5;
+        SuiteMaterials edit = ReadSuiteMaterials(scene(), demo::SuiteProvence);
+        edit.materials[SlotGlass].material = glass;
+        edit.materials[SlotGlass].changed = true;
+        edit.materials[SlotGlass].present = true;
+        ApplySuiteMaterials(scene(), edit);
+        QCOMPARE(front(record)->FilColorNr, takesGlass ? 12 : 5);
+    }
+
+    // The facade-colours dialog (and an order's stored facade colours, which go the same way)
+    // repaints a front by the colour class of its faces: the facade material the frame, the insert
+    // material the filling, although both demo suites give them one colour.
+    void frontColoursRepaintByColourClass_data()
+    {
+        QTest::addColumn<int>("suite");
+        QTest::addColumn<bool>("facade");
+        QTest::addColumn<bool>("insert");
+        for (const int suite : {int(demo::SuiteProvence), int(demo::SuiteModern)}) {
+            const QByteArray name = suite == demo::SuiteProvence ? "Прованс" : "Модерн";
+            QTest::newRow(name + ", facade") << suite << true << false;
+            QTest::newRow(name + ", insert") << suite << false << true;
+            QTest::newRow(name + ", both") << suite << true << true;
+        }
+    }
+    void frontColoursRepaintByColourClass()
+    {
+        QFETCH(int, suite);
+        QFETCH(bool, facade);
+        QFETCH(bool, insert);
+        const int head = load(suite, demo::Base600);
+        QVERIFY(head >= 0);
+        FrontColorsDrawing drawing = CollectFrontColors(scene(), head, QSize(200, 200));
+        QVERIFY(!drawing.fronts.empty());
+        FrontColorEntry e = drawing.fronts.front();
+        QVERIFY(e.hasInsert);
+        QCOMPARE(e.front.Color, e.insert.Color); // the case that went wrong
+        const scene::SceneObj before = obj(e.record);
+        // Pure colours: a repainted face keeps only the chosen component whatever its shade.
+        const MaterialColor red{Rgb(200, 0, 0), 0}, blue{Rgb(0, 0, 200), 0};
+        e.frontChanged = facade;
+        e.front = red;
+        e.insertChanged = insert;
+        e.insert = blue;
+        Watcher watch;
+        scene().addListener(&watch);
+        ApplyFrontColors(scene(), {e});
+        scene().removeListener(&watch);
+        QVERIFY(watch.meshes.count(e.record));
+
+        const scene::SceneObj &o = obj(e.record);
+        QCOMPARE(o.Color, facade ? red.Color : before.Color);
+        QCOMPARE(front(e.record)->FilColor, insert ? blue.Color : before.Color);
+        QCOMPARE(o.Faces.size(), before.Faces.size());
+        auto only = [](RgbValue c, int shift) { return c > 0 && (c & ~(0xFF << shift)) == 0; };
+        int frame = 0, filling = 0;
+        for (size_t k = 0; k < o.Faces.size(); ++k) {
+            const scene::ObjFace &face = o.Faces[k];
+            const int cls = face.W.empty() ? 0 : int(face.W.front());
+            if (cls < 0) continue;
+            const bool isFrame = cls == 1;
+            (isFrame ? frame : filling) += 1;
+            const bool changed = isFrame ? facade : insert;
+            if (!changed)
+                QCOMPARE(face.Color, before.Faces[k].Color);
+            else
+                QVERIFY2(
+                    only(face.Color, isFrame ? 0 : 16),
+                    qPrintable(
+                        QStringLiteral("face %1 of class %2: %3").arg(k).arg(cls).arg(face.Color, 0, 16)));
+        }
+        QVERIFY(frame > 0 && filling > 0);
+    }
+
+    // The handle lists of both windows offer the catalogue's door handles.
+    void handleListsOfferTheDoorHandles()
+    {
+        std::set<int> handles;
+        for (const HandleChoice &h : HandleObjects())
+            handles.insert(h.nr);
+        QCOMPARE(handles, (std::set<int>{demo::HandleBar, demo::HandleKnob}));
+
+        const int head = load(demo::SuiteProvence, demo::Base800);
+        load(demo::SuiteProvence, demo::Drawers600, 900);
+        int big = 0;
+        for (int i = head; i < scene().PartsEnd(head); ++i)
+            if (obj(i).Kind == scene::KindHandle) big = obj(i).Object;
+        QVERIFY(big > 0);
+        fEditCupboard cabinet(scene());
+        cabinet.SetEdit(head);
+        fEditSuites suite(scene());
+        QVERIFY(suite.ShowIt());
+        for (QComboBox *list : {cabinet.cbDHBig, suite.cbDHBig, suite.cbDHLittle}) {
+            QVERIFY(list->isEnabled());
+            QCOMPARE(list->count(), 2);
+            QVERIFY(list->findData(demo::HandleBar) >= 0 && list->findData(demo::HandleKnob) >= 0);
+        }
+        QCOMPARE(cabinet.cbDHBig->currentData().toInt(), big);
     }
 
     // The suite dialog's defaults and the cabinet dialog's colours reach the next cabinet.

@@ -133,7 +133,7 @@ private slots:
         fTree w;
         QSignalSpy spy(&w, &fTree::objectChosen);
         w.ShowForInsert();
-        w.ChooseNode("fot4");
+        w.ChooseNode("fot5");
         QVERIFY(!w.tilesShown());
         QCOMPARE(w.articles()->rowCount(), 2);
         w.TDB->setCurrentIndex(w.articles()->index(1, 0));
@@ -148,7 +148,7 @@ private slots:
         fTree w;
         QSignalSpy spy(&w, &fTree::objectChosen);
         w.ShowForInsert();
-        w.ChooseNode("fot4");
+        w.ChooseNode("fot5");
         w.ChooseObject(demo::HandleBar);
         QCOMPARE(spy.size(), 0);
         QCOMPARE(m_base.messages.size(), 1);
@@ -284,7 +284,7 @@ private slots:
         w.ChooseNode("sog10t1");
         w.Pic->setCurrentTile(2);
         QVERIFY(w.grab().save(dir + "/ftree_tiles.png"));
-        w.ChooseNode("fot4");
+        w.ChooseNode("fot5");
         QVERIFY(w.grab().save(dir + "/ftree_articles.png"));
         fModelsTree m;
         m.LoadTree(demo::ModelBase600);

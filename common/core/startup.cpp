@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <QUuid>
 
+#include <limits>
+
 #include "database.h"
 #include "schema.h"
 
@@ -26,71 +28,138 @@ bool CommandLine::xMode() const
     return false;
 }
 
+namespace
+{
+
+// Qt's own options, which QApplication takes out of the arguments: those followed by a value
+// (also written -name=value), and those without one. Qt reads them with one dash or two.
+const char *const kQtValueOptions[] = {"platform",
+                                       "platformpluginpath",
+                                       "platformtheme",
+                                       "plugin",
+                                       "qwindowgeometry",
+                                       "geometry",
+                                       "qwindowtitle",
+                                       "title",
+                                       "qwindowicon",
+                                       "icon",
+                                       "session",
+                                       "style",
+                                       "stylesheet",
+                                       "display",
+                                       "name",
+                                       "visual",
+                                       "ncols",
+                                       "qmljsdebugger"};
+const char *const kQtFlagOptions[] = {"reverse", "widgetcount", "testability", "nograb",
+                                      "dograb",  "sync",        "cmap"};
+
+// How many arguments a Qt option at arguments[i] takes up (the option itself included); 0 when
+// it is no Qt option.
+int qtOptionLength(const QStringList &arguments, int i)
+{
+    QString a = arguments[i];
+    if (!a.startsWith(QLatin1Char('-'))) return 0;
+    a.remove(0, a.startsWith(QLatin1String("--")) ? 2 : 1);
+    for (const char *name : kQtFlagOptions)
+        if (a == QLatin1String(name)) return 1;
+    for (const char *name : kQtValueOptions) {
+        const QLatin1String n(name);
+        if (a.startsWith(n + QLatin1Char('='))) return 1;
+        if (a == n) return i + 1 < arguments.size() ? 2 : 1;
+    }
+    return 0;
+}
+
+// A number that the options take: whole and not negative.
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < 0) return std::nullopt;
+    return v;
+}
+
+// A value that follows an option: present, not empty and not the next option.
+bool isValue(const QStringList &arguments, int i)
+{
+    return i < arguments.size() && !arguments[i].isEmpty() && !arguments[i].startsWith(QLatin1String("--"));
+}
+
+} // namespace
+
 CommandLine ParseCommandLine(const QStringList &arguments)
 {
     CommandLine cl;
+    auto refuse = [&cl](const QString &reason) {
+        cl.error = reason;
+        return cl;
+    };
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
-        if (a == QLatin1String("--base") || a == QLatin1String("--demo-pictures")) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-                cl.error = QStringLiteral("Не указана папка после %1").arg(a);
-                return cl;
-            }
+        if (a == QLatin1String("--help") || a == QLatin1String("-h") || a == QLatin1String("-?")) {
+            cl.help = true;
+            return cl;
+        } else if (a == QLatin1String("--base") || a == QLatin1String("--demo-pictures")) {
+            if (!isValue(arguments, i + 1)) return refuse(QStringLiteral("Не указана папка после %1").arg(a));
             (a == QLatin1String("--base") ? cl.base : cl.demoPictures) = arguments[++i];
         } else if (a.startsWith(QLatin1String("--base="))) {
             cl.base = a.mid(7);
+            if (cl.base.isEmpty()) return refuse(QStringLiteral("Не указана папка после --base"));
         } else if (a == QLatin1String("--order-lines") || a == QLatin1String("--copy-order")) {
-            bool ok = false;
-            const qint64 nr = i + 1 < arguments.size() ? arguments[i + 1].toLongLong(&ok) : -1;
-            if (!ok || nr < 0) {
-                cl.error = QStringLiteral("После %1 нужен номер заказа").arg(a);
-                return cl;
-            }
-            (a == QLatin1String("--order-lines") ? cl.orderLines : cl.copyOrder) = nr;
+            const std::optional<qint64> nr = wholeNumber(arguments.value(i + 1));
+            if (!nr) return refuse(QStringLiteral("После %1 нужен номер заказа").arg(a));
+            (a == QLatin1String("--order-lines") ? cl.orderLines : cl.copyOrder) = *nr;
             ++i;
         } else if (a == QLatin1String("--report")) {
-            bool ok = false;
-            const qint64 nr = i + 1 < arguments.size() ? arguments[i + 1].toLongLong(&ok) : -1;
-            const QString out = arguments.value(i + 2);
-            if (!ok || out.isEmpty() || out.startsWith(QLatin1String("--"))) {
-                cl.error = QStringLiteral("После --report нужны номер заказа и имя файла .xlsx");
-                return cl;
-            }
-            cl.reportOrder = nr;
-            cl.reportFile = out;
+            const std::optional<qint64> nr = wholeNumber(arguments.value(i + 1));
+            if (!nr || !isValue(arguments, i + 2))
+                return refuse(QStringLiteral("После --report нужны номер заказа и имя файла .xlsx"));
+            cl.reportOrder = *nr;
+            cl.reportFile = arguments[i + 2];
             i += 2;
         } else if (a == QLatin1String("--print-prices")) {
-            // PRICELIST [GROUP] OUT.xlsx: a second number before the file is the group.
-            const QStringList next = arguments.mid(i + 1, 3);
-            bool listOk = false, groupOk = false;
-            const int list = next.value(0).toInt(&listOk);
-            const int group = next.value(1).toInt(&groupOk);
-            const bool withGroup = groupOk && next.size() == 3 && !next[2].startsWith(QLatin1String("--"));
-            const QString out = next.value(withGroup ? 2 : 1);
-            if (!listOk || out.isEmpty() || out.startsWith(QLatin1String("--"))) {
-                cl.error = QStringLiteral("После --print-prices нужны номер прайс-листа, номер группы (для "
-                                          "объектов гарнитура) и имя файла .xlsx");
-                return cl;
+            // PRICELIST [GROUP] OUT.xlsx: the list by number or by name; a number between the list
+            // and the file is the group.
+            const QString refusal = QStringLiteral(
+                "После --print-prices нужны прайс-лист (номер или название), номер группы (для "
+                "объектов гарнитура) и имя файла .xlsx");
+            if (!isValue(arguments, i + 1)) return refuse(refusal);
+            CommandLine::PrintPrices pp;
+            const QString list = arguments[i + 1];
+            bool isNumber = false;
+            const qint64 listNr = list.trimmed().toLongLong(&isNumber);
+            if (isNumber) {
+                if (listNr < 0 || listNr > std::numeric_limits<int>::max()) return refuse(refusal);
+                pp.priceList = int(listNr);
+            } else {
+                pp.priceListName = list.trimmed();
             }
-            cl.printPrices = CommandLine::PrintPrices{list, withGroup ? group : 0, out};
-            i += withGroup ? 3 : 2;
+            bool groupGiven = false;
+            arguments.value(i + 2).trimmed().toLongLong(&groupGiven);
+            groupGiven = groupGiven && isValue(arguments, i + 3);
+            if (groupGiven) {
+                const std::optional<qint64> group = wholeNumber(arguments[i + 2]);
+                if (!group || *group > std::numeric_limits<int>::max()) return refuse(refusal);
+                pp.group = int(*group);
+            }
+            if (!isValue(arguments, i + (groupGiven ? 3 : 2))) return refuse(refusal);
+            pp.out = arguments[i + (groupGiven ? 3 : 2)];
+            cl.printPrices = pp;
+            i += groupGiven ? 3 : 2;
         } else if (a == QLatin1String("--export-1c")) {
             // Order numbers separated by commas, then the output file.
+            const QString refusal =
+                QStringLiteral("После --export-1c нужны номера заказов через запятую и имя файла");
             const QStringList nrs =
-                i + 1 < arguments.size() ? arguments[i + 1].split(QLatin1Char(',')) : QStringList();
+                isValue(arguments, i + 1) ? arguments[i + 1].split(QLatin1Char(',')) : QStringList();
             cl.export1cOrders.clear();
             for (const QString &n : nrs) {
-                bool ok = false;
-                cl.export1cOrders.push_back(n.trimmed().toInt(&ok));
-                if (!ok) {
-                    cl.export1cOrders.clear();
-                    break;
-                }
+                const std::optional<qint64> nr = wholeNumber(n);
+                if (!nr || *nr > std::numeric_limits<qint32>::max()) return refuse(refusal);
+                cl.export1cOrders.push_back(qint32(*nr));
             }
-            if (cl.export1cOrders.empty() || i + 2 >= arguments.size() || arguments[i + 2].isEmpty()) {
-                cl.error = QStringLiteral("После --export-1c нужны номера заказов через запятую и имя файла");
-                return cl;
-            }
+            if (cl.export1cOrders.empty() || !isValue(arguments, i + 2)) return refuse(refusal);
             cl.export1cFile = arguments[i + 2];
             i += 2;
         } else if (a == QLatin1String("--create-demo")) {
@@ -99,11 +168,78 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             cl.compact = true;
         } else if (a == QLatin1String("--check")) {
             cl.check = true;
+        } else if (const int n = qtOptionLength(arguments, i); n > 0) {
+            i += n - 1;
+        } else if (a.startsWith(QLatin1Char('-')) &&
+                   a.compare(QLatin1String("-x"), Qt::CaseInsensitive) != 0) {
+            return refuse(QStringLiteral("Неизвестный параметр: %1").arg(a));
         } else {
             cl.rest << a;
         }
     }
+    // A program argument only means something when it asks for the .x mode.
+    if (!cl.rest.isEmpty() && !cl.xMode())
+        return refuse(QStringLiteral("Неизвестный параметр: %1").arg(cl.rest.front()));
     return cl;
+}
+
+QString CommandLineUsage()
+{
+    return QStringLiteral(
+        "zolvik [--base DIR]                   start on the base folder DIR (else netpath.set, else the "
+        "program folder)\n"
+        "zolvik --help                         print these options and exit\n"
+        "zolvik --base DIR --create-demo       create DIR with a new demo database and exit\n"
+        "zolvik --base DIR --compact           check DIR/data/Data.db in full, compact it (keeps the "
+        "previous file as\n"
+        "                                      Data.bak) and exit; a damaged base is left as it is (exit "
+        "status 1)\n"
+        "zolvik --base DIR --check             check DIR/data/Data.db in full (every page, row and index), "
+        "print the\n"
+        "                                      result and exit: 0 sound, 1 damaged or missing\n"
+        "zolvik --base DIR --demo-pictures OUT write the demo room's Top, Front, Side, 3D and 3Dcolor "
+        "pictures into\n"
+        "                                      OUT and exit (3Dcolor needs OpenGL: run it under xvfb-run "
+        "without a display)\n"
+        "zolvik --base DIR --order-lines NR    print stored order NR's lines as UTF-8 tab-separated rows "
+        "(section,\n"
+        "                                      article, name, unit, quantity, currency, price, extra, sum), "
+        "a\n"
+        "                                      \"total\" row per section and a \"to pay\" row; exit 1 for no "
+        "such order\n"
+        "zolvik --base DIR --copy-order NR     derive a new order from stored order NR (as \"Сформировать "
+        "новый на\n"
+        "                                      основании текущего\": today's date, the name with \" / 1\") "
+        "and store it;\n"
+        "                                      prints \"Сохранение заказа…\" as the store starts, then the "
+        "new order's Nr\n"
+        "                                      and number; exit 1 for no such order or a failed store "
+        "(nothing written)\n"
+        "zolvik --base DIR --print-prices PRICELIST [GROUP] OUT.xlsx\n"
+        "                                      write price list PRICELIST (its number or its name) as a "
+        "spreadsheet:\n"
+        "                                      the objects of product group GROUP, or without it the free "
+        "objects,\n"
+        "                                      every type listed; exit 1 for an unknown list or group or a "
+        "file that\n"
+        "                                      cannot be written\n"
+        "zolvik --base DIR --export-1c NR[,NR...] OUT.txt\n"
+        "                                      write the accounting export of orders NR (order numbers, "
+        "comma-\n"
+        "                                      separated) into OUT.txt (Windows-1251, CR LF); characters "
+        "that\n"
+        "                                      code page lacks are written as \"?\" and counted on stderr; "
+        "exit 1\n"
+        "                                      for an unknown order (nothing written) or an unwritable file\n"
+        "zolvik --base DIR --report NR OUT.xlsx\n"
+        "                                      write the specification of stored order NR (the section "
+        "sheets, the\n"
+        "                                      picture sheets) and the same document as OUT.pdf; the "
+        "coloured 3D sheet\n"
+        "                                      needs a screen (run under xvfb-run), without one it is left "
+        "out and said;\n"
+        "                                      exit 1 for an unknown order or a file that cannot be written\n"
+        "zolvik x                              the design window in .x mode, without a database\n");
 }
 
 QString NetpathFirstItem(const QString &text)

@@ -18,8 +18,11 @@ class Database;
 namespace app
 {
 
-// The program's own command line after our added options are taken out.
+// The program's command line. Qt's own options (-platform, -style, ...) are passed over; any
+// other option that is not ours, a stray argument without an x, a missing value and a malformed
+// number leave the reason in error.
 struct CommandLine {
+    bool help = false;       // --help, -h: print the options and exit
     QString base;            // --base DIR
     bool createDemo = false; // --create-demo
     bool compact = false;    // --compact
@@ -30,13 +33,14 @@ struct CommandLine {
     qint64 reportOrder = -1; // --report NR OUT.xlsx
     QString reportFile;
     struct PrintPrices {
-        int priceList = 0;
-        int group = 0; // 0: the free objects
+        int priceList = 0;     // the list's number, when given as a number
+        QString priceListName; // the list's name, when given as a name
+        int group = 0;         // 0: the free objects
         QString out;
     };
     std::optional<PrintPrices> printPrices; // --print-prices PRICELIST [GROUP] OUT.xlsx
-    QStringList rest;                       // everything else, as given
-    QString error;                          // a malformed option, when not empty
+    QStringList rest;                       // the program arguments (not options), as given
+    QString error;                          // why the command line is refused, when not empty
     // --export-1c NR[,NR...] OUT.txt: the order numbers and the file
     std::vector<qint32> export1cOrders;
     QString export1cFile;
@@ -44,6 +48,9 @@ struct CommandLine {
     bool xMode() const;
 };
 CommandLine ParseCommandLine(const QStringList &arguments); // arguments without the program name
+// The options as --help prints them (and README.md's "Command line" shows them), one per line,
+// ending with a line break.
+QString CommandLineUsage();
 
 // The base folder: --base when given; else the first item of netpath.set in currentDir when
 // that item is not empty; else the program's folder. Never ends with a slash.

@@ -106,6 +106,80 @@ private slots:
         QCOMPARE(cl.export1cFile, QStringLiteral("out.txt"));
     }
 
+    // A command line that cannot be run is refused (the program then prints the reason and the
+    // options and ends with status 2) instead of starting the window.
+    void commandLineRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("reason"); // the start of the error; empty: accepted
+        QTest::newRow("unknown option")
+            << QStringList{"--frobnicate"} << "Неизвестный параметр: --frobnicate";
+        QTest::newRow("unknown short option") << QStringList{"-v"} << "Неизвестный параметр: -v";
+        QTest::newRow("stray argument")
+            << QStringList{"--base", "/b", "base2"} << "Неизвестный параметр: base2";
+        QTest::newRow("report of a negative order")
+            << QStringList{"--report", "-1", "x.xlsx"} << "После --report";
+        QTest::newRow("report order not a number")
+            << QStringList{"--report", "5a", "x.xlsx"} << "После --report";
+        QTest::newRow("lines of a negative order")
+            << QStringList{"--order-lines", "-3"} << "После --order-lines";
+        QTest::newRow("negative price list")
+            << QStringList{"--print-prices", "-1", "p.xlsx"} << "После --print-prices";
+        QTest::newRow("negative group")
+            << QStringList{"--print-prices", "1", "-5", "p.xlsx"} << "После --print-prices";
+        QTest::newRow("negative export order")
+            << QStringList{"--export-1c", "5,-7", "o.txt"} << "После --export-1c";
+        QTest::newRow("an option for the folder")
+            << QStringList{"--demo-pictures", "--check"} << "Не указана папка после --demo-pictures";
+        QTest::newRow("empty base") << QStringList{"--base="} << "Не указана папка после --base";
+        QTest::newRow("Qt's own options")
+            << QStringList{"-platform", "offscreen", "-style=fusion", "--reverse", "--check"} << "";
+        QTest::newRow("x switch") << QStringList{"-x"} << "";
+        QTest::newRow("order number zero") << QStringList{"--report", "0", "x.xlsx"} << "";
+    }
+    void commandLineRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, reason);
+        const CommandLine cl = ParseCommandLine(args);
+        if (reason.isEmpty())
+            QVERIFY2(cl.error.isEmpty(), qPrintable(cl.error));
+        else
+            QVERIFY2(cl.error.startsWith(reason), qPrintable(cl.error));
+        QVERIFY(!cl.help);
+    }
+
+    void commandLineHelp_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("long") << QStringList{"--help"};
+        QTest::newRow("short") << QStringList{"-h"};
+        QTest::newRow("after other options") << QStringList{"--base", "/b", "--help", "--frobnicate"};
+    }
+    void commandLineHelp()
+    {
+        QFETCH(QStringList, args);
+        const CommandLine cl = ParseCommandLine(args);
+        QVERIFY(cl.help);
+        QVERIFY(cl.error.isEmpty());
+    }
+
+    // --help prints what README.md's "Command line" section shows.
+    void usageIsTheReadmes()
+    {
+        QFile f(QStringLiteral(ZOLVIK_SOURCE_DIR "/README.md"));
+        QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString readme = QString::fromUtf8(f.readAll());
+        const qsizetype start = readme.indexOf(QStringLiteral("## Command line\n\n"));
+        QVERIFY(start >= 0);
+        QString block;
+        for (const QString &line : readme.mid(start).split(QLatin1Char('\n')).mid(2)) {
+            if (!line.startsWith(QLatin1String("    "))) break;
+            block += line.mid(4) + QLatin1Char('\n');
+        }
+        QCOMPARE(CommandLineUsage(), block);
+    }
+
     void netpathFirstItem_data()
     {
         QTest::addColumn<QString>("text");

@@ -622,7 +622,7 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
         {1, "Шкафы нижние", 0, 1, 1, rgb(0, 0, 160), true, false},
         {2, "Шкафы верхние", 0, 2, 1, rgb(0, 110, 0), true, false},
         {3, "Пеналы", 0, 3, 1, rgb(120, 0, 120), true, false},
-        {4, "Ручки", 0, 4, 3, rgb(90, 90, 90), false, false},
+        {scene::KindHandle, "Ручки", 0, 4, 3, rgb(90, 90, 90), false, false},
         {6, "Бытовая техника", 0, 6, 2, rgb(60, 60, 60), false, false},
         {7, "Столешницы", 0, 5, 4, rgb(128, 64, 0), false, false},
         {20, "Цоколи", 0, 7, 3, rgb(64, 64, 64), false, false},
@@ -707,8 +707,12 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
                {"Height", 30.0},
                {"Depth", 26.0},
                {"dtchange", now}});
-    object(d, HandleBar, "RS128", "Ручка-скоба 128 мм", 4, GroupHandles, ModelHandleBar, 1, 1, 4.5, now);
-    object(d, HandleKnob, "RK30", "Ручка-кнопка 30 мм", 4, GroupHandles, ModelHandleKnob, 1, 2, 2.8, now);
+    // Door handles are the objects of the type whose kind code is the handle's: the handle lists
+    // of the suite and cabinet windows and of the suite editor offer exactly those.
+    object(d, HandleBar, "RS128", "Ручка-скоба 128 мм", scene::KindHandle, GroupHandles, ModelHandleBar, 1, 1,
+           4.5, now);
+    object(d, HandleKnob, "RK30", "Ручка-кнопка 30 мм", scene::KindHandle, GroupHandles, ModelHandleKnob, 1,
+           2, 2.8, now);
 
     // Accessories the designer adds to an order by hand, and the delivery and assembly service.
     const std::pair<int, const char *> accGroups[] = {{AccHinges, "Петли и подъёмники"},

@@ -454,10 +454,27 @@ PartsBuilt buildParts(scene::Scene &scene, const MaketData &d, int head, const P
             h.front = fi;
             h.pen = pen;
             h.noPrice = fromOrder;
+            const int before = scene.SceneCount();
+            const std::size_t handlesBefore = scene.Handles.size();
             hi = makers.makeDHand(scene, h);
             if (hi >= 0) {
                 obj(scene, hi).Suite = d.suite;
                 if (fromOrder) obj(scene, hi).Price = h.place.price;
+            } else if (!free) {
+                // A handle that could not be made (its mesh unreadable) still takes its place
+                // among the parts, as a deleted record: the parts after it keep their offsets
+                // from the head, by which an order stores its fronts' own colours.
+                while (scene.SceneCount() > before)
+                    scene.SceneObjs.pop_back();
+                scene.Handles.resize(std::min(scene.Handles.size(), handlesBefore));
+                const int gap = scene.AppendObj();
+                if (gap < 0) throw std::runtime_error("сцена заполнена");
+                scene::SceneObj &g = obj(scene, gap);
+                g.Kind = scene::KindHandle;
+                g.IsPart = true;
+                g.Parent = head;
+                g.Suite = d.suite;
+                g.Deleted = true;
             }
             makers.roundFaces(scene, fi);
         }
@@ -723,7 +740,7 @@ scene::BuildResult buildMaket(scene::Scene &scene, const MaketData &d, const sce
             o.X += dx;
             o.Y += dy;
             o.Z += dz;
-            o.Selected = true;
+            o.Selected = !o.Deleted;
         }
         // The parts were built in batch, unannounced: the 3D scene learns of each of them here.
         for (int i = head + 1; i <= last; ++i)

@@ -93,6 +93,7 @@ void OrderLines::clear()
     Sections = {};
     SetTally.clear();
     ToPay = 0;
+    KeptRows.clear();
 }
 
 // ---- line rules
@@ -790,15 +791,20 @@ OrderLine AccessoryLine(int objectNr, short priceList, const QString &groupName,
     l.ObjQty = {1};
     l.Qty = 1;
     l.LineType = 0;
-    l.GroupName = groupName;
+    // The group the catalogue gives the object, as a stored line reads it back: the picker's
+    // group would sort the line elsewhere than it comes back after the order is reopened.
+    (void)groupName;
     auto rs =
-        db::current()->query(QStringLiteral("select Art, Name, Unit from object where Nr = ?"), {objectNr});
+        db::current()->query(QStringLiteral("select o.Art, o.Name, o.Unit, g.Name as GroupName from "
+                                            "object o left join AccGroup g on g.Nr = o.Grp where o.Nr = ?"),
+                             {objectNr});
     const bool ok = !rs->eof();
     if (found) *found = ok;
     if (ok) {
         l.Art = NzS(rs->value(QStringLiteral("Art")));
         l.Name = NzS(rs->value(QStringLiteral("Name")));
         l.Unit = std::uint8_t(NzL(rs->value(QStringLiteral("Unit"))));
+        l.GroupName = NzS(rs->value(QStringLiteral("GroupName")));
     } else {
         l.Name = NotFoundName;
         l.GroupName = NotFoundGroup;
@@ -808,6 +814,14 @@ OrderLine AccessoryLine(int objectNr, short priceList, const QString &groupName,
     l.CurrencyType = p.CurrencyType;
     l.recalcSum();
     return l;
+}
+
+QString AccessoryGroupName(int objectNr)
+{
+    auto rs = db::current()->query(QStringLiteral("select g.Name from object o left join AccGroup g on "
+                                                  "g.Nr = o.Grp where o.Nr = ?"),
+                                   {objectNr});
+    return rs->eof() ? NotFoundGroup : NzS(rs->value(0));
 }
 
 OrderLine StoredAccessoryLine(int objectNr, float qty, float price, float addSum, std::uint8_t unit,
@@ -850,6 +864,7 @@ void StartNewOrderLines(OrderLines &lines, short priceList)
     l.CurrencyType = CurrencyDollar;
     l.Unit = UnitPiece;
     l.Qty = 0;
+    l.GroupName = AccessoryGroupName(NewOrderAccessory);
     l.recalcSum();
     lines.section(3).Lines.push_back(std::move(l));
 }

@@ -7,6 +7,8 @@
 // appliances to section 2 (one line each), measured items, long-length stock and sets to section 3
 // next to the accessories the user added by hand.
 
+#include "keptrows.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -89,11 +91,14 @@ struct OrderLines {
     std::array<SectionLines, 3> Sections;
     std::vector<SetEntry> SetTally;
     double ToPay = 0; // roubles
+    // The stored order's rows that the scene does not show (keptrows.h): never priced, stored
+    // again as they were read.
+    std::vector<KeptOrderRow> KeptRows;
 
     SectionLines &section(int s) { return Sections[size_t(s - 1)]; } // s = 1..3
     const SectionLines &section(int s) const { return Sections[size_t(s - 1)]; }
     bool empty() const;
-    // A new order: no lines, no sets, no additions or discounts.
+    // A new order: no lines, no sets, no additions or discounts, no kept rows.
     void clear();
 };
 
@@ -181,10 +186,13 @@ void SetLineQty(OrderLines &lines, int line, float qty, const std::array<float, 
 
 // ---- accessories (section 3, added by hand)
 
-// A user line for a catalogue object: its article, name and unit from the catalogue and its price
-// in the given list (0 and dollars when missing). A missing object gives the name "Не найден" in
-// group "ЯЯЯ". found tells which.
+// A user line for a catalogue object: its article, name, unit and accessory group from the
+// catalogue (the group its line has again when the order is reopened; the picker's groupName is
+// not needed) and its price in the given list (0 and dollars when missing). A missing object gives
+// the name "Не найден" in group "ЯЯЯ". found tells which.
 OrderLine AccessoryLine(int objectNr, short priceList, const QString &groupName, bool *found = nullptr);
+// The AccGroup name of a catalogue object ("" without one, "ЯЯЯ" for a missing object).
+QString AccessoryGroupName(int objectNr);
 // A user line read back from a stored order: the object's article and name and its AccGroup's
 // name; "Не найден" in group "ЯЯЯ" when the object is gone. Price and amounts are the stored ones.
 OrderLine StoredAccessoryLine(int objectNr, float qty, float price, float addSum, std::uint8_t unit,

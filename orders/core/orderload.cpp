@@ -36,7 +36,6 @@ OrderLoadResult LoadOrderWithLines(scene::Scene &scene, qint64 nr)
         return r;
     }
     r.messages = loaded.messages;
-    ReFillData(scene, r.lines);
     for (int s = 0; s < 3; ++s) {
         SectionLines &sec = r.lines.Sections[size_t(s)];
         sec.AddNr = header->add[size_t(s)].nr;
@@ -44,11 +43,14 @@ OrderLoadResult LoadOrderWithLines(scene::Scene &scene, qint64 nr)
         sec.DisNr = header->dis[size_t(s)].nr;
         sec.DisRate = header->dis[size_t(s)].rate;
     }
+    // The user's lines in stored order, then the rebuild as the title sheet does it (the computed
+    // lines after them, section 3 sorted): lines of equal keys come back in the order they had.
     SectionLines &third = r.lines.Sections[2];
     for (const StoredAccessory &a : loaded.accessories)
         third.Lines.push_back(
             StoredAccessoryLine(a.object, a.quantity, a.price, a.addSum, a.unit, a.currencyType));
-    SortLines(third);
+    ReFillData(scene, r.lines);
+    r.lines.KeptRows = loaded.kept;
     CalcTotals(r.lines, session.CurrRate);
     r.ok = true;
     return r;

@@ -108,7 +108,8 @@ StoreOrderResult StoreOrder(db::Database &database, const scene::Scene &scene, O
     try {
         db::Transaction tr(database);
         WriteOrderHeader(database, h);
-        const SaveSceneResult stored = SaveScene(database, scene, h.nr, UserAccessories(lines), progress);
+        const SaveSceneResult stored =
+            SaveScene(database, scene, h.nr, UserAccessories(lines), progress, lines.KeptRows);
         if (!stored.ok) throw db::DbError(stored.error);
         h.cntObjects = stored.objectRows;
         result.left = stored.left;

@@ -13,7 +13,9 @@
 #include "utilities.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <type_traits>
@@ -34,10 +36,16 @@ constexpr int RoomRow = -1;
 constexpr double MaxCoordinate = 100000;
 // Stored cabinet sizes outside (MinSize, MaxSize] are not asked of the resize (mm).
 constexpr double MinSize = 100, MaxSize = 10000;
-// A stored size this far or farther from the built one is restored by a resize (mm).
-constexpr int ResizeThreshold = 5;
+// A stored size this far or farther from the built one is restored by a resize (mm). Sizes are
+// stored in whole millimetres, so any difference is the designer's: a cabinet made 2 mm lower
+// must come back 2 mm lower, or the drawings of the reopened order measure otherwise.
+constexpr int ResizeThreshold = 1;
 
 const QString kLoadErr = QStringLiteral("Загрузка шкафа: ");
+
+// The order tables whose rows belong to one OrderObj row (keyed by OrderNr and orderobj).
+const QString kDependentTables[] = {QStringLiteral("OrderFasade"), QStringLiteral("OrderDesk"),
+                                    QStringLiteral("OrderXObjlNC"), QStringLiteral("OrderLlPiece")};
 
 QVariant nullLong()
 {
@@ -190,6 +198,38 @@ void writeAccessory(db::Database &d, qint64 orderNr, const StoredAccessory &a)
     d.execute(kInsertObj, row);
 }
 
+// A kept row into order orderNr as the seq-th OrderObj row: its values as read, with the order's
+// number and the row's new sequence number in its key fields.
+void writeKept(db::Database &d, const KeptOrderRow &k, qint64 orderNr, int seq)
+{
+    auto write = [&](const KeptTableRow &r) {
+        if (r.table != QLatin1String("OrderObj") &&
+            std::find(std::begin(kDependentTables), std::end(kDependentTables), r.table) ==
+                std::end(kDependentTables))
+            throw db::DbError(QStringLiteral("неизвестная таблица заказа ") + r.table);
+        QStringList names, marks;
+        QVariantList values = r.values;
+        for (int c = 0; c < r.fields.size(); ++c) {
+            const QString &f = r.fields[c];
+            // Field names come from the table itself; quoted all the same.
+            names << QLatin1Char('"') + QString(f).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                         QLatin1Char('"');
+            marks << QStringLiteral("?");
+            if (f.compare(QLatin1String("OrderNr"), Qt::CaseInsensitive) == 0)
+                values[c] = orderNr;
+            else if (r.table != QLatin1String("OrderObj") &&
+                     f.compare(QLatin1String("orderobj"), Qt::CaseInsensitive) == 0)
+                values[c] = seq;
+        }
+        d.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(r.table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                  values);
+    };
+    write(k.row);
+    for (const KeptTableRow &r : k.dependents)
+        write(r);
+}
+
 QString leftOutText(int source)
 {
     if (source == scene::SourceXModel) return QStringLiteral("модели .x");
@@ -217,6 +257,17 @@ int roundMm(double v)
     return int(app::RoundHalfEven(v));
 }
 
+// The current row of rs as it was read.
+KeptTableRow tableRow(const QString &table, const db::Recordset &rs)
+{
+    KeptTableRow r;
+    r.table = table;
+    r.fields = rs.fieldNames();
+    for (int c = 0; c < r.fields.size(); ++c)
+        r.values << rs.value(c);
+    return r;
+}
+
 struct FasadeRow {
     int part = 0;
     int frontNr = 0;
@@ -241,6 +292,8 @@ private:
     bool loadCabinet(const db::Recordset &rs, int seq);
     void loadAccessory(const db::Recordset &rs);
     void loadRoom();
+    // Keeps a row that built nothing, with its rows in the other order tables.
+    void keep(const db::Recordset &rs, int seq, const QString &what);
 
     scene::Scene &m_scene;
     qint64 m_order;
@@ -328,7 +381,7 @@ bool Loader::loadCabinet(const db::Recordset &rs, int seq)
     if (!built.ok()) return false;
     const int head = built.index;
 
-    // Stored sizes: a size 5 mm or more away from the built one is restored by a resize.
+    // Stored sizes: a size other than the built one is restored by a resize.
     {
         const scene::SceneObj &h = rec(m_scene, head);
         const std::optional<double> w = number(rs, QStringLiteral("Width")),
@@ -491,6 +544,22 @@ void Loader::loadRoom()
     m_scene.NotifyRoomChanged();
 }
 
+void Loader::keep(const db::Recordset &rs, int seq, const QString &what)
+{
+    KeptOrderRow k;
+    k.before = m_scene.SceneCount();
+    k.what = what;
+    k.row = tableRow(QStringLiteral("OrderObj"), rs);
+    for (const QString &table : kDependentTables) {
+        auto d = m_db.query(
+            QStringLiteral("select * from %1 where OrderNr = ? and orderobj = ? order by rowid").arg(table),
+            {m_order, seq});
+        for (; !d->eof(); d->moveNext())
+            k.dependents.push_back(tableRow(table, *d));
+    }
+    m_result.kept.push_back(std::move(k));
+}
+
 void Loader::run(const StoreProgress &progress)
 {
     readOrderRow(); // an order without a row changes nothing
@@ -507,29 +576,50 @@ void Loader::run(const StoreProgress &progress)
         if (progress) progress(seq, total);
         const std::optional<double> type = number(*rs, QStringLiteral("Type"));
         const int t = type ? int(*type) : 0;
-        bool built = false;
-        if (t == OrderRowCabinet) {
-            built = loadCabinet(*rs, seq);
-        } else if (t == OrderRowAccessory) {
+        if (t == OrderRowAccessory) {
             loadAccessory(*rs);
             continue;
+        }
+        if (t == OrderRowCabinet && loadCabinet(*rs, seq)) continue;
+        // What is not rebuilt stays in the order as it was read and is stored again in its place.
+        QString what;
+        if (t == OrderRowCabinet) {
+            // A cabinet whose object is missing here or whose model is no maket (an .x model
+            // or none): the loader has said why, or says nothing for a model it never builds.
+            what = QStringLiteral("объекты, не построенные по каталогу");
         } else if (t == scene::SourceXModel) {
             // .x models: LoadXObject with the OrderXObjlNC colours comes here once they are built.
             report(scene::NotAvailableYet(QStringLiteral("Модели .x")));
+            what = QStringLiteral("модели .x");
         } else if (t == scene::SourceWorktop || t == scene::SourceWallPanel) {
             // Worktops, shelves and wall panels: the board loader with the OrderDesk corners comes here.
             report(scene::NotAvailableYet(QStringLiteral("Столешницы, полицы и стеновые панели")));
+            what = QStringLiteral("столешницы, полицы и стеновые панели");
         } else if (t == scene::KindLlPlugs) {
             // End plugs of a long-length group: SetPlugCount into LlItems comes here.
             report(scene::NotAvailableYet(QStringLiteral("Заглушки длинномеров")));
+            what = QStringLiteral("заглушки длинномеров");
         } else {
             // Long-length pieces and companions: LoadLlFromOrder with the OrderLlPiece lengths.
             report(scene::NotAvailableYet(QStringLiteral("Длинномеры")));
+            what = QStringLiteral("длинномеры");
         }
-        if (!built) ++m_result.rowsSkipped;
+        keep(*rs, seq, what);
+        ++m_result.rowsSkipped;
     }
     if (progress) progress(total, total);
     // Long-length items: without stored pieces, CutLengths of every group comes here.
+
+    if (!m_result.kept.empty()) {
+        std::map<QString, int> kinds;
+        for (const KeptOrderRow &k : m_result.kept)
+            ++kinds[k.what];
+        QStringList parts;
+        for (const auto &[what, count] : kinds)
+            parts << QStringLiteral("%1 — %2").arg(what).arg(count);
+        report(QStringLiteral("Не показаны и сохраняются в заказе без изменений: ") +
+               parts.join(QStringLiteral("; ")));
+    }
 
     loadRoom();
 }
@@ -545,7 +635,8 @@ void DeleteOrderSceneRows(db::Database &database, qint64 orderNr)
 }
 
 SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
-                          const std::vector<StoredAccessory> &accessories, const StoreProgress &progress)
+                          const std::vector<StoredAccessory> &accessories, const StoreProgress &progress,
+                          const std::vector<KeptOrderRow> &kept)
 {
     db::Database *d = db::current();
     if (!d) {
@@ -553,11 +644,12 @@ SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
         result.error = QStringLiteral("База данных не открыта");
         return result;
     }
-    return SaveScene(*d, scene, orderNr, accessories, progress);
+    return SaveScene(*d, scene, orderNr, accessories, progress, kept);
 }
 
 SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qint64 orderNr,
-                          const std::vector<StoredAccessory> &accessories, const StoreProgress &progress)
+                          const std::vector<StoredAccessory> &accessories, const StoreProgress &progress,
+                          const std::vector<KeptOrderRow> &kept)
 {
     SaveSceneResult result;
     db::Database *d = &database;
@@ -576,7 +668,7 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
     for (const auto &[what, count] : left)
         result.left << QStringLiteral("%1: %2").arg(what).arg(count);
 
-    const int total = int(cabinets.size() + accessories.size()) + 1;
+    const int total = int(cabinets.size() + kept.size() + accessories.size()) + 1;
     try {
         db::Transaction tr(*d);
         if (d->scalar(QStringLiteral("select count(*) from orders where Nr = ?"), {orderNr}).toLongLong() ==
@@ -585,10 +677,20 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
         DeleteOrderSceneRows(*d, orderNr);
 
         int seq = 0;
+        // Kept rows go where they were read: in front of the record that followed them.
+        size_t written = 0;
+        auto writeKeptUpTo = [&](int record) {
+            for (; written < kept.size() && kept[written].before <= record; ++written) {
+                if (progress) progress(seq, total);
+                writeKept(*d, kept[written], orderNr, seq++);
+            }
+        };
         for (int head : cabinets) {
+            writeKeptUpTo(head);
             if (progress) progress(seq, total);
             writeCabinet(*d, scene, orderNr, head, seq++);
         }
+        writeKeptUpTo(std::numeric_limits<int>::max());
         // .x models (OrderXObjlNC), worktops and wall panels (OrderDesk), long-length pieces with
         // their companions (OrderLlPiece) and the end plugs of each group (type 47) go here.
         for (const StoredAccessory &a : accessories) {

@@ -11,6 +11,8 @@
 // Values are always bound; the functions work on the open database (db::current()) unless one is
 // given. StoreOrder (orderstore.h) writes the whole order: its row, this scene and its lines.
 
+#include "keptrows.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -59,17 +61,19 @@ struct SaveSceneResult {
 // Deletes the rows of an order's scene from every scene table (inside the caller's transaction).
 void DeleteOrderSceneRows(db::Database &database, qint64 orderNr);
 
-// Replaces the stored scene of order orderNr by the scene and the accessory lines: the order's
+// Replaces the stored scene of order orderNr by the scene, the rows a load kept without showing
+// (kept: each in front of the record it was read before, under its new place's number) and the
+// accessory lines: the order's
 // earlier scene rows are deleted and the new ones written inside one transaction, so either the
 // whole new version is stored or the previous one is untouched. Inside a caller's transaction it
 // runs as a savepoint of it. Fails when the order has no row in `orders`.
 SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
                           const std::vector<StoredAccessory> &accessories = {},
-                          const StoreProgress &progress = {});
+                          const StoreProgress &progress = {}, const std::vector<KeptOrderRow> &kept = {});
 // The same into the given database (the open one, or a recovery copy).
 SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qint64 orderNr,
                           const std::vector<StoredAccessory> &accessories = {},
-                          const StoreProgress &progress = {});
+                          const StoreProgress &progress = {}, const std::vector<KeptOrderRow> &kept = {});
 
 struct LoadSceneResult {
     bool ok = false;      // false only for a failure that ended the load (what was built stays)
@@ -79,14 +83,18 @@ struct LoadSceneResult {
     int rowsRead = 0;     // OrderObj rows of the order
     int rowsSkipped = 0;  // rows that built nothing
     std::vector<StoredAccessory> accessories; // the type-250 lines, in stored order
+    std::vector<KeptOrderRow> kept;           // of the rows skipped, those kept to be stored again
 };
 
 // Empties the scene and rebuilds it from the rows of order orderNr: cabinets through the maket
-// loader with their stored colours and handles, resized to the stored sizes when one differs by
-// 5 mm or more, mirrored, fronts recoloured, the head's article, price and notes restored; the
+// loader with their stored colours and handles, resized to the stored sizes when one differs
+// (whole millimetres), mirrored, fronts recoloured, the head's article, price and notes restored; the
 // room height, walls (finished and normalised) and podiums; room colours from the order row, or
 // from `defaults` where they are Null. A row that cannot be rebuilt is skipped or loaded as far as
-// it goes and reported; nothing is shown. Afterwards nothing is selected and OrderChanged is off.
+// it goes and reported; nothing is shown. A row that builds nothing (a kind not rebuilt yet, an
+// object that cannot be built here) is kept as read with its rows in the other
+// order tables in `kept`, for SaveScene to write back in its place. Afterwards nothing is selected and
+// OrderChanged is off.
 LoadSceneResult LoadScene(scene::Scene &scene, qint64 orderNr, const StoreProgress &progress = {});
 
 } // namespace orders

@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 using namespace orders;
 namespace demo = geometry::demo;
@@ -440,7 +441,12 @@ private slots:
         QVERIFY(m_msgs.last().startsWith(
             QStringLiteral("Заменить цены объектов заказа ценами из прайс-листа \"")));
         QCOMPARE(app::session().PriceList, short(3));
-        const OrderLine &l = sheet().Lines.section(3).Lines.back();
+        const auto &third = sheet().Lines.section(3).Lines;
+        const auto picked = std::find_if(third.begin(), third.end(), [](const OrderLine &x) {
+            return !x.Special && x.ObjIdx == std::vector<int>{demo::FirstAccessory};
+        });
+        QVERIFY(picked != third.end());
+        const OrderLine &l = *picked;
         const PriceRec p = PriceOf(3, demo::FirstAccessory);
         QCOMPARE(l.Price, float(p.Price));
         QCOMPARE(int(l.CurrencyType), int(p.CurrencyType));

@@ -9,6 +9,7 @@
 #include "maketloader.h"
 #include "orderheader.h"
 #include "orderload.h"
+#include "orderstore.h"
 #include "scene.h"
 #include "scenestore.h"
 #include "settings.h"
@@ -212,6 +213,54 @@ private slots:
         }
         QCOMPARE(cornerCabinets, 1);
         QCOMPARE(widened, 1);
+    }
+
+    // Section 3 comes back in the order the title sheet showed it when the order was stored: the
+    // new order's delivery line, lines picked by hand, two lines of one accessory.
+    void accessoryLinesKeepTheirOrder()
+    {
+        db::Database &database = *db::current();
+        app::session().PriceList = 1;
+        OrderHeader h = NewOrderHeader(app::session(), ReadRoomDefaults(database), QDate(2026, 12, 13));
+        h.name = QStringLiteral("Орлова");
+        scene::Scene s(&app::session());
+        QVERIFY(geometry::LoadCatalogueObject(s, demo::object(demo::SuiteModern, demo::Base600),
+                                              scene::Placement{600, 0, 500, 0, 0})
+                    .ok());
+        OrderLines lines;
+        StartNewOrderLines(lines, 1);
+        // Picked as the picker hands them over (its marked group, none when nothing is marked).
+        const std::pair<int, QString> picked[] = {
+            {demo::FirstAccessory + 7, QString()},
+            {demo::FirstAccessory, QStringLiteral("Петли и подъёмники")},
+            {demo::FirstAccessory + 3, QString()},
+            {demo::FirstAccessory, QString()}};
+        float qty = 1;
+        for (const auto &[nr, group] : picked) {
+            OrderLine l = AccessoryLine(nr, 1, group);
+            l.Qty = qty++;
+            l.recalcSum();
+            lines.section(3).Lines.push_back(l);
+        }
+        ReFillData(s, lines);
+        auto order = [](const OrderLines &l) {
+            QStringList v;
+            for (const OrderLine &x : l.section(3).Lines)
+                v << QStringLiteral("%1 x%2").arg(x.ObjIdx.empty() ? -1 : x.ObjIdx[0]).arg(x.Qty);
+            return v;
+        };
+        const QStringList shown = order(lines);
+        QVERIFY(shown.size() >= 5);
+        const StoreOrderResult stored = StoreOrder(database, s, h, lines);
+        QVERIFY2(stored.ok, qPrintable(stored.error));
+
+        for (int round = 0; round < 2; ++round) { // opened, and opened again after storing it unchanged
+            scene::Scene loaded(&app::session());
+            OrderLoadResult r = LoadOrderWithLines(loaded, h.nr);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(order(r.lines), shown);
+            QVERIFY(StoreOrder(database, loaded, r.header, r.lines).ok);
+        }
     }
 
     void missingOrderIsRefused()

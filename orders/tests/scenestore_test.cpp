@@ -11,19 +11,27 @@
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
+#include "demoroom.h"
 #include "designcommands.h"
+#include "dhands.h"
+#include "dimensionlayout.h"
 #include "frontcolors.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "maketloader.h"
+#include "orderload.h"
+#include "orderstore.h"
 #include "room.h"
 #include "scene.h"
 #include "scenestore.h"
 #include "settings.h"
 #include "startup.h"
+#include "turn.h"
 #include "utilities.h"
+#include "viewtransform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -62,6 +70,114 @@ QString snapshot(qint64 order)
         dump(QStringLiteral("select * from %1 where OrderNr = ? order by rowid").arg(QLatin1String(t)),
              order);
     return s;
+}
+
+// Every row of an order's scene tables exactly as stored: each value's storage class and literal.
+QString exactRows(qint64 order)
+{
+    QString s;
+    for (const char *t : kOrderTables) {
+        const QString table = QLatin1String(t);
+        const QStringList fields =
+            db::current()->query(QStringLiteral("select * from %1 limit 0").arg(table))->fieldNames();
+        QStringList exprs;
+        for (const QString &f : fields)
+            exprs << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f);
+        auto rs = db::current()->query(QStringLiteral("select %1 from %2 where OrderNr = ? order by rowid")
+                                           .arg(exprs.join(QLatin1Char(',')), table),
+                                       {order});
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList values;
+            for (int c = 0; c < fields.size(); ++c)
+                values << rs->value(c).toString();
+            s += table + QStringLiteral(": ") + values.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return s;
+}
+
+const char *const kKeyedTables[] = {"OrderFasade", "OrderDesk", "OrderXObjlNC", "OrderLlPiece"};
+
+// Puts a row among the order's OrderObj rows at position `at` (its row count appends it), moving
+// the later rows and the rows keyed to them one place on, as another program would have stored it.
+void insertObjRow(qint64 order, int at, const QVariantMap &fields)
+{
+    db::Database &d = *db::current();
+    const QVariant atRowid = d.scalar(
+        QStringLiteral("select rowid from OrderObj where OrderNr = ? order by rowid limit 1 offset ?"),
+        {order, at});
+    for (const char *t : kKeyedTables)
+        d.execute(QStringLiteral("update %1 set orderobj = orderobj + 1 where OrderNr = ? and orderobj >= ?")
+                      .arg(QLatin1String(t)),
+                  {order, at});
+    QStringList names{QStringLiteral("OrderNr")};
+    QVariantList values{order};
+    if (!atRowid.isNull()) {
+        d.execute(
+            QStringLiteral("update OrderObj set rowid = rowid + 1000000 where OrderNr = ? and rowid >= ?"),
+            {order, atRowid});
+        names << QStringLiteral("rowid");
+        values << atRowid;
+    }
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        names << it.key(), values << it.value();
+    QStringList marks;
+    for (int k = 0; k < names.size(); ++k)
+        marks << QStringLiteral("?");
+    d.execute(QStringLiteral("insert into OrderObj (%1) values (%2)")
+                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+              values);
+}
+
+// A row of a table keyed to the order's OrderObj row at position seq.
+void insertKeyed(const char *table, qint64 order, int seq, const QVariantMap &fields)
+{
+    QStringList names{QStringLiteral("OrderNr"), QStringLiteral("orderobj")}, marks{"?", "?"};
+    QVariantList values{order, seq};
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        names << it.key(), marks << QStringLiteral("?"), values << it.value();
+    db::current()->execute(
+        QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        values);
+}
+
+// The offsets from the head of a cabinet's fronts.
+std::vector<int> frontOffsets(const scene::Scene &s, int head)
+{
+    std::vector<int> v;
+    for (int i = head + 1; i < s.PartsEnd(head); ++i)
+        if (s.SceneObjs[size_t(i)].Kind == scene::KindFront && !s.SceneObjs[size_t(i)].Deleted)
+            v.push_back(i - head);
+    return v;
+}
+
+// The automatic dimensions of the plan and the elevations: every number with its place and every
+// tick, row by row.
+QString dimensions(const scene::Scene &s)
+{
+    QString out;
+    for (int view : {scene::ViewPlan, scene::ViewFront, scene::ViewLeft, scene::ViewRight})
+        for (const scene::DimRow &r : scene::DimensionLayout::build(s, scene::ViewTransform(view), false)) {
+            out += QStringLiteral("view %1 row %2:").arg(view).arg(r.row);
+            for (const scene::DimText &t : r.texts)
+                out += QStringLiteral(" %1@%2,%3").arg(t.text).arg(t.h).arg(t.v);
+            out += QStringLiteral("; ticks");
+            for (const QPointF &p : r.ticks)
+                out += QStringLiteral(" %1,%2").arg(p.x()).arg(p.y());
+            out += QLatin1Char('\n');
+        }
+    return out;
+}
+
+// Turns a cabinet as the plan's turn tool does: the cabinet selected whole, about its centre.
+void turnCabinet(scene::Scene &s, int head, int degrees)
+{
+    scene::SelectOnly(s, head);
+    scene::SelectRange(s, head, s.PartsEnd(head) - 1);
+    scene::RedefinePlanSelFrame(s);
+    scene::TurnSelection(s, degrees);
+    scene::DeselectAll(s);
 }
 
 void addOrderRow(qint64 nr, const QString &name)
@@ -383,24 +499,24 @@ private slots:
         QCOMPARE(snapshot(5), first);
     }
 
-    void resizeOnlyFromFiveMillimetres_data()
+    // A stored size other than the model's, by however little, comes back.
+    void storedSizesComeBack_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("delta");
-        QTest::addColumn<bool>("resized");
-        QTest::newRow("width +4") << "Width" << 4 << false;
-        QTest::newRow("width -4") << "Width" << -4 << false;
-        QTest::newRow("width +5") << "Width" << 5 << true;
-        QTest::newRow("width -5") << "Width" << -5 << true;
-        QTest::newRow("height +4") << "Height" << 4 << false;
-        QTest::newRow("height -20") << "Height" << -20 << true;
-        QTest::newRow("depth +5") << "Depth" << 5 << true;
+        QTest::newRow("width +1") << "Width" << 1;
+        QTest::newRow("width -4") << "Width" << -4;
+        QTest::newRow("width +5") << "Width" << 5;
+        QTest::newRow("width -5") << "Width" << -5;
+        QTest::newRow("height +2") << "Height" << 2;
+        QTest::newRow("height -20") << "Height" << -20;
+        QTest::newRow("depth +5") << "Depth" << 5;
+        QTest::newRow("unchanged") << "Depth" << 0;
     }
-    void resizeOnlyFromFiveMillimetres()
+    void storedSizesComeBack()
     {
         QFETCH(QString, field);
         QFETCH(int, delta);
-        QFETCH(bool, resized);
         addOrderRow(3, QStringLiteral("Петров"));
         const int head = place(scene(), demo::SuiteProvence, demo::Base800, 500, 500);
         QVERIFY(head >= 0);
@@ -419,7 +535,7 @@ private slots:
         const int after = field == QLatin1String("Width")    ? h.Width
                           : field == QLatin1String("Height") ? h.Height
                                                              : h.Depth;
-        QCOMPARE(after, resized ? before + delta : before);
+        QCOMPARE(after, before + delta);
         QCOMPARE(h.X, 500);
         QCOMPARE(h.Z, 500);
     }
@@ -564,6 +680,243 @@ private slots:
         QVERIFY(m_shown.isEmpty()); // collected, never shown by the loader
         QVERIFY(!loaded.OrderChanged);
         QVERIFY(!app::LoadingScene());
+    }
+
+    // Rows of kinds this version does not rebuild, and cabinet rows whose object it cannot build
+    // (an appliance without a maket, an object with an .x model), come through an open and a store
+    // exactly as they were, in their places among the cabinets, with the rows keyed to them; the
+    // load says what it keeps and shows nothing.
+    void rowsNotRebuiltAreKept()
+    {
+        addOrderRow(12, QStringLiteral("Волков"));
+        place(scene(), demo::SuiteProvence, demo::Base600, 0, 0);
+        place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
+        place(scene(), demo::SuiteProvence, demo::Wall600, 0, 0, 0, 1400);
+        scene().Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2000}};
+        std::vector<StoredAccessory> lines(1);
+        lines[0].object = demo::FirstAccessory;
+        lines[0].quantity = 2;
+        lines[0].price = 3.2f;
+        QVERIFY(SaveScene(scene(), 12, lines).ok); // Base600, Drawers600, Wall600, the accessory
+
+        auto row = [](int type, int object) {
+            return QVariantMap{{"Type", type},
+                               {"object", object},
+                               {"X", 1200},
+                               {"Y", -850},
+                               {"Z", 300},
+                               {"Angle", 90.0},
+                               {"Width", 600.0},
+                               {"Height", 2450.5},
+                               {"Depth", 38.0},
+                               {"PlaceHeight", 850.0},
+                               {"Price", 61.25},
+                               {"CurrencyType", 1},
+                               {"AddSum", 4.5},
+                               {"Note", "под мойку"},
+                               {"Art", "ST38-KS.13"},
+                               {"GrpInd", 2},
+                               {"InnerNr", 7},
+                               {"colordesk", 0x7F7F7C},
+                               {"colordesknr", 13},
+                               {"ChangedLR", -1},
+                               {"AddNote", QVariant()}};
+        };
+        insertObjRow(12, 0, row(scene::SourceXModel, 324));
+        insertKeyed("OrderXObjlNC", 12, 0,
+                    {{"xNamedColor", 0x112233}, {"xRealColor", 0x445566}, {"ColorNr", 5}});
+        insertKeyed("OrderXObjlNC", 12, 0,
+                    {{"xNamedColor", 0x010101}, {"xRealColor", 0x020202}, {"ColorNr", 0}});
+        insertObjRow(12, 2, row(scene::SourceWorktop, 301));
+        insertKeyed("OrderDesk", 12, 2, {{"s0", 1}, {"s1", 2}, {"a1", 45.0}, {"r0", 30.0}, {"r1", 12.5}});
+        insertObjRow(12, 3, row(scene::SourceWallPanel, 302));
+        insertObjRow(12, 5, row(20, 311)); // a plinth with its pieces
+        insertKeyed("OrderLlPiece", 12, 5, {{"PieceLen", 1200.0}});
+        insertKeyed("OrderLlPiece", 12, 5, {{"PieceLen", 650.5}});
+        insertObjRow(12, 6, row(scene::KindLlPlugs, 312));
+        insertObjRow(12, 8, row(scene::SourceCatalogue, 322));             // an appliance without a maket
+        insertObjRow(12, 9, row(scene::SourceCatalogue, demo::HandleBar)); // an .x model
+        insertKeyed("OrderFasade", 12, 9, {{"Part", 1}, {"FrontNr", 3}, {"Color", 0x010203}, {"ColorNr", 0}});
+        db::current()->execute(QStringLiteral("update orders set CntObjects = 11 where Nr = 12"));
+        const QString before = exactRows(12), orderRow = snapshot(12);
+
+        scene::Scene loaded(&app::session());
+        const LoadSceneResult r = LoadScene(loaded, 12);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(headCount(loaded), 3);
+        QCOMPARE(r.rowsRead, 11);
+        QCOMPARE(r.rowsSkipped, 7);
+        QCOMPARE(int(r.kept.size()), 7);
+        QCOMPARE(int(r.accessories.size()), 1);
+        const QStringList said = r.messages.filter(QStringLiteral("сохраняются в заказе без изменений"));
+        QVERIFY2(said.size() == 1, qPrintable(r.messages.join(QLatin1Char('\n'))));
+        for (const char *what :
+             {"модели .x — 1", "столешницы, полицы и стеновые панели — 2", "длинномеры — 1",
+              "заглушки длинномеров — 1", "объекты, не построенные по каталогу — 2"})
+            QVERIFY2(said[0].contains(QString::fromUtf8(what)), qPrintable(said[0]));
+        QVERIFY(m_shown.isEmpty());
+
+        const SaveSceneResult stored = SaveScene(loaded, 12, r.accessories, {}, r.kept);
+        QVERIFY2(stored.ok, qPrintable(stored.error));
+        QCOMPARE(stored.objectRows, 11);
+        QCOMPARE(exactRows(12), before);
+        QCOMPARE(snapshot(12), orderRow);
+
+        // Into another order (a copy of it): the same rows under the new order's number.
+        addOrderRow(13, QStringLiteral("Волков / 1"));
+        QVERIFY(SaveScene(loaded, 13, r.accessories, {}, r.kept).ok);
+        QString copied = exactRows(13);
+        QCOMPARE(copied.replace(QRegularExpression(QStringLiteral("^(\\w+: )integer:13\\|"),
+                                                   QRegularExpression::MultilineOption),
+                                QStringLiteral("\\1integer:12|")),
+                 before);
+
+        // Opened and stored whole as the title sheet does it, through the order's lines.
+        {
+            scene::Scene sheet(&app::session());
+            OrderLoadResult opened = LoadOrderWithLines(sheet, 12);
+            QVERIFY2(opened.ok, qPrintable(opened.error));
+            QCOMPARE(int(opened.lines.KeptRows.size()), 7);
+            ReFillData(sheet, opened.lines); // a rebuild of the lines keeps them
+            const StoreOrderResult whole = StoreOrder(*db::current(), sheet, opened.header, opened.lines);
+            QVERIFY2(whole.ok, qPrintable(whole.error));
+            QCOMPARE(exactRows(12), before);
+        }
+
+        // Stored without them (a new order), they are gone.
+        QVERIFY(SaveScene(loaded, 13, r.accessories).ok);
+        QCOMPARE(
+            db::current()->scalar(QStringLiteral("select count(*) from OrderObj where OrderNr = 13")).toInt(),
+            4);
+    }
+
+    // A front's own colour is stored by the front's place in its cabinet; that place does not
+    // depend on whether the handles before it could be made.
+    void frontNumbersDoNotDependOnHandles()
+    {
+        addOrderRow(14, QStringLiteral("Зайцев"));
+        std::vector<int> expected;
+        {
+            const int h = place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
+            expected = frontOffsets(scene(), h);
+            scene().ClearScene();
+        }
+        QVERIFY(expected.size() >= 3);
+
+        // No handle mesh can be read, not even the default one.
+        const QString handles = m_dir->path() + QStringLiteral("/xfiles/doorhandles");
+        QVERIFY(QDir().rename(handles, handles + QStringLiteral("-gone")));
+        geometry::ClearHandleMeshCache();
+        geometry::ForgetLastHandleObject();
+        const int head = place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
+        QVERIFY(head >= 0);
+        for (int i = head + 1; i < scene().PartsEnd(head); ++i)
+            QVERIFY(scene().SceneObjs[size_t(i)].Kind != scene::KindHandle ||
+                    scene().SceneObjs[size_t(i)].Deleted);
+        QCOMPARE(frontOffsets(scene(), head), expected);
+
+        auto colours = catalogue::CollectFrontColors(scene(), head, QSize(200, 200));
+        QVERIFY(colours.fronts.size() >= 2);
+        colours.fronts[1].front = {0x1020F0, 0};
+        colours.fronts[1].frontChanged = true;
+        catalogue::ApplyFrontColors(scene(), {colours.fronts[1]});
+        const int recoloured = colours.fronts[1].record - head;
+        QVERIFY(SaveScene(scene(), 14).ok);
+        std::vector<int> stored;
+        auto rs = db::current()->query(
+            QStringLiteral("select FrontNr from OrderFasade where OrderNr = 14 and Part = 1 order by rowid"));
+        for (; !rs->eof(); rs->moveNext())
+            stored.push_back(rs->value(0).toInt());
+        QCOMPARE(stored, expected);
+
+        // Opened where the handles can be read, the colour is on the same front.
+        QVERIFY(QDir().rename(handles + QStringLiteral("-gone"), handles));
+        geometry::ClearHandleMeshCache();
+        scene::Scene loaded(&app::session());
+        const LoadSceneResult r = LoadScene(loaded, 14);
+        QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
+        for (int offset : expected)
+            QCOMPARE(loaded.SceneObjs[size_t(offset)].Color == 0x1020F0, offset == recoloured);
+    }
+
+    // A stored and reopened kitchen measures as it did: every record's place, outlines and
+    // sketches, and the dimension chains of the plan and the elevations.
+    void reopenedKitchenMeasuresAsBefore_data()
+    {
+        QTest::addColumn<QString>("kitchen");
+        QTest::addColumn<bool>("sketches");
+        QTest::newRow("demo room") << "demo" << true;
+        QTest::newRow("L-shaped, turned, mirrored, resized") << "rich" << true;
+        QTest::newRow("resized by a few millimetres") << "few" << true;
+        // A cabinet mirrored before it was resized is rebuilt resized, then mirrored: its sketches
+        // list the same drawing in another order.
+        QTest::newRow("mirrored, turned and moved after resizing") << "edited" << false;
+    }
+    void reopenedKitchenMeasuresAsBefore()
+    {
+        QFETCH(QString, kitchen);
+        QFETCH(bool, sketches);
+        addOrderRow(15, QStringLiteral("Соколов"));
+        if (kitchen == QLatin1String("demo")) {
+            QString error;
+            QVERIFY2(geometry::BuildDemoRoom(scene(), &error), qPrintable(error));
+        } else if (kitchen == QLatin1String("rich")) {
+            buildRichDesign(scene());
+        } else if (kitchen == QLatin1String("edited")) {
+            scene().Walls = {{0, 0, 4000, 0}, {4000, 0, 4000, 3000}, {4000, 3000, 0, 3000}, {0, 3000, 0, 0}};
+            scene::FinishRoom(scene(), true);
+            const int a = place(scene(), demo::SuiteModern, demo::Base600, 300, 300);
+            QVERIFY(scene::MirrorLeftRight(scene(), a, true));
+            QVERIFY(geometry::ChangeSize(scene(), a, 700, 820, 560).ok());
+            const int b = place(scene(), demo::SuiteProvence, demo::Base800, 1200, 300);
+            QVERIFY(geometry::ChangeSize(scene(), b, 900, 820, 560).ok());
+            QVERIFY(scene::MirrorLeftRight(scene(), b, true));
+            const int c = place(scene(), demo::SuiteModern, demo::Tall600, 2000, 300);
+            QVERIFY(
+                geometry::ChangeSize(scene(), c, 640, float(scene().SceneObjs[size_t(c)].Height), 560).ok());
+            turnCabinet(scene(), c, 90);
+            const int d = place(scene(), demo::SuiteProvence, demo::Wall600, 1000, 170, 0, 1400);
+            turnCabinet(scene(), d, 180);
+            QVERIFY(
+                geometry::ChangeSize(scene(), d, 720, float(scene().SceneObjs[size_t(d)].Height), 300).ok());
+            const int e = place(scene(), demo::SuiteModern, demo::CornerBase, 3400, 2400, 270);
+            QVERIFY(geometry::ChangeSize(scene(), e, 640, 820, 640).ok());
+            scene::PlaceObjectAt(scene(), e, 3350, -0, 2450);
+        } else {
+            scene().Walls = {{0, 0, 3000, 0}, {3000, 0, 3000, 2500}, {3000, 2500, 0, 2500}, {0, 2500, 0, 0}};
+            scene::FinishRoom(scene(), true);
+            const int a = place(scene(), demo::SuiteModern, demo::Base600, 300, 300);
+            const int b = place(scene(), demo::SuiteModern, demo::Wall600, 300, 170, 0, 1400);
+            QVERIFY(geometry::ChangeSize(scene(), a, 602, 820, 560).ok());
+            QVERIFY(geometry::ChangeSize(scene(), b, 600, float(scene().SceneObjs[size_t(b)].Height) - 2,
+                                         float(scene().SceneObjs[size_t(b)].Depth))
+                        .ok());
+        }
+        scene::DeselectAll(scene());
+        QVERIFY(SaveScene(scene(), 15).ok);
+        scene::Scene loaded(&app::session());
+        const LoadSceneResult r = LoadScene(loaded, 15);
+        QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
+
+        const std::vector<int> a = liveRecords(scene()), b = liveRecords(loaded);
+        QCOMPARE(b.size(), a.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            const scene::SceneObj &x = scene().SceneObjs[size_t(a[k])], &y = loaded.SceneObjs[size_t(b[k])];
+            const QString what = QStringLiteral("record %1 (%2)").arg(k).arg(x.Name);
+            QVERIFY2(x.X == y.X && x.Y == y.Y && x.Z == y.Z, qPrintable(what + QStringLiteral(" position")));
+            QVERIFY2(x.Width == y.Width && x.Height == y.Height && x.Depth == y.Depth,
+                     qPrintable(what + QStringLiteral(" size")));
+            QVERIFY2(x.Quarter == y.Quarter && x.AngleRest == y.AngleRest,
+                     qPrintable(what + QStringLiteral(" turn")));
+            for (int v = 0; v < scene::ViewCount; ++v) {
+                QVERIFY2(x.Views[size_t(v)].Outline == y.Views[size_t(v)].Outline,
+                         qPrintable(what + QStringLiteral(" outline %1").arg(v)));
+                if (sketches)
+                    QVERIFY2(x.Views[size_t(v)] == y.Views[size_t(v)],
+                             qPrintable(what + QStringLiteral(" sketch %1").arg(v)));
+            }
+        }
+        QCOMPARE(dimensions(loaded), dimensions(scene()));
     }
 
     void nullRoomColoursComeFromDefaults()
