@@ -853,7 +853,8 @@ public:
         if (!m_axes) return;
         auto share = [&](double wanted, int present, const QPointF &along, const QPointF &across,
                          const QString &what, const QString &sides) {
-            if (!(wanted > SmallestSize) || R(wanted) == present) return std::pair(0.0, 0.0);
+            // Only growing can run into a neighbour: a smaller cabinet keeps the middle rule.
+            if (!(wanted > SmallestSize) || R(wanted) <= present) return std::pair(0.0, 0.0);
             const double change = R(wanted) - present;
             const SideRoom room = sideRoom(scene, head, along, across);
             const std::optional<double> low = lowShare(change, room);

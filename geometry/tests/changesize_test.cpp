@@ -81,6 +81,9 @@ QString difference(const scene::SceneObj &a, const scene::SceneObj &b)
     return {};
 }
 
+// A resize the test expects to be refused.
+constexpr int Refused = -9999;
+
 // Counts what the listeners are told.
 struct Watcher : scene::SceneListener {
     std::set<int> meshes, moves;
@@ -527,19 +530,21 @@ private slots:
         QTest::addColumn<int>("rightThing");
         QTest::addColumn<int>("rightGap");
         QTest::addColumn<int>("width");
-        QTest::addColumn<int>("leftMove"); // how far the left side goes to the left; -1: refused
+        QTest::addColumn<int>("leftMove"); // how far the left side goes to the left; Refused: refused
         QTest::addColumn<int>("rightMove");
         QTest::newRow("free: about the middle") << 0 << 0 << 0 << 0 << 800 << 100 << 100;
         QTest::newRow("against the left wall") << 1 << 0 << 0 << 0 << 800 << 0 << 200;
         QTest::newRow("against the right wall") << 0 << 0 << 1 << 0 << 800 << 200 << 0;
         QTest::newRow("neighbour on the right") << 0 << 0 << 2 << 0 << 800 << 200 << 0;
         QTest::newRow("neighbour 5 mm off counts as touching") << 2 << 5 << 0 << 0 << 800 << 0 << 200;
-        QTest::newRow("wall and neighbour: no room") << 1 << 0 << 2 << 0 << 800 << -1 << -1;
-        QTest::newRow("neighbours on both sides: no room") << 2 << 0 << 2 << 0 << 800 << -1 << -1;
-        QTest::newRow("against the wall, 100 mm to the neighbour") << 1 << 0 << 2 << 100 << 800 << -1 << -1;
+        QTest::newRow("wall and neighbour: no room") << 1 << 0 << 2 << 0 << 800 << Refused << Refused;
+        QTest::newRow("neighbours on both sides: no room") << 2 << 0 << 2 << 0 << 800 << Refused << Refused;
+        QTest::newRow("against the wall, 100 mm to the neighbour")
+            << 1 << 0 << 2 << 100 << 800 << Refused << Refused;
         QTest::newRow("against the wall, 200 mm to the neighbour") << 1 << 0 << 2 << 200 << 800 << 0 << 200;
         QTest::newRow("free, neighbour 50 mm off on the left") << 2 << 50 << 0 << 0 << 800 << 50 << 150;
-        QTest::newRow("narrower against the wall") << 1 << 0 << 0 << 0 << 400 << -200 << 0;
+        QTest::newRow("narrower against the wall: about the middle")
+            << 1 << 0 << 0 << 0 << 400 << -100 << -100;
         QTest::newRow("narrower between neighbours") << 2 << 0 << 2 << 0 << 400 << -100 << -100;
     }
     void resizeKeepsClearOfNeighbours()
@@ -567,7 +572,7 @@ private slots:
         const std::vector<scene::SceneObj> saved = records(0, scene().SceneCount());
 
         const ResizeResult r = ChangeWidth(scene(), head, float(width));
-        if (leftMove < 0) {
+        if (leftMove == Refused) {
             QVERIFY(!r.ok());
             QVERIFY2(r.reason.contains(QStringLiteral("нет места")), qPrintable(r.reason));
             for (int i = 0; i < scene().SceneCount(); ++i)
