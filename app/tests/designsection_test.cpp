@@ -25,11 +25,13 @@
 #include "settings.h"
 #include "start.h"
 #include "startup.h"
+#include "tilebox.h"
 #include "turn.h"
 #include "utilities.h"
 #include "view3d.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -432,6 +434,55 @@ private slots:
             framed = framed || (size_t(i) < s3->ObjFrames.size() && s3->ObjFrames[size_t(i)]);
         QVERIFY(framed);
         shot(QStringLiteral("inserted-through-tree"));
+    }
+
+    // The catalogue's OK clicked twice in a row (a double click): the first click chooses, the
+    // second lands on the plan under the button and must not put the cabinet down there; nor does
+    // a release whose press went to another window. The cabinet follows the pointer until a click
+    // of its own.
+    void catalogueOkKeepsTheCabinetFollowing()
+    {
+        DeselectAll(app::SectionScene());
+        m_w->SelectionChanged();
+        m_w->activateWindow();
+        m_w->controller().cmdInsertObject();
+        auto *tree = qobject_cast<fTree *>(app::Form(QStringLiteral("fTree"), false));
+        QVERIFY(tree);
+        QVERIFY(tree->isVisible());
+        tree->ChooseNode(QStringLiteral("sog10t1"));
+        QVERIFY(tree->tilesShown());
+        tree->Pic->setCurrentTile(0);
+        const int before = app::SectionScene().SceneCount();
+        m_msgs.clear();
+        QTest::mouseClick(tree->cOK, Qt::LeftButton, {}, tree->cOK->rect().center());
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        QVERIFY(m_w->following());
+        const int head = lastHead();
+        QVERIFY(head >= before);
+        QVERIFY(!tree->isVisible());
+        // The second click comes where the first one was: under the pointer.
+        const QPoint under = m_w->PicTop->mapFromGlobal(QCursor::pos());
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, under);
+        QVERIFY(m_w->following());
+        QVERIFY(!tree->isVisible());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QMouseEvent stray(QEvent::MouseButtonRelease, QPointF(under),
+                          m_w->PicTop->mapToGlobal(QPointF(under)), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_w->PicTop, &stray);
+        QVERIFY(m_w->following());
+        // Still following; its own click puts it down and opens the tree for the next one.
+        const QPoint there = under + QPoint(40, 20);
+        hover(m_w->PicTop, there);
+        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, there);
+        QVERIFY(!m_w->following());
+        QVERIFY(tree->isVisible());
+        tree->hide();
+        m_w->controller().endInsertion();
+        // The tests after this one work on the cabinet inserted before it.
+        DeleteObject(app::SectionScene(), head);
+        DeselectAll(app::SectionScene());
+        m_w->SelectionChanged();
     }
 
     // "Другой объект" through the tree: the new cabinet takes the old one's place, height and turn.

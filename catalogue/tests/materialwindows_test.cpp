@@ -128,6 +128,44 @@ private slots:
                  QStringLiteral("RGB: 255, 120, 120"));
     }
 
+    // The picker opens in a window of its own beside the colour button that called it: under it,
+    // or above it when the screen ends below, always whole on the screen.
+    void pickerOpensBesideItsButton()
+    {
+        QWidget dialog;
+        dialog.resize(360, 140);
+        auto *b = new MaterialButton(&dialog);
+        b->setGeometry(20, 20, 300, 24);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect avail = dialog.screen()->availableGeometry();
+        for (const int top : {avail.top() + 40, avail.bottom() - 120}) {
+            dialog.move(avail.left() + 30, top);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(b->fbColor, Qt::LeftButton);
+            fPalette *picker = b->picker();
+            QVERIFY(picker);
+            QVERIFY(picker->isVisible());
+            QVERIFY(picker->windowFlags() & Qt::WindowTitleHint);
+            const QRect button(b->fbColor->mapToGlobal(QPoint(0, 0)), b->fbColor->size());
+            const QRect frame = picker->frameGeometry();
+            QVERIFY2(avail.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(frame.x())
+                                                           .arg(frame.y())
+                                                           .arg(frame.width())
+                                                           .arg(frame.height())));
+            QVERIFY(!frame.intersects(button));
+            if (top < avail.center().y()) {
+                QVERIFY(frame.top() > button.bottom());
+                QVERIFY(frame.top() - button.bottom() < 10);
+                QCOMPARE(frame.left(), button.left());
+            } else {
+                QVERIFY(frame.bottom() < button.top());
+            }
+            picker->hide();
+        }
+    }
+
     void unknownPaletteReadsNotFound()
     {
         fPalette picker;

@@ -42,6 +42,21 @@ void setLabelColor(QLabel *label, RgbValue rgb)
     label->setPalette(pal);
 }
 
+} // namespace
+
+QRect PlaceOnScreen(const QRect &window, const QRect &screen)
+{
+    QRect r = window;
+    if (r.right() > screen.right()) r.moveRight(screen.right());
+    if (r.bottom() > screen.bottom()) r.moveBottom(screen.bottom());
+    if (r.left() < screen.left()) r.moveLeft(screen.left());
+    if (r.top() < screen.top()) r.moveTop(screen.top());
+    return r;
+}
+
+namespace
+{
+
 void showError(const QString &text, const QString &title)
 {
     app::ShowMsg(text, app::IconCritical, app::ButtonsOk, title);
@@ -49,7 +64,9 @@ void showError(const QString &text, const QString &title)
 
 } // namespace
 
-fPalette::fPalette(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
+fPalette::fPalette(QWidget *parent)
+    : QDialog(parent,
+              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("fPalette"));
     setWindowTitle(QStringLiteral("Выбор материала"));
@@ -93,6 +110,7 @@ void fPalette::SetJoinedControls(Button *button, QLabel *label, bool dontShow)
     setLabelColor(lColor, m_color);
     lName->setText(label ? label->text() : QString());
     SetTagNumber(lName, m_nr);
+    placeBesideCaller();
     if (!dontShow) {
         show();
         raise();
@@ -173,17 +191,36 @@ void fPalette::showCells(std::vector<PaletteCell> cells, int palette)
     size.setWidth(std::max(size.width(), lName->geometry().left() + 60));
     lName->resize(size.width() - lName->geometry().left() - 4, HeaderHeight);
     setFixedSize(size);
-    if (!isVisible()) {
-        if (const QScreen *s = screen()) {
-            const QRect avail = s->availableGeometry();
-            move(avail.left() + (avail.width() - frameGeometry().width()) / 2, y());
-        }
-    }
+    placeBesideCaller();
     m_highlight = -1;
     if (!m_cells.empty()) Highlight(QPoint(0, m_grid.gridTop()));
     lColor->setToolTip(QString());
     setUpdatesEnabled(true);
     update();
+}
+
+void fPalette::placeBesideCaller()
+{
+    // The window's frame is known once it has been shown; before that a title bar is reckoned with.
+    QSize frame = frameGeometry().size();
+    if (frame == size()) frame += QSize(2 * 4, 30 + 4);
+    QWidget *caller = m_button && m_button->isVisible() ? static_cast<QWidget *>(m_button.data()) : nullptr;
+    const QScreen *scr = caller ? caller->screen() : parentWidget() ? parentWidget()->screen() : screen();
+    if (!scr) return;
+    QPoint at;
+    if (caller) {
+        // Under the button, its left edges in line; above it when the screen ends below.
+        const QRect b(caller->mapToGlobal(QPoint(0, 0)), caller->size());
+        at = QPoint(b.left(), b.bottom() + 1 + 2);
+        if (at.y() + frame.height() > scr->availableGeometry().bottom() + 1)
+            at.setY(b.top() - 2 - frame.height());
+    } else {
+        // Called without a button on screen: over the middle of the window that asked, or the screen.
+        const QRect over =
+            parentWidget() ? parentWidget()->window()->frameGeometry() : scr->availableGeometry();
+        at = over.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    }
+    move(PlaceOnScreen(QRect(at, frame), scr->availableGeometry()).topLeft());
 }
 
 void fPalette::setHeader(RgbValue color, std::int32_t nr, const QString &name)

@@ -19,6 +19,10 @@ class QMenu;
 std::int32_t TagNumber(const QLabel *label);
 void SetTagNumber(QLabel *label, std::int32_t nr);
 
+// A window's frame rectangle moved as little as needed to lie whole on the screen (its top left
+// corner wins when it is larger than the screen).
+QRect PlaceOnScreen(const QRect &window, const QRect &screen);
+
 class fPalette : public QDialog
 {
     Q_OBJECT
@@ -85,6 +89,8 @@ private:
     void setHeader(catalogue::RgbValue color, std::int32_t nr, const QString &name);
     void setPaletteCaption(const QString &caption);
     void lostActivation();
+    // Puts the picker beside the colour button that called it, whole on the screen.
+    void placeBesideCaller();
     void finishPick();
 
     QPointer<Button> m_button;

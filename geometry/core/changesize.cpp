@@ -4,6 +4,7 @@
 #include "boardshape.h"
 #include "cmakefront.h"
 #include "database.h"
+#include "designcommands.h"
 #include "dhands.h"
 #include "frontdesign.h"
 #include "frontrec.h"
@@ -15,10 +16,14 @@
 #include "turn.h"
 #include "utilities.h"
 
+#include <QPointF>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace geometry
@@ -672,6 +677,225 @@ bool asked(float requested, int present)
     return requested > SmallestSize && R(requested) != present;
 }
 
+// ---- where a resized cabinet may grow: its sides against the neighbours and the walls
+
+// A cabinet closer than this to a neighbour or a wall touches it, mm.
+constexpr double TouchGap = 10;
+
+struct Span {
+    double lo = 0, hi = 0;
+};
+
+// The cabinet's own axes in the plan: along its width (left to right) and its depth (back to front).
+struct CabinetAxes {
+    QPointF width, depth;
+};
+
+double dot(const QPointF &a, const QPointF &b)
+{
+    return a.x() * b.x() + a.y() * b.y();
+}
+
+// The plan corners of a record, absolute mm (x, z): its footprint, which turns with it and reaches
+// back to the wall the record stands against as the wall reaction puts it there; the plan outline
+// for a record without one.
+std::array<QPointF, 4> planCorners(const SceneObj &o)
+{
+    const auto &f = o.Footprint;
+    const bool footprint = std::hypot(f[1][0] - f[0][0], f[1][1] - f[0][1]) >= 1 &&
+                           std::hypot(f[3][0] - f[0][0], f[3][1] - f[0][1]) >= 1;
+    std::array<QPointF, 4> c;
+    for (size_t k = 0; k < 4; ++k)
+        c[k] = footprint ? QPointF(o.X + f[k][0], o.Z + f[k][1])
+                         : QPointF(o.X + o.Views[0].Outline[k].h, o.Z + o.Views[0].Outline[k].v);
+    return c;
+}
+
+std::optional<CabinetAxes> axesOf(const SceneObj &head)
+{
+    const QPointF back(head.Footprint[1][0] - head.Footprint[0][0],
+                       head.Footprint[1][1] - head.Footprint[0][1]);
+    const double len = std::hypot(back.x(), back.y());
+    if (len < 1) return std::nullopt;
+    const QPointF u = back / len;
+    // Z grows towards the front in the plan: the depth axis is the width axis turned by a quarter.
+    return CabinetAxes{u, QPointF(-u.y(), u.x())};
+}
+
+template <typename Points> Span spanAlong(const Points &points, const QPointF &axis)
+{
+    Span s{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (const QPointF &p : points) {
+        const double t = dot(p, axis);
+        s.lo = std::min(s.lo, t);
+        s.hi = std::max(s.hi, t);
+    }
+    return s;
+}
+
+// The extent along `along` of the part of a polygon that lies within `band` across it.
+std::optional<Span> spanWithin(const std::vector<QPointF> &polygon, const QPointF &along,
+                               const QPointF &across, const Span &band)
+{
+    // The polygon in (along, across) coordinates, clipped to the band one side at a time.
+    std::vector<QPointF> poly;
+    for (const QPointF &p : polygon)
+        poly.emplace_back(dot(p, along), dot(p, across));
+    auto clip = [&](double limit, bool keepAbove) {
+        std::vector<QPointF> out;
+        const size_t n = poly.size();
+        for (size_t i = 0; i < n; ++i) {
+            const QPointF &a = poly[i], &b = poly[(i + 1) % n];
+            const bool ina = keepAbove ? a.y() >= limit : a.y() <= limit;
+            const bool inb = keepAbove ? b.y() >= limit : b.y() <= limit;
+            if (ina) out.push_back(a);
+            if (ina != inb) {
+                const double t = (limit - a.y()) / (b.y() - a.y());
+                out.emplace_back(a.x() + (b.x() - a.x()) * t, limit);
+            }
+        }
+        poly = std::move(out);
+    };
+    clip(band.lo, true);
+    if (!poly.empty()) clip(band.hi, false);
+    if (poly.empty()) return std::nullopt;
+    Span s{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    for (const QPointF &p : poly) {
+        s.lo = std::min(s.lo, p.x());
+        s.hi = std::max(s.hi, p.x());
+    }
+    return s;
+}
+
+// Heights above the floor a record takes up.
+Span heightsOf(const SceneObj &o)
+{
+    const auto &front = o.Views[1].Outline;
+    Span s{-o.Y + std::min(front[0].v, front[2].v), -o.Y + std::max(front[0].v, front[2].v)};
+    if (s.hi - s.lo < 1) s = {double(-o.Y), double(-o.Y + o.Height)};
+    return s;
+}
+
+// The free room on either side of the cabinet along one of its axes, up to the nearest neighbour
+// at its heights or wall beside it; "infinite" when nothing stands there.
+struct SideRoom {
+    double low = std::numeric_limits<double>::infinity();  // left, or behind
+    double high = std::numeric_limits<double>::infinity(); // right, or in front
+    bool lowTouches() const { return low <= TouchGap; }
+    bool highTouches() const { return high <= TouchGap; }
+};
+
+SideRoom sideRoom(const scene::Scene &scene, int head, const QPointF &along, const QPointF &across)
+{
+    SideRoom room;
+    const SceneObj &h = scene.SceneObjs[size_t(head)];
+    const std::array<QPointF, 4> own = planCorners(h);
+    const Span mine = spanAlong(own, along);
+    Span band = spanAlong(own, across);
+    // What stands behind or in front of the cabinet (the wall it stands against) is not beside it.
+    band.lo += TouchGap;
+    band.hi -= TouchGap;
+    if (band.hi <= band.lo) return room;
+    const Span heights = heightsOf(h);
+    auto consider = [&](const std::vector<QPointF> &polygon) {
+        const std::optional<Span> s = spanWithin(polygon, along, across, band);
+        if (!s) return;
+        if (s->hi <= mine.lo + TouchGap)
+            room.low = std::min(room.low, std::max(0.0, mine.lo - s->hi));
+        else if (s->lo >= mine.hi - TouchGap)
+            room.high = std::min(room.high, std::max(0.0, s->lo - mine.hi));
+        // anything reaching into the cabinet already (a worktop over it) does not stand beside it
+    };
+    const int end = scene.PartsEnd(head);
+    for (int i = 0; i < scene.SceneCount(); ++i) {
+        if (i >= head && i < end) continue;
+        const SceneObj &o = scene.SceneObjs[size_t(i)];
+        if (o.Deleted || o.IsPart || o.Kind >= scene::KindBelowItems) continue;
+        const Span hs = heightsOf(o);
+        if (std::min(hs.hi, heights.hi) - std::max(hs.lo, heights.lo) <= TouchGap) continue;
+        const std::array<QPointF, 4> c = planCorners(o);
+        consider({c.begin(), c.end()});
+    }
+    for (const scene::Wall &w : scene.Walls) {
+        const QPointF st(w.StX, w.StZ), en(w.EnX, w.EnZ), d = en - st;
+        const double len = std::hypot(d.x(), d.y());
+        if (len < 1) continue;
+        // the wall's body, as the views draw it: 100 mm to the left of its line
+        const QPointF off(d.y() / len * 100, -d.x() / len * 100);
+        consider({st, en, en + off, st + off});
+    }
+    return room;
+}
+
+// How much of a change of size goes to the low side (left, or back): a side that touches stays
+// where it is, a free one takes the growth, both free share it; nullopt when there is no room.
+std::optional<double> lowShare(double change, const SideRoom &room)
+{
+    const bool low = room.lowTouches(), high = room.highTouches();
+    if (change <= 0) return low && !high ? 0.0 : high && !low ? change : change / 2;
+    if (low && high) return std::nullopt;
+    const double freeLow = low ? 0 : room.low, freeHigh = high ? 0 : room.high;
+    if (freeLow + freeHigh < change - Touch) return std::nullopt;
+    const double wanted = low ? 0 : high ? change : change / 2;
+    return std::clamp(wanted, std::max(0.0, change - freeHigh), std::min(change, freeLow));
+}
+
+// Where the resized cabinet goes: the share of each change on the low side, worked out before the
+// change.
+class Placing
+{
+public:
+    // Throws Refusal when the cabinet has no room to grow.
+    Placing(const scene::Scene &scene, int head, double newWidth, double newDepth) : m_head(head)
+    {
+        const SceneObj &h = scene.SceneObjs[size_t(head)];
+        m_axes = axesOf(h);
+        if (!m_axes) return;
+        auto share = [&](double wanted, int present, const QPointF &along, const QPointF &across,
+                         const QString &what, const QString &sides) {
+            // Only growing can run into a neighbour: a smaller cabinet keeps the middle rule.
+            if (!(wanted > SmallestSize) || R(wanted) <= present) return std::pair(0.0, 0.0);
+            const double change = R(wanted) - present;
+            const SideRoom room = sideRoom(scene, head, along, across);
+            const std::optional<double> low = lowShare(change, room);
+            if (low) return std::pair(change, *low);
+            if (room.lowTouches() && room.highTouches())
+                throw Refusal{QStringLiteral("Нельзя сделать шкаф %1 %2 мм: нет места — %3 он упирается "
+                                             "в соседние шкафы или стены.")
+                                  .arg(what, mm(wanted), sides)};
+            const double free = (room.lowTouches() ? 0 : room.low) + (room.highTouches() ? 0 : room.high);
+            throw Refusal{
+                QStringLiteral("Нельзя сделать шкаф %1 %2 мм: нет места — рядом свободно только %3 мм.")
+                    .arg(what, mm(wanted), mm(free))};
+        };
+        std::tie(m_changeWidth, m_lowWidth) =
+            share(newWidth, h.Width, m_axes->width, m_axes->depth, QStringLiteral("шириной"),
+                  QStringLiteral("с обеих сторон"));
+        std::tie(m_changeDepth, m_lowDepth) =
+            share(newDepth, h.Depth, m_axes->depth, m_axes->width, QStringLiteral("глубиной"),
+                  QStringLiteral("спереди и сзади"));
+    }
+    // The change itself grows the cabinet about its middle; the cabinet is moved first by what its
+    // shares differ from that. Moved before, not after, the cabinet is resized at the place an
+    // order stores, and reopening the order (which resizes about the middle) builds it alike.
+    bool moveBefore(scene::Scene &scene) const
+    {
+        if (!m_axes) return false;
+        const QPointF d = m_axes->width * (m_changeWidth / 2 - m_lowWidth) +
+                          m_axes->depth * (m_changeDepth / 2 - m_lowDepth);
+        const SceneObj &h = scene.SceneObjs[size_t(m_head)];
+        if (R(d.x()) == 0 && R(d.y()) == 0) return false;
+        scene::PlaceObjectAt(scene, m_head, h.X + R(d.x()), h.Y, h.Z + R(d.y()));
+        return true;
+    }
+
+private:
+    int m_head;
+    std::optional<CabinetAxes> m_axes;
+    double m_changeWidth = 0, m_changeDepth = 0;
+    double m_lowWidth = 0, m_lowDepth = 0;
+};
+
 } // namespace
 
 ResizeResult ChangeSize(scene::Scene &scene, int head, float width, float height, float depth, bool fromOrder)
@@ -683,11 +907,22 @@ ResizeResult ChangeSize(scene::Scene &scene, int head, float width, float height
     const bool wide = asked(width, h0.Width), tall = asked(height, h0.Height), deep = asked(depth, h0.Depth);
     if (!wide && !tall && !deep) return result;
 
+    // Where it may grow is settled first: a cabinet with no room beside it is not touched at all.
+    std::optional<Placing> placing;
+    if (!fromOrder) {
+        try {
+            placing.emplace(scene, head, wide ? width : 0.f, deep ? depth : 0.f);
+        } catch (const Refusal &r) {
+            result.reason = r.reason;
+            return result;
+        }
+    }
     const Snapshot snapshot(scene, head);
     CollectedMessages messages;
     const int turn = h0.turnDegrees();
     bool touched = false;
     try {
+        if (placing && placing->moveBefore(scene)) touched = true;
         if (turn != 0) {
             selectCabinet(scene, head);
             scene::TurnSelection(scene, -turn);

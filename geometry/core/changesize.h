@@ -33,6 +33,12 @@ struct ResizeResult {
 // back to 0 degrees for the change and to its angle afterwards. The head and its parts are left
 // selected; fromOrder (an order being loaded) leaves nothing selected. Either every asked size is
 // changed or, when one of them cannot be built, none is.
+//
+// A new width or depth keeps the cabinet clear of what stands beside it (cabinets at its heights
+// and walls): a side that touches a neighbour or a wall stays where it is and the cabinet grows
+// away from it; with both sides free it grows about its middle as far as the room beside it
+// allows; a cabinet touching on both sides, or without room enough, is refused ("нет места").
+// An order being loaded (fromOrder) keeps its stored place: nothing is looked at there.
 ResizeResult ChangeSize(scene::Scene &scene, int head, float width, float height, float depth,
                         bool fromOrder = false);
 

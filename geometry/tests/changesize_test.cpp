@@ -8,9 +8,11 @@
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
+#include "designcommands.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "maketloader.h"
+#include "room.h"
 #include "scene.h"
 #include "settings.h"
 #include "startup.h"
@@ -79,6 +81,9 @@ QString difference(const scene::SceneObj &a, const scene::SceneObj &b)
     return {};
 }
 
+// A resize the test expects to be refused.
+constexpr int Refused = -9999;
+
 // Counts what the listeners are told.
 struct Watcher : scene::SceneListener {
     std::set<int> meshes, moves;
@@ -131,6 +136,34 @@ class ChangeSizeTest : public QObject
         return v;
     }
     const scene::HandleRec &handleOf(int handle) { return scene().Handles[size_t(obj(handle).SubIndex)]; }
+    // The plan rectangle a cabinet takes up as the wall reaction sees it (its footprint), absolute mm.
+    QRectF plan(int head)
+    {
+        const scene::SceneObj &h = obj(head);
+        double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+        for (const auto &c : h.Footprint) {
+            x0 = std::min(x0, double(h.X + c[0]));
+            x1 = std::max(x1, double(h.X + c[0]));
+            z0 = std::min(z0, double(h.Z + c[1]));
+            z1 = std::max(z1, double(h.Z + c[1]));
+        }
+        return QRectF(QPointF(x0, z0), QPointF(x1, z1));
+    }
+    // A Provence cabinet whose plan rectangle has its left back corner at (left, back).
+    int put(int offset, double left, double back, float placeHeight = 0, float angle = 0)
+    {
+        const scene::BuildResult r =
+            LoadCatalogueObject(scene(), demo::object(demo::SuiteProvence, offset),
+                                scene::Placement{0, -placeHeight, 0, placeHeight, angle});
+        if (!r.ok()) {
+            m_messages << r.reason;
+            return -1;
+        }
+        const QRectF p = plan(r.index);
+        scene::PlaceObjectAt(scene(), r.index, obj(r.index).X + int(std::lround(left - p.left())),
+                             obj(r.index).Y, obj(r.index).Z + int(std::lround(back - p.top())));
+        return r.index;
+    }
 
 private slots:
     void init()
@@ -485,6 +518,121 @@ private slots:
         // The head and its parts are left selected, nothing else.
         for (int i = 0; i < scene().SceneCount(); ++i)
             QCOMPARE(obj(i).Selected, i >= head && i < end);
+    }
+
+    // A wider or narrower cabinet keeps clear of what stands beside it: a side against a wall or a
+    // neighbour stays, the cabinet grows away from it; free on both sides it grows about its middle
+    // as far as there is room; touching on both sides, or without room enough, nothing changes.
+    void resizeKeepsClearOfNeighbours_data()
+    {
+        QTest::addColumn<int>("leftThing"); // 0 nothing, 1 the room's wall, 2 a 600 mm base cabinet
+        QTest::addColumn<int>("leftGap");
+        QTest::addColumn<int>("rightThing");
+        QTest::addColumn<int>("rightGap");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("leftMove"); // how far the left side goes to the left; Refused: refused
+        QTest::addColumn<int>("rightMove");
+        QTest::newRow("free: about the middle") << 0 << 0 << 0 << 0 << 800 << 100 << 100;
+        QTest::newRow("against the left wall") << 1 << 0 << 0 << 0 << 800 << 0 << 200;
+        QTest::newRow("against the right wall") << 0 << 0 << 1 << 0 << 800 << 200 << 0;
+        QTest::newRow("neighbour on the right") << 0 << 0 << 2 << 0 << 800 << 200 << 0;
+        QTest::newRow("neighbour 5 mm off counts as touching") << 2 << 5 << 0 << 0 << 800 << 0 << 200;
+        QTest::newRow("wall and neighbour: no room") << 1 << 0 << 2 << 0 << 800 << Refused << Refused;
+        QTest::newRow("neighbours on both sides: no room") << 2 << 0 << 2 << 0 << 800 << Refused << Refused;
+        QTest::newRow("against the wall, 100 mm to the neighbour")
+            << 1 << 0 << 2 << 100 << 800 << Refused << Refused;
+        QTest::newRow("against the wall, 200 mm to the neighbour") << 1 << 0 << 2 << 200 << 800 << 0 << 200;
+        QTest::newRow("free, neighbour 50 mm off on the left") << 2 << 50 << 0 << 0 << 800 << 50 << 150;
+        QTest::newRow("narrower against the wall: about the middle")
+            << 1 << 0 << 0 << 0 << 400 << -100 << -100;
+        QTest::newRow("narrower between neighbours") << 2 << 0 << 2 << 0 << 400 << -100 << -100;
+    }
+    void resizeKeepsClearOfNeighbours()
+    {
+        QFETCH(int, leftThing);
+        QFETCH(int, leftGap);
+        QFETCH(int, rightThing);
+        QFETCH(int, rightGap);
+        QFETCH(int, width);
+        QFETCH(int, leftMove);
+        QFETCH(int, rightMove);
+        scene::MakeRectRoom(scene(), 3600, 2400);
+        const double back = scene().RoomMinZ;
+        const double left = leftThing == 1    ? scene().RoomMinX + leftGap
+                            : rightThing == 1 ? scene().RoomMaxX - rightGap - 600
+                                              : scene().RoomMinX + 1500;
+        if (leftThing == 2) QVERIFY(put(demo::Base600, left - leftGap - 600, back) >= 0);
+        const int head = put(demo::Base600, left, back);
+        QVERIFY(head >= 0);
+        const QRectF before = plan(head);
+        QCOMPARE(before.left(), left);
+        QCOMPARE(before.width(), 600.0);
+        if (rightThing == 2) QVERIFY(put(demo::Base600, before.right() + rightGap, back) >= 0);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        const std::vector<scene::SceneObj> saved = records(0, scene().SceneCount());
+
+        const ResizeResult r = ChangeWidth(scene(), head, float(width));
+        if (leftMove == Refused) {
+            QVERIFY(!r.ok());
+            QVERIFY2(r.reason.contains(QStringLiteral("нет места")), qPrintable(r.reason));
+            for (int i = 0; i < scene().SceneCount(); ++i)
+                QVERIFY2(difference(obj(i), saved[size_t(i)]).isEmpty(), qPrintable(QString::number(i)));
+            return;
+        }
+        QVERIFY2(r.ok(), qPrintable(r.reason));
+        const QRectF after = plan(head);
+        QCOMPARE(obj(head).Width, width);
+        QVERIFY2(std::abs((before.left() - after.left()) - leftMove) <= 1,
+                 qPrintable(QString::number(after.left())));
+        QVERIFY2(std::abs((after.right() - before.right()) - rightMove) <= 1,
+                 qPrintable(QString::number(after.right())));
+        // It stays at the wall behind it, and the cabinets beside it have not moved.
+        QCOMPARE(after.top(), before.top());
+        for (int i = 0; i < scene().SceneCount(); ++i)
+            if (i < head || i >= scene().PartsEnd(head)) QCOMPARE(obj(i).X, saved[size_t(i)].X);
+    }
+
+    // Only what stands at the cabinet's heights is in its way: a wall cabinet beside a base one
+    // grows about its middle; a deeper cabinet stays at the wall behind it; a turned one keeps
+    // its side against the wall.
+    void resizeLooksAtHeightsDepthAndTurn()
+    {
+        scene::MakeRectRoom(scene(), 3600, 2400);
+        const double back = scene().RoomMinZ, mid = scene().RoomMinX + 1500;
+        const int wall = put(demo::Wall600, mid, back, 1400);
+        QVERIFY(wall >= 0);
+        QVERIFY(put(demo::Base600, mid + 600, back) >= 0);
+        QRectF before = plan(wall);
+        QVERIFY2(ChangeWidth(scene(), wall, 800).ok(), qPrintable(m_messages.join('\n')));
+        QRectF after = plan(wall);
+        QVERIFY(std::abs(before.left() - after.left() - 100) <= 1);
+        QVERIFY(std::abs(after.right() - before.right() - 100) <= 1);
+
+        const int base = put(demo::Base600, mid + 1400, back);
+        QVERIFY(base >= 0);
+        before = plan(base);
+        const int depth = obj(base).Depth;
+        const ResizeResult r = ChangeDepth(scene(), base, float(depth + 100));
+        QVERIFY2(r.ok(), qPrintable(r.reason));
+        after = plan(base);
+        QCOMPARE(after.top(), before.top());
+        QVERIFY2(std::abs(after.bottom() - before.bottom() - 100) <= 1,
+                 qPrintable(QString::number(after.bottom())));
+        QCOMPARE(after.left(), before.left());
+
+        // Turned a quarter with its back to the left wall, its width runs along Z: in the corner
+        // its side against the back wall stays there.
+        const int turned = put(demo::Base600, scene().RoomMinX, back, 0, 90);
+        QVERIFY(turned >= 0);
+        before = plan(turned);
+        QCOMPARE(before.height(), 600.0);
+        const ResizeResult t = ChangeWidth(scene(), turned, 800);
+        QVERIFY2(t.ok(), qPrintable(t.reason));
+        after = plan(turned);
+        QCOMPARE(obj(turned).turnDegrees(), 90);
+        QCOMPARE(after.top(), before.top());
+        QCOMPARE(after.height(), 800.0);
+        QCOMPARE(after.left(), before.left());
     }
 
     void turnedCabinetKeepsItsTurn()

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "democatalogue.h"
 #include "demoroom.h"
+#include "designcommands.h"
 #include "maketloader.h"
 #include "orderheader.h"
 #include "orderlines.h"
@@ -15,6 +16,9 @@
 #include "utilities.h"
 
 #include <QDate>
+#include <QRectF>
+#include <algorithm>
+#include <cmath>
 
 namespace orders
 {
@@ -24,11 +28,40 @@ namespace demo = geometry::demo;
 namespace
 {
 
-int place(scene::Scene &s, int suite, int offset, float x, float z, float angle = 0, float placeHeight = 0)
+// The plan rectangle a cabinet takes up against its walls (its footprint), absolute mm.
+QRectF planOf(const scene::SceneObj &h)
 {
-    return geometry::LoadCatalogueObject(s, demo::object(suite, offset),
-                                         scene::Placement{x, -placeHeight, z, placeHeight, angle})
-        .index;
+    double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+    for (const auto &c : h.Footprint) {
+        x0 = std::min(x0, double(h.X + c[0]));
+        x1 = std::max(x1, double(h.X + c[0]));
+        z0 = std::min(z0, double(h.Z + c[1]));
+        z1 = std::max(z1, double(h.Z + c[1]));
+    }
+    return QRectF(QPointF(x0, z0), QPointF(x1, z1));
+}
+
+// A cabinet of the suite whose plan rectangle has its left back corner at (left, back); turned, its
+// back goes to the wall on its left (the left wall of the room) as a showroom would stand it.
+int place(scene::Scene &s, int suite, int offset, double left, double back, bool backToLeftWall = false,
+          float placeHeight = 0)
+{
+    const int head = geometry::LoadCatalogueObject(
+                         s, demo::object(suite, offset),
+                         scene::Placement{0, -placeHeight, 0, placeHeight, backToLeftWall ? 90.f : 0.f})
+                         .index;
+    if (head < 0) return head;
+    if (backToLeftWall) {
+        // The back edge of the footprint runs from its corner 0 to 1: it must lie at the left.
+        const scene::SceneObj &h = s.SceneObjs[size_t(head)];
+        const double backX = (h.Footprint[0][0] + h.Footprint[1][0]) / 2;
+        if (backX > planOf(h).center().x() - h.X) scene::TurnObject(s, head, 180);
+    }
+    const scene::SceneObj &h = s.SceneObjs[size_t(head)];
+    const QRectF p = planOf(h);
+    scene::PlaceObjectAt(s, head, h.X + int(std::lround(left - p.left())), h.Y,
+                         h.Z + int(std::lround(back - p.top())));
+    return head;
 }
 
 // The order's lines as the title sheet builds them (with the accessory lines and the section's
@@ -58,6 +91,40 @@ bool store(db::Database &database, OrderHeader &h, const scene::Scene &s,
 
 } // namespace
 
+bool BuildDemoCornerKitchen(scene::Scene &s, QString *error)
+{
+    s.ClearScene();
+    s.GridStep = 20;
+    s.RoomHeight = 2700;
+    scene::MakeRectRoom(s, 3000, 2400);
+    // An L along the back and the left wall: the corner cabinet stands in their corner with its
+    // cut front towards the room; the cabinets of both legs stand against the walls and each
+    // other, the wall cabinets above them.
+    const double left = s.RoomMinX, back = s.RoomMinZ;
+    // Each cabinet goes where the one before it ends.
+    auto planAt = [&s](int head) { return head >= 0 ? planOf(s.SceneObjs[size_t(head)]) : QRectF(); };
+    const int corner = place(s, demo::SuiteProvence, demo::CornerBase, left, back);
+    const int base = place(s, demo::SuiteProvence, demo::Base600, planAt(corner).right(), back);
+    const int wide = place(s, demo::SuiteProvence, demo::Base800, planAt(base).right(), back);
+    const int side = place(s, demo::SuiteProvence, demo::Base600, left, planAt(corner).bottom(), true);
+    // The wall cabinets make the same L above, the first one over the corner.
+    const int wall1 = place(s, demo::SuiteProvence, demo::Wall600, left, back, false, 1400);
+    const int wall2 = place(s, demo::SuiteProvence, demo::Wall600, left, planAt(wall1).bottom(), true, 1400);
+    if (corner < 0 || base < 0 || wide < 0 || side < 0 || wall1 < 0 || wall2 < 0) {
+        if (error) *error = QStringLiteral("Шкафы демонстрационного заказа не построены");
+        return false;
+    }
+    // The last cabinet of the back leg is made wider; it grows away from its neighbour.
+    const geometry::ResizeResult r = geometry::ChangeSize(
+        s, wide, 850, float(s.SceneObjs[size_t(wide)].Height), float(s.SceneObjs[size_t(wide)].Depth));
+    if (!r.ok()) {
+        if (error) *error = r.reason;
+        return false;
+    }
+    scene::DeselectAll(s);
+    return true;
+}
+
 bool StoreDemoOrders(QString *error)
 {
     db::Database *database = db::current();
@@ -85,27 +152,7 @@ bool StoreDemoOrders(QString *error)
     {
         session.PriceList = session.DefaultPriceList = 2;
         scene::Scene s(&session);
-        s.Walls = {{0, 0, 4000, 0},          {4000, 0, 4000, 2000}, {4000, 2000, 2000, 2000},
-                   {2000, 2000, 2000, 3500}, {2000, 3500, 0, 3500}, {0, 3500, 0, 0}};
-        s.RoomWallCount = 6;
-        scene::FinishRoom(s, true);
-        s.RoomHeight = 2700;
-        const int corner = place(s, demo::SuiteProvence, demo::CornerBase, 3500, 500);
-        place(s, demo::SuiteProvence, demo::Base600, 700, 300);
-        place(s, demo::SuiteProvence, demo::Base600, 1300, 300);
-        const int wide = place(s, demo::SuiteProvence, demo::Base800, 2100, 300);
-        place(s, demo::SuiteProvence, demo::Wall600, 700, 170, 0, 1400);
-        place(s, demo::SuiteProvence, demo::Wall600, 1300, 170, 0, 1400);
-        if (corner < 0 || wide < 0) {
-            if (error) *error = QStringLiteral("Шкафы демонстрационного заказа не построены");
-            return false;
-        }
-        const geometry::ResizeResult r = geometry::ChangeSize(
-            s, wide, 850, float(s.SceneObjs[size_t(wide)].Height), float(s.SceneObjs[size_t(wide)].Depth));
-        if (!r.ok()) {
-            if (error) *error = r.reason;
-            return false;
-        }
+        if (!BuildDemoCornerKitchen(s, error)) return false;
         OrderHeader h = NewOrderHeader(session, room, today);
         h.name = QStringLiteral("Угловая кухня (демонстрация)");
         h.phone = QStringLiteral("555-01-24");

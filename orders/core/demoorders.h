@@ -6,8 +6,17 @@
 
 #include <QString>
 
+namespace scene
+{
+class Scene;
+}
+
 namespace orders
 {
+
+// Builds the L-shaped demo kitchen into the scene (cleared first), in the scene's session's price
+// list; false with the reason when a cabinet could not be built.
+bool BuildDemoCornerKitchen(scene::Scene &scene, QString *error);
 
 // Stores both orders (numbers 1 and 2 in a new base); false with the reason when one could not be stored.
 bool StoreDemoOrders(QString *error);

@@ -14,6 +14,14 @@ namespace orders
 namespace
 {
 
+// Names sort as in a Russian dictionary: letters by the alphabet whatever their case, and Ё with Е.
+QString sortKey(const QString &name)
+{
+    QString key = name.toCaseFolded();
+    key.replace(QChar(0x0451), QChar(0x0435)); // ё -> е
+    return key;
+}
+
 bool nameLess(const OrderRow &a, const OrderRow &b)
 {
     const int c = a.key.compare(b.key);
@@ -50,7 +58,7 @@ void OrdersList::reload()
         r.dat = d.typeId() == QMetaType::QDate ? d.toDate()
                                                : QDate::fromString(d.toString().left(10), Qt::ISODate);
         r.name = rs->value(3).toString();
-        r.key = r.name.toCaseFolded();
+        r.key = sortKey(r.name);
         m_rows.push_back(std::move(r));
     }
     m_byName.resize(m_rows.size());
@@ -116,7 +124,7 @@ OrdersList::SearchResult OrdersList::search(const QString &text)
             backToRemembered();
     } else {
         setSort(OrderSort::ByName);
-        const QString key = text.toCaseFolded();
+        const QString key = sortKey(text);
         const auto it = std::partition_point(m_byName.begin(), m_byName.end(),
                                              [&](int i) { return m_rows[size_t(i)].key < key; });
         if (it == m_byName.end()) {

@@ -19,7 +19,7 @@ struct OrderRow {
     qint64 num = 0;
     QDate dat;
     QString name;
-    QString key; // the name folded for case-insensitive order and search
+    QString key; // the name folded for order and search: case ignored, Ё taken for Е
 };
 
 enum class OrderSort { ByName, ByNum };

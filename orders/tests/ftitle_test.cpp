@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,33 @@ private slots:
         QVERIFY(!sheet().OrderChanged());
         QVERIFY(m_msgs.isEmpty());
         shot(QStringLiteral("new-order"));
+    }
+
+    // The "*" buttons of the room frames say what they do, and showing one moves nothing.
+    void defaultButtonsExplainThemselvesAndKeepTheLayout()
+    {
+        QCOMPARE(title().fbDefaRoomDim->toolTip(), QStringLiteral("Сделать размером по умолчанию"));
+        QCOMPARE(title().fbDefaRoomColor->toolTip(), QStringLiteral("Сделать цветами по умолчанию"));
+        QVERIFY(!title().fbDefaRoomDim->isVisible());
+        QVERIFY(!title().fbDefaRoomColor->isVisible());
+        const auto places = [this] {
+            return QList<QRect>{title().dLen->geometry(),         title().dWid->geometry(),
+                                title().dHei->geometry(),         title().fbWallColor->geometry(),
+                                title().fbFloorColor->geometry(), title().frRoom->geometry(),
+                                title().frColors->geometry()};
+        };
+        const QList<QRect> before = places();
+        // A size typed and left shows the room's "*".
+        title().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_title.get()));
+        title().dLen->T()->setFocus();
+        QTRY_VERIFY(title().dLen->T()->hasFocus());
+        title().dLen->setValue(400.0);
+        title().dWid->T()->setFocus();
+        QTRY_VERIFY(title().fbDefaRoomDim->isVisible());
+        title().fbDefaRoomColor->show(); // as after a colour is chosen
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), before);
     }
 
     // "Моделирование сцены": sizes out of range are replaced, the room is built, the lines state

@@ -16,12 +16,71 @@
 #include "startup.h"
 #include "utilities.h"
 
+#include <QRectF>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
 using namespace orders;
 namespace demo = geometry::demo;
+
+// What is wrong with how a demo kitchen stands, as a showroom would see it: every cabinet stands
+// in the room against a wall, touches another cabinet at its heights, and overlaps none. Plan
+// rectangles are the cabinets' footprints (reaching back to the wall they stand against).
+QString showroomFault(const scene::Scene &s)
+{
+    struct Cab {
+        QRectF plan;
+        double low, high;
+        QString name;
+    };
+    std::vector<Cab> cabs;
+    for (const scene::SceneObj &o : s.SceneObjs) {
+        if (o.Deleted || o.IsPart || !o.IsHead) continue;
+        double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+        for (const auto &c : o.Footprint) {
+            x0 = std::min(x0, double(o.X + c[0]));
+            x1 = std::max(x1, double(o.X + c[0]));
+            z0 = std::min(z0, double(o.Z + c[1]));
+            z1 = std::max(z1, double(o.Z + c[1]));
+        }
+        cabs.push_back(
+            {QRectF(QPointF(x0, z0), QPointF(x1, z1)), -double(o.Y), -double(o.Y) + o.Height, o.ModelName});
+    }
+    const QRectF room(QPointF(s.RoomMinX, s.RoomMinZ), QPointF(s.RoomMaxX, s.RoomMaxZ));
+    constexpr double tol = 2;
+    for (size_t i = 0; i < cabs.size(); ++i) {
+        const Cab &c = cabs[i];
+        if (!room.adjusted(-tol, -tol, tol, tol).contains(c.plan))
+            return c.name + QStringLiteral(": outside the room");
+        const bool wall =
+            std::abs(c.plan.left() - room.left()) <= tol || std::abs(c.plan.right() - room.right()) <= tol ||
+            std::abs(c.plan.top() - room.top()) <= tol || std::abs(c.plan.bottom() - room.bottom()) <= tol;
+        if (!wall) return c.name + QStringLiteral(": not against a wall");
+        bool touches = false;
+        for (size_t j = 0; j < cabs.size(); ++j) {
+            const Cab &d = cabs[j];
+            if (j == i || std::min(c.high, d.high) - std::max(c.low, d.low) <= 10) continue;
+            const QRectF common = c.plan.intersected(d.plan.adjusted(-tol, -tol, tol, tol));
+            if (common.isEmpty()) continue;
+            if (common.width() > 2 * tol + 1 && common.height() > 2 * tol + 1)
+                return QStringLiteral("%1 (%2..%3, %4..%5) overlaps %6 (%7..%8, %9..%10)")
+                    .arg(c.name)
+                    .arg(c.plan.left())
+                    .arg(c.plan.right())
+                    .arg(c.plan.top())
+                    .arg(c.plan.bottom())
+                    .arg(d.name)
+                    .arg(d.plan.left())
+                    .arg(d.plan.right())
+                    .arg(d.plan.top())
+                    .arg(d.plan.bottom());
+            touches = true;
+        }
+        if (!touches) return c.name + QStringLiteral(": stands alone");
+    }
+    return {};
+}
 
 class OrderLoadTest : public QObject
 {
@@ -104,13 +163,14 @@ private slots:
         QVERIFY2(first.ok, qPrintable(first.error));
         QVERIFY(!first.lines.section(1).Lines.empty());
         QVERIFY(kitchen.WallCount() >= 4);
+        QCOMPARE(showroomFault(kitchen), QString());
 
         scene::Scene corner(&app::session());
         const OrderLoadResult second =
             LoadOrderWithLines(corner, nrOf(QStringLiteral("Угловая кухня (демонстрация)")));
         QVERIFY2(second.ok, qPrintable(second.error + second.messages.join('\n')));
         QCOMPARE(second.header.priceListNr, 2);
-        QCOMPARE(corner.WallCount(), 6);
+        QCOMPARE(corner.WallCount(), 4); // an L of cabinets in a rectangular room
         const SectionLines &s1 = second.lines.section(1);
         QCOMPARE(s1.AddRate, 10.0f);
         QCOMPARE(second.lines.section(3).DisRate, 3.0f);
@@ -130,6 +190,29 @@ private slots:
                              {second.header.nr, k})
                     .toInt(),
                 int(second.lines.section(k).Lines.size()));
+    }
+
+    // The L-shaped demo kitchen as built for its order: cabinets against the walls and each other,
+    // the corner cabinet in the corner of the two walls of the L.
+    void cornerKitchenStandsAsInAShowroom()
+    {
+        app::session().PriceList = 2;
+        scene::Scene s(&app::session());
+        QString error;
+        QVERIFY2(BuildDemoCornerKitchen(s, &error), qPrintable(error));
+        QCOMPARE(showroomFault(s), QString());
+        int cornerCabinets = 0, widened = 0;
+        for (const scene::SceneObj &o : s.SceneObjs) {
+            if (o.Deleted || !o.IsHead) continue;
+            if (o.Model == demo::ModelCornerBase) {
+                ++cornerCabinets;
+                QCOMPARE(o.X + int(std::lround(std::min(o.Footprint[0][0], o.Footprint[3][0]))), s.RoomMinX);
+                QCOMPARE(o.Z + int(std::lround(std::min(o.Footprint[0][1], o.Footprint[1][1]))), s.RoomMinZ);
+            }
+            widened += o.Width == 850;
+        }
+        QCOMPARE(cornerCabinets, 1);
+        QCOMPARE(widened, 1);
     }
 
     // Section 3 comes back in the order the title sheet showed it when the order was stored: the

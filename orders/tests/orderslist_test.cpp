@@ -97,6 +97,31 @@ private slots:
         QCOMPARE(list().row(0).num, 101);
     }
 
+    // Russian names sort by the alphabet, whatever their case, with Ё among the Е; the search
+    // finds them with either letter.
+    void namesSortByTheAlphabet()
+    {
+        const char *more[] = {"Ёлкин", "Егоров", "Жуков", "ёжиков", "Абрамов"};
+        qint64 nr = 10;
+        for (const char *name : more)
+            app::InsertRow(*m_db, QStringLiteral("orders"),
+                           {{"Nr", nr},
+                            {"Num", 200 + nr},
+                            {"Dat", QDate(2026, 12, 1)},
+                            {"Name", QString::fromUtf8(name)}}),
+                ++nr;
+        list().reload();
+        QStringList names;
+        for (int i = 0; i < list().count(); ++i)
+            names << list().row(i).name;
+        QCOMPARE(names, QStringList({"Абрамов", "Егоров", "ёжиков", "Ёлкин", "Жуков", "Иванов", "Иванова",
+                                     "Петров", "Сидоров", "Яковлев"}));
+        for (const QString &text : {QStringLiteral("ЁЛ"), QStringLiteral("ЕЛ")}) {
+            QVERIFY(list().search(text).found);
+            QCOMPARE(currentName(), QStringLiteral("Ёлкин"));
+        }
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("text");
@@ -169,6 +194,9 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral(" Список заказов"));
         QCOMPARE(w.TDB()->model()->rowCount(), 5);
         QCOMPARE(w.TDB()->currentIndex().row(), 4);
+        // The headings name the columns; the sort column is marked.
+        QCOMPARE(w.TDB()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата"));
+        QCOMPARE(w.TDB()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Заказчик ▲"));
         // Typing is upper-cased and finds the customer.
         for (const QString &ch : {QStringLiteral("с"), QStringLiteral("и")}) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
@@ -181,7 +209,7 @@ private slots:
         // A heading click sorts by number.
         w.sortByColumn(1);
         QCOMPARE(w.list().sort(), OrderSort::ByNum);
-        QCOMPARE(w.TDB()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("num ▲"));
+        QCOMPARE(w.TDB()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Номер ▲"));
         // Deleting asks; "Нет" keeps the order.
         m_answer = app::ResultSecond;
         w.deleteOrder();
@@ -198,6 +226,9 @@ private slots:
         QCOMPARE(chosen.size(), 0);
         w.setLeaveCheck({});
         w.show();
+        // Opened again, the list begins with an empty search box.
+        QVERIFY(w.tFind()->text().isEmpty());
+        QCOMPARE(w.tFind()->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
         const qint64 nr = w.list().currentRow()->nr;
         w.ok();
         QVERIFY(!w.isVisible());

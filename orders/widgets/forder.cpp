@@ -51,8 +51,9 @@ QVariant OrdersTableModel::data(const QModelIndex &index, int role) const
 QVariant OrdersTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char *const names[] = {"dat", "num", "name"};
-    QString text = QString::fromLatin1(names[section]);
+    static const QString names[] = {QStringLiteral("Дата"), QStringLiteral("Номер"),
+                                    QStringLiteral("Заказчик")};
+    const QString &text = names[section];
     // The column that is the sort key is marked.
     const bool key = m_list.sort() == OrderSort::ByName ? section == 2 : section == 1;
     return key ? QStringLiteral("%1 ▲").arg(text) : text;
@@ -141,6 +142,12 @@ void fOrder::showCurrent()
 void fOrder::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A search of an earlier opening is not carried over.
+    {
+        const QSignalBlocker quiet(m_find);
+        m_find->clear();
+        m_find->setPalette(QPalette());
+    }
     // Each activation reads the orders again and keeps the current one.
     m_list->reload();
     m_model->refresh();

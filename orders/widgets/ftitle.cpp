@@ -57,6 +57,17 @@ Button *makeButton(QWidget *parent, const char *name, const QString &caption, co
     return b;
 }
 
+// A "*" button that comes and goes beside the fields it stores: its place is kept while it is
+// hidden, so that the fields do not jump when it shows.
+void keepPlaceWhenHidden(Button *b)
+{
+    b->setMinimumSize(22, 22);
+    b->setMaximumWidth(28);
+    QSizePolicy p = b->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(p);
+}
+
 Digit *makeDigit(QWidget *parent, const char *name, int decimals, int length)
 {
     auto *d = new Digit(parent);
@@ -187,8 +198,8 @@ void fTitle::build()
     dWid = makeDigit(frRoom, "dWid", 1, 6);
     dHei = makeDigit(frRoom, "dHei", 1, 6);
     fbDefaRoomDim = makeButton(frRoom, "fbDefaRoomDim", QStringLiteral("*"),
-                               QStringLiteral("Установить значениями по умолчанию"));
-    fbDefaRoomDim->setMinimumSize(22, 22);
+                               QStringLiteral("Сделать размером по умолчанию"));
+    keepPlaceWhenHidden(fbDefaRoomDim);
     auto *rg = new QGridLayout(frRoom);
     rg->addWidget(cMakeRoom, 0, 0, 1, 3);
     rg->addWidget(new QLabel(QStringLiteral("Длина"), frRoom), 1, 0);
@@ -206,8 +217,8 @@ void fTitle::build()
     fbFloorColor = makeButton(frColors, "fbFloorColor", QStringLiteral("Пол"),
                               QStringLiteral("Выбор цвета пола, подиумов"));
     fbDefaRoomColor = makeButton(frColors, "fbDefaRoomColor", QStringLiteral("*"),
-                                 QStringLiteral("Установить цветами по умолчанию"));
-    fbDefaRoomColor->setMinimumSize(22, 22);
+                                 QStringLiteral("Сделать цветами по умолчанию"));
+    keepPlaceWhenHidden(fbDefaRoomColor);
     for (Button *b : {fbWallColor, fbFloorColor})
         b->setStyle(0);
     auto *colg = new QHBoxLayout(frColors);

@@ -119,7 +119,7 @@ void ViewPainter::paint(ViewPass pass)
     if (pass != ViewPass::OnlySelected) {
         if (m_opt.picture || (m_scene.ShowGrid && m_opt.isMain)) drawGrid();
         drawWalls();
-        if (!m_opt.picture) drawPodiums();
+        drawPodiums();
         if (!m_view.isPlan()) drawFloorLine();
     }
     drawObjects(pass);
@@ -219,7 +219,9 @@ void ViewPainter::drawWalls()
 void ViewPainter::drawPodiums(bool onlyLast)
 {
     if (m_scene.Podiums.empty()) return;
-    m_p.setPen(cosmeticPen(fromWinColor(PodiumColor)));
+    // In the printed plan the podium is black like everything else, dashed so as not to be taken
+    // for a wall or a cabinet.
+    m_p.setPen(m_opt.picture ? cosmeticPen(Qt::black, Qt::DashLine) : cosmeticPen(fromWinColor(PodiumColor)));
     m_p.setBrush(Qt::NoBrush);
     const size_t first = onlyLast ? m_scene.Podiums.size() - 1 : 0;
     for (size_t k = first; k < m_scene.Podiums.size(); ++k) {

@@ -321,6 +321,17 @@ private slots:
         QCOMPARE(countColor(pic, Green), 0);
         QCOMPARE(countColor(pic, ViewPainter::PodiumColor), 0);
         QCOMPARE(countColor(pic, ViewPainter::WallPenColor), 0);
+        // The podium is in the printed plan and elevations too, in black.
+        for (int dimension : {int(ViewPlan), int(ViewFront)}) {
+            const ViewTransform view(dimension);
+            const QImage with = ViewPicture::render(scene(), view);
+            const std::vector<Podium> podiums = scene().Podiums;
+            scene().Podiums.clear();
+            const QImage without = ViewPicture::render(scene(), view);
+            scene().Podiums = podiums;
+            QVERIFY2(countColor(with, 0) > countColor(without, 0) + 50,
+                     qPrintable(QString::number(dimension)));
+        }
         QCOMPARE(countColor(pic, ViewPainter::GridColor), 0);
         QVERIFY(countColor(pic, ViewPainter::DimLowerColor) > 0); // dimensions whatever ShowDims
         QVERIFY(countColor(pic, 0) > 1000);

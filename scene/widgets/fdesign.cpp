@@ -717,6 +717,7 @@ void fDesign::followInPlan(int head)
     activateWindow();
     View3d *plan = PicTop;
     plan->setFocus();
+    plan->ignorePressesForDoubleClick(QCursor::pos());
     plan->ReDefineSelRect(false);
     plan->SetMousePtSelRectToCentre();
     const QPoint local = plan->mapFromGlobal(QCursor::pos());
@@ -733,6 +734,7 @@ void fDesign::followInCommandView()
     View3d *v = commandView();
     activateWindow();
     v->setFocus();
+    v->ignorePressesForDoubleClick(QCursor::pos());
     // The part was drawn where the user wanted it: it moves with the pointer from here on rather
     // than jumping under it.
     v->ReDefineSelRect(false);

@@ -7,11 +7,13 @@
 #include "interactionhost.h"
 #include "utilities.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QStyleHints>
 #include <QToolTip>
 #include <cstring>
 
@@ -261,9 +263,26 @@ QPoint View3d::toGlobal(const QPointF &pixel) const
     return mapToGlobal(pixel.toPoint());
 }
 
+void View3d::ignorePressesForDoubleClick(const QPoint &globalPos)
+{
+    m_ignoreSince.start();
+    m_ignoreAt = globalPos;
+    m_swallowed = {};
+}
+
 void View3d::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
+    if (m_ignoreSince.isValid()) {
+        const int near = std::max(4, QGuiApplication::styleHints()->mouseDoubleClickDistance());
+        if (m_ignoreSince.elapsed() <= QApplication::doubleClickInterval() &&
+            (event->globalPosition().toPoint() - m_ignoreAt).manhattanLength() <= near) {
+            m_swallowed |= event->button();
+            return;
+        }
+        m_ignoreSince.invalidate();
+    }
+    m_pressed |= event->button();
     m_interaction.mouseDown(int(event->button()), event->position(), int(event->modifiers()));
 }
 
@@ -276,6 +295,12 @@ void View3d::mouseMoveEvent(QMouseEvent *event)
 
 void View3d::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_swallowed & event->button()) {
+        m_swallowed &= ~event->button();
+        return;
+    }
+    if (!(m_pressed & event->button())) return;
+    m_pressed &= ~event->button();
     if (m_interaction.mouseUp(int(event->button()), event->position(), int(event->modifiers())))
         m_interaction.host().contextMenu(mapToGlobal(event->position().toPoint()));
 }

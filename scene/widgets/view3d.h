@@ -8,6 +8,7 @@
 #include "viewsurface.h"
 #include "viewtransform.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -28,6 +29,11 @@ public:
     float GetMeasure() const { return m_view.ViewScale(); }
     void SetZeroPoint(float dX, float dY) { (void)dX, (void)dY; }
     bool IsMain() const { return m_isMain; }
+    // An object has just begun to follow the pointer because of a click elsewhere (the catalogue's
+    // OK, a dialog's button) with the pointer at globalPos: a press there within the double-click
+    // time is the second half of a double click on that button, not the click that puts the object
+    // down.
+    void ignorePressesForDoubleClick(const QPoint &globalPos);
 
     const ViewTransform &transform() const { return m_view; }
     ViewTransform &transform() { return m_view; }
@@ -110,6 +116,12 @@ private:
     // Where the picture may differ from the background layer (none: it holds exactly that layer).
     std::vector<QRect> m_overBack;
     void overBackAll() { m_overBack.assign(1, QRect(QPoint(0, 0), m_picture.size())); }
+    // Buttons pressed in this view and not yet released: a release without its press (the press
+    // went to a window that has gone since) is nobody's click.
+    Qt::MouseButtons m_pressed;
+    Qt::MouseButtons m_swallowed; // presses ignored, with their releases
+    QElapsedTimer m_ignoreSince;  // valid while presses are being ignored
+    QPoint m_ignoreAt;            // where (global pixels)
     Interaction m_interaction;
 };
 

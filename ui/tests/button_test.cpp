@@ -51,6 +51,30 @@ private slots:
         QCOMPARE(m_button->mouseDown(), 0);
     }
 
+    // The first click on a window that a message box has left inactive: the press gives the button
+    // the focus, the window becomes active (the focus reaches the button) and only then comes the
+    // release. It is a click all the same.
+    void clickThatActivatesTheWindow()
+    {
+        showWindow();
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QSignalSpy clicked(m_button, &Button::clicked);
+        QTest::mousePress(m_button, Qt::LeftButton, {}, QPoint(10, 10));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(m_button->hasFocus());
+        QTest::mouseRelease(m_button, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(clicked.count(), 1);
+        // A plain focus change with no button held still clears the pressed look.
+        m_button->clearFocus();
+        m_button->setFocus(Qt::TabFocusReason);
+        QCOMPARE(m_button->mouseDown(), 0);
+    }
+
     void releaseOutsideIsNoClick()
     {
         showWindow();

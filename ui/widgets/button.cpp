@@ -622,6 +622,7 @@ void Button::mousePressEvent(QMouseEvent *e)
     hideToolTip();
     if (e->button() == Qt::LeftButton) {
         m_mouseDown = 1;
+        m_pressing = true;
         m_pressInDropDown = m_dropDown && e->position().x() >= width() - DropDownWidth - 4;
         update();
     }
@@ -631,6 +632,7 @@ void Button::mousePressEvent(QMouseEvent *e)
 void Button::mouseReleaseEvent(QMouseEvent *e)
 {
     const bool wasDown = m_mouseDown != 0;
+    if (e->button() == Qt::LeftButton) m_pressing = false;
     release(e->button() == Qt::LeftButton && wasDown, e->position().toPoint(), false);
     QWidget::mouseReleaseEvent(e);
 }
@@ -691,8 +693,12 @@ void Button::keyReleaseEvent(QKeyEvent *e)
 
 void Button::focusInEvent(QFocusEvent *e)
 {
-    m_mouseIn = 0;
-    m_mouseDown = 0;
+    // A click on a window that is not active yet gives the focus between the press and the
+    // release: the press stands, or the first click after a message box would do nothing.
+    if (!m_pressing) {
+        m_mouseIn = 0;
+        m_mouseDown = 0;
+    }
     m_focus = true;
     update();
     QWidget::focusInEvent(e);
@@ -704,6 +710,7 @@ void Button::focusOutEvent(QFocusEvent *e)
     m_mouseDown = 0;
     m_mouseIn = 0;
     m_spaceDown = false;
+    m_pressing = false;
     // The next tick finds the pointer gone and takes a shown tip away.
     m_tipTimer.start();
     update();
@@ -715,6 +722,7 @@ void Button::hideEvent(QHideEvent *e)
     hideToolTip();
     m_mouseIn = 0;
     m_mouseDown = 0;
+    m_pressing = false;
     QWidget::hideEvent(e);
 }
 
@@ -735,6 +743,7 @@ bool Button::event(QEvent *e)
         if (!isEnabled()) {
             m_mouseIn = 0;
             m_mouseDown = 0;
+            m_pressing = false;
             hideToolTip();
         }
         update();

@@ -171,6 +171,7 @@ private:
     bool m_focus = false;
     bool m_pressInDropDown = false;
     bool m_spaceDown = false;
+    bool m_pressing = false; // the left button went down on the button and is not yet released
     QPointer<Button> m_joined;
 
     QTimer m_tipTimer;
