@@ -430,11 +430,15 @@ private slots:
                  qPrintable(QString::number(scene().SelFrame.Center.v)));
         // The grid step holds while following.
         QCOMPARE(int(scene().SelFrame.Center.h) % 20, 0);
+        // A click at the spot where the choice was made, within a double click's time, is the rest of
+        // that choice; the placing click comes later.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
         QVERIFY(!m_w->following());
         QCOMPARE(m_treeOpened, 2); // the tree opens for the next one
         m_w->controller().ObjectChosen(102);
         QVERIFY(m_w->following());
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(m_w->PicTop, Qt::RightButton, {}, px);
         QVERIFY(!m_w->following());
         QVERIFY(!m_w->inserting());
