@@ -805,10 +805,17 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
     // Columns №, quantity, unit, price and amount as wide as their texts; the name and the note
     // share the rest.
     double widths[7] = {};
+    const SpecSectionTotals t = SectionTotals(sec, rates, 1);
+    auto totalText = [&](double value) {
+        return QString::number(value, 'f', 2) + QStringLiteral("\u00a0") + CurrencyText(t.currency);
+    };
     for (int c : {0, 2, 3, 4, 5}) {
         widths[c] = p.textWidth(headings[c], boldFont);
         for (const QStringList &row : cells)
             widths[c] = std::max(widths[c], p.textWidth(row[c], boldFont));
+        if (c == 5) // the totals stand in the amounts' column too
+            for (double v : {t.lines, -t.discount, t.afterDiscount()})
+                widths[c] = std::max(widths[c], p.textWidth(totalText(v), boldFont));
         widths[c] += 2 * pad + p.mm(0.5);
     }
     const double fixed = widths[0] + widths[2] + widths[3] + widths[4] + widths[5];
@@ -848,7 +855,6 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
         p.ensure(h, headingRow);
         paintRow(cells[i], specials[i], h);
     }
-    const SpecSectionTotals t = SectionTotals(sec, rates, 1);
     const double sumRight = x[6];
     auto totalRow = [&](const QString &label, double value, bool bold) {
         const QFont &f = bold ? boldFont : plainFont;
@@ -857,8 +863,7 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
         p.painter().drawRect(QRectF(0, p.y, x[5], h));
         p.painter().drawRect(QRectF(x[5], p.y, sumRight - x[5], h));
         p.text(QRectF(pad, p.y + pad, x[5] - 2 * pad, h - 2 * pad), label, f);
-        p.text(QRectF(x[5] + pad, p.y + pad, sumRight - x[5] - 2 * pad, h - 2 * pad),
-               QString::number(value, 'f', 2) + QStringLiteral("\u00a0") + CurrencyText(t.currency), f,
+        p.text(QRectF(x[5] + pad, p.y + pad, sumRight - x[5] - 2 * pad, h - 2 * pad), totalText(value), f,
                Qt::AlignRight | Qt::AlignTop);
         p.y += h;
     };
