@@ -220,22 +220,28 @@ void header(Sheet &sh, const SpecificationInput &in, int lastCol)
         sh.setColumnWidth(c, c, kColumnWidth[c]);
 }
 
+// The kitchen description's rows in the order both documents print them: label and text.
+std::array<std::pair<const char *, QString>, 11> descriptionRows(const KitchenDescription &d)
+{
+    return {{{"Фасады", d.fronts},
+             {"Корпус", d.carcass},
+             {"Стекло", d.glass},
+             {"Ручки", d.handles},
+             {"Высота цоколя", d.plinthHeight},
+             {"Карниз", d.topPlinth},
+             {"Средний карниз", d.middlePlinth},
+             {"Цоколь", d.bottomPlinth},
+             {"Полки", d.shelves},
+             {"Столешница", d.worktop},
+             {"Размеры", d.runs}}};
+}
+
 // The kitchen's description on the furniture sheet: b9 the title, c11..c21 the rows; a plinth,
 // shelf or worktop row the order has nothing for is hidden.
 void kitchenRows(Sheet &sh, const KitchenDescription &d, int lastCol)
 {
     sh.setText(8, 1, d.title, fmt(true));
-    const std::pair<const char *, QString> rows[] = {{"Фасады", d.fronts},
-                                                     {"Корпус", d.carcass},
-                                                     {"Стекло", d.glass},
-                                                     {"Ручки", d.handles},
-                                                     {"Высота цоколя", d.plinthHeight},
-                                                     {"Карниз", d.topPlinth},
-                                                     {"Средний карниз", d.middlePlinth},
-                                                     {"Цоколь", d.bottomPlinth},
-                                                     {"Полки", d.shelves},
-                                                     {"Столешница", d.worktop},
-                                                     {"Размеры", d.runs}};
+    const auto rows = descriptionRows(d);
     for (int i = 0; i < 11; ++i) {
         const int r = 10 + i; // c11..c21
         sh.setText(r, 1, QString::fromUtf8(rows[i].first), wrapped());
@@ -746,17 +752,7 @@ void pdfHeader(PdfPages &p, const SpecificationInput &in)
 void pdfKitchen(PdfPages &p, const KitchenDescription &d)
 {
     p.line(d.title, p.font(10, true), p.mm(1));
-    const std::pair<const char *, QString> rows[] = {{"Фасады", d.fronts},
-                                                     {"Корпус", d.carcass},
-                                                     {"Стекло", d.glass},
-                                                     {"Ручки", d.handles},
-                                                     {"Высота цоколя", d.plinthHeight},
-                                                     {"Карниз", d.topPlinth},
-                                                     {"Средний карниз", d.middlePlinth},
-                                                     {"Цоколь", d.bottomPlinth},
-                                                     {"Полки", d.shelves},
-                                                     {"Столешница", d.worktop},
-                                                     {"Размеры", d.runs}};
+    const auto rows = descriptionRows(d);
     double labelW = 0;
     for (const auto &r : rows)
         labelW = std::max(labelW, p.textWidth(QString::fromUtf8(r.first), p.font()) + p.mm(3));
