@@ -1,5 +1,7 @@
 #include "progress.h"
 
+#include "utilities.h"
+
 #include <QCoreApplication>
 
 namespace app
@@ -23,6 +25,17 @@ CursorHooks &cursorHooks()
 
 } // namespace
 
+short Reporter::message(const QString &text, short icon, short buttons, const QString &title)
+{
+    return ShowMsg(text, icon, buttons, title);
+}
+
+Reporter &Reporter::silent()
+{
+    static Reporter r;
+    return r;
+}
+
 void setProgressSink(ProgressSink *sink)
 {
     g_sink = sink;
@@ -31,6 +44,12 @@ void setProgressSink(ProgressSink *sink)
 ProgressSink *progressSink()
 {
     return g_sink;
+}
+
+WaitScope::WaitScope(Reporter &reporter, const QString &text, bool show) : m_reporter(&reporter), m_shown(show)
+{
+    reporter.busy();
+    if (show) reporter.begin(text);
 }
 
 WaitScope::WaitScope(const QString &text, bool show) : m_shown(false)
@@ -44,6 +63,11 @@ WaitScope::WaitScope(const QString &text, bool show) : m_shown(false)
 
 WaitScope::~WaitScope()
 {
+    if (m_reporter) {
+        if (m_shown) m_reporter->end();
+        m_reporter->restore();
+        return;
+    }
     // The sink may have been replaced meanwhile (program shutting down); end only what was begun.
     if (m_shown && g_sink) g_sink->end();
     restoreCursor();
@@ -51,6 +75,10 @@ WaitScope::~WaitScope()
 
 void WaitScope::setProc(double k)
 {
+    if (m_reporter) {
+        if (m_shown) m_reporter->setProc(k);
+        return;
+    }
     if (m_shown && g_sink) g_sink->setProc(k);
 }
 

@@ -8,6 +8,23 @@
 namespace app
 {
 
+// Where a workspace reports to: the wait window with its progress, the hourglass and the message
+// box. The program's reporter shows them; the silent one (command-line jobs, tests) shows nothing
+// and answers messages as ShowMsg does without a window (standard error, the preset result).
+class Reporter
+{
+public:
+    virtual ~Reporter() = default;
+    virtual void begin(const QString &text) { (void)text; } // show the wait window with this text
+    virtual void setProc(double k) { (void)k; }             // progress 0..1
+    virtual void end() {}                                   // close the wait window
+    virtual void busy() {}                                  // the hourglass
+    virtual void restore() {}                               // the usual cursor again
+    virtual short message(const QString &text, short icon, short buttons, const QString &title);
+
+    static Reporter &silent();
+};
+
 class ProgressSink
 {
 public:
@@ -24,11 +41,13 @@ ProgressSink *progressSink();
 class WaitScope
 {
 public:
+    WaitScope(Reporter &reporter, const QString &text, bool show = true);
     explicit WaitScope(const QString &text, bool show = true);
     ~WaitScope();
     void setProc(double k);
 
 private:
+    Reporter *m_reporter = nullptr;
     bool m_shown;
 };
 

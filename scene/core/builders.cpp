@@ -42,6 +42,11 @@ BuildResult Builders::makeLongLengthItem(Scene &, int, const QPointF &, const QP
     return {-1, NotAvailableYet(QStringLiteral("Погонажные изделия")), true};
 }
 
+Builders &Builders::none()
+{
+    return g_none;
+}
+
 QString NotAvailableYet(const QString &what)
 {
     return what + QStringLiteral(" появятся в следующей версии.");

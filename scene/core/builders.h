@@ -45,6 +45,9 @@ class Builders
 public:
     virtual ~Builders() = default;
 
+    // The builders that build nothing and say why (a workspace without makers).
+    static Builders &none();
+
     // A catalogue object of model type 1 (a maket) or 2 (an .x model) at the placement.
     virtual BuildResult loadObject(Scene &scene, int objectNr, int modelType, const Placement &at);
     // Constructor mode: the model as free parts of the (emptied) scene; index is the first part.

@@ -5,7 +5,10 @@
 #include "frontrec.h"
 #include "handlerec.h"
 #include "llitem.h"
+#include "workspace.h"
 #include "xcolorrec.h"
+
+#include "dberror.h"
 
 #include <algorithm>
 
@@ -17,7 +20,24 @@ Scene::Scene(app::Session *session)
     setSession(session);
 }
 
+Scene::Scene(Workspace &workspace)
+{
+    setWorkspace(&workspace);
+}
+
 Scene::~Scene() = default;
+
+Workspace &Scene::workspace() const
+{
+    if (!m_workspace) throw db::DbError(QStringLiteral("База данных не открыта"));
+    return *m_workspace;
+}
+
+void Scene::setWorkspace(Workspace *workspace)
+{
+    m_workspace = workspace;
+    if (workspace) setSession(&workspace->session());
+}
 
 void Scene::setSession(app::Session *session)
 {

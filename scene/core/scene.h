@@ -18,6 +18,8 @@ struct DeskRec;    // deskrec.h
 struct LlItem;     // llitem.h
 struct XColorRec;  // xcolorrec.h
 
+class Workspace; // workspace.h
+
 constexpr int MaxSceneObjs = 32767;
 
 // Notified of changes that the 3D layer and the views must mirror.
@@ -43,7 +45,10 @@ class Scene
 {
 public:
     // The scene follows the given session (control mode, suite); without one it keeps its own.
+    // Such a scene has no workspace: it can be drawn and edited but reads nothing from a base.
     explicit Scene(app::Session *session = nullptr);
+    // A scene of a workspace follows the workspace's session and works on its database.
+    explicit Scene(Workspace &workspace);
     ~Scene();
     Scene(const Scene &) = delete;
     Scene &operator=(const Scene &) = delete;
@@ -51,6 +56,12 @@ public:
     app::Session &session() const { return *m_session; }
     void setSession(app::Session *session);
     bool CtrMode() const { return m_session->CtrMode; }
+
+    // What the scene works with; workspace() throws db::DbError "База данных не открыта" for a
+    // scene without one.
+    bool hasWorkspace() const { return m_workspace != nullptr; }
+    Workspace &workspace() const;
+    void setWorkspace(Workspace *workspace); // also follows its session; null keeps the session
     bool XMode() const { return m_session->XMode; }
 
     // ---- records
@@ -119,6 +130,7 @@ public:
 private:
     std::unique_ptr<app::Session> m_ownSession;
     app::Session *m_session = nullptr;
+    Workspace *m_workspace = nullptr;
     std::vector<SceneListener *> m_listeners;
 };
 
