@@ -16,6 +16,9 @@
 #include "startup.h"
 #include "startupextras.h"
 #include "utilities.h"
+#include "workspace.h"
+
+#include "builders.h"
 
 #include <QApplication>
 #include <QDate>
@@ -200,7 +203,28 @@ int runCommandLineTask(const CommandLine &cl)
     return -1;
 }
 
+std::unique_ptr<scene::Workspace> &programWorkspaceSlot()
+{
+    static std::unique_ptr<scene::Workspace> w;
+    return w;
+}
+
+// Opens the program's base and builds its workspace on it.
+bool openProgramBase()
+{
+    programWorkspaceSlot().reset();
+    if (!OpenDataBase()) return false;
+    programWorkspaceSlot() = std::make_unique<scene::Workspace>(*OpenedDataBase(), app::session());
+    programWorkspaceSlot()->setBuilders(&scene::builders());
+    return true;
+}
+
 } // namespace
+
+scene::Workspace *ProgramWorkspace()
+{
+    return programWorkspaceSlot().get();
+}
 
 void RegisterForm(const QString &name, std::function<QWidget *()> factory)
 {
@@ -329,7 +353,11 @@ int Main(int argc, char **argv)
     QApplication application(argc, argv);
     // The database goes before the application object that its driver depends on.
     struct CloseAtExit {
-        ~CloseAtExit() { CloseDataBase(); }
+        ~CloseAtExit()
+        {
+            programWorkspaceSlot().reset();
+            CloseDataBase();
+        }
     } closeAtExit;
     QApplication::setApplicationName(QStringLiteral("zolvik"));
     QApplication::setApplicationDisplayName(appTitle());
@@ -353,7 +381,7 @@ int Main(int argc, char **argv)
         return application.exec();
     }
 
-    if (!OpenDataBase()) return 1;
+    if (!openProgramBase()) return 1;
     app::session().DefaultPriceList = 1;
     SetPriceList(app::session().DefaultPriceList, app::session().PriceList);
     app::session().OrderPriceList = 1;

@@ -8,8 +8,18 @@
 
 class QWidget;
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace app
 {
+
+// The program's workspace: the base opened at start-up with the program's session, makers and
+// reporter; null before the base is open and in the .x design mode, which works without one. The
+// program's window factories hand it to the windows they make; nothing below app/ reaches it.
+scene::Workspace *ProgramWorkspace();
 
 // The process entry; returns the exit status.
 int Main(int argc, char **argv);

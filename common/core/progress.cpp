@@ -46,7 +46,8 @@ ProgressSink *progressSink()
     return g_sink;
 }
 
-WaitScope::WaitScope(Reporter &reporter, const QString &text, bool show) : m_reporter(&reporter), m_shown(show)
+WaitScope::WaitScope(Reporter &reporter, const QString &text, bool show)
+    : m_reporter(&reporter), m_shown(show)
 {
     reporter.busy();
     if (show) reporter.begin(text);

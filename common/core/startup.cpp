@@ -333,6 +333,11 @@ bool OpenDataBase(app::Session &session)
     return true;
 }
 
+db::Database *OpenedDataBase()
+{
+    return db::current();
+}
+
 void CloseDataBase()
 {
     if (std::unique_ptr<db::Database> d = db::takeCurrent()) d->close();

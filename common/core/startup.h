@@ -67,6 +67,8 @@ bool OpenDataBase(app::Session &session);
 // The same for the program's session (start-up and the windows).
 bool OpenDataBase();
 void CloseDataBase();
+// The database OpenDataBase opened (null when none is open).
+db::Database *OpenedDataBase();
 
 void LoadCurrencyRates(app::Session &session);
 // The parameters of suite nr into the session (SuiteParams, CurrentSuite, FrontBuilderFrameColor).
