@@ -27,6 +27,7 @@
 #include "startupextras.h"
 #include "utilities.h"
 #include "viewtransform.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -188,14 +189,16 @@ bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
         ShowMsg(QStringLiteral("Макет не сохранён: ") + QString::fromUtf8(e.what()), IconCritical, ButtonsOk,
                 title);
     }
-    if (addedNr > 0 && geometry::DiscardAddedModelHeader(addedNr)) g_header.Nr = 0;
+    if (addedNr > 0 && geometry::DiscardAddedModelHeader(
+                           scene.hasWorkspace() ? &scene.workspace().database() : nullptr, addedNr))
+        g_header.Nr = 0;
     return false;
 }
 
 // " Параметры макета": for saving, its OK has written the header row; the parts follow.
 void editHeader(scene::fDesign *w, geometry::HeaderPurpose purpose)
 {
-    auto *dlg = new fEditModelParams(w);
+    auto *dlg = new fEditModelParams(w->scene().hasWorkspace() ? &w->scene().workspace() : nullptr, w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->SetEdit(g_header, purpose);
     const qint64 before = g_header.Nr;
@@ -216,7 +219,8 @@ bool loadMaketHeader(int modelNr)
 {
     g_header = {};
     try {
-        geometry::LoadCurrentModelHeader(modelNr, g_header);
+        scene::Workspace *ws = ProgramWorkspace();
+        geometry::LoadModelHeaderIfOpen(ws ? &ws->database() : nullptr, modelNr, g_header);
     } catch (const db::DbError &e) {
         ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
         return false;
@@ -300,12 +304,14 @@ orders::fTitle *createTitle()
 scene::Scene &SectionScene()
 {
     static scene::Scene s(&session());
+    // The section's scene works on the program's workspace (none in the .x mode).
+    scene::Workspace *ws = ProgramWorkspace();
+    if (ws && (!s.hasWorkspace() || &s.workspace() != ws)) s.setWorkspace(ws);
     return s;
 }
 
 void InstallDesignWindow()
 {
-    geometry::InstallProgramBuilders();
     // The catalogue trees the window opens (registering them again keeps a loaded one).
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
         if (!Form(name, false)) RegisterForm(name, factory);

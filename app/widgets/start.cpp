@@ -101,8 +101,8 @@ int runCommandLineTask(const CommandLine &cl)
         }
         // Sketches and catalogue pictures are prepared once, so the catalogue shows pictures at once.
         if (OpenDataBase()) {
-            scene::Scene scene(&session());
-            geometry::PrepareCatalogueSketches(scene);
+            scene::Workspace workspace(*OpenedDataBase(), session());
+            geometry::PrepareCatalogueSketches(workspace);
             QString ordersError;
             if (!orders::StoreDemoOrders(&ordersError))
                 print(QStringLiteral("Демонстрационные заказы не сохранены: ") + ordersError, true);
@@ -139,7 +139,8 @@ int runCommandLineTask(const CommandLine &cl)
     if (!cl.export1cFile.isEmpty()) return RunExport1CTask(cl.export1cOrders, cl.export1cFile);
     if (cl.orderLines >= 0) {
         if (!OpenDataBase()) return 1;
-        scene::Scene scene(&session());
+        scene::Workspace workspace(*OpenedDataBase(), session());
+        scene::Scene scene(workspace);
         const orders::OrderLoadResult r = orders::LoadOrderWithLines(scene, cl.orderLines);
         if (!r.ok) {
             print(r.error, true);
@@ -156,7 +157,8 @@ int runCommandLineTask(const CommandLine &cl)
     if (cl.copyOrder >= 0) {
         // A new order derived from a stored one ("Сформировать новый на основании текущего"), stored.
         if (!OpenDataBase()) return 1;
-        scene::Scene scene(&session());
+        scene::Workspace workspace(*OpenedDataBase(), session());
+        scene::Scene scene(workspace);
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
         const orders::CopyOrderResult r =
@@ -203,6 +205,13 @@ int runCommandLineTask(const CommandLine &cl)
     return -1;
 }
 
+// The program's makers, set on its workspace.
+geometry::ProgramBuilders &programBuilders()
+{
+    static geometry::ProgramBuilders builders;
+    return builders;
+}
+
 std::unique_ptr<scene::Workspace> &programWorkspaceSlot()
 {
     static std::unique_ptr<scene::Workspace> w;
@@ -215,7 +224,7 @@ bool openProgramBase()
     programWorkspaceSlot().reset();
     if (!OpenDataBase()) return false;
     programWorkspaceSlot() = std::make_unique<scene::Workspace>(*OpenedDataBase(), app::session());
-    programWorkspaceSlot()->setBuilders(&scene::builders());
+    programWorkspaceSlot()->setBuilders(&programBuilders());
     return true;
 }
 
@@ -368,7 +377,6 @@ int Main(int argc, char **argv)
     app::session().BasePath =
         ResolveBasePath(cl.base, QDir::currentPath(), QApplication::applicationDirPath());
 
-    geometry::InstallProgramBuilders();
     const int taskResult = runCommandLineTask(cl);
     if (taskResult >= 0) return taskResult;
 

@@ -25,6 +25,7 @@
 #include "startup.h"
 #include "viewpicture.h"
 #include "viewtransform.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +104,8 @@ int RunDemoPictures(const QString &outDir)
         return 1;
     }
     if (!OpenDataBase()) return 1;
+    scene::Workspace workspace(*OpenedDataBase(), session());
+    scene.setWorkspace(&workspace);
     QString error;
     if (!geometry::BuildDemoRoom(scene, &error)) {
         err << "Демонстрационная комната не построена: " << error << Qt::endl;
@@ -155,7 +158,8 @@ int RunReportTask(qint64 orderNr, const QString &file)
 {
     QTextStream err(stderr);
     if (!OpenDataBase()) return 1;
-    scene::Scene scene(&session());
+    scene::Workspace workspace(*OpenedDataBase(), session());
+    scene::Scene scene(workspace);
     const orders::OrderLoadResult r = orders::LoadOrderWithLines(scene, orderNr);
     if (!r.ok) {
         err << r.error << Qt::endl;

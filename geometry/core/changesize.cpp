@@ -1,5 +1,8 @@
 #include "changesize.h"
 
+#include "frontdesignstore.h"
+#include "workspace.h"
+
 #include "boardmaker.h"
 #include "boardshape.h"
 #include "cmakefront.h"
@@ -107,10 +110,9 @@ const scene::FrontRec *frontRecOf(const scene::Scene &scene, const SceneObj &o)
 
 // Whether a front of design nr still holds its milled frame at the given size: the contour must
 // stay inside its quarter of the front and the groove band inside the front.
-bool FrameFits(int nr, double height, double width, QString &designName)
+bool FrameFits(const FrontDesignSource &source, int nr, double height, double width, QString &designName)
 {
     if (nr == 0) return true;
-    const FrontDesignSource &source = frontDesignSource();
     if (!source) return true;
     const std::optional<FrontDesign> found = source(nr);
     if (!found || found->Path.size() < 2) return true;
@@ -159,7 +161,8 @@ struct Plan {
 class Resize
 {
 public:
-    Resize(scene::Scene &scene, int head) : m_scene(scene), m_head(head)
+    Resize(scene::Scene &scene, int head)
+        : m_scene(scene), m_head(head), m_designs(DesignsOf(scene)), m_front(m_designs)
     {
         const int end = scene.PartsEnd(head);
         for (int i = head + 1; i < end; ++i) {
@@ -197,6 +200,7 @@ private:
     int m_head;
     std::vector<int> m_parts;
     std::vector<int> m_rebuilt, m_moved;
+    FrontDesignSource m_designs; // those of the scene's workspace
     cMakeFront m_front;
     int m_axis = -1; // the one axis changed, 3 for several
     double m_change = 0;
@@ -212,7 +216,8 @@ void Resize::checkFront(const QString &what, double size, const SceneObj &o, dou
     // reason to refuse.
     const scene::FrontRec *fr = frontRecOf(m_scene, o);
     QString name;
-    if (fr && !FrameFits(fr->Design, height, width, name) && FrameFits(fr->Design, o.Height, o.Width, name))
+    if (fr && !FrameFits(m_designs, fr->Design, height, width, name) &&
+        FrameFits(m_designs, fr->Design, o.Height, o.Width, name))
         refuse(what, size,
                QStringLiteral("фасад %1 × %2 мм меньше своей рамки «%3»").arg(mm(height), mm(width), name));
 }
@@ -567,7 +572,7 @@ void Resize::apply(const Plan &plan)
 
 void Resize::finish()
 {
-    if (db::current()) DefineHeadOutlines(m_scene, m_head);
+    if (m_scene.hasWorkspace()) DefineHeadOutlines(m_scene, m_head);
     std::vector<int> handles;
     for (const int i : m_parts) {
         const SceneObj &o = obj(i);

@@ -1,5 +1,7 @@
 #include "cmakefront.h"
 
+#include "frontdesignstore.h"
+
 #include "boardmaker.h"
 #include "frontrec.h"
 #include "handlerec.h"
@@ -134,24 +136,6 @@ scene::RgbLong shaded(scene::RgbLong rgb, double shade)
 
 // ---------------------------------------------------------------------------------------------
 
-namespace
-{
-FrontDesignSource &designSourceRef()
-{
-    static FrontDesignSource source;
-    return source;
-}
-} // namespace
-
-void setFrontDesignSource(FrontDesignSource source)
-{
-    designSourceRef() = std::move(source);
-}
-const FrontDesignSource &frontDesignSource()
-{
-    return designSourceRef();
-}
-
 int FrontProcessingFor(bool plain, double height, double width, const SuiteFrontDesigns &suite)
 {
     if (width <= 70 || height <= 70) return 0;
@@ -171,11 +155,15 @@ void cMakeFront::setHalfSizes(int halfH, int halfW, bool narrow)
 
 bool cMakeFront::Fill(int nr)
 {
+    return fill(m_source, nr);
+}
+
+bool cMakeFront::fill(const FrontDesignSource &source, int nr)
+{
     m_design = FrontDesign{};
     m_haveDesign = false;
     m_path.clear();
     if (nr == 0) return true;
-    const FrontDesignSource &source = m_source ? m_source : frontDesignSource();
     std::optional<FrontDesign> found = source ? source(nr) : std::nullopt;
     if (!found) {
         MakerMessage(QStringLiteral("Не найдена обработка фасада #") + QString::number(nr),
@@ -348,7 +336,10 @@ int cMakeFront::DoFront(scene::Scene &scene, const DoFrontArgs &a)
         m_halfH = roundEven(a.H / 2);
         m_halfW = roundEven(wGeom / 2);
         // 3.
-        Fill(a.Design);
+        if (m_source)
+            fill(m_source, a.Design);
+        else
+            fill(DesignsOf(scene), a.Design);
         const bool insert = a.Insert && a.InsertKind != InsertNone;
         const bool centrePanel = m_haveDesign && m_design.HaveCenterFil && !insert;
         // 5, 4, 6, 7

@@ -56,11 +56,6 @@ struct DoFrontArgs {
     bool UnsizableByWidth = false;
 };
 
-// Where designs come from when a maker is not given its own source (the program installs the
-// database reader; tests install tables of their own).
-void setFrontDesignSource(FrontDesignSource source);
-const FrontDesignSource &frontDesignSource();
-
 // Facade processing a maket's front takes from its suite.
 struct SuiteFrontDesigns {
     int hndFront = 0;          // plain fronts
@@ -86,6 +81,8 @@ public:
         double shade = 1;
     };
 
+    // A maker reads designs from its own source; without one DoFront reads those of the scene's
+    // workspace (Fill and Draw find none).
     explicit cMakeFront(FrontDesignSource source = {});
 
     // Builds or rebuilds a front record; returns its index, or -1 after an error was shown.
@@ -120,6 +117,7 @@ public:
     void setHalfSizes(int halfH, int halfW, bool narrow);
 
 private:
+    bool fill(const FrontDesignSource &source, int nr);
     void buildFaces(scene::Scene &scene, const DoFrontArgs &a, bool centrePanel);
     void addPathFaces(bool centrePanel);
     void addInsert(int kind);

@@ -9,6 +9,7 @@
 #include "scene.h"
 #include "settings.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <cmath>
 
@@ -84,11 +85,11 @@ bool BuildDemoRoom(scene::Scene &scene, QString *error)
     return true;
 }
 
-int PrepareCatalogueSketches(scene::Scene &scene)
+int PrepareCatalogueSketches(scene::Workspace &workspace)
 {
     std::vector<std::int32_t> objects;
     {
-        auto rs = db::current()->query(
+        auto rs = workspace.database().query(
             QStringLiteral("select Nr from object where Model in (select Nr from objmodel where Type=%1) "
                            "and (Deleted=0 or Deleted is null) order by Nr")
                 .arg(int(scene::ModelMaket)));
@@ -98,11 +99,11 @@ int PrepareCatalogueSketches(scene::Scene &scene)
     int prepared = 0;
     app::BeginErrorCollection();
     for (std::int32_t nr : objects) {
-        scene.ClearScene();
-        if (LoadCatalogueObject(scene, nr, scene::Placement{}).ok()) ++prepared;
+        MaketRead read = ReadMaket(workspace, nr);
+        if (!read.ok()) continue;
+        if (SketchStored(workspace.session(), read.data) || PrepareSketch(workspace, read.data)) ++prepared;
     }
     app::EndErrorCollection();
-    scene.ClearScene();
     return prepared;
 }
 

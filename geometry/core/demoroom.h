@@ -7,19 +7,21 @@
 namespace scene
 {
 class Scene;
-}
+class Workspace;
+} // namespace scene
 
 namespace geometry
 {
 
 // Clears the scene and builds a 3.6 x 2.4 m room with a podium, a row of base cabinets along the
-// back wall, wall cabinets above them and a tall housing. Needs the open demo database.
+// back wall, wall cabinets above them and a tall housing. Needs a scene of a workspace on the demo
+// database.
 // Returns false with the reason when nothing could be built.
 bool BuildDemoRoom(scene::Scene &scene, QString *error);
 
-// Builds every board-made catalogue cabinet once, so that its sketches and its tile picture are
-// stored (a new demo base then shows pictures in the catalogue at once). Needs the open
-// database; returns the number of cabinets prepared.
-int PrepareCatalogueSketches(scene::Scene &scene);
+// Prepares the sketches and the tile picture of every board-made catalogue cabinet that has none
+// stored (a new demo base then shows pictures in the catalogue at once). Returns the number of
+// cabinets whose sketches are stored.
+int PrepareCatalogueSketches(scene::Workspace &workspace);
 
 } // namespace geometry

@@ -1,10 +1,12 @@
 #include "dhands.h"
 
+#include "frontdesignstore.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "makermessages.h"
 #include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QFile>
 #include <QHash>
@@ -24,27 +26,18 @@ namespace
 
 constexpr double Pi = 3.14159265358979323846;
 
-HandleCatalogLookup &lookupRef()
-{
-    static HandleCatalogLookup lookup;
-    return lookup;
-}
-
-QString &basePathRef()
-{
-    static QString path;
-    return path;
-}
-
 QHash<QString, std::shared_ptr<HandleMesh>> &cache()
 {
     static QHash<QString, std::shared_ptr<HandleMesh>> c;
     return c;
 }
 
+// The handle object of the last MakeDHand, from the same catalogue and price list.
 struct LastHandle {
     int nr = INT_MIN;
     bool noPrice = false;
+    const void *catalogue = nullptr; // the database it came from; null for a lookup of the caller's
+    int priceList = 0;
     HandleCatalogEntry entry;
 };
 LastHandle &lastHandle()
@@ -188,9 +181,8 @@ void computeLines(HandleMesh &m, bool turned)
 }
 
 // Finds the mesh to load for a handle name, falling back to the default handle.
-std::shared_ptr<HandleMesh> resolveHandleMesh(const QString &name)
+std::shared_ptr<HandleMesh> resolveHandleMesh(const QString &base, const QString &name)
 {
-    const QString base = basePathRef();
     QString path = base + QStringLiteral("/xfiles/") + name + QStringLiteral(".x");
     const QString fallback = base + QStringLiteral("/xfiles/doorhandles/Default.x");
     if (!QFile::exists(path)) {
@@ -275,21 +267,6 @@ int handleEntryOf(scene::Scene &scene, int handleRecord)
 
 } // namespace
 
-void setHandleCatalogLookup(HandleCatalogLookup lookup)
-{
-    lookupRef() = std::move(lookup);
-    ForgetLastHandleObject();
-}
-
-void setHandleBasePath(const QString &basePath)
-{
-    basePathRef() = basePath;
-}
-QString handleBasePath()
-{
-    return basePathRef();
-}
-
 void ForgetLastHandleObject()
 {
     lastHandle() = LastHandle{};
@@ -342,7 +319,7 @@ HandlePlacement HandlePlacementFor(const MaketHandleSpec &part, const SuiteHandl
 
 int LoadHandleMesh(scene::Scene &scene, const QString &name, scene::RgbLong penColor, int record, bool turned)
 {
-    std::shared_ptr<HandleMesh> m = resolveHandleMesh(name);
+    std::shared_ptr<HandleMesh> m = resolveHandleMesh(scene.session().BasePath, name);
     if (!m) return -1;
     int index = record;
     if (index < 0) {
@@ -504,15 +481,21 @@ int MakeDHand(scene::Scene &scene, const MakeDHandArgs &a)
     try {
         // 1. catalogue, skipped when the same handle is asked for again
         LastHandle &last = lastHandle();
-        if (a.ObjectNr != last.nr || a.NoPrice != last.noPrice) {
+        db::Database *catalogue = !a.Lookup && scene.hasWorkspace() ? &scene.workspace().database() : nullptr;
+        const int priceList = scene.session().PriceList;
+        if (a.ObjectNr != last.nr || a.NoPrice != last.noPrice || catalogue != last.catalogue ||
+            priceList != last.priceList) {
             HandleCatalogEntry entry;
-            if (lookupRef()) entry = lookupRef()(a.ObjectNr, a.NoPrice, scene.session().PriceList);
+            if (a.Lookup)
+                entry = a.Lookup(a.ObjectNr, a.NoPrice, priceList);
+            else if (catalogue)
+                entry = FrontDesignStore::handleEntry(*catalogue, a.ObjectNr, a.NoPrice, priceList);
             if (!entry.Found) {
                 entry.Art.clear();
                 entry.Name = QStringLiteral("Не найдена");
             }
             if (a.NoPrice) entry.Price = 0;
-            last = {a.ObjectNr, a.NoPrice, entry};
+            last = {a.ObjectNr, a.NoPrice, catalogue, priceList, entry};
         }
         const HandleCatalogEntry &cat = last.entry;
         // 2.
@@ -528,7 +511,7 @@ int MakeDHand(scene::Scene &scene, const MakeDHandArgs &a)
             record = FindDHand(scene, front, false);
         if (front < 0 || front >= scene.SceneCount()) throw std::runtime_error("нет фасада для ручки");
         const bool isNew = record < 0;
-        std::shared_ptr<HandleMesh> mesh = resolveHandleMesh(meshName);
+        std::shared_ptr<HandleMesh> mesh = resolveHandleMesh(scene.session().BasePath, meshName);
         if (!mesh) return -1;
         // 4. the long side follows the orientation asked for
         const float w = mesh->Mesh.sizeX(), hgt = mesh->Mesh.sizeY();

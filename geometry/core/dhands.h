@@ -29,11 +29,6 @@ struct HandleCatalogEntry {
 };
 // Looks a handle object up (article, name, model file, and the price unless noPrice).
 using HandleCatalogLookup = std::function<HandleCatalogEntry(int objectNr, bool noPrice, int priceList)>;
-void setHandleCatalogLookup(HandleCatalogLookup lookup);
-
-// The folder below which xfiles/doorhandles/ lies (the program's base folder).
-void setHandleBasePath(const QString &basePath);
-QString handleBasePath();
 
 // The suite's handle settings (SuiteParams) that decide where a maket's handle goes.
 struct SuiteHandleParams {
@@ -70,6 +65,9 @@ struct MakeDHandArgs {
     bool Vertical = false;
     bool NoPrice = false;
     int RawPosX = 0; // the maket's dhposx as stored
+    // Where the handle object is looked up; empty: the catalogue of the scene's workspace (none
+    // without one).
+    HandleCatalogLookup Lookup;
 };
 
 // A handle mesh as loaded once per file: faces centred on the origin, scene axes.
@@ -82,10 +80,12 @@ struct HandleMesh {
 };
 
 // Creates or renews the handle of a front; returns the handle record, or -1 when no handle
-// could be made (the reason was shown). Neither redraws nor notifies: the caller does, once.
+// could be made (the reason was shown). The mesh is read from xfiles/doorhandles/ below the
+// session's base folder. Neither redraws nor notifies: the caller does, once.
 int MakeDHand(scene::Scene &scene, const MakeDHandArgs &args);
 // Loads a handle's mesh (name relative to xfiles/, without ".x") into a record (-1: a new one);
-// a missing handle file falls back to doorhandles/Default.x after a message. Returns the record
+// a missing handle file falls back to doorhandles/Default.x after a message. The files lie below
+// the session's base folder. Returns the record
 // or -1. turned: turn the mesh a quarter about its Z axis.
 int LoadHandleMesh(scene::Scene &scene, const QString &name, scene::RgbLong penColor, int record,
                    bool turned = false);

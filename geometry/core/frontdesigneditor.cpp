@@ -67,7 +67,7 @@ QString DepthFilMessage(double depthCm)
     return depthCm * 10 > MaxDepthFil ? QStringLiteral("Глубина не может превышать 2-х см") : QString();
 }
 
-FrontDesignAccept AcceptFrontDesign(const FrontDesignFields &fields, const std::vector<PathPoint> &points,
+FrontDesignAccept AcceptFrontDesign(db::Database &database, const FrontDesignFields &fields, const std::vector<PathPoint> &points,
                                     int nr)
 {
     FrontDesignAccept r;
@@ -80,7 +80,7 @@ FrontDesignAccept AcceptFrontDesign(const FrontDesignFields &fields, const std::
         return r;
     }
     try {
-        r.nr = FrontDesignStore::store(d);
+        r.nr = FrontDesignStore::store(database, d);
     } catch (const std::exception &e) {
         r.message = QString::fromUtf8(e.what());
         return r;

@@ -2,53 +2,48 @@
 
 #include "cmakefront.h"
 #include "database.h"
+#include "scene.h"
+#include "workspace.h"
 #include "utilities.h"
 
 namespace geometry
 {
 
-std::optional<FrontDesign> FrontDesignStore::load(int nr)
+std::optional<FrontDesign> FrontDesignStore::load(db::Database &d, int nr)
 {
-    db::Database *d = db::current();
-    if (!d || nr == 0) return std::nullopt;
-    db::Cursor &h = db::Tb(QStringLiteral("hndFront"));
-    const QString rest = h.index();
-    if (rest.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0) h.setIndex(QStringLiteral("nr"));
-    h.seek(QStringLiteral("="), nr);
-    std::optional<FrontDesign> out;
-    if (!h.noMatch()) {
-        FrontDesign f;
-        f.Nr = nr;
-        f.Name = app::NzS(h.value("Name"));
-        f.dLeft = app::NzD(h.value("dLeft"));
-        f.dTop = app::NzD(h.value("dTop"));
-        f.HeightFil = app::NzD(h.value("HeightFil"));
-        f.DepthFil = app::NzD(h.value("DepthFil"));
-        f.HaveCenterFil = app::NzL(h.value("havecenterfil")) != 0;
-        f.dCenterFil = app::NzD(h.value("dCenterFil"));
-        f.HeightCenterFil = app::NzD(h.value("HeightCenterFil"));
-        f.FixHorVxsStart = int(app::NzL(h.value("FixHorVxsStart")));
-        f.FixHorVxsEnd = int(app::NzL(h.value("FixHorVxsEnd")));
-        f.FixVerVxsStart = int(app::NzL(h.value("FixVerVxsStart")));
-        f.FixVerVxsEnd = int(app::NzL(h.value("FixVerVxsEnd")));
-        db::Cursor &p = db::Tb(QStringLiteral("CutterPath"));
-        const QString restP = p.index();
-        if (restP.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0) p.setIndex(QStringLiteral("nr"));
-        p.seek(QStringLiteral("="), nr);
-        if (!p.noMatch())
-            for (; !p.eof() && app::NzL(p.value("Nr")) == nr; p.moveNext())
-                f.Path.push_back({app::NzD(p.value("X")), app::NzD(p.value("Y"))});
-        if (restP.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0) p.setIndex(restP);
-        out = f;
-    }
-    if (rest.compare(QStringLiteral("nr"), Qt::CaseInsensitive) != 0) h.setIndex(rest);
-    return out;
+    if (nr == 0) return std::nullopt;
+    std::unique_ptr<db::Recordset> h = d.query(
+        QStringLiteral(
+            "select Name, dLeft, dTop, HeightFil, DepthFil, havecenterfil, dCenterFil, HeightCenterFil, "
+            "FixHorVxsStart, FixHorVxsEnd, FixVerVxsStart, FixVerVxsEnd from hndFront where Nr=? "
+            "order by rowid limit 1"),
+        {nr});
+    if (h->eof()) return std::nullopt;
+    auto D = [&](int c) { return app::NzD(h->value(c)); };
+    FrontDesign fd;
+    fd.Nr = nr;
+    fd.Name = app::NzS(h->value(0));
+    fd.dLeft = D(1);
+    fd.dTop = D(2);
+    fd.HeightFil = D(3);
+    fd.DepthFil = D(4);
+    fd.HaveCenterFil = app::NzL(h->value(5)) != 0;
+    fd.dCenterFil = D(6);
+    fd.HeightCenterFil = D(7);
+    fd.FixHorVxsStart = int(app::NzL(h->value(8)));
+    fd.FixHorVxsEnd = int(app::NzL(h->value(9)));
+    fd.FixVerVxsStart = int(app::NzL(h->value(10)));
+    fd.FixVerVxsEnd = int(app::NzL(h->value(11)));
+    std::unique_ptr<db::Recordset> c =
+        d.query(QStringLiteral("select X, Y from CutterPath where Nr=? order by rowid"), {nr});
+    for (; !c->eof(); c->moveNext())
+        fd.Path.push_back({app::NzD(c->value(0)), app::NzD(c->value(1))});
+    return fd;
 }
 
-int FrontDesignStore::store(const FrontDesign &f)
+int FrontDesignStore::store(db::Database &database, const FrontDesign &f)
 {
-    db::Database *d = db::current();
-    if (!d) throw db::DbError(QStringLiteral("База данных не открыта"));
+    db::Database *d = &database;
     db::Transaction tr(*d);
     int nr = f.Nr;
     const bool isNew = nr == 0;
@@ -95,11 +90,10 @@ int FrontDesignStore::store(const FrontDesign &f)
     return nr;
 }
 
-HandleCatalogEntry FrontDesignStore::handleEntry(int objectNr, bool noPrice, int priceList)
+HandleCatalogEntry FrontDesignStore::handleEntry(db::Database &database, int objectNr, bool noPrice, int priceList)
 {
     HandleCatalogEntry e;
-    db::Database *d = db::current();
-    if (!d) return e;
+    db::Database *d = &database;
     auto obj = d->query(QStringLiteral("select Art, Name, Model from object where Nr = ?"), {objectNr});
     if (obj->eof()) return e;
     e.Found = true;
@@ -116,11 +110,15 @@ HandleCatalogEntry FrontDesignStore::handleEntry(int objectNr, bool noPrice, int
     return e;
 }
 
-void FrontDesignStore::install(int priceList)
+FrontDesignSource FrontDesignStore::designs(db::Database &database)
 {
-    setFrontDesignSource([](int nr) { return load(nr); });
-    setHandleCatalogLookup(
-        [priceList](int nr, bool noPrice, int) { return handleEntry(nr, noPrice, priceList); });
+    return [&database](int nr) { return load(database, nr); };
+}
+
+FrontDesignSource DesignsOf(const scene::Scene &scene)
+{
+    if (!scene.hasWorkspace()) return {};
+    return FrontDesignStore::designs(scene.workspace().database());
 }
 
 } // namespace geometry

@@ -9,6 +9,7 @@
 #include "scene.h"
 #include "turn.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <cmath>
 #include <numbers>
@@ -57,11 +58,11 @@ void shift(scene::Scene &scene, int i, int dx, int dy, int dz)
 
 } // namespace
 
-std::vector<HandleKind> LoadHandleKinds()
+std::vector<HandleKind> LoadHandleKinds(const scene::Scene &scene)
 {
     std::vector<HandleKind> kinds;
-    db::Database *d = db::current();
-    if (!d) return kinds;
+    if (!scene.hasWorkspace()) return kinds;
+    db::Database *d = &scene.workspace().database();
     try {
         auto rs = d->query(QStringLiteral("select Nr, Name from DHandleType order by rowid"));
         for (; !rs->eof(); rs->moveNext())
@@ -190,7 +191,6 @@ FrontDialogResult MakeFrontFromDialog(scene::Scene &scene, const FrontDialogFiel
     int handle = -1;
     const bool hadHandle = FindDHand(scene, front, false) >= 0;
     if (fields.handle) {
-        if (handleBasePath() != scene.session().BasePath) setHandleBasePath(scene.session().BasePath);
         MakeDHandArgs h;
         const int k = fields.handleKindIndex;
         const bool firstKind = k <= 0;

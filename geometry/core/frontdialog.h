@@ -22,8 +22,8 @@ struct HandleKind {
     int Nr = 0;
     QString Name;
 };
-// The handle kinds in table order; empty without a database.
-std::vector<HandleKind> LoadHandleKinds();
+// The handle kinds in table order; empty for a scene without a workspace.
+std::vector<HandleKind> LoadHandleKinds(const scene::Scene &scene);
 
 QStringList FrontInsertNames(); // "Стекло", "Решетка", "Бруски", "Жалюзи" (insert kinds 1..4)
 QStringList HandlePosHNames();        // "центр", "слева", "справа"

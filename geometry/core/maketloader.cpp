@@ -10,6 +10,7 @@
 #include "startup.h"
 #include "turn.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -23,8 +24,6 @@ namespace geometry
 
 namespace
 {
-
-MaketMakers *g_makers = nullptr;
 
 const QString kErr = QStringLiteral("Загрузка шкафа: ");
 
@@ -53,16 +52,16 @@ private:
     std::unique_ptr<db::Recordset> m_rs;
 };
 
-Row queryRow(const QString &sql, const QVariantList &params)
+Row queryRow(db::Database &database, const QString &sql, const QVariantList &params)
 {
-    return Row(db::current()->query(sql, params));
+    return Row(database.query(sql, params));
 }
 
 // One query rather than a cursor walk: a cabinet's parts are read on every insertion.
-std::vector<MaketPart> readParts(int model)
+std::vector<MaketPart> readParts(db::Database &database, int model)
 {
     std::vector<MaketPart> parts;
-    std::unique_ptr<db::Recordset> rs = db::current()->query(
+    std::unique_ptr<db::Recordset> rs = database.query(
         QStringLiteral(
             "select Type, Width, Height, Depth, X, Y, Z, Angle, Radius, rotx, s0, s1, s2, s3, a0, a1, a2, "
             "a3, r0, r1, r2, r3, ColorAs, insertion, UnsizableByWidth, dhposx, dhposy, dhovert, "
@@ -110,11 +109,11 @@ QString modelSql()
 }
 
 // The model header and parts into the data; the reason when they cannot be built.
-void readModel(int model, MaketRead &read)
+void readModel(db::Database &database, int model, MaketRead &read)
 {
     MaketData &d = read.data;
     d.model = model;
-    const Row m = queryRow(modelSql(), {model});
+    const Row m = queryRow(database, modelSql(), {model});
     if (!m.found()) {
         read.reason = kErr + QStringLiteral("макет # %1 не найден").arg(model);
         return;
@@ -138,7 +137,7 @@ void readModel(int model, MaketRead &read)
     d.width = m.F(8);
     d.depth = m.F(9);
 
-    d.parts = readParts(model);
+    d.parts = readParts(database, model);
     if (d.parts.empty()) {
         read.reason = kErr + QStringLiteral("элементы макета # %1 не найдены").arg(model);
         return;
@@ -159,66 +158,52 @@ scene::SceneObj &obj(scene::Scene &scene, int i)
 }
 
 // The Art of a palette colour, or nothing when the number is not positive or not found.
-std::optional<QString> colourArt(qint64 nr)
+std::optional<QString> colourArt(db::Database &database, qint64 nr)
 {
     if (nr <= 0) return std::nullopt;
     const Row c =
-        queryRow(QStringLiteral("select Art from palcolor where Nr=? order by rowid limit 1"), {nr});
+        queryRow(database, QStringLiteral("select Art from palcolor where Nr=? order by rowid limit 1"), {nr});
     if (!c.found()) return std::nullopt;
     return c.S(0);
 }
 
-QString colourCode(qint64 nr)
+QString colourCode(db::Database &database, qint64 nr)
 {
-    const std::optional<QString> art = colourArt(nr);
+    const std::optional<QString> art = colourArt(database, nr);
     return art ? QStringLiteral(".") + ArtOrStar(*art) : QStringLiteral(".*");
 }
 
-// Reads the prepared sketch rows of a catalogue object into a head's views; false when the
-// object has none.
-bool readSketch(std::int32_t object, scene::SceneObj &head)
+// The stored sketch rows of a catalogue object, in side order.
+std::vector<MaketData::SketchLine> readSketch(db::Database &database, std::int32_t object)
 {
-    std::unique_ptr<db::Recordset> rs = db::current()->query(
+    std::vector<MaketData::SketchLine> lines;
+    std::unique_ptr<db::Recordset> rs = database.query(
         QStringLiteral("select Side, StX, StY, enx, eny from ObjLine where Model=? order by Side, rowid"),
         {object});
-    int side = -1;
-    bool any = false;
-    for (; !rs->eof(); rs->moveNext()) {
-        any = true;
-        const int s = int(app::NzL(rs->value(0)));
-        if (s < 0 || s >= scene::ViewCount) continue;
-        if (s != side) {
-            side = s;
-            head.Views[size_t(s)].clearLines();
-        }
-        head.Views[size_t(s)].addLine(float(app::NzD(rs->value(1))), -float(app::NzD(rs->value(2))),
-                                      float(app::NzD(rs->value(3))), -float(app::NzD(rs->value(4))));
-    }
-    return any;
+    for (; !rs->eof(); rs->moveNext())
+        lines.push_back({int(app::NzL(rs->value(0))), float(app::NzD(rs->value(1))), float(app::NzD(rs->value(2))),
+                         float(app::NzD(rs->value(3))), float(app::NzD(rs->value(4)))});
+    return lines;
 }
 
-class MissingMakers : public MaketMakers
+// The stored rows into a head's views (y down), every view emptied first.
+void applySketch(const std::vector<MaketData::SketchLine> &lines, scene::SceneObj &head)
 {
-    [[noreturn]] static void fail() { throw std::runtime_error("построители деталей не подключены"); }
-
-public:
-    int makeBoard(scene::Scene &, const BoardRequest &) override { fail(); }
-    void standUpright(scene::Scene &, int) override { fail(); }
-    int doFront(scene::Scene &, const FrontRequest &) override { fail(); }
-    int makeDHand(scene::Scene &, const HandleRequest &) override { fail(); }
-    void roundFaces(scene::Scene &, int) override { fail(); }
-    void calcObj(scene::Scene &, std::int32_t, int, int, int) override { fail(); }
-};
+    for (int v = 0; v <= 5; ++v)
+        head.Views[size_t(v)].clearLines();
+    for (const MaketData::SketchLine &l : lines) {
+        if (l.side < 0 || l.side >= scene::ViewCount) continue;
+        head.Views[size_t(l.side)].addLine(l.x1, -l.y1, l.x2, -l.y2);
+    }
+}
 
 // Groups the dozens of statements of one load under one transaction, so the database file is
-// locked once per cabinet rather than once per statement. Whatever the load wrote (the sketch
-// rows of a first insertion) is kept even when the load fails later.
+// locked once per cabinet rather than once per statement.
 class StatementBatch
 {
 public:
-    StatementBatch()
+    explicit StatementBatch(db::Database *d)
     {
-        db::Database *d = db::current();
         if (d && !d->inTransaction()) {
             try {
                 d->beginTransaction();
@@ -364,11 +349,10 @@ struct PartsBuilt {
 // when a maker fails.
 PartsBuilt buildParts(scene::Scene &scene, const MaketData &d, int head, const PartColours &colours,
                       const app::SuiteParamsRec &params, const HandlePrices &handlePrices,
-                      const MaketBuildOptions &options)
+                      const MaketBuildOptions &options, MaketMakers &makers)
 {
     const bool free = head < 0;
     const bool fromOrder = options.fromOrder;
-    MaketMakers &makers = maketMakers();
     PartsBuilt built;
     for (const MaketPart &p : d.parts) {
         const scene::RgbLong pen =
@@ -509,28 +493,16 @@ void dropFrom(scene::Scene &scene, int first)
 
 } // namespace
 
-MaketMakers *ProgramMaketMakers(); // maketmakers.cpp
-
-void SetMaketMakers(MaketMakers *makers)
+MaketRead ReadMaket(scene::Workspace &workspace, std::int32_t objectNr)
 {
-    g_makers = makers;
-}
-MaketMakers &maketMakers()
-{
-    if (g_makers) return *g_makers;
-    if (MaketMakers *m = ProgramMaketMakers()) return *m;
-    static MissingMakers missing;
-    return missing;
-}
-
-MaketRead ReadMaket(app::Session &session, std::int32_t objectNr)
-{
+    db::Database &database = workspace.database();
+    app::Session &session = workspace.session();
     MaketRead read;
     MaketData &d = read.data;
     d.object = objectNr;
     d.params = session.SuiteParams;
     try {
-        const Row o = queryRow(QStringLiteral("select Grp, Type, Art, Name, NeedReCalc, Model, defaultcolor, "
+        const Row o = queryRow(database, QStringLiteral("select Grp, Type, Art, Name, NeedReCalc, Model, defaultcolor, "
                                               "defaultcolornr from object where Nr=? order by rowid limit 1"),
                                {objectNr});
         if (!o.found()) {
@@ -551,7 +523,7 @@ MaketRead ReadMaket(app::Session &session, std::int32_t objectNr)
         } else {
             const QString groupSql = QStringLiteral("select Suite, dynamicarts, Art, InGroup, Name from "
                                                     "ObjGroup where Nr=? order by rowid limit 1");
-            const Row g = queryRow(groupSql, {grp});
+            const Row g = queryRow(database, groupSql, {grp});
             if (!g.found()) {
                 read.reason = kErr + QStringLiteral("гарнитур # %1 не найден").arg(grp);
                 return read;
@@ -561,7 +533,7 @@ MaketRead ReadMaket(app::Session &session, std::int32_t objectNr)
             d.groupArt = g.S(2);
             const qint64 inGroup = g.L(3);
             if (inGroup > 0) {
-                const Row parent = queryRow(groupSql, {inGroup});
+                const Row parent = queryRow(database, groupSql, {inGroup});
                 if (parent.found()) d.groupName = parent.S(4);
             } else {
                 d.groupName = g.S(4);
@@ -575,32 +547,33 @@ MaketRead ReadMaket(app::Session &session, std::int32_t objectNr)
             return read;
         }
         const Row t = queryRow(
-            QStringLiteral("select Name, Color from objtype where Nr=? order by rowid limit 1"), {d.objType});
+            database, QStringLiteral("select Name, Color from objtype where Nr=? order by rowid limit 1"), {d.objType});
         if (t.found()) {
             d.typeName = t.S(0);
             d.drawColor = scene::RgbLong(t.L(1));
         }
-        readModel(int(app::NzL(modelValue)), read);
+        readModel(database, int(app::NzL(modelValue)), read);
         if (!read.ok()) return read;
-        const Row pr = queryRow(QStringLiteral("select Price, CurrencyType from price where pricegroup=? and "
+        const Row pr = queryRow(database, QStringLiteral("select Price, CurrencyType from price where pricegroup=? and "
                                                "object=? order by rowid limit 1"),
                                 {session.PriceList, objectNr});
         if (pr.found()) {
             d.price = pr.F(0);
             d.currencyType = std::uint8_t(pr.L(1));
         }
+        d.sketch = readSketch(database, objectNr);
     } catch (const std::exception &e) {
         read.reason = failure(e);
     }
     return read;
 }
 
-MaketRead ReadMaketModel(const app::Session &session, int modelNr)
+MaketRead ReadMaketModel(db::Database &database, const app::Session &session, int modelNr)
 {
     MaketRead read;
     read.data.params = session.SuiteParams;
     try {
-        readModel(modelNr, read);
+        readModel(database, modelNr, read);
     } catch (const std::exception &e) {
         read.reason = failure(e);
     }
@@ -637,14 +610,21 @@ private:
 };
 
 scene::BuildResult buildMaket(scene::Scene &scene, const MaketData &d, const scene::Placement &at,
-                              const MaketBuildOptions &options)
+                              const MaketBuildOptions &options, MaketMakers &makers)
 {
     scene::BuildResult result;
     if (d.parts.empty()) {
         result.reason = kErr + QStringLiteral("элементы макета # %1 не найдены").arg(d.model);
         return result;
     }
-    StatementBatch batch;
+    db::Database *database = nullptr;
+    try {
+        database = &scene.workspace().database();
+    } catch (const db::DbError &e) {
+        result.reason = failure(e);
+        return result;
+    }
+    StatementBatch batch(database);
     const int head = scene.AppendObj();
     if (head < 0) {
         result.reason = kErr + QStringLiteral("ошибка сцена заполнена");
@@ -667,7 +647,7 @@ scene::BuildResult buildMaket(scene::Scene &scene, const MaketData &d, const sce
         ci.order = options.order;
         const PartColours colours = ChoosePartColours(params, ci);
 
-        const PartsBuilt built = buildParts(scene, d, head, colours, params, handlePrices, options);
+        const PartsBuilt built = buildParts(scene, d, head, colours, params, handlePrices, options, makers);
 
         // ---- the head
         {
@@ -711,18 +691,8 @@ scene::BuildResult buildMaket(scene::Scene &scene, const MaketData &d, const sce
             if (!options.fromOrder && d.modelPlaceHeight) h.PlaceHeight = *d.modelPlaceHeight;
         }
 
-        // ---- sketches, prepared once per catalogue object by the line renderer
-        for (int v = 0; v <= 5; ++v)
-            obj(scene, head).Views[size_t(v)].clearLines();
-        const QString picture =
-            scene.session().BasePath + QStringLiteral("/pictures/%1/%2.bmp").arg(d.suite).arg(d.model);
-        const bool haveRows = !d.needReCalc && readSketch(d.object, obj(scene, head));
-        if (!haveRows || !QFileInfo::exists(picture)) {
-            for (int v = 0; v <= 5; ++v)
-                obj(scene, head).Views[size_t(v)].clearLines();
-            maketMakers().calcObj(scene, d.object, d.model, head, d.suite);
-            readSketch(d.object, obj(scene, head));
-        }
+        // ---- sketches, prepared once per catalogue object by the line renderer (PrepareSketch)
+        applySketch(d.sketch, obj(scene, head));
 
         // ---- placement: turned about the head's plan box centre, then moved to the reference point
         const int last = scene.SceneCount() - 1;
@@ -760,44 +730,130 @@ scene::BuildResult buildMaket(scene::Scene &scene, const MaketData &d, const sce
     return result;
 }
 
+// The messages collected so far, put aside while the sketch build runs and given back after it:
+// the build that follows says the same.
+class MessagesAside
+{
+public:
+    MessagesAside() : m_collecting(app::LoadingScene())
+    {
+        if (m_collecting) m_said = app::EndErrorCollection();
+        app::BeginErrorCollection();
+    }
+    ~MessagesAside()
+    {
+        app::EndErrorCollection();
+        if (!m_collecting) return;
+        app::BeginErrorCollection();
+        if (m_said.isEmpty()) return;
+        for (const QString &line : m_said.split(QLatin1Char('\n')))
+            app::ReportError(line);
+    }
+
+private:
+    bool m_collecting;
+    QString m_said;
+};
+
+// The program's makers for a build that is given none.
+struct MakersFor {
+    explicit MakersFor(const MaketBuildOptions &options)
+    {
+        if (!options.makers) own = ProgramMaketMakers();
+        makers = options.makers ? options.makers : own.get();
+    }
+    std::unique_ptr<MaketMakers> own;
+    MaketMakers *makers = nullptr;
+};
+
 } // namespace
 
 scene::BuildResult BuildMaket(scene::Scene &scene, const MaketData &data, const scene::Placement &at,
                               const MaketBuildOptions &options)
 {
+    const MakersFor makers(options);
     CollectedMessages messages;
-    scene::BuildResult r = buildMaket(scene, data, at, options);
+    scene::BuildResult r = buildMaket(scene, data, at, options, *makers.makers);
     messages.into(r);
     return r;
+}
+
+bool SketchStored(const app::Session &session, const MaketData &data)
+{
+    if (data.needReCalc || data.sketch.empty()) return false;
+    return QFileInfo::exists(session.BasePath +
+                             QStringLiteral("/pictures/%1/%2.bmp").arg(data.suite).arg(data.model));
+}
+
+bool PrepareSketch(scene::Workspace &workspace, MaketData &data, const scene::Placement &at,
+                   const MaketBuildOptions &options)
+{
+    const MakersFor makers(options);
+    bool ok = false;
+    {
+        // The object as it stands before it is turned and moved into its place.
+        scene::Scene scratch(workspace);
+        const scene::Placement unmoved{0, 0, 0, at.placeHeight, 0};
+        MessagesAside aside;
+        const scene::BuildResult built = buildMaket(scratch, data, unmoved, options, *makers.makers);
+        ok = built.ok();
+        if (ok) makers.makers->calcObj(scratch, data.object, data.model, built.index, data.suite);
+    }
+    data.needReCalc = false;
+    data.sketch = readSketch(workspace.database(), data.object);
+    return ok;
 }
 
 scene::BuildResult LoadCatalogueObject(scene::Scene &scene, std::int32_t objectNr, const scene::Placement &at,
                                        const MaketBuildOptions &options)
 {
-    const MaketRead read = ReadMaket(scene.session(), objectNr);
+    scene::Workspace *workspace = nullptr;
+    try {
+        workspace = &scene.workspace();
+    } catch (const db::DbError &e) {
+        return {-1, failure(e)};
+    }
+    MaketRead read = ReadMaket(*workspace, objectNr);
     if (!read.ok()) return {-1, read.reason, read.notice};
+    if (!SketchStored(scene.session(), read.data)) {
+        try {
+            PrepareSketch(*workspace, read.data, at, options);
+        } catch (const std::exception &e) {
+            return {-1, failure(e)};
+        }
+    }
     return BuildMaket(scene, read.data, at, options);
 }
 
-scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr)
+scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr, MaketMakers *makers)
 {
     scene::BuildResult result;
-    const MaketRead read = ReadMaketModel(scene.session(), modelNr);
+    db::Database *database = nullptr;
+    try {
+        database = &scene.workspace().database();
+    } catch (const db::DbError &e) {
+        result.reason = failure(e);
+        return result;
+    }
+    const MaketRead read = ReadMaketModel(*database, scene.session(), modelNr);
     if (!read.ok()) {
         result.reason = read.reason;
         result.notice = read.notice;
         return result;
     }
     const MaketData &d = read.data;
+    MaketBuildOptions options;
+    options.makers = makers;
+    const MakersFor own(options);
     CollectedMessages messages;
-    StatementBatch batch;
+    StatementBatch batch(database);
     scene.ClearScene();
     try {
         ColourInput ci;
         ci.hasFront = d.hasFront;
         ci.hasGlassFront = d.hasGlassFront;
         const PartColours colours = ChoosePartColours(d.params, ci);
-        buildParts(scene, d, -1, colours, d.params, HandlePrices{}, MaketBuildOptions{});
+        buildParts(scene, d, -1, colours, d.params, HandlePrices{}, MaketBuildOptions{}, *own.makers);
     } catch (const std::exception &e) {
         result.reason = failure(e);
     }
@@ -810,27 +866,10 @@ scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr)
     return result;
 }
 
-bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight,
-               float angle, bool fromOrder, const OrderObjColours *order)
-{
-    if (scene.CtrMode()) {
-        const scene::BuildResult r = OpenMaketModel(scene, objectNr);
-        if (!r.reason.isEmpty() && !r.notice) app::ReportError(r.reason);
-        return false;
-    }
-    MaketBuildOptions options;
-    options.fromOrder = fromOrder;
-    options.order = order;
-    const scene::BuildResult r = LoadCatalogueObject(scene, objectNr, {x, y, z, placeHeight, angle}, options);
-    if (!r.reason.isEmpty() && !r.notice) app::ReportError(r.reason);
-    if (!r.ok()) return false;
-    if (!fromOrder) scene::RedefinePlanSelFrame(scene);
-    return true;
-}
-
 void ComposeArt(scene::Scene &scene, int index)
 {
     if (index < 0 || index >= scene.SceneCount()) return;
+    db::Database &database = scene.workspace().database();
     scene::SceneObj &r = obj(scene, index);
     // Long-length companions (the item records 45, 50 and 60 among them) carry no article of colours.
     static const int skipKinds[] = {45,
@@ -846,7 +885,7 @@ void ComposeArt(scene::Scene &scene, int index)
         std::find(std::begin(skipKinds), std::end(skipKinds), int(r.Kind)) != std::end(skipKinds))
         return;
     if (r.Source != scene::SourceCatalogue || r.ObjType == scene::ObjTypeWorktop) {
-        const std::optional<QString> art = colourArt(r.ColorNr);
+        const std::optional<QString> art = colourArt(database, r.ColorNr);
         r.Art = art ? r.BaseArt + QStringLiteral(".") + ArtOrStar(*art) : r.BaseArt;
         return;
     }
@@ -891,10 +930,11 @@ void ComposeArt(scene::Scene &scene, int index)
     QString handleCode = QStringLiteral(".*");
     if (haveHandle && handle > 0) {
         const Row o =
-            queryRow(QStringLiteral("select Art from object where Nr=? order by rowid limit 1"), {handle});
+            queryRow(database, QStringLiteral("select Art from object where Nr=? order by rowid limit 1"), {handle});
         if (o.found()) handleCode = QStringLiteral(".") + ArtOrStar(o.S(0));
     }
-    r.Art = r.BaseArt + colourCode(body) + colourCode(front) + colourCode(filling) + colourCode(glass) +
+    r.Art = r.BaseArt + colourCode(database, body) + colourCode(database, front) + colourCode(database, filling) +
+            colourCode(database, glass) +
             handleCode;
     r.ArtFull = r.Art;
     AddHeightCode(scene, index);
@@ -911,7 +951,7 @@ void DefineHeadOutlines(scene::Scene &scene, int head)
 {
     if (head < 0 || head >= scene.SceneCount()) return;
     float left = 0, right = 0, back = 0;
-    const Row m = queryRow(modelSql(), {obj(scene, head).Model});
+    const Row m = queryRow(scene.workspace().database(), modelSql(), {obj(scene, head).Model});
     if (m.found()) {
         left = m.F(3);
         back = m.F(4);

@@ -3,12 +3,15 @@
 // records - a head with identity, article, price, outlines and sketches, followed by one record per
 // board, front and handle - and composes articles from the colour codes of the parts.
 //
-// Loading has two steps: ReadMaket turns the catalogue rows of an object into a MaketData (its own
-// queries; no shared cursor moves), and BuildMaket builds such data into a scene at a placement.
-// The build touches nothing but the records it appends: the user's selection stays as it was, no
-// message box comes up (what goes wrong comes back in the result), and redrawing, fitting views,
-// captions and the busy pointer are the caller's. The listeners of the scene learn of the new
-// records. OpenMaketModel opens a model in constructor mode as free parts.
+// Loading has three steps: ReadMaket turns the catalogue rows of an object, with its stored
+// sketches, into a MaketData (its own queries; no shared cursor moves); PrepareSketch computes and
+// stores the sketches and the preview picture of an object that has none yet (or stale ones); and
+// BuildMaket builds such data into a scene at a placement. LoadCatalogueObject does the three.
+// The build touches nothing but the records it appends (it writes nothing to the database): the
+// user's selection stays as it was, no message box comes up (what goes wrong comes back in the
+// result), and redrawing, fitting views, captions and the busy pointer are the caller's. The
+// listeners of the scene learn of the new records. OpenMaketModel opens a model in constructor mode
+// as free parts.
 
 #include "builders.h"
 #include "maketrules.h"
@@ -16,6 +19,7 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,10 +27,18 @@
 namespace scene
 {
 class Scene;
+class Workspace;
+} // namespace scene
+
+namespace db
+{
+class Database;
 }
 
 namespace geometry
 {
+
+class MaketMakers;
 
 // One ObjModelPart row: a board ("d"), back panel ("b") or front ("f") of a model (mm, degrees).
 struct MaketPart {
@@ -71,6 +83,12 @@ struct MaketData {
     float height = 0, width = 0, depth = 0;
     std::vector<MaketPart> parts;
     bool hasFront = false, hasGlassFront = false;
+    // the stored sketch rows of the object (ObjLine), in side order: side, start and end (y up)
+    struct SketchLine {
+        int side = 0;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+    std::vector<SketchLine> sketch;
     // the price in the session's price list (0 when it has none)
     float price = 0;
     std::uint8_t currencyType = 0;
@@ -84,12 +102,12 @@ struct MaketRead {
     bool ok() const { return reason.isEmpty(); }
 };
 
-// Reads catalogue object objectNr with queries of its own. The suite of its group becomes the
-// current suite of the program (app::LoadSuiteParams, which alone uses a shared cursor, the
-// suite's); the data take the session's suite parameters and price list.
-MaketRead ReadMaket(app::Session &session, std::int32_t objectNr);
+// Reads catalogue object objectNr of the workspace's database with queries of its own, its stored
+// sketch rows too. The suite of its group becomes the current suite of the session
+// (app::LoadSuiteParams); the data take the session's suite parameters and price list.
+MaketRead ReadMaket(scene::Workspace &workspace, std::int32_t objectNr);
 // Reads model modelNr alone (constructor mode): header and parts; the session's suite parameters.
-MaketRead ReadMaketModel(const app::Session &session, int modelNr);
+MaketRead ReadMaketModel(db::Database &database, const app::Session &session, int modelNr);
 
 // How a cabinet is built besides its placement.
 struct MaketBuildOptions {
@@ -98,26 +116,41 @@ struct MaketBuildOptions {
     // and the head keeps the given mounting height rather than its model's.
     bool fromOrder = false;
     const OrderObjColours *order = nullptr;
+    // The makers of the parts; null: the program's own (ProgramMaketMakers), made for the build.
+    MaketMakers *makers = nullptr;
 };
 
 // Builds the data as a head and its parts at the end of the scene: the head's reference point goes
 // to at.x, at.y, at.z, the whole turned by at.angle about it; at.placeHeight is the mounting height
-// it is given (its model's, when it has one and fromOrder is off). The new records are selected
-// and announced to the listeners; the records already in the scene keep their selection. Returns
-// the head, or -1 with the reason and nothing appended; messages gathered while building come in
-// reason even when the head stands (the makers' own messages too, unless the caller collects the
-// messages of a longer run itself with app::BeginErrorCollection).
+// it is given (its model's, when it has one and fromOrder is off). The head's sketches are the
+// data's stored rows. The new records are selected and announced to the listeners; the records
+// already in the scene keep their selection. Returns the head, or -1 with the reason and nothing
+// appended; messages gathered while building come in reason even when the head stands (the makers'
+// own messages too, unless the caller collects the messages of a longer run itself with
+// app::BeginErrorCollection).
 scene::BuildResult BuildMaket(scene::Scene &scene, const MaketData &data, const scene::Placement &at,
                               const MaketBuildOptions &options = {});
 
-// Reads and builds a catalogue object in one go (the catalogue's sketch preparation, the demo room).
+// Whether the data's object has its sketches stored and current (ObjLine rows read, NeedReCalc
+// off) and its preview picture in the session's base folder.
+bool SketchStored(const app::Session &session, const MaketData &data);
+// Computes the sketches of the data's object as a build at the placement's mounting height with the
+// options makes it (in a scene of its own), stores them in ObjLine with the preview picture and
+// clears NeedReCalc (scene::CalcObj, which reports its own failure), then takes the stored rows
+// into the data. The messages of that build are not repeated: the build that follows says them.
+// False when the object could not be built.
+bool PrepareSketch(scene::Workspace &workspace, MaketData &data, const scene::Placement &at = {},
+                   const MaketBuildOptions &options = {});
+
+// Inserts a catalogue object: ReadMaket, PrepareSketch when its sketches are not stored, and
+// BuildMaket (the design window's insertion, an order's objects, the demo room).
 scene::BuildResult LoadCatalogueObject(scene::Scene &scene, std::int32_t objectNr, const scene::Placement &at,
                                        const MaketBuildOptions &options = {});
 
 // Constructor mode: empties the scene and builds model modelNr as free parts (no head), each
 // announced to the listeners; MaketModified is left off. Returns the first part, or -1 with the
 // reason and the scene untouched.
-scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr);
+scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr, MaketMakers *makers = nullptr);
 
 // One board or back panel as the board maker is asked for it (mm and degrees).
 struct BoardRequest {
@@ -155,9 +188,9 @@ struct HandleRequest {
     bool noPrice = false; // rebuilding from an order: the stored price is used
 };
 
-// The makers the loader builds parts with. Without an installed set the loader uses the program's
-// own (boards, fronts, handles, line renderer: maketmakers.cpp); only tests install others, to
-// watch or fail a maker. They build into the scene they are given and call nothing above it.
+// The makers the loader builds parts with: the program's own (boards, fronts, handles, line
+// renderer: ProgramMaketMakers), or a test's, to watch or fail a maker. They build into the scene
+// they are given and call nothing above it.
 class MaketMakers
 {
 public:
@@ -169,19 +202,12 @@ public:
     virtual int makeDHand(scene::Scene &scene, const HandleRequest &request) = 0;
     // Finishes a front after its handle is placed (bending, depth shift).
     virtual void roundFaces(scene::Scene &scene, int frontIndex) = 0;
-    // Prepares the ObjLine sketch rows and the picture of a catalogue object.
+    // Computes and stores the ObjLine sketch rows and the picture of a catalogue object built in
+    // the scene as the record head.
     virtual void calcObj(scene::Scene &scene, std::int32_t object, int model, int head, int suite) = 0;
 };
-void SetMaketMakers(MaketMakers *makers); // nullptr restores the program's makers
-MaketMakers &maketMakers();
-
-// The former single entry, for the callers outside the geometry module that still use it (the
-// constructor's model opening in the design window, the catalogue's tests, the drag bench): in
-// constructor mode OpenMaketModel(objectNr) (always false), else ReadMaket and BuildMaket. The
-// reason of a failure goes to app::ReportError (nothing for an object without a maket); a load
-// that is not from an order redefines the selection frame afterwards.
-bool LoadMaket(scene::Scene &scene, std::int32_t objectNr, float x, float y, float z, float placeHeight,
-               float angle, bool fromOrder = false, const OrderObjColours *order = nullptr);
+// The program's makers; facade designs and handle objects come from the scene's workspace.
+std::unique_ptr<MaketMakers> ProgramMaketMakers();
 
 // Recomputes Art of a record from its BaseArt and the colour codes of its parts.
 void ComposeArt(scene::Scene &scene, int index);

@@ -1,18 +1,16 @@
 // The program's makers behind the maket loader: the board maker, the front maker, the handle
-// placer and the line renderer's sketch preparation, with the database as the source of facade
-// designs and handle catalogue entries.
+// placer and the line renderer's sketch preparation; facade designs and handle catalogue entries
+// come from the database of the scene's workspace.
 
 #include "maketloader.h"
 
 #include "boardmaker.h"
 #include "cmakefront.h"
-#include "database.h"
 #include "settings.h"
 #include "utilities.h"
 
 #include "calcobj.h"
 #include "dhands.h"
-#include "frontdesignstore.h"
 #include "scene.h"
 
 namespace geometry
@@ -21,49 +19,9 @@ namespace geometry
 namespace
 {
 
-// A facade design from hndFront and its CutterPath points, read through cursors of their own so
-// that the shared cursors stay where the loader left them.
-std::optional<FrontDesign> designFromDatabase(int nr)
-{
-    db::Database *d = db::current();
-    if (!d) return std::nullopt;
-    std::unique_ptr<db::Recordset> h = d->query(
-        QStringLiteral(
-            "select Name, dLeft, dTop, HeightFil, DepthFil, havecenterfil, dCenterFil, HeightCenterFil, "
-            "FixHorVxsStart, FixHorVxsEnd, FixVerVxsStart, FixVerVxsEnd from hndFront where Nr=?"),
-        {nr});
-    if (h->eof()) return std::nullopt;
-    auto D = [&](int c) { return app::NzD(h->value(c)); };
-    FrontDesign fd;
-    fd.Nr = nr;
-    fd.Name = app::NzS(h->value(0));
-    fd.dLeft = D(1);
-    fd.dTop = D(2);
-    fd.HeightFil = D(3);
-    fd.DepthFil = D(4);
-    fd.HaveCenterFil = app::NzL(h->value(5)) != 0;
-    fd.dCenterFil = D(6);
-    fd.HeightCenterFil = D(7);
-    fd.FixHorVxsStart = int(D(8));
-    fd.FixHorVxsEnd = int(D(9));
-    fd.FixVerVxsStart = int(D(10));
-    fd.FixVerVxsEnd = int(D(11));
-    std::unique_ptr<db::Recordset> c =
-        d->query(QStringLiteral("select X, Y from CutterPath where Nr=? order by rowid"), {nr});
-    for (; !c->eof(); c->moveNext())
-        fd.Path.push_back({app::NzD(c->value(0)), app::NzD(c->value(1))});
-    return fd;
-}
-
 class ProgramMakers : public MaketMakers
 {
 public:
-    ProgramMakers()
-    {
-        if (!frontDesignSource()) setFrontDesignSource(&designFromDatabase);
-        setHandleCatalogLookup(&FrontDesignStore::handleEntry);
-    }
-
     int makeBoard(scene::Scene &scene, const BoardRequest &r) override
     {
         MakeBoardArgs a;
@@ -119,7 +77,6 @@ public:
 
     int makeDHand(scene::Scene &scene, const HandleRequest &r) override
     {
-        if (handleBasePath() != scene.session().BasePath) setHandleBasePath(scene.session().BasePath);
         MakeDHandArgs a;
         a.ObjectNr = r.place.object;
         a.HandleType = r.place.handleType;
@@ -151,10 +108,9 @@ private:
 
 } // namespace
 
-MaketMakers *ProgramMaketMakers()
+std::unique_ptr<MaketMakers> ProgramMaketMakers()
 {
-    static ProgramMakers makers;
-    return &makers;
+    return std::make_unique<ProgramMakers>();
 }
 
 } // namespace geometry

@@ -1,5 +1,7 @@
 #include "maketstore.h"
 
+#include "workspace.h"
+
 #include "boardmaker.h"
 #include "boardshape.h"
 #include "database.h"
@@ -108,8 +110,7 @@ MaketSize MaketSizeFromScene(scene::Scene &scene)
 
 qint64 StoreMaket(scene::Scene &scene, ModelHeader &header, bool asNew)
 {
-    db::Database *d = db::current();
-    if (!d) throw db::DbError(QStringLiteral("База данных не открыта"));
+    db::Database *d = &scene.workspace().database();
     const std::vector<MaketPartRow> rows = MaketPartsFromScene(scene);
     if (rows.empty()) throw std::runtime_error("В макете нет ни одной детали");
     const MaketSize size = MaketSizeFromScene(scene);

@@ -48,7 +48,7 @@ struct MaketSize {
 };
 MaketSize MaketSizeFromScene(scene::Scene &scene);
 
-// Stores the maket on screen under the header: writes the objmodel row (a new one when the header
+// Stores the maket on screen under the header into the scene's database: writes the objmodel row (a new one when the header
 // has no number or asNew), replaces the model's parts with the scene's, and marks the catalogue
 // objects built on the model for recalculation of their sketches - all in one transaction.
 // Returns the model number; on failure throws (db::DbError or std::runtime_error) and leaves the

@@ -64,12 +64,12 @@ qint64 StoreModelHeader(db::Database &db, ModelHeader &header, bool asNew = fals
 // Deletes the objmodel row `nr` (the header of a maket whose parts could not be stored).
 void DeleteModelHeader(db::Database &db, qint64 nr);
 
-// The same on the process-wide database, for the windows. Without an open database the header is
-// left as it was and false is returned.
-bool LoadCurrentModelHeader(qint64 nr, ModelHeader &header);
+// The same for the windows, which may have no base (null): then the header is left as it was and
+// false is returned.
+bool LoadModelHeaderIfOpen(db::Database *db, qint64 nr, ModelHeader &header);
 // Takes back the header row added for a maket that then failed to store: true when a database is
-// open (the row is gone, or its deletion failed too; the store's own failure has been reported).
-bool DiscardAddedModelHeader(qint64 nr);
+// given (the row is gone, or its deletion failed too; the store's own failure has been reported).
+bool DiscardAddedModelHeader(db::Database *db, qint64 nr);
 
 // The OK of the window. Takes the fields into the header; for Save, SaveAsNew and XModel writes the
 // objmodel row (the maket's own Type is kept; an .x header gets Type 2). When another model has
@@ -83,8 +83,4 @@ struct HeaderResult {
 };
 HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, HeaderPurpose purpose,
                           db::Database *db, const std::function<bool(qint64 otherNr)> &confirmReplace = {});
-// AcceptHeader on the process-wide database (none open: as with a null db).
-HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, HeaderPurpose purpose,
-                          const std::function<bool(qint64 otherNr)> &confirmReplace);
-
 } // namespace geometry

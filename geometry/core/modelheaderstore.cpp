@@ -79,25 +79,19 @@ void DeleteModelHeader(db::Database &db, qint64 nr)
     db.execute(QStringLiteral("delete from objmodel where Nr = ?"), {nr});
 }
 
-bool LoadCurrentModelHeader(qint64 nr, ModelHeader &header)
+bool LoadModelHeaderIfOpen(db::Database *db, qint64 nr, ModelHeader &header)
 {
-    return db::current() && LoadModelHeader(*db::current(), nr, header);
+    return db && LoadModelHeader(*db, nr, header);
 }
 
-bool DiscardAddedModelHeader(qint64 nr)
+bool DiscardAddedModelHeader(db::Database *db, qint64 nr)
 {
-    if (!db::current()) return false;
+    if (!db) return false;
     try {
-        DeleteModelHeader(*db::current(), nr);
+        DeleteModelHeader(*db, nr);
     } catch (const db::DbError &) {
     }
     return true;
-}
-
-HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, HeaderPurpose purpose,
-                          const std::function<bool(qint64)> &confirmReplace)
-{
-    return AcceptHeader(fields, header, purpose, db::current(), confirmReplace);
 }
 
 HeaderResult AcceptHeader(const HeaderFields &fields, ModelHeader &header, HeaderPurpose purpose,

@@ -13,20 +13,23 @@
 namespace geometry
 {
 
+ProgramBuilders::ProgramBuilders(MaketMakers *makers)
+    : m_own(makers ? nullptr : ProgramMaketMakers()), m_makers(makers ? makers : m_own.get())
+{
+}
+
+ProgramBuilders::~ProgramBuilders() = default;
+
 scene::BuildResult ProgramBuilders::loadObject(scene::Scene &scene, int objectNr, int modelType,
                                                const scene::Placement &at)
 {
     if (modelType == scene::ModelXFile)
         return {-1, QStringLiteral("Загрузка моделей из .x-файлов появится в следующей версии."), true};
-    // In constructor mode a chosen number opens that model as free parts; no head comes of it.
-    if (scene.CtrMode()) {
-        scene::BuildResult r = openModel(scene, objectNr);
-        r.index = -1;
-        return r;
-    }
     // What the makers report on their own is gathered with the loader's reason.
+    MaketBuildOptions options;
+    options.makers = m_makers;
     app::BeginErrorCollection();
-    scene::BuildResult r = LoadCatalogueObject(scene, objectNr, at);
+    scene::BuildResult r = LoadCatalogueObject(scene, objectNr, at, options);
     const QString reported = app::EndErrorCollection();
     if (r.notice && !r.ok()) r.reason.clear(); // nothing to build for this object: nothing to say
     if (!reported.isEmpty())
@@ -37,7 +40,7 @@ scene::BuildResult ProgramBuilders::loadObject(scene::Scene &scene, int objectNr
 scene::BuildResult ProgramBuilders::openModel(scene::Scene &scene, int modelNr)
 {
     app::BeginErrorCollection();
-    scene::BuildResult r = OpenMaketModel(scene, modelNr);
+    scene::BuildResult r = OpenMaketModel(scene, modelNr, m_makers);
     const QString reported = app::EndErrorCollection();
     if (!reported.isEmpty())
         r.reason = r.reason.isEmpty() ? reported : r.reason + QLatin1Char('\n') + reported;
@@ -106,12 +109,6 @@ scene::BuildResult ProgramBuilders::makeBoard(scene::Scene &scene, const scene::
 void ProgramBuilders::reselectHandles(scene::Scene &scene)
 {
     ReselectDoorHandles(scene);
-}
-
-void InstallProgramBuilders()
-{
-    static ProgramBuilders builders;
-    scene::installBuilders(&builders);
 }
 
 } // namespace geometry

@@ -44,7 +44,6 @@ private slots:
     }
     void init()
     {
-        db::setCurrent(nullptr);
         m_db.reset();
         QFile::remove(m_dir.filePath("t.db"));
         m_db = db::Database::create(m_dir.filePath("t.db"));
@@ -102,17 +101,15 @@ private slots:
         added.Name = QStringLiteral("Пенал");
         StoreModelHeader(*m_db, kept);
         StoreModelHeader(*m_db, added);
-        QVERIFY(!DiscardAddedModelHeader(added.Nr)); // no database open
+        QVERIFY(!DiscardAddedModelHeader(nullptr, added.Nr)); // no database open
         ModelHeader back;
-        QVERIFY(!LoadCurrentModelHeader(kept.Nr, back));
+        QVERIFY(!LoadModelHeaderIfOpen(nullptr, kept.Nr, back));
         QCOMPARE(back.Nr, qint64(0));
         QCOMPARE(rows(), 2);
-        db::setCurrent(std::move(m_db));
-        QVERIFY(DiscardAddedModelHeader(added.Nr));
-        QVERIFY(LoadCurrentModelHeader(kept.Nr, back));
+        QVERIFY(DiscardAddedModelHeader(m_db.get(), added.Nr));
+        QVERIFY(LoadModelHeaderIfOpen(m_db.get(), kept.Nr, back));
         QCOMPARE(back.Name, kept.Name);
-        QVERIFY(!LoadCurrentModelHeader(added.Nr, back));
-        m_db = db::takeCurrent();
+        QVERIFY(!LoadModelHeaderIfOpen(m_db.get(), added.Nr, back));
         QCOMPARE(rows(), 1);
     }
 
@@ -161,7 +158,7 @@ private slots:
 
     void windowRefusesEmptyNameAndReportsOK()
     {
-        fEditModelParams w;
+        fEditModelParams w(nullptr);
         QCOMPARE(w.windowTitle(), QStringLiteral(" Параметры макета"));
         w.SetEdit({}, HeaderPurpose::EditProperties);
         QSignalSpy done(&w, &fEditModelParams::DoneOfEditModelParams);
@@ -186,7 +183,7 @@ private slots:
 
     void windowShowsExistingHeaderAndDefaults()
     {
-        fEditModelParams w;
+        fEditModelParams w(nullptr);
         w.SetEdit({}, HeaderPurpose::Save);
         QCOMPARE(w.tName->text(), QString());
         QCOMPARE(ReadTypedNumber(w.dPHeight->text()), 10.0);

@@ -1,5 +1,7 @@
 #include "feditfronthnd.h"
 
+#include "workspace.h"
+
 #include "button.h"
 #include "cmakefront.h"
 #include "digit.h"
@@ -31,7 +33,8 @@ constexpr double PreviewH = 700, PreviewW = 450;
 
 } // namespace
 
-fEditFrontHnd::fEditFrontHnd(QWidget *parent) : QDialog(parent)
+fEditFrontHnd::fEditFrontHnd(scene::Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fEditFrontHnd"));
     setWindowTitle(QStringLiteral("Новый дизайн фасадов"));
@@ -194,7 +197,7 @@ bool fEditFrontHnd::SetEdit(int nr)
 {
     std::optional<geometry::FrontDesign> d;
     try {
-        d = geometry::FrontDesignStore::load(nr);
+        d = geometry::FrontDesignStore::load(m_workspace.database(), nr);
     } catch (const std::exception &e) {
         app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk, windowTitle());
         return false;
@@ -349,7 +352,7 @@ void fEditFrontHnd::redrawPreview()
 
 void fEditFrontHnd::onOK()
 {
-    const geometry::FrontDesignAccept r = geometry::AcceptFrontDesign(fields(), m_model->points(), m_nr);
+    const geometry::FrontDesignAccept r = geometry::AcceptFrontDesign(m_workspace.database(), fields(), m_model->points(), m_nr);
     if (!r.ok) {
         app::ShowMsg(r.message, r.nameFault ? app::IconInformation : app::IconCritical, app::ButtonsOk,
                      windowTitle());

@@ -19,12 +19,18 @@ class QTabBar;
 class QTableView;
 class fEditCutterPathCoord;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fEditFrontHnd : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit fEditFrontHnd(QWidget *parent = nullptr);
+    // Designs are read from and stored into the workspace's database.
+    explicit fEditFrontHnd(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // A new design with the defaults.
     void SetNew();
@@ -66,6 +72,7 @@ signals:
     void DoneOfEditTableMaket(int nr);
 
 private:
+    scene::Workspace &m_workspace;
     void showFields(const geometry::FrontDesignFields &f, const std::vector<geometry::PathPoint> &points);
     void onTab(int index);
     void onHaveFil();

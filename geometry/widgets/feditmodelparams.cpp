@@ -1,5 +1,7 @@
 #include "feditmodelparams.h"
 
+#include "workspace.h"
+
 #include "button.h"
 #include "digit.h"
 #include "utilities.h"
@@ -14,7 +16,8 @@
 
 using geometry::HeaderPurpose;
 
-fEditModelParams::fEditModelParams(QWidget *parent) : QDialog(parent)
+fEditModelParams::fEditModelParams(scene::Workspace *workspace, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fEditModelParams"));
     setWindowTitle(QStringLiteral(" Параметры макета"));
@@ -97,7 +100,8 @@ void fEditModelParams::onOK()
         return app::ShowMsg(QStringLiteral("Макет с таким наименованием уже существует. Заменить его?"),
                             app::IconQuestion, app::ButtonsYesNo, windowTitle()) == app::ResultFirst;
     };
-    const geometry::HeaderResult r = geometry::AcceptHeader(f, m_header, m_purpose, confirm);
+    const geometry::HeaderResult r = geometry::AcceptHeader(
+        f, m_header, m_purpose, m_workspace ? &m_workspace->database() : nullptr, confirm);
     if (r.outcome != geometry::HeaderOutcome::Accepted) {
         if (!r.message.isEmpty()) app::ShowMsg(r.message, app::IconCritical, app::ButtonsOk, windowTitle());
         if (r.nameFault) tName->setFocus();

@@ -12,12 +12,19 @@ class Digit;
 class QComboBox;
 class QLineEdit;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fEditModelParams : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit fEditModelParams(QWidget *parent = nullptr);
+    // The header rows go to the workspace's database; without one (null) only the properties can
+    // be edited.
+    explicit fEditModelParams(scene::Workspace *workspace, QWidget *parent = nullptr);
 
     // Opens for a header: an existing one (Nr > 0 or editing the properties) shows its values,
     // a new one the defaults (no name, mounting height 10 cm).
@@ -42,6 +49,7 @@ signals:
 private:
     void onOK();
 
+    scene::Workspace *m_workspace;
     geometry::ModelHeader m_header;
     geometry::HeaderPurpose m_purpose = geometry::HeaderPurpose::EditProperties;
 };

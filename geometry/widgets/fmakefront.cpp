@@ -107,7 +107,7 @@ fMakeFront::fMakeFront(scene::Scene &scene, QWidget *parent) : QDialog(parent), 
     connect(cOK, &Button::clicked, this, &fMakeFront::onOK);
     connect(cCancel, &Button::clicked, this, &QDialog::reject);
 
-    m_kinds = geometry::LoadHandleKinds();
+    m_kinds = geometry::LoadHandleKinds(m_scene);
     for (const geometry::HandleKind &k : m_kinds)
         cbDHType->addItem(k.Name, k.Nr);
     SetNew(0, 0);

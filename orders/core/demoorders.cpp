@@ -14,6 +14,7 @@
 #include "scenestore.h"
 #include "settings.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QDate>
 #include <QRectF>
@@ -138,9 +139,10 @@ bool StoreDemoOrders(QString *error)
     session.PriceList = 1;
     const RoomDefaults room = ReadRoomDefaults(*database);
     const QDate today = QDate::currentDate();
+    scene::Workspace workspace(*database, session);
 
     {
-        scene::Scene s(&session);
+        scene::Scene s(workspace);
         if (!geometry::BuildDemoRoom(s, error)) return false;
         OrderHeader h = NewOrderHeader(session, room, today);
         h.name = QStringLiteral("Демонстрационная кухня");
@@ -151,7 +153,7 @@ bool StoreDemoOrders(QString *error)
     }
     {
         session.PriceList = session.DefaultPriceList = 2;
-        scene::Scene s(&session);
+        scene::Scene s(workspace);
         if (!BuildDemoCornerKitchen(s, error)) return false;
         OrderHeader h = NewOrderHeader(session, room, today);
         h.name = QStringLiteral("Угловая кухня (демонстрация)");

@@ -1,5 +1,8 @@
 #include "builders.h"
 
+#include "scene.h"
+#include "workspace.h"
+
 namespace scene
 {
 
@@ -9,7 +12,6 @@ namespace
 const QString kNoMakers = QStringLiteral("Построители объектов не подключены.");
 
 Builders g_none;
-Builders *g_builders = &g_none;
 
 } // namespace
 
@@ -52,14 +54,9 @@ QString NotAvailableYet(const QString &what)
     return what + QStringLiteral(" появятся в следующей версии.");
 }
 
-void installBuilders(Builders *builders)
+Builders &BuildersOf(const Scene &scene)
 {
-    g_builders = builders ? builders : &g_none;
-}
-
-Builders &builders()
-{
-    return *g_builders;
+    return scene.hasWorkspace() ? scene.workspace().builders() : g_none;
 }
 
 } // namespace scene

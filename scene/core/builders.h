@@ -1,9 +1,9 @@
 #pragma once
 // What the scene asks of the makers above it: catalogue objects and models built into a scene,
 // articles composed, boards drawn as rectangles, the door handles following their fronts, and the
-// slots the worktops, long-length items and .x models will fill. The program installs its makers
-// once at start-up; before that (and for the slots not filled yet) every call builds nothing and
-// says why.
+// slots the worktops, long-length items and .x models will fill. The builders belong to a
+// workspace (Workspace::builders()); a scene without one, and the slots not filled yet, build
+// nothing and say why.
 
 #include <QPointF>
 #include <QPolygonF>
@@ -65,10 +65,8 @@ public:
                                            const QPointF &toMm, float height);
 };
 
-// The makers of the program, installed once at start-up (null restores the builders that build
-// nothing).
-void installBuilders(Builders *builders);
-Builders &builders();
+// The builders of the scene's workspace, or the builders that build nothing for a scene without one.
+Builders &BuildersOf(const Scene &scene);
 
 // The reason given for a kind of object the program cannot build yet.
 QString NotAvailableYet(const QString &what);

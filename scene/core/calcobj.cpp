@@ -5,9 +5,11 @@
 #include "progress.h"
 #include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace scene
 {
@@ -24,9 +26,9 @@ bool saveBitmap(const QImage &img, const QString &path)
 
 } // namespace
 
-void StoreObjLines(int objectNr, int side, const std::vector<LineSeg> &segments)
+void StoreObjLines(db::Database &database, int objectNr, int side, const std::vector<LineSeg> &segments)
 {
-    db::Cursor &c = db::Tb(QStringLiteral("ObjLine"));
+    db::Cursor &c = database.table(QStringLiteral("ObjLine"));
     const QString resting = c.index();
     if (resting.compare(QLatin1String("modelside"), Qt::CaseInsensitive) != 0)
         c.setIndex(QStringLiteral("modelside"));
@@ -70,28 +72,29 @@ QString CalcObj(Scene &scene, int objectNr, int modelNr, int index, int suite, c
 {
     if (index < 0 || index >= scene.SceneCount() || scene.SceneObjs[size_t(index)].Deleted) return QString();
     const QString name = scene.SceneObjs[size_t(index)].ModelName;
-    app::WaitScope wait(QStringLiteral("Подготовка ") + name + QStringLiteral("..."));
+    std::optional<app::WaitScope> wait;
     LineRenderer r;
     QString picture;
     try {
+        Workspace &ws = scene.workspace();
+        wait.emplace(ws.reporter(), QStringLiteral("Подготовка ") + name + QStringLiteral("..."));
         const auto segs = ComputeSketches(scene, r, index);
-        db::Database *database = db::current();
-        if (!database) throw db::DbError(QStringLiteral("База данных не открыта"));
+        db::Database &database = ws.database();
         {
-            db::Transaction tr(*database);
+            db::Transaction tr(database);
             // stored in the order the views are made, with the progress after each pair
-            StoreObjLines(objectNr, SideFront, segs[SideFront]);
-            StoreObjLines(objectNr, SideBack, segs[SideBack]);
-            wait.setProc(0.25);
-            StoreObjLines(objectNr, SidePlan, segs[SidePlan]);
-            wait.setProc(0.5);
-            StoreObjLines(objectNr, SideLeft, segs[SideLeft]);
-            wait.setProc(0.75);
-            StoreObjLines(objectNr, SideRight, segs[SideRight]);
-            database->execute(QStringLiteral("UPDATE object SET NeedReCalc = 0 WHERE Nr = ?"), {objectNr});
+            StoreObjLines(database, objectNr, SideFront, segs[SideFront]);
+            StoreObjLines(database, objectNr, SideBack, segs[SideBack]);
+            wait->setProc(0.25);
+            StoreObjLines(database, objectNr, SidePlan, segs[SidePlan]);
+            wait->setProc(0.5);
+            StoreObjLines(database, objectNr, SideLeft, segs[SideLeft]);
+            wait->setProc(0.75);
+            StoreObjLines(database, objectNr, SideRight, segs[SideRight]);
+            database.execute(QStringLiteral("UPDATE object SET NeedReCalc = 0 WHERE Nr = ?"), {objectNr});
             tr.commit();
         }
-        wait.setProc(1.0);
+        wait->setProc(1.0);
         const QImage img = PreviewFromFront(r, 75);
         picture = basePath + QStringLiteral("/pictures/") + QString::number(suite) + QLatin1Char('/') +
                   QString::number(modelNr) + QStringLiteral(".bmp");

@@ -186,7 +186,16 @@ InsertOutcome DesignController::ObjectAccepted(int objectNr, int modelType)
 
 int DesignController::loadObject(int objectNr, int modelType, const Placement &at)
 {
-    const BuildResult r = builders().loadObject(m_scene, objectNr, modelType, at);
+    Builders &builders = BuildersOf(m_scene);
+    BuildResult r;
+    if (ctrMode() && modelType != ModelXFile) {
+        // In constructor mode the chosen number is a model's: it opens as free parts, and no head
+        // comes of it.
+        r = builders.openModel(m_scene, objectNr);
+        r.index = -1;
+    } else {
+        r = builders.loadObject(m_scene, objectNr, modelType, at);
+    }
     if (!r.reason.isEmpty())
         sayIn(r.reason, r.notice ? app::IconInformation : app::IconCritical,
               QStringLiteral("Загрузка объекта"));
@@ -309,7 +318,7 @@ void DesignController::makePart(const QRectF &rectMm, int dimension, int kind, i
             if (!m_window.openFrontDialog(r, dimension))
                 m_window.notAvailable(QStringLiteral("Создание деталей"));
         } else {
-            const BuildResult built = builders().makeBoard(m_scene, {r, dimension, kind, 0});
+            const BuildResult built = BuildersOf(m_scene).makeBoard(m_scene, {r, dimension, kind, 0});
             if (!built.ok() && !built.reason.isEmpty())
                 sayIn(built.reason, app::IconCritical, QStringLiteral("Ошибка MakeBoard"));
             m_window.redrawViews(false);
@@ -548,7 +557,7 @@ bool DesignController::openModel(int modelNr)
     if (!saveChangesFirst(true)) return false;
     m_scene.ClearScene();
     if (!m_window.loadMaketHeader(modelNr)) return false;
-    const BuildResult r = builders().openModel(m_scene, modelNr);
+    const BuildResult r = BuildersOf(m_scene).openModel(m_scene, modelNr);
     if (!r.reason.isEmpty()) sayIn(r.reason, app::IconCritical, QStringLiteral("Загрузка макета"));
     m_scene.MaketModified = false;
     forgetHistory();

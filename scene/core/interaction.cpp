@@ -165,7 +165,7 @@ bool Interaction::SelectObjects(const QPointF &mm)
     const bool changed = ApplyPointSelection(m_scene, hits, m_tools.CtrlDown, m_tools.ShiftDown);
     if (changed) {
         if (m_scene.CtrMode()) {
-            builders().reselectHandles(m_scene);
+            BuildersOf(m_scene).reselectHandles(m_scene);
         } else if (!m_tools.movingLegs()) {
             PropagateSelection(m_scene);
         } else if (!hits.empty()) {

@@ -1,17 +1,19 @@
 #include "roomdefaults.h"
 
 #include "database.h"
+#include "scene.h"
+#include "workspace.h"
 #include "utilities.h"
 
 namespace scene
 {
 
-RoomDefaults ReadRoomDefaults()
+RoomDefaults ReadRoomDefaults(const Scene &scene)
 {
     RoomDefaults d;
-    if (!db::current()) return d;
+    if (!scene.hasWorkspace()) return d;
     try {
-        db::Cursor &c = db::Tb(QStringLiteral("defaults"));
+        db::Cursor &c = scene.workspace().database().table(QStringLiteral("defaults"));
         c.moveFirst();
         if (c.eof()) return d;
         auto num = [&c](const char *f) { return app::NzD(c.value(QString::fromLatin1(f))); };
@@ -30,11 +32,11 @@ RoomDefaults ReadRoomDefaults()
     return d;
 }
 
-bool StoreRoomColorDefaults(RgbLong wall, RgbLong floor)
+bool StoreRoomColorDefaults(const Scene &scene, RgbLong wall, RgbLong floor)
 {
-    if (!db::current()) return false;
+    if (!scene.hasWorkspace()) return false;
     try {
-        db::Cursor &c = db::Tb(QStringLiteral("defaults"));
+        db::Cursor &c = scene.workspace().database().table(QStringLiteral("defaults"));
         c.moveFirst();
         if (c.eof()) return false;
         c.edit();

@@ -1,11 +1,13 @@
 #pragma once
 // RoomDefaults: the room sizes and colours kept in the single row of table `defaults`, as the room
-// dialogs read and store them. Without an open database the built-in sizes are used.
+// dialogs read and store them. A scene without a workspace (no base) takes the built-in sizes.
 
 #include "sceneobj.h"
 
 namespace scene
 {
+
+class Scene;
 
 struct RoomDefaults {
     int length = 4000, width = 3000; // mm
@@ -15,8 +17,8 @@ struct RoomDefaults {
 };
 
 // Reads the row; fields that are Null or 0 keep the built-in values.
-RoomDefaults ReadRoomDefaults();
-// Writes "WallColor" and "FloorColor"; false without a database or row.
-bool StoreRoomColorDefaults(RgbLong wall, RgbLong floor);
+RoomDefaults ReadRoomDefaults(const Scene &scene);
+// Writes "WallColor" and "FloorColor"; false without a workspace or row.
+bool StoreRoomColorDefaults(const Scene &scene, RgbLong wall, RgbLong floor);
 
 } // namespace scene

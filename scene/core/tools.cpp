@@ -194,7 +194,7 @@ void MoveTool::evaluateRubberBand()
     clearOverlay();
     if (!ApplyRectSelection(tools(), scene(), dimension(), band)) return;
     if (!tools().movingLegs()) PropagateSelection(scene());
-    if (scene().CtrMode()) builders().reselectHandles(scene());
+    if (scene().CtrMode()) BuildersOf(scene()).reselectHandles(scene());
     ia().ReDefineSelRect(true);
     redrawViews(false);
 }
@@ -426,7 +426,7 @@ bool MoveTool::moveSelection(const QPointF &mm, bool notShow)
                     fp[size_t(k)] = QPointF(o.X + o.Footprint[size_t(k)][0], o.Z + o.Footprint[size_t(k)][1]);
                 o.PlaceHeight = -PodiumHeightAt(s, float(o.X), float(o.Z), fp.data(), 4) - float(o.Y);
             }
-            if (dy != 0 && o.DynamicArts) builders().composeArticle(s, i);
+            if (dy != 0 && o.DynamicArts) BuildersOf(s).composeArticle(s, i);
             s.NotifyMoved(i);
         }
         if (s.CtrMode()) host().refreshSizeLabel();

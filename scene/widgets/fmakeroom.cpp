@@ -100,7 +100,7 @@ fMakeRoom::fMakeRoom(Scene &scene, QWidget *parent) : QDialog(parent), m_scene(s
     top->addWidget(colors);
     top->addLayout(bl);
 
-    const RoomDefaults d = ReadRoomDefaults();
+    const RoomDefaults d = ReadRoomDefaults(m_scene);
     dLen->setValue(d.length / 10.0);
     dWid->setValue(d.width / 10.0);
     dHei->setValue(d.height / 10.0);
@@ -111,7 +111,7 @@ fMakeRoom::fMakeRoom(Scene &scene, QWidget *parent) : QDialog(parent), m_scene(s
     connect(fbWallColor, &Button::clicked, this, [this] { pick(true); });
     connect(fbFloorColor, &Button::clicked, this, [this] { pick(false); });
     connect(fbDefaRoomColor, &Button::clicked, this, [this] {
-        if (StoreRoomColorDefaults(m_wall, m_floor)) fbDefaRoomColor->hide();
+        if (StoreRoomColorDefaults(m_scene, m_wall, m_floor)) fbDefaRoomColor->hide();
     });
     connect(cOK, &Button::clicked, this, &fMakeRoom::onOK);
     connect(cCancel, &Button::clicked, this, &QDialog::reject);

@@ -51,7 +51,7 @@ fWallFloorColor::fWallFloorColor(Scene &scene, QWidget *parent) : QDialog(parent
 
     m_wall = m_scene.WallColor;
     m_floor = m_scene.FloorColor;
-    const RoomDefaults d = ReadRoomDefaults();
+    const RoomDefaults d = ReadRoomDefaults(m_scene);
     m_haveDefaults = d.haveColors;
     m_defWall = d.wallColor;
     m_defFloor = d.floorColor;
@@ -60,7 +60,7 @@ fWallFloorColor::fWallFloorColor(Scene &scene, QWidget *parent) : QDialog(parent
     connect(fbWallColor, &Button::clicked, this, [this] { pick(true); });
     connect(fbFloorColor, &Button::clicked, this, [this] { pick(false); });
     connect(fbDefaRoomColor, &Button::clicked, this, [this] {
-        if (StoreRoomColorDefaults(m_wall, m_floor)) {
+        if (StoreRoomColorDefaults(m_scene, m_wall, m_floor)) {
             m_haveDefaults = true;
             m_defWall = m_wall;
             m_defFloor = m_floor;
