@@ -9,7 +9,11 @@
 #include "frontrec.h"
 #include "handlerec.h"
 #include "interaction.h"
+#include "linerenderer.h"
+#include "objsketch.h"
+#include "demobase.h"
 #include "maketloader.h"
+#include "programbuilders.h"
 #include "room.h"
 #include "scene.h"
 #include "settings.h"
@@ -18,6 +22,7 @@
 #include "utilities.h"
 #include "viewtransform.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <optional>
 #include <set>
@@ -35,7 +40,7 @@ class MaketTest : public QObject
     scene::ToolState tools;
     scene::Scene &scene() { return *m_fixture; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<geomtest::DemoBase> m_base;
     QStringList m_messages;
 
     scene::SceneObj &obj(int i) { return scene().SceneObjs[size_t(i)]; }
@@ -46,10 +51,7 @@ class MaketTest : public QObject
             n += obj(i).Kind == kind;
         return n;
     }
-    static void exec(const QString &sql, const QVariantList &params = {})
-    {
-        db::current()->execute(sql, params);
-    }
+    void exec(const QString &sql, const QVariantList &params = {}) { m_base->database().execute(sql, params); }
     // Reads and builds a catalogue object as the program does; what the build says goes with the
     // messages, so a test expecting none sees it.
     int load(std::int32_t nr, const scene::Placement &at = {}, const MaketBuildOptions &options = {})
@@ -68,37 +70,29 @@ class MaketTest : public QObject
     void reloadSuite(short nr)
     {
         scene().session().CurrentSuite = -1;
-        app::LoadSuiteParams(app::session(), nr);
+        app::LoadSuiteParams(scene().session(), nr);
     }
 
 private slots:
     void init()
     {
-        m_fixture.emplace(&app::session());
+        m_base = std::make_unique<geomtest::DemoBase>();
+        QString err;
+        QVERIFY2(m_base->open(&err), qPrintable(err));
+        m_fixture.emplace(*m_base->workspace);
         tools = {};
-        app::ResetSettings();
-        scene().session().CtrMode = false;
         m_messages.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_messages << text;
             return short(6);
         });
-        m_dir = std::make_unique<QTemporaryDir>();
-        QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        scene().session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
-        scene().session().PriceList = 1;
-        scene().session().CurrentSuite = -1;
         scene().ClearScene();
     }
     void cleanup()
     {
-        scene().ClearScene();
-        app::CloseDataBase();
-        scene().session().CtrMode = false;
+        m_fixture.emplace();
         app::setMessageHandler({});
-        m_dir.reset();
+        m_base.reset();
     }
 
     void baseCabinetIsHeadWithContiguousParts()
@@ -260,7 +254,8 @@ private slots:
         }
         // The program's makers, but the fronts fail when asked to.
         struct FailingFronts : MaketMakers {
-            MaketMakers &real = maketMakers();
+            std::unique_ptr<MaketMakers> program = ProgramMaketMakers();
+            MaketMakers &real = *program;
             bool failFronts = false;
             int makeBoard(scene::Scene &s, const BoardRequest &r) override { return real.makeBoard(s, r); }
             void standUpright(scene::Scene &s, int i) override { real.standUpright(s, i); }
@@ -276,11 +271,12 @@ private slots:
             }
         } makers;
         makers.failFronts = frontFails;
-        SetMaketMakers(&makers);
+        MaketBuildOptions options;
+        options.makers = &makers;
         // Something of the user's in the scene, which a failure must leave as it is.
         scene().AppendObj();
         scene().SceneObjs[0].Selected = true;
-        const scene::BuildResult r = LoadCatalogueObject(scene(), object, {});
+        const scene::BuildResult r = LoadCatalogueObject(scene(), object, {}, options);
         QCOMPARE(r.index, -1);
         QCOMPARE(r.reason, reason);
         QCOMPARE(r.notice, notice);
@@ -288,10 +284,13 @@ private slots:
         QVERIFY(scene().SceneObjs[0].Selected);
         QVERIFY(scene().BoardShapes.empty() && scene().Fronts.empty() && scene().Handles.empty());
         QVERIFY(m_messages.isEmpty());
-        QVERIFY(!LoadMaket(scene(), object, 0, 0, 0, 0, 0));
-        SetMaketMakers(nullptr);
+        // The builders of the program say the same, with their own makers too.
+        ProgramBuilders builders(&makers);
+        const scene::BuildResult viaBuilders = builders.loadObject(scene(), object, scene::ModelMaket, {});
+        QCOMPARE(viaBuilders.index, -1);
+        QCOMPARE(viaBuilders.reason, notice ? QString() : reason);
         QCOMPARE(scene().SceneCount(), 1);
-        QCOMPARE(m_messages, notice ? QStringList{} : QStringList{reason});
+        QVERIFY(m_messages.isEmpty());
     }
 
     // What a maker says while it builds comes with the result rather than as a message box.
@@ -303,14 +302,86 @@ private slots:
         QVERIFY2(r.reason.contains(QStringLiteral("Не найдена обработка фасада #77")), qPrintable(r.reason));
     }
 
-    // Collected while an order loads, shown once.
-    void failureCollectedDuringSceneLoad()
+    // A build only builds: an object without stored sketches gets none from it and nothing is
+    // written. Inserting the object prepares them first (once, again when they are stale), from
+    // the object as it stands at its mounting height, and the head shows what was stored.
+    void sketchIsPreparedBeforeTheBuild()
+    {
+        struct CountingMakers : MaketMakers {
+            std::unique_ptr<MaketMakers> program = ProgramMaketMakers();
+            int calcs = 0;
+            int makeBoard(scene::Scene &s, const BoardRequest &r) override { return program->makeBoard(s, r); }
+            void standUpright(scene::Scene &s, int i) override { program->standUpright(s, i); }
+            int doFront(scene::Scene &s, const FrontRequest &r) override { return program->doFront(s, r); }
+            int makeDHand(scene::Scene &s, const HandleRequest &r) override { return program->makeDHand(s, r); }
+            void roundFaces(scene::Scene &s, int i) override { program->roundFaces(s, i); }
+            void calcObj(scene::Scene &s, std::int32_t o, int m, int h, int suite) override
+            {
+                ++calcs;
+                program->calcObj(s, o, m, h, suite);
+            }
+        } makers;
+        MaketBuildOptions options;
+        options.makers = &makers;
+        const int nr = demo::object(demo::SuiteProvence, demo::Wall600);
+        const scene::Placement wall{0, -1400, 0, 1400, 0};
+        auto rows = [&] {
+            return app::NzL(m_base->database().scalar(QStringLiteral("select count(*) from ObjLine where Model=?"), {nr}));
+        };
+        QCOMPARE(rows(), 0);
+
+        MaketRead read = ReadMaket(*m_base->workspace, nr);
+        QVERIFY(read.ok());
+        QVERIFY(!SketchStored(scene().session(), read.data));
+        const int bare = BuildMaket(scene(), read.data, wall, options).index;
+        QVERIFY(bare >= 0);
+        QCOMPARE(makers.calcs, 0);
+        QCOMPARE(rows(), 0);
+        for (int v = 0; v < scene::ViewCount; ++v)
+            QCOMPARE(obj(bare).Views[size_t(v)].lineCount(), 0);
+        // What the line renderer makes of the object standing in the scene.
+        scene::LineRenderer renderer;
+        const auto expected = scene::ComputeSketches(scene(), renderer, bare);
+
+        const int head = LoadCatalogueObject(scene(), nr, wall, options).index;
+        QVERIFY2(head > bare, qPrintable(m_messages.join('\n')));
+        QCOMPARE(makers.calcs, 1);
+        QVERIFY(rows() > 0);
+        for (int side = 0; side < 5; ++side) {
+            const scene::ObjView &v = obj(head).Views[size_t(side)];
+            const std::vector<scene::LineSeg> &segs = expected[size_t(side)];
+            QCOMPARE(v.lineCount(), int(segs.size()));
+            for (size_t k = 0; k < segs.size(); ++k) {
+                QCOMPARE(v.StX[k], float(segs[k].x1));
+                QCOMPARE(v.StY[k], -float(segs[k].y1));
+                QCOMPARE(v.EnX[k], float(segs[k].x2));
+                QCOMPARE(v.EnY[k], -float(segs[k].y2));
+            }
+        }
+        QVERIFY(QFileInfo::exists(
+            m_base->dir.filePath(QStringLiteral("pictures/%1/%2.bmp").arg(demo::SuiteProvence).arg(obj(head).Model))));
+
+        QVERIFY(LoadCatalogueObject(scene(), nr, {1000, 0, 0, 0, 0}, options).ok());
+        QCOMPARE(makers.calcs, 1); // stored: read, not made again
+        exec("update object set NeedReCalc = -1 where Nr = ?", {nr});
+        QVERIFY(LoadCatalogueObject(scene(), nr, wall, options).ok());
+        QCOMPARE(makers.calcs, 2);
+        QCOMPARE(app::NzL(m_base->database().scalar(QStringLiteral("select NeedReCalc from object where Nr=?"), {nr})),
+                 0);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    }
+
+    // While an order loads (the loader collects the messages) a failure shows no box and leaves
+    // the loader's collection running with what it held.
+    void failureDuringSceneLoadShowsNoBox()
     {
         app::BeginErrorCollection();
-        QVERIFY(!LoadMaket(scene(), 999, 0, 0, 0, 0, 0, true));
-        QVERIFY(!LoadMaket(scene(), 999, 0, 0, 0, 0, 0, true));
+        app::ReportError(QStringLiteral("раньше"));
+        const scene::BuildResult r = LoadCatalogueObject(scene(), 999, {}, fromOrder());
+        QCOMPARE(r.reason, QStringLiteral("Загрузка шкафа: объект # 999 не найден"));
+        QVERIFY(app::LoadingScene());
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(app::EndErrorCollection(), QStringLiteral("Загрузка шкафа: объект # 999 не найден"));
+        QCOMPARE(app::EndErrorCollection(), QStringLiteral("раньше"));
     }
 
     void facadeProcessing_data()
