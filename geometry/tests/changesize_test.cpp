@@ -19,6 +19,8 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
+#include "demobase.h"
+
 #include <QtTest>
 #include <optional>
 #include <set>
@@ -98,7 +100,7 @@ class ChangeSizeTest : public QObject
     Q_OBJECT
     std::optional<scene::Scene> m_fixture{std::in_place};
     scene::Scene &scene() { return *m_fixture; }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<geomtest::DemoBase> m_base;
     QStringList m_messages;
 
     scene::SceneObj &obj(int i) { return scene().SceneObjs[size_t(i)]; }
@@ -168,29 +170,26 @@ class ChangeSizeTest : public QObject
 private slots:
     void init()
     {
-        m_fixture.emplace(&app::session());
-        app::ResetSettings();
+        m_base = std::make_unique<geomtest::DemoBase>();
+        {
+            QString err;
+            QVERIFY2(m_base->open(&err), qPrintable(err));
+        }
+        m_fixture.emplace(*m_base->workspace);
         scene().session().CtrMode = false;
         m_messages.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_messages << text;
             return short(6);
         });
-        m_dir = std::make_unique<QTemporaryDir>();
-        QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        scene().session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
-        scene().session().PriceList = 1;
-        scene().session().CurrentSuite = -1;
         scene().ClearScene();
     }
     void cleanup()
     {
         scene().ClearScene();
-        app::CloseDataBase();
         app::setMessageHandler({});
-        m_dir.reset();
+        m_fixture.emplace();
+        m_base.reset();
     }
 
     void widthKeepsThicknessAndFlushSides_data()

@@ -19,6 +19,8 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
+#include "demobase.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -32,11 +34,11 @@ class MaketStoreTest : public QObject
     scene::ToolState tools;
     scene::Scene &scene() { return *m_fixture; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<geomtest::DemoBase> m_base;
     QStringList m_messages;
 
-    static db::Database &d() { return *db::current(); }
-    static qint64 count(const QString &sql, const QVariantList &p = {})
+    db::Database &d() { return m_base->database(); }
+    qint64 count(const QString &sql, const QVariantList &p = {})
     {
         return app::NzL(d().scalar(sql, p));
     }
@@ -102,7 +104,7 @@ class MaketStoreTest : public QObject
         f.vertical = true;
         FrontDialogInput in;
         in.suite = scene().session().SuiteParams;
-        in.kinds = LoadHandleKinds();
+        in.kinds = LoadHandleKinds(scene());
         in.pointX = 2;
         in.pointY = -718;
         const FrontDialogResult r = MakeFrontFromDialog(scene(), f, in);
@@ -140,24 +142,20 @@ class MaketStoreTest : public QObject
 private slots:
     void init()
     {
-        m_fixture.emplace(&app::session());
+        m_base = std::make_unique<geomtest::DemoBase>();
+        {
+            QString err;
+            QVERIFY2(m_base->open(&err), qPrintable(err));
+        }
+        m_fixture.emplace(*m_base->workspace);
         tools = {};
-        app::ResetSettings();
         m_messages.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_messages << text;
             return short(6);
         });
-        m_dir = std::make_unique<QTemporaryDir>();
-        QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        scene().session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
-        scene().session().PriceList = 1;
-        scene().session().CurrentSuite = -1;
-        app::LoadSuiteParams(app::session(), demo::SuiteProvence);
+        app::LoadSuiteParams(scene().session(), demo::SuiteProvence);
         scene().session().SuiteParams.DhHCenter = scene().session().SuiteParams.DhVCenter = false;
-        FrontDesignStore::install(1);
         scene().session().CtrMode = true;
         scene().ClearScene();
     }
@@ -165,9 +163,9 @@ private slots:
     {
         scene().ClearScene();
         scene().session().CtrMode = false;
-        app::CloseDataBase();
         app::setMessageHandler({});
-        m_dir.reset();
+        m_fixture.emplace();
+        m_base.reset();
     }
 
     void roundTripReproducesTheParts()

@@ -16,6 +16,8 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
+#include "demobase.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -26,28 +28,25 @@ class ResizeSketchTest : public QObject
     Q_OBJECT
     std::optional<scene::Scene> m_fixture;
     scene::Scene &scene() { return *m_fixture; }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<geomtest::DemoBase> m_base;
 
 private slots:
     void init()
     {
-        m_fixture.emplace(&app::session());
-        app::ResetSettings();
+        m_base = std::make_unique<geomtest::DemoBase>();
+        {
+            QString err;
+            QVERIFY2(m_base->open(&err), qPrintable(err));
+        }
+        m_fixture.emplace(*m_base->workspace);
         app::setMessageHandler([](const QString &, short, short, const QString &) { return short(6); });
-        m_dir = std::make_unique<QTemporaryDir>();
-        QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        scene().session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
-        scene().session().PriceList = 1;
-        scene().session().CurrentSuite = -1;
     }
     void cleanup()
     {
         m_fixture.reset();
-        app::CloseDataBase();
         app::setMessageHandler({});
-        m_dir.reset();
+        m_fixture.emplace();
+        m_base.reset();
     }
 
     void keptSketchesMatchAFullDrawing_data()
