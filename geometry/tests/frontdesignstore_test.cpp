@@ -1,6 +1,6 @@
 // Facade designs over the database: a store-then-load round trip (names that look like SQL
 // included), new numbers, paths that grow and shrink, a failed store that changes nothing, the
-// handle catalogue look-up and the sources installed for the makers.
+// handle catalogue look-up and the designs a workspace gives the front maker.
 
 #include "cmakefront.h"
 #include "database.h"
@@ -14,6 +14,8 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
+#include "demobase.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -27,10 +29,10 @@ class FrontDesignStoreTest : public QObject
     scene::ToolState tools;
     scene::Scene &scene() { return *m_fixture; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<geomtest::DemoBase> m_base;
 
-    static db::Database &d() { return *db::current(); }
-    static qint64 count(const QString &sql, const QVariantList &p = {})
+    db::Database &d() { return m_base->database(); }
+    qint64 count(const QString &sql, const QVariantList &p = {})
     {
         return app::NzL(d().scalar(sql, p));
     }
@@ -79,23 +81,20 @@ class FrontDesignStoreTest : public QObject
 private slots:
     void init()
     {
-        m_fixture.emplace(&app::session());
+        m_base = std::make_unique<geomtest::DemoBase>();
+        {
+            QString err;
+            QVERIFY2(m_base->open(&err), qPrintable(err));
+        }
+        m_fixture.emplace(*m_base->workspace);
         tools = {};
-        app::ResetSettings();
         app::setMessageHandler([](const QString &, short, short, const QString &) { return short(6); });
-        m_dir = std::make_unique<QTemporaryDir>();
-        QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        scene().session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
-        scene().session().PriceList = 1;
     }
     void cleanup()
     {
-        setFrontDesignSource({});
-        app::CloseDataBase();
         app::setMessageHandler({});
-        m_dir.reset();
+        m_fixture.emplace();
+        m_base.reset();
     }
 
     void roundTrip_data()
@@ -115,10 +114,10 @@ private slots:
         const qint64 designs = count("select count(*) from hndFront");
         const qint64 next = count("select max(Nr) from hndFront") + 1;
         const FrontDesign f = design(name, points);
-        const int nr = FrontDesignStore::store(f);
+        const int nr = FrontDesignStore::store(d(), f);
         QCOMPARE(nr, int(next));
         QCOMPARE(count("select count(*) from hndFront"), designs + 1);
-        const std::optional<FrontDesign> back = FrontDesignStore::load(nr);
+        const std::optional<FrontDesign> back = FrontDesignStore::load(d(), nr);
         QVERIFY(back);
         QCOMPARE(back->Nr, nr);
         FrontDesign want = f;
@@ -139,7 +138,7 @@ private slots:
     {
         QFETCH(int, before);
         QFETCH(int, after);
-        const int nr = FrontDesignStore::store(design(QStringLiteral("Путь"), before));
+        const int nr = FrontDesignStore::store(d(), design(QStringLiteral("Путь"), before));
         // another design's points stay where they are
         const qint64 others = count("select count(*) from CutterPath where Nr <> ?", {nr});
         FrontDesign f = design(QStringLiteral("Путь изменён"), after);
@@ -147,11 +146,11 @@ private slots:
             p.Y += 1;
         f.Path.front().Y = 0;
         f.Nr = nr;
-        QCOMPARE(FrontDesignStore::store(f), nr);
+        QCOMPARE(FrontDesignStore::store(d(), f), nr);
         QCOMPARE(count("select count(*) from hndFront where Nr = ?", {nr}), 1);
         QCOMPARE(count("select count(*) from CutterPath where Nr = ?", {nr}), after);
         QCOMPARE(count("select count(*) from CutterPath where Nr <> ?", {nr}), others);
-        const std::optional<FrontDesign> back = FrontDesignStore::load(nr);
+        const std::optional<FrontDesign> back = FrontDesignStore::load(d(), nr);
         QVERIFY(back);
         compareDesigns(*back, f);
     }
@@ -160,21 +159,21 @@ private slots:
     {
         d().execute(QStringLiteral("delete from CutterPath"));
         d().execute(QStringLiteral("delete from hndFront"));
-        QCOMPARE(FrontDesignStore::store(design(QStringLiteral("Первый"), 3)), 1);
+        QCOMPARE(FrontDesignStore::store(d(), design(QStringLiteral("Первый"), 3)), 1);
     }
 
     void failedStoreChangesNothing()
     {
-        const int nr = FrontDesignStore::store(design(QStringLiteral("Было"), 3));
+        const int nr = FrontDesignStore::store(d(), design(QStringLiteral("Было"), 3));
         d().execute(QStringLiteral("create trigger nomore before insert on CutterPath "
                                    "begin select raise(abort, 'диск полон'); end"));
         const qint64 designs = count("select count(*) from hndFront");
         FrontDesign f = design(QStringLiteral("Стало"), 5);
         f.Nr = nr;
-        QVERIFY_THROWS_EXCEPTION(db::DbError, FrontDesignStore::store(f));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, FrontDesignStore::store(design(QStringLiteral("Новый"), 3)));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, FrontDesignStore::store(d(), f));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, FrontDesignStore::store(d(), design(QStringLiteral("Новый"), 3)));
         QCOMPARE(count("select count(*) from hndFront"), designs);
-        const std::optional<FrontDesign> back = FrontDesignStore::load(nr);
+        const std::optional<FrontDesign> back = FrontDesignStore::load(d(), nr);
         QVERIFY(back);
         compareDesigns(*back, design(QStringLiteral("Было"), 3));
     }
@@ -183,16 +182,16 @@ private slots:
     {
         db::Cursor &h = db::Tb(QStringLiteral("hndFront"));
         h.setIndex(QString());
-        QVERIFY(!FrontDesignStore::load(999));
-        QVERIFY(!FrontDesignStore::load(0));
-        QVERIFY(FrontDesignStore::load(2));
+        QVERIFY(!FrontDesignStore::load(d(), 999));
+        QVERIFY(!FrontDesignStore::load(d(), 0));
+        QVERIFY(FrontDesignStore::load(d(), 2));
         QCOMPARE(h.index(), QString());
         QCOMPARE(db::Tb(QStringLiteral("CutterPath")).index().toLower(), QStringLiteral("nr"));
     }
 
     void demoDesignsLoad()
     {
-        const std::optional<FrontDesign> f = FrontDesignStore::load(2);
+        const std::optional<FrontDesign> f = FrontDesignStore::load(d(), 2);
         QVERIFY(f);
         QCOMPARE(f->Name, QStringLiteral("Рамка с профильной канавкой"));
         QCOMPARE(f->Path.size(), size_t(4));
@@ -207,33 +206,38 @@ private slots:
         const double price = app::NzD(
             d().scalar(QStringLiteral("select Price from price where pricegroup = 1 and object = ?"), {bar}));
         QVERIFY(price > 0);
-        HandleCatalogEntry e = FrontDesignStore::handleEntry(bar, false, 1);
+        HandleCatalogEntry e = FrontDesignStore::handleEntry(d(), bar, false, 1);
         QVERIFY(e.Found);
         QCOMPARE(e.Art, QStringLiteral("RS128"));
         QCOMPARE(e.XFile, QStringLiteral("bar"));
         QCOMPARE(double(e.Price), double(float(price)));
-        e = FrontDesignStore::handleEntry(bar, true, 1);
+        e = FrontDesignStore::handleEntry(d(), bar, true, 1);
         QCOMPARE(e.Price, 0.0f);
-        e = FrontDesignStore::handleEntry(bar, false, 77); // no such price list
+        e = FrontDesignStore::handleEntry(d(), bar, false, 77); // no such price list
         QVERIFY(e.Found);
         QCOMPARE(e.Price, 0.0f);
-        e = FrontDesignStore::handleEntry(424242, false, 1);
+        e = FrontDesignStore::handleEntry(d(), 424242, false, 1);
         QVERIFY(!e.Found);
         QCOMPARE(e.Name, QStringLiteral("Не найдена"));
         QVERIFY(e.Art.isEmpty());
     }
 
-    void installFeedsTheFrontMaker()
+    // The front maker mills a workspace scene's fronts by the designs of its database; a scene
+    // without a workspace has none.
+    void workspaceFeedsTheFrontMaker()
     {
-        FrontDesignStore::install(1);
-        const int nr = FrontDesignStore::store(design(QStringLiteral("Для фасада"), 4));
-        const std::optional<FrontDesign> viaSource = frontDesignSource()(nr);
+        const int nr = FrontDesignStore::store(d(), design(QStringLiteral("Для фасада"), 4));
+        const FrontDesignSource source = DesignsOf(scene());
+        QVERIFY(source);
+        const std::optional<FrontDesign> viaSource = source(nr);
         QVERIFY(viaSource);
         compareDesigns(*viaSource, design(QStringLiteral("Для фасада"), 4));
-        cMakeFront maker;
+        cMakeFront maker(source);
         QVERIFY(maker.Fill(nr));
         QVERIFY(maker.haveDesign());
         QCOMPARE(maker.design().Name, QStringLiteral("Для фасада"));
+        const scene::Scene bare;
+        QVERIFY(!DesignsOf(bare));
     }
 };
 
