@@ -29,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include "demobase.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -42,7 +44,7 @@ class FrontDialogTest : public QObject
     scene::ToolState tools;
     scene::Scene &scene() { return *m_fixture; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<geomtest::DemoBase> m_base;
     struct Msg {
         QString text;
         short icon;
@@ -52,8 +54,8 @@ class FrontDialogTest : public QObject
     short m_answer = app::ResultFirst;
 
     scene::SceneObj &obj(int i) { return scene().SceneObjs[size_t(i)]; }
-    static db::Database &d() { return *db::current(); }
-    static qint64 count(const QString &sql, const QVariantList &p = {})
+    db::Database &d() { return m_base->database(); }
+    qint64 count(const QString &sql, const QVariantList &p = {})
     {
         return app::NzL(d().scalar(sql, p));
     }
@@ -90,24 +92,20 @@ class FrontDialogTest : public QObject
 private slots:
     void init()
     {
-        m_fixture.emplace(&app::session());
+        m_base = std::make_unique<geomtest::DemoBase>();
+        {
+            QString err;
+            QVERIFY2(m_base->open(&err), qPrintable(err));
+        }
+        m_fixture.emplace(*m_base->workspace);
         tools = {};
-        app::ResetSettings();
         m_msgs.clear();
         m_answer = app::ResultFirst;
         app::setMessageHandler([this](const QString &text, short icon, short, const QString &title) {
             m_msgs.append({text, icon, title});
             return m_answer;
         });
-        m_dir = std::make_unique<QTemporaryDir>();
-        QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        scene().session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
-        scene().session().PriceList = 1;
-        scene().session().CurrentSuite = -1;
-        app::LoadSuiteParams(app::session(), demo::SuiteProvence);
-        FrontDesignStore::install(1);
+        app::LoadSuiteParams(scene().session(), demo::SuiteProvence);
         ForgetLastHandleObject();
         scene().session().CtrMode = true;
         scene().ClearScene();
@@ -116,10 +114,9 @@ private slots:
     {
         scene().ClearScene();
         scene().session().CtrMode = false;
-        setFrontDesignSource({});
-        app::CloseDataBase();
         app::setMessageHandler({});
-        m_dir.reset();
+        m_fixture.emplace();
+        m_base.reset();
     }
 
     // ---- fMakeFront
@@ -329,7 +326,7 @@ private slots:
 
     void newDesignThroughTheEditor()
     {
-        fEditFrontHnd dlg;
+        fEditFrontHnd dlg(*m_base->workspace);
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Новый дизайн фасадов"));
         QCOMPARE(dlg.dDepthFil->value(), 1.5);
@@ -385,7 +382,7 @@ private slots:
         QCOMPARE(done.count(), 1);
         const int nr = done.at(0).at(0).toInt();
         QCOMPARE(nr, int(next));
-        const std::optional<FrontDesign> f = FrontDesignStore::load(nr);
+        const std::optional<FrontDesign> f = FrontDesignStore::load(d(), nr);
         QVERIFY(f);
         QCOMPARE(f->Name, QStringLiteral("Волна'; drop table hndFront; --"));
         QCOMPARE(f->dTop, 60.0);
@@ -440,7 +437,7 @@ private slots:
         QFETCH(QString, points);
         QFETCH(QString, message);
         QFETCH(int, icon);
-        fEditFrontHnd dlg;
+        fEditFrontHnd dlg(*m_base->workspace);
         dlg.show();
         QSignalSpy done(&dlg, &fEditFrontHnd::DoneOfEditTableMaket);
         dlg.tName->setText(name);
@@ -461,7 +458,7 @@ private slots:
 
     void depthAboveTwoCentimetres()
     {
-        fEditFrontHnd dlg;
+        fEditFrontHnd dlg(*m_base->workspace);
         dlg.show();
         dlg.tabs->setCurrentIndex(1);
         type(dlg.dDepthFil, "2.5");
@@ -492,7 +489,7 @@ private slots:
 
     void editingAStoredDesign()
     {
-        fEditFrontHnd dlg;
+        fEditFrontHnd dlg(*m_base->workspace);
         dlg.show();
         QVERIFY(dlg.SetEdit(2));
         QCOMPARE(dlg.tName->text(), QStringLiteral("Рамка с профильной канавкой"));
@@ -529,7 +526,7 @@ private slots:
         QCOMPARE(done.at(0).at(0).toInt(), 2);
         QCOMPARE(count("select count(*) from hndFront"), designs);
         QCOMPARE(count("select count(*) from CutterPath where Nr = 2"), 3);
-        const std::optional<FrontDesign> f = FrontDesignStore::load(2);
+        const std::optional<FrontDesign> f = FrontDesignStore::load(d(), 2);
         QVERIFY(f);
         QVERIFY(!f->HaveCenterFil);
         QCOMPARE(f->Path[1].Y, 145.0);
