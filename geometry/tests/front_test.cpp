@@ -41,6 +41,14 @@ FrontDesign framedDesign(int nr, bool centre)
 
 std::map<int, FrontDesign> g_designs;
 
+// The designs the test's fronts are milled by.
+std::optional<FrontDesign> designs(int nr)
+{
+    auto it = g_designs.find(nr);
+    if (it == g_designs.end()) return std::nullopt;
+    return it->second;
+}
+
 DoFrontArgs args(int design, double H, double W)
 {
     DoFrontArgs a;
@@ -82,11 +90,6 @@ private slots:
         loose.FixHorVxsStart = 0;
         loose.FixHorVxsEnd = -1; // nothing fixed across
         g_designs[3] = loose;
-        setFrontDesignSource([](int nr) -> std::optional<FrontDesign> {
-            auto it = g_designs.find(nr);
-            if (it == g_designs.end()) return std::nullopt;
-            return it->second;
-        });
     }
     void init() { geomtest::resetScene(scene()); }
 
@@ -131,7 +134,7 @@ private slots:
         QFETCH(int, design);
         QFETCH(double, h);
         QFETCH(double, w);
-        cMakeFront m;
+        cMakeFront m(designs);
         const int i = m.DoFront(scene(), args(design, h, w));
         QVERIFY(i >= 0);
         const FrontDesign &d = g_designs[design];
@@ -188,7 +191,7 @@ private slots:
         QFETCH(int, design);
         QFETCH(int, insert);
         QFETCH(double, radius);
-        cMakeFront m;
+        cMakeFront m(designs);
         DoFrontArgs a = args(design, 716, 446);
         a.Plain = insert == 0;
         a.Insert = insert != 0;
@@ -233,7 +236,7 @@ private slots:
 
     void glazedFrontColours()
     {
-        cMakeFront m;
+        cMakeFront m(designs);
         DoFrontArgs a = args(1, 716, 396);
         a.Plain = false;
         a.Insert = true;
@@ -268,7 +271,7 @@ private slots:
 
     void plainFrontWithoutDesignIsOneFillingPlane()
     {
-        cMakeFront m;
+        cMakeFront m(designs);
         const int i = m.DoFront(scene(), args(0, 500, 400));
         const scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         QCOMPARE(o.FaceCount, 6); // front plane, four edges, back
@@ -289,7 +292,7 @@ private slots:
     {
         QFETCH(int, insert);
         QFETCH(int, faces);
-        cMakeFront m;
+        cMakeFront m(designs);
         DoFrontArgs a = args(1, 716, 396);
         a.Plain = false;
         a.Insert = true;
@@ -314,7 +317,7 @@ private slots:
 
     void narrowFrontTurnsThePath()
     {
-        cMakeFront m;
+        cMakeFront m(designs);
         const int i = m.DoFront(scene(), args(1, 716, 200));
         QVERIFY(i >= 0);
         QVERIFY(m.narrow());
@@ -334,7 +337,7 @@ private slots:
     void unknownDesignBuildsPlainFront()
     {
         MsgCatcher msgs;
-        cMakeFront m;
+        cMakeFront m(designs);
         const int i = m.DoFront(scene(), args(99, 716, 396));
         QVERIFY(i >= 0);
         QCOMPARE(msgs.msgs.size(), 1);
@@ -346,7 +349,7 @@ private slots:
     void badSizesAreReported()
     {
         MsgCatcher msgs;
-        cMakeFront m;
+        cMakeFront m(designs);
         QCOMPARE(m.DoFront(scene(), args(1, 0, 396)), -1);
         QCOMPARE(msgs.msgs.size(), 1);
         QCOMPARE(msgs.msgs[0].title, QString("Ошибка DoFront"));
@@ -355,7 +358,7 @@ private slots:
 
     void recordFieldsAndRebuild()
     {
-        cMakeFront m;
+        cMakeFront m(designs);
         DoFrontArgs a = args(1, 715, 397);
         a.Owner = -1;
         const int i = m.DoFront(scene(), a);
@@ -386,7 +389,7 @@ private slots:
 
     void curvedFront()
     {
-        cMakeFront m;
+        cMakeFront m(designs);
         DoFrontArgs a = args(1, 716, 600);
         a.Radius = 600;
         const int i = m.DoFront(scene(), a);
@@ -409,7 +412,7 @@ private slots:
     void previewDrawsSomething()
     {
         QImage pic(120, 200, QImage::Format_RGB32);
-        cMakeFront m;
+        cMakeFront m(designs);
         QVERIFY(m.Draw(pic, 2, false, 716, 396));
         int dark = 0;
         for (int y = 0; y < pic.height(); ++y)

@@ -63,7 +63,10 @@ FrontDesign framedDesign()
 // (0.95 m above the floor).
 int makeGlazedFront(scene::Scene &scene)
 {
-    cMakeFront m;
+    cMakeFront m([](int nr) -> std::optional<FrontDesign> {
+        if (nr == 1) return framedDesign();
+        return std::nullopt;
+    });
     DoFrontArgs a;
     a.Design = 1;
     a.Plain = false;
@@ -127,25 +130,15 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(scene::GlRenderer::contextAvailable(), "no OpenGL context under this display");
-        setFrontDesignSource([](int nr) -> std::optional<FrontDesign> {
-            if (nr == 1) return framedDesign();
-            return std::nullopt;
-        });
         const QString dir = m_base.path() + "/xfiles/doorhandles/";
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(QFile::copy(dataPath("bar.x"), dir + "bar.x"));
         QVERIFY(QFile::copy(dataPath("Default.x"), dir + "Default.x"));
-        setHandleBasePath(m_base.path());
-        setHandleCatalogLookup([](int nr, bool, int) {
-            HandleCatalogEntry e;
-            e.Found = nr == 1;
-            e.XFile = QStringLiteral("bar");
-            return e;
-        });
     }
     void init()
     {
         m_fixture.emplace();
+        scene().session().BasePath = m_base.path();
         tools = {};
         geomtest::resetScene(scene());
         ClearHandleMeshCache();
@@ -179,6 +172,12 @@ private slots:
             QVERIFY2(front >= 0, qPrintable(msgs.all()));
             if (what != "front") {
                 MakeDHandArgs h;
+                h.Lookup = [](int nr, bool, int) {
+                    HandleCatalogEntry e;
+                    e.Found = nr == 1;
+                    e.XFile = QStringLiteral("bar");
+                    return e;
+                };
                 h.ObjectNr = 1;
                 h.Front = front;
                 QVERIFY2(MakeDHand(scene(), h) >= 0, qPrintable(msgs.all()));

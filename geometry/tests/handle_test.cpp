@@ -26,6 +26,20 @@ QString dataPath(const QString &name)
 // Objects of the test catalogue: number -> model file
 const std::map<int, QString> g_files{{1, "bar"},      {2, "knob"},    {3, "upright"},
                                      {4, "nohandle"}, {5, "invalid"}, {6, ""}};
+
+// The handle objects of the test: the files of g_files.
+HandleCatalogEntry lookup(int nr, bool noPrice, int)
+{
+    HandleCatalogEntry e;
+    auto it = g_files.find(nr);
+    if (it == g_files.end()) return e;
+    e.Found = true;
+    e.Name = "Ручка " + QString::number(nr);
+    e.Art = "R" + QString::number(nr);
+    e.XFile = it->second;
+    e.Price = noPrice ? 0 : 12.5f;
+    return e;
+}
 } // namespace
 
 class HandleTest : public QObject
@@ -67,22 +81,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_base.isValid());
-        setHandleBasePath(m_base.path());
-        setHandleCatalogLookup([](int nr, bool noPrice, int) {
-            HandleCatalogEntry e;
-            auto it = g_files.find(nr);
-            if (it == g_files.end()) return e;
-            e.Found = true;
-            e.Name = "Ручка " + QString::number(nr);
-            e.Art = "R" + QString::number(nr);
-            e.XFile = it->second;
-            e.Price = noPrice ? 0 : 12.5f;
-            return e;
-        });
     }
     void init()
     {
         m_fixture.emplace();
+        scene().session().BasePath = m_base.path();
         tools = {};
         geomtest::resetScene(scene());
         ClearHandleMeshCache();
@@ -130,6 +133,7 @@ private slots:
         QFETCH(bool, turned);
         MsgCatcher msgs;
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = object;
         a.PosX = posX;
         a.PosY = posY;
@@ -208,6 +212,7 @@ private slots:
     {
         const int before = scene().SceneObjs[size_t(m_front)].Views[1].lineCount();
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = 2; // knob: an octagon
         a.Front = m_front;
         const int h = MakeDHand(scene(), a);
@@ -231,6 +236,7 @@ private slots:
     void selectionFollowsTheFront()
     {
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = 1;
         a.Front = m_front;
         const int h = MakeDHand(scene(), a);
@@ -246,6 +252,7 @@ private slots:
     {
         MsgCatcher msgs;
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = 4;
         a.Front = m_front;
         const int h = MakeDHand(scene(), a);
@@ -263,6 +270,7 @@ private slots:
     {
         MsgCatcher msgs;
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = 6;
         a.Front = m_front;
         QVERIFY(MakeDHand(scene(), a) >= 0);
@@ -274,6 +282,7 @@ private slots:
     {
         MsgCatcher msgs;
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = 5;
         a.Front = m_front;
         QVERIFY(MakeDHand(scene(), a) >= 0);
@@ -286,6 +295,7 @@ private slots:
         copyHandles(false);
         MsgCatcher msgs;
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = 4;
         a.Front = m_front;
         const int count = scene().SceneCount();
@@ -298,6 +308,7 @@ private slots:
     void unknownObjectIsMadeAsNotFound()
     {
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = 77;
         a.Front = m_front;
         const int h = MakeDHand(scene(), a);
@@ -318,6 +329,7 @@ private slots:
         fa.Z = 0;
         const int front = m.DoFront(scene(), fa);
         MakeDHandArgs a;
+        a.Lookup = lookup;
         a.ObjectNr = 1;
         a.PosX = 2;
         a.OffsetX = 35;

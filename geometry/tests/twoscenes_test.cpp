@@ -4,6 +4,7 @@
 #include "builders.h"
 #include "codes.h"
 #include "database.h"
+#include "demobase.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "designcommands.h"
@@ -68,7 +69,7 @@ QImage planOf(scene::Scene &s)
 class TwoScenesTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<geomtest::DemoBase> m_base;
     ProgramBuilders m_builders;
 
     int build(scene::Scene &s, int suite, const Placed (&kitchen)[3])
@@ -89,23 +90,21 @@ class TwoScenesTest : public QObject
 private slots:
     void initTestCase()
     {
-        app::ResetSettings();
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_base = std::make_unique<geomtest::DemoBase>();
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase(app::session()));
+        QVERIFY2(m_base->open(&err), qPrintable(err));
     }
-    void cleanupTestCase() { app::CloseDataBase(); }
+    void cleanupTestCase() { m_base.reset(); }
 
     void scenesStayApart()
     {
         // Two sessions: the second scene prices by another list.
-        app::Session sessionA = app::session();
+        app::Session sessionA = m_base->session;
         sessionA.PriceList = 1;
-        app::Session sessionB = app::session();
+        app::Session sessionB = m_base->session;
         sessionB.PriceList = 2;
-        scene::Scene a(&sessionA), b(&sessionB);
+        scene::Workspace workspaceA(m_base->database(), sessionA), workspaceB(m_base->database(), sessionB);
+        scene::Scene a(workspaceA), b(workspaceB);
         CountingListener heardA, heardB;
         a.addListener(&heardA);
         b.addListener(&heardB);
@@ -144,11 +143,12 @@ private slots:
     void samePricedAloneAsBesideAnother()
     {
         // The price and the picture of a design do not depend on another scene existing.
-        app::Session session = app::session();
+        app::Session session = m_base->session;
         session.PriceList = 1;
-        scene::Scene alone(&session);
+        scene::Workspace workspace(m_base->database(), session);
+        scene::Scene alone(workspace);
         QCOMPARE(build(alone, demo::SuiteProvence, kKitchenA), 3);
-        scene::Scene other(&session), again(&session);
+        scene::Scene other(workspace), again(workspace);
         QCOMPARE(build(other, demo::SuiteModern, kKitchenB), 3);
         QCOMPARE(build(again, demo::SuiteProvence, kKitchenA), 3);
         QCOMPARE(priceOf(again), priceOf(alone));
