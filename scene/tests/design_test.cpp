@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
+#include "testworkspace.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -86,6 +88,7 @@ class DesignTest : public QObject
     BoxBuilders m_builders;
     // Each test works on a scene of its own, made fresh before it runs.
     std::optional<scene::Scene> m_fixture{std::in_place};
+    std::unique_ptr<scenetest::TestWorkspace> m_ws; // carries the builders
     scene::ToolState tools;
     scene::Scene &scene() { return *m_fixture; }
 
@@ -109,9 +112,10 @@ class DesignTest : public QObject
 private slots:
     void init()
     {
-        m_fixture.emplace();
+        m_ws = std::make_unique<scenetest::TestWorkspace>();
+        m_ws->workspace.setBuilders(&m_builders);
+        m_fixture.emplace(m_ws->workspace);
         tools = {};
-        app::ResetSettings();
         scene().ClearScene();
         m_msgs.clear();
         m_treeOpened = 0;
@@ -128,14 +132,12 @@ private slots:
             return m_types.contains(nr);
         };
         setDesignServices(s);
-        installBuilders(&m_builders);
     }
     void cleanup()
     {
         m_w.reset();
         scene().ClearScene();
         setDesignServices({});
-        installBuilders(nullptr);
         app::setMessageHandler({});
         scene().session().CtrMode = false;
     }

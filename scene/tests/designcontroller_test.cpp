@@ -15,6 +15,8 @@
 #include "viewtestscene.h"
 #include "viewtransform.h"
 
+#include "testworkspace.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -31,9 +33,10 @@ SceneObj &obj(Scene &scene, int i)
 // Catalogue objects are boxes (nr % 100) * 100 mm wide; object 999 cannot be built. A model opened
 // for construction is one body part.
 struct BoxBuilders : Builders {
-    int opened = 0;
+    int opened = 0, loaded = 0, lastModel = 0;
     BuildResult loadObject(Scene &scene, int nr, int, const Placement &at) override
     {
+        ++loaded;
         if (nr == 999) return {-1, QStringLiteral("Модель не найдена")};
         const int head = viewtest::addBox(scene, 0, 0, (nr % 100) * 100, 850, 560);
         obj(scene, head).Source = SourceCatalogue;
@@ -44,6 +47,7 @@ struct BoxBuilders : Builders {
     BuildResult openModel(Scene &scene, int modelNr) override
     {
         ++opened;
+        lastModel = modelNr;
         const int i = viewtest::addBox(scene, 0, 0, 500, 16, 560);
         obj(scene, i).IsHead = false;
         obj(scene, i).Kind = KindBody;
@@ -115,6 +119,7 @@ class DesignControllerTest : public QObject
     Q_OBJECT
     BoxBuilders m_builders;
     std::optional<Scene> m_fixture;
+    std::unique_ptr<scenetest::TestWorkspace> m_ws; // carries the builders
     std::optional<RecordingWindow> m_window;
     std::optional<DesignController> m_ctl;
     Scene &scene() { return *m_fixture; }
@@ -137,17 +142,16 @@ class DesignControllerTest : public QObject
 private slots:
     void init()
     {
-        app::ResetSettings();
-        m_fixture.emplace();
+        m_ws = std::make_unique<scenetest::TestWorkspace>();
+        m_ws->workspace.setBuilders(&m_builders);
+        m_fixture.emplace(m_ws->workspace);
         m_window.emplace();
         m_builders.opened = 0;
-        installBuilders(&m_builders);
         start(false);
     }
     void cleanup()
     {
         m_ctl.reset();
-        installBuilders(nullptr);
         scene().session().CtrMode = false;
     }
 
@@ -162,8 +166,6 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("maket") << false << int(ModelMaket) << InsertOutcome::Built << true << QString();
         QTest::newRow(".x model") << false << int(ModelXFile) << InsertOutcome::Built << true << QString();
-        QTest::newRow("maket, constructor")
-            << true << int(ModelMaket) << InsertOutcome::Built << false << QString();
         QTest::newRow("countertop") << false << int(ObjTypeCountertop) << InsertOutcome::DrawingTool << false
                                     << QStringLiteral("Создание столешниц");
         QTest::newRow("worktop") << false << int(ObjTypeWorktop) << InsertOutcome::DrawingTool << false
@@ -201,6 +203,22 @@ private slots:
         QCOMPARE(window().calls.contains(QStringLiteral("showPlan")), follows || !said.isEmpty());
         // Whatever was selected before gives way to the new object (or to the drawing tool).
         if (outcome != InsertOutcome::Unknown) QVERIFY(!obj(scene(), other).Selected);
+        QVERIFY(window().messages.isEmpty());
+    }
+
+    // In the constructor a chosen number is a model's: the model opens as free parts, no catalogue
+    // object is loaded and nothing follows the mouse.
+    void constructorOpensTheChosenModel()
+    {
+        start(true);
+        m_builders.loaded = 0;
+        QCOMPARE(ctl().InsertChosen(106, ModelMaket), InsertOutcome::BuildFailed);
+        QCOMPARE(m_builders.opened, 1);
+        QCOMPARE(m_builders.lastModel, 106);
+        QCOMPARE(m_builders.loaded, 0);
+        QVERIFY(!ctl().following() && !ctl().inserting());
+        QCOMPARE(scene().SceneCount(), 1);
+        QVERIFY(!obj(scene(), 0).IsHead);
         QVERIFY(window().messages.isEmpty());
     }
 

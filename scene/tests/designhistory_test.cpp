@@ -21,6 +21,8 @@
 #include "viewtestscene.h"
 #include "viewtransform.h"
 
+#include "testworkspace.h"
+
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -150,6 +152,7 @@ class DesignHistoryTest : public QObject
     Q_OBJECT
 
     std::optional<Scene> m_fixture{std::in_place};
+    std::unique_ptr<scenetest::TestWorkspace> m_ws; // carries the builders
     std::optional<Window> m_window;
     std::optional<DesignController> m_ctl;
     std::optional<Scene3d> m_3d;
@@ -186,13 +189,14 @@ private slots:
         m_ia.reset();
         m_3d.reset();
         m_ctl.reset();
-        m_fixture.emplace();
+        m_ws = std::make_unique<scenetest::TestWorkspace>();
+        m_ws->workspace.setBuilders(&m_builders);
+        m_fixture.emplace(m_ws->workspace);
         scene().session().CtrMode = false;
         scene().session().XMode = false;
         scene().Snap2Grid = false;
         scene().FixByWalls = false;
         scene().FixPlaceHeight = true;
-        installBuilders(&m_builders);
         app::setMessageHandler(
             [](const QString &, short, short, const QString &) { return short(app::ResultFirst); });
         m_3d.emplace(scene());
@@ -220,7 +224,6 @@ private slots:
         m_ia.reset();
         m_ctl.reset();
         m_3d.reset();
-        installBuilders(nullptr);
         app::setMessageHandler(nullptr);
     }
 

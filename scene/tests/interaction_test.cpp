@@ -11,6 +11,8 @@
 #include "utilities.h"
 #include "viewtestscene.h"
 
+#include "testworkspace.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -272,7 +274,10 @@ private slots:
     void dynamicArticlesFollowHeight()
     {
         RecordingBuilders h;
-        installBuilders(&h);
+        scenetest::TestWorkspace ws;
+        ws.workspace.setBuilders(&h);
+        scene().setWorkspace(&ws.workspace);
+        const auto dropScene = qScopeGuard([this] { m_fixture.emplace(); });
         Podium p;
         p.X = {-1000, 1000, 1000, -1000};
         p.Z = {-1000, -1000, 1000, 1000};
@@ -287,7 +292,6 @@ private slots:
         drag(ia, {2900, 0}, {{0, 0}});
         QCOMPARE(rec(scene(), i).Y, -100);
         QCOMPARE(h.recomposed, QList<int>{i});
-        installBuilders(nullptr);
     }
 
     void turnNormalisation_data()

@@ -9,6 +9,9 @@
 #include "toolstate.h"
 
 #include <QTemporaryDir>
+#include "settings.h"
+#include "workspace.h"
+
 #include <QtTest>
 #include <optional>
 
@@ -22,10 +25,10 @@ struct Row {
     float stx, sty, enx, eny;
 };
 
-std::vector<Row> objLines(int object)
+std::vector<Row> objLines(db::Database &database, int object)
 {
     std::vector<Row> out;
-    auto rs = db::current()->query(
+    auto rs = database.query(
         QStringLiteral("SELECT Side, StX, StY, enx, eny FROM ObjLine WHERE Model = ? ORDER BY rowid"),
         {object});
     for (; !rs->eof(); rs->moveNext())
@@ -34,9 +37,9 @@ std::vector<Row> objLines(int object)
     return out;
 }
 
-void addObjLine(int object, int side, float v)
+void addObjLine(db::Database &database, int object, int side, float v)
 {
-    db::current()->execute(
+    database.execute(
         QStringLiteral("INSERT INTO ObjLine (Model, Side, StX, StY, enx, eny) VALUES (?,?,?,?,?,?)"),
         {object, side, v, v, v, v});
 }
@@ -54,18 +57,21 @@ class ObjLineTest : public QObject
 private slots:
     void init()
     {
-        m_fixture.emplace();
-        tools = {};
-        scene().ClearScene();
         QVERIFY(m_dir.isValid());
         QFile::remove(m_dir.filePath(QStringLiteral("Data.db")));
-        db::setCurrent(db::Database::create(m_dir.filePath(QStringLiteral("Data.db"))));
-        db::current()->openTable(QStringLiteral("ObjLine"), QStringLiteral("modelside"));
+        m_db = db::Database::create(m_dir.filePath(QStringLiteral("Data.db")));
+        m_db->openTable(QStringLiteral("ObjLine"), QStringLiteral("modelside"));
+        m_session = app::Session{};
+        m_ws = std::make_unique<scene::Workspace>(*m_db, m_session);
+        m_fixture.emplace(*m_ws);
+        tools = {};
+        scene().ClearScene();
     }
     void cleanup()
     {
-        db::setCurrent(nullptr);
-        scene().ClearScene();
+        m_fixture.emplace();
+        m_ws.reset();
+        m_db.reset();
     }
 
     void calcObjStoresTheSketchesOfEverySide();
@@ -75,17 +81,20 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<db::Database> m_db;
+    app::Session m_session;
+    std::unique_ptr<scene::Workspace> m_ws;
 };
 
 void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
 {
-    db::current()->execute(
+    m_db->execute(
         QStringLiteral("INSERT INTO object (Nr, Name, NeedReCalc) VALUES (7, 'Шкаф', -1)"));
     // old rows: too many for the front, too few for the plan; another object's rows stay
     for (int i = 0; i < 40; ++i)
-        addObjLine(7, SideFront, 99);
-    addObjLine(7, SidePlan, 99);
-    addObjLine(8, SideFront, 55);
+        addObjLine(*m_db, 7, SideFront, 99);
+    addObjLine(*m_db, 7, SidePlan, 99);
+    addObjLine(*m_db, 8, SideFront, 55);
 
     const int head = linetest::appendCabinet(scene(), 1000, 300, 600, 720, 560);
     linetest::turnObject(scene(), head, 90); // stored in the model's own orientation whatever its turn
@@ -95,7 +104,7 @@ void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
     QCOMPARE(img.size(), QSize(75, 75));
 
     CalcObj2Mem(scene(), head, true);
-    const auto rows = objLines(7);
+    const auto rows = objLines(*m_db, 7);
     for (int side = 0; side <= 4; ++side) {
         const ObjView &v = scene().SceneObjs[size_t(head)].Views[size_t(side)];
         std::vector<Row> mine;
@@ -113,9 +122,9 @@ void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
     }
     for (const Row &r : rows)
         QVERIFY(r.stx != 99);
-    QCOMPARE(int(objLines(8).size()), 1);
-    QCOMPARE(db::current()->scalar(QStringLiteral("SELECT NeedReCalc FROM object WHERE Nr = 7")).toInt(), 0);
-    QCOMPARE(db::Tb(QStringLiteral("ObjLine")).index().toLower(), QStringLiteral("modelside"));
+    QCOMPARE(int(objLines(*m_db, 8).size()), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT NeedReCalc FROM object WHERE Nr = 7")).toInt(), 0);
+    QCOMPARE(m_db->table(QStringLiteral("ObjLine")).index().toLower(), QStringLiteral("modelside"));
 
     // a second run with fewer segments (doors removed) deletes the surplus rows
     const int before = int(rows.size());
@@ -127,7 +136,7 @@ void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
     int expected = 0;
     for (int side = 0; side <= 4; ++side)
         expected += scene().SceneObjs[size_t(head)].Views[size_t(side)].lineCount();
-    QCOMPARE(int(objLines(7).size()), expected);
+    QCOMPARE(int(objLines(*m_db, 7).size()), expected);
     QVERIFY(expected != before);
 }
 
