@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,6 +59,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!bench::OpenDemoBase(dir.path())) return 1;
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    scene.setWorkspace(&workspace);
 
     const int cabinet = demo::object(demo::SuiteProvence, demo::Base800);
     scene.ClearScene();

@@ -12,6 +12,7 @@
 #include "startup.h"
 #include "utilities.h"
 #include "view3d.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,6 +62,8 @@ int main(int argc, char **argv)
     }
     app::session().BasePath = dir.path();
     if (!app::OpenDataBase()) return 1;
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    scene.setWorkspace(&workspace);
     app::session().PriceList = 1;
 
     scene.ClearScene();
@@ -82,7 +85,7 @@ int main(int argc, char **argv)
         const int before = scene.SceneCount();
         const int obj = demo::object(k % 2 ? demo::SuiteModern : demo::SuiteProvence, models[k % 6]);
         const float x = 600 + float(k % 10) * 820, z = 1000 + float(k / 10) * 640;
-        if (!geometry::LoadMaket(scene, obj, x, 0, z, 0, 0)) {
+        if (!geometry::LoadCatalogueObject(scene, obj, {x, 0, z, 0, 0}).ok()) {
             std::fprintf(stderr, "could not load cabinet %d\n", obj);
             app::CloseDataBase();
             return 1;

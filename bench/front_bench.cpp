@@ -53,18 +53,17 @@ void TwoFramedFrontsWithHandles(benchmark::State &state)
                 " MeshMaterialList {\n 1;\n 6;\n 0,0,0,0,0,0;;\n"
                 " Material {\n 0.75;0.75;0.8;1.0;;\n 10.0;\n 0.0;0.0;0.0;;\n 0.0;0.0;0.0;;\n }\n }\n}\n");
     }
-    setHandleBasePath(base.path());
-    setHandleCatalogLookup([](int, bool, int) {
+    scene.session().BasePath = base.path();
+    const HandleCatalogLookup lookup = [](int, bool, int) {
         HandleCatalogEntry e;
         e.Found = true;
         e.XFile = "bar";
         return e;
-    });
-    setFrontDesignSource([](int) { return std::optional<FrontDesign>(design()); });
+    };
     for (auto _ : state) {
         scene.ClearScene();
         for (int k = 0; k < 2; ++k) {
-            cMakeFront m;
+            cMakeFront m([](int) { return std::optional<FrontDesign>(design()); });
             DoFrontArgs a;
             a.Design = 1;
             a.H = 716;
@@ -74,6 +73,7 @@ void TwoFramedFrontsWithHandles(benchmark::State &state)
             a.BackFace = true;
             const int f = m.DoFront(scene, a);
             MakeDHandArgs h;
+            h.Lookup = lookup;
             h.ObjectNr = 1;
             h.PosX = k == 0 ? 2 : 1;
             h.PosY = 1;

@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,6 +48,8 @@ int main(int argc, char **argv)
     }
     app::session().BasePath = dir.path();
     if (!app::OpenDataBase()) return 1;
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    scene.setWorkspace(&workspace);
     app::session().PriceList = 1;
 
     const int cabinet = demo::object(demo::SuiteProvence, demo::Base800);
@@ -82,7 +85,7 @@ int main(int argc, char **argv)
         scene.ClearScene();
         t.restart();
         // As the order loader does it: the object read once, built for every stored copy.
-        const MaketRead read = ReadMaket(scene.session(), cabinet);
+        const MaketRead read = ReadMaket(workspace, cabinet);
         MaketBuildOptions asStored;
         asStored.fromOrder = true;
         for (int i = 0; i < 40; ++i)

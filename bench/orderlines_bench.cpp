@@ -11,6 +11,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,13 +72,15 @@ int main(int argc, char **argv)
     app::session().PriceList = 1;
     app::session().CurrRate = {90, 98, 1};
 
-    scene::Scene scene(&app::session());
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    scene::Scene scene(workspace);
     const int models[] = {demo::Base800, demo::Base600, demo::Drawers600,
                           demo::Wall600, demo::Wall800, demo::Tall600};
     for (int k = 0; k < 60; ++k) {
         const int obj = demo::object(k % 2 ? demo::SuiteModern : demo::SuiteProvence, models[k % 6]);
-        if (!geometry::LoadMaket(scene, obj, 600 + float(k % 10) * 820, 0, 1000 + float(k / 10) * 640, 0,
-                                 0)) {
+        if (!geometry::LoadCatalogueObject(scene, obj,
+                                           {600 + float(k % 10) * 820, 0, 1000 + float(k / 10) * 640, 0, 0})
+                 .ok()) {
             std::fprintf(stderr, "could not load cabinet %d\n", obj);
             return 1;
         }

@@ -19,6 +19,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,14 +36,15 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     QTemporaryDir dir;
     if (!bench::OpenDemoBase(dir.path())) return 1;
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
     db::current()->execute(QStringLiteral("insert into orders (Nr, Num, Name) values (1, 1, 'bench')"));
 
     const int rounds = 7;
     bool targetsMet = true;
     for (int cabinets : {20, 60, 120}) {
-        scene::Scene design(&app::session());
+        scene::Scene design(workspace);
         if (!bench::BuildLOrder(design, cabinets)) return 1;
-        scene::Scene loaded(&app::session());
+        scene::Scene loaded(workspace);
         // A first store and load outside the timing: the sketches of the catalogue objects are
         // prepared by their first build, as a showroom's catalogue has them.
         if (!orders::SaveScene(design, 1).ok || !orders::LoadScene(loaded, 1).ok) {

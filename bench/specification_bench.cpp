@@ -9,6 +9,7 @@
 #include "orderlines.h"
 #include "programbuilders.h"
 #include "specification.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,9 +21,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!bench::OpenDemoBase(dir.path())) return 1;
-    geometry::InstallProgramBuilders();
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
     for (int cabinets : {20, 60, 120}) {
-        scene::Scene s(&app::session());
+        scene::Scene s(workspace);
         if (!bench::BuildLOrder(s, cabinets)) return 1;
         orders::OrderLines lines;
         orders::ReFillData(s, lines);

@@ -13,6 +13,7 @@
 #include "startup.h"
 #include "suitematerials.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!bench::OpenDemoBase(dir.path())) return 1;
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    scene.setWorkspace(&workspace);
 
     const int kinds[] = {demo::Base600, demo::Drawers600,    demo::Base800,     demo::Wall600,
                          demo::Wall800, demo::WallGlazed600, demo::WallOpen800, demo::Base400};

@@ -18,6 +18,7 @@
 #include "startup.h"
 #include "utilities.h"
 #include "viewtransform.h"
+#include "workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,7 +61,7 @@ bool addCabinets(Scene &scene, int from, int to, std::vector<int> &heads)
         const int before = scene.SceneCount();
         const int obj = demo::object(k % 2 ? demo::SuiteModern : demo::SuiteProvence, models[k % 6]);
         const float x = 600 + float(k % 10) * 820, z = 1000 + float(k / 10) * 640;
-        if (!geometry::LoadMaket(scene, obj, x, 0, z, 0, 0)) {
+        if (!geometry::LoadCatalogueObject(scene, obj, {x, 0, z, 0, 0}).ok()) {
             std::fprintf(stderr, "could not load cabinet %d\n", obj);
             return false;
         }
@@ -127,6 +128,8 @@ int main(int argc, char **argv)
     QCoreApplication qapp(argc, argv);
     QTemporaryDir dir;
     if (!bench::OpenDemoBase(dir.path())) return 1;
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    scene.setWorkspace(&workspace);
 
     scene.ClearScene();
     scene.Walls = {{0, 0, 9000, 0}, {9000, 0, 9000, 9000}, {9000, 9000, 0, 9000}, {0, 9000, 0, 0}};

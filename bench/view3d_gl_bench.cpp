@@ -9,6 +9,7 @@
 #include "render3d.h"
 #include "scene.h"
 #include "scene3d.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,8 +68,8 @@ bool kitchenInWidget(const QSize &size)
 {
     QTemporaryDir dir;
     if (!bench::OpenDemoBase(dir.path())) return false;
-    geometry::InstallProgramBuilders();
-    scene::Scene scene(&app::session());
+    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    scene::Scene scene(workspace);
     Scene3d scene3d(scene);
     if (!bench::BuildLOrder(scene, 60)) return false;
 

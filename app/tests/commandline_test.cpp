@@ -26,6 +26,7 @@
 
 #include "exportorders.h"
 #include "testfiles.h"
+#include "workspace.h"
 
 using namespace app;
 
@@ -60,7 +61,8 @@ qint64 storeLargeOrder(int cabinets)
 {
     const int models[] = {geometry::demo::Base800, geometry::demo::Base600, geometry::demo::Drawers600,
                           geometry::demo::Wall600, geometry::demo::Wall800, geometry::demo::Tall600};
-    scene::Scene s(&app::session());
+    scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+    scene::Scene s(sWorkspace);
     for (int k = 0; k < cabinets; ++k) {
         const float x = 600 + float(k % 10) * 820, z = 1000 + float(k / 10) * 640;
         geometry::LoadCatalogueObject(

@@ -47,7 +47,6 @@ private slots:
         QString error;
         QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &error), qPrintable(error));
         // The program's own start: its hooks, the database with every cursor and the start screen.
-        geometry::InstallProgramBuilders();
         app::InstallWindows();
         app::session().BasePath = m_dir.path();
         QVERIFY(app::OpenDataBase());

@@ -15,6 +15,8 @@
 #include "maketloader.h"
 #include "materialbutton.h"
 #include "scene.h"
+#include "startup.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -366,10 +368,14 @@ private slots:
 
     void frontColoursChangeOnlyWhatWasChosen()
     {
-        scene::Scene scene(&app::session());
-        QVERIFY(geometry::LoadMaket(scene, demo::object(demo::SuiteProvence, demo::Base600), 0, 0, 0, 0, 0));
-        QVERIFY(geometry::LoadMaket(scene, demo::object(demo::SuiteProvence, demo::WallGlazed600), 1000, 0, 0,
-                                    1400, 0));
+        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene scene(sceneWorkspace);
+        QVERIFY(geometry::LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, demo::Base600),
+                                              {0, 0, 0, 0, 0})
+                    .ok());
+        QVERIFY(geometry::LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, demo::WallGlazed600),
+                                              {1000, 0, 0, 1400, 0})
+                    .ok());
         int glazedHead = -1;
         for (int i = 1; i < scene.SceneCount(); ++i)
             if (scene.SceneObjs[size_t(i)].IsHead) glazedHead = i;

@@ -16,7 +16,9 @@
 #include "maketloader.h"
 #include "materialbutton.h"
 #include "scene.h"
+#include "startup.h"
 #include "suitematerials.h"
+#include "workspace.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -51,6 +53,7 @@ class SuiteMaterialsTest : public QObject
 {
     Q_OBJECT
     DemoBaseFixture m_base;
+    std::optional<scene::Workspace> m_workspace; // on the base the test opened
     std::optional<scene::Scene> m_fixture;
     scene::Scene &scene() { return *m_fixture; }
     scene::SceneObj &obj(int i) { return scene().SceneObjs[size_t(i)]; }
@@ -86,7 +89,8 @@ private slots:
         QString err;
         QVERIFY2(m_base.open(&err), qPrintable(err));
         app::setMsgBoxActive(false);
-        m_fixture.emplace(&app::session());
+        m_workspace.emplace(*app::OpenedDataBase(), app::session());
+        m_fixture.emplace(*m_workspace);
     }
     void cleanup()
     {

@@ -10,9 +10,11 @@
 #include "scene.h"
 #include "scene3d.h"
 #include "snapshot3d.h"
+#include "startup.h"
 #include "suitematerials.h"
 #include "viewpicture.h"
 #include "viewtransform.h"
+#include "workspace.h"
 
 #include <QDir>
 #include <QImage>
@@ -59,7 +61,8 @@ private slots:
 
     void recolourShowsInThe3dPicture()
     {
-        scene::Scene scene(&app::session());
+        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene scene(sceneWorkspace);
         QString error;
         QVERIFY2(geometry::BuildDemoRoom(scene, &error), qPrintable(error));
         const std::vector<SuiteChoice> suites = ScenesSuites(scene);

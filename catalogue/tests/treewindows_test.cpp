@@ -10,7 +10,9 @@
 #include "lookupforinsert.h"
 #include "maketloader.h"
 #include "scene.h"
+#include "startup.h"
 #include "tilebox.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,6 +29,7 @@ class TreeWindowsTest : public QObject
 {
     Q_OBJECT
     scene::Scene m_scene{&app::session()};
+    std::optional<scene::Workspace> m_workspace; // on the base the test opened
 
     DemoBaseFixture m_base;
 
@@ -41,11 +44,15 @@ private slots:
     {
         QString err;
         QVERIFY2(m_base.open(&err), qPrintable(err));
+        m_workspace.emplace(*app::OpenedDataBase(), app::session());
+        m_scene.setWorkspace(&*m_workspace);
         app::setMsgBoxActive(false);
     }
     void cleanup()
     {
         app::setMsgBoxActive(false);
+        m_scene.setWorkspace(nullptr);
+        m_workspace.reset();
         m_base.close();
     }
 
@@ -164,13 +171,14 @@ private slots:
         QVERIFY(w.tiles()->tiles()[0].picture.isNull());
         // Loading the cabinet makes the line renderer draw its preview; the tree then reloads it.
         const int nr = w.tiles()->TileObjects(0)[0].nr;
-        QVERIFY(geometry::LoadMaket(m_scene, nr, 0, 0, 0, 0, 0));
+        QVERIFY(geometry::LoadCatalogueObject(m_scene, nr, {0, 0, 0, 0, 0}).ok());
         w.SetCurrentPic();
         QVERIFY(!w.tiles()->tiles()[0].picture.isNull());
         // Pictures drawn while the tree was hidden appear when it is shown again.
         w.hide();
         QVERIFY(w.tiles()->tiles()[1].picture.isNull());
-        QVERIFY(geometry::LoadMaket(m_scene, w.tiles()->TileObjects(1)[0].nr, 0, 0, 0, 0, 0));
+        QVERIFY(
+            geometry::LoadCatalogueObject(m_scene, w.tiles()->TileObjects(1)[0].nr, {0, 0, 0, 0, 0}).ok());
         w.ShowForInsert();
         QVERIFY(!w.tiles()->tiles()[1].picture.isNull());
     }
@@ -271,10 +279,13 @@ private slots:
         if (dir.isEmpty()) QSKIP("ZOLVIK_SHOT_DIR not set");
         {
             // Building the objects once leaves their sketches and pictures in the catalogue.
-            scene::Scene scene(&app::session());
+            scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene scene(sceneWorkspace);
             for (int offset :
                  {demo::Base300, demo::Base600, demo::Drawers600, demo::CornerBase, demo::CurvedEnd})
-                QVERIFY(geometry::LoadMaket(scene, demo::object(demo::SuiteProvence, offset), 0, 0, 0, 0, 0));
+                QVERIFY(geometry::LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, offset),
+                                                      {0, 0, 0, 0, 0})
+                            .ok());
         }
         DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
                               "(190, 'PR-X', 'Шкаф нижний 600, вариант', 1, 11, ?, 0)",

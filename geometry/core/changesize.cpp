@@ -1,8 +1,5 @@
 #include "changesize.h"
 
-#include "frontdesignstore.h"
-#include "workspace.h"
-
 #include "boardmaker.h"
 #include "boardshape.h"
 #include "cmakefront.h"
@@ -10,6 +7,7 @@
 #include "designcommands.h"
 #include "dhands.h"
 #include "frontdesign.h"
+#include "frontdesignstore.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "maketloader.h"
@@ -18,6 +16,7 @@
 #include "selection.h"
 #include "turn.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QPointF>
 #include <algorithm>

@@ -1,8 +1,7 @@
 #include "cmakefront.h"
 
-#include "frontdesignstore.h"
-
 #include "boardmaker.h"
+#include "frontdesignstore.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "makermessages.h"

@@ -67,8 +67,8 @@ QString DepthFilMessage(double depthCm)
     return depthCm * 10 > MaxDepthFil ? QStringLiteral("Глубина не может превышать 2-х см") : QString();
 }
 
-FrontDesignAccept AcceptFrontDesign(db::Database &database, const FrontDesignFields &fields, const std::vector<PathPoint> &points,
-                                    int nr)
+FrontDesignAccept AcceptFrontDesign(db::Database &database, const FrontDesignFields &fields,
+                                    const std::vector<PathPoint> &points, int nr)
 {
     FrontDesignAccept r;
     const FrontDesign d = DesignFromFields(fields, points, nr);

@@ -51,7 +51,7 @@ struct FrontDesignAccept {
     bool depthFault = false; // the depth field is reset to 1.5
     int nr = 0;              // the stored design's number
 };
-FrontDesignAccept AcceptFrontDesign(db::Database &database, const FrontDesignFields &fields, const std::vector<PathPoint> &points,
-                                    int nr);
+FrontDesignAccept AcceptFrontDesign(db::Database &database, const FrontDesignFields &fields,
+                                    const std::vector<PathPoint> &points, int nr);
 
 } // namespace geometry

@@ -3,8 +3,8 @@
 #include "cmakefront.h"
 #include "database.h"
 #include "scene.h"
-#include "workspace.h"
 #include "utilities.h"
+#include "workspace.h"
 
 namespace geometry
 {
@@ -90,7 +90,8 @@ int FrontDesignStore::store(db::Database &database, const FrontDesign &f)
     return nr;
 }
 
-HandleCatalogEntry FrontDesignStore::handleEntry(db::Database &database, int objectNr, bool noPrice, int priceList)
+HandleCatalogEntry FrontDesignStore::handleEntry(db::Database &database, int objectNr, bool noPrice,
+                                                 int priceList)
 {
     HandleCatalogEntry e;
     db::Database *d = &database;

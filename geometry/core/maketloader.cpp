@@ -161,8 +161,8 @@ scene::SceneObj &obj(scene::Scene &scene, int i)
 std::optional<QString> colourArt(db::Database &database, qint64 nr)
 {
     if (nr <= 0) return std::nullopt;
-    const Row c =
-        queryRow(database, QStringLiteral("select Art from palcolor where Nr=? order by rowid limit 1"), {nr});
+    const Row c = queryRow(
+        database, QStringLiteral("select Art from palcolor where Nr=? order by rowid limit 1"), {nr});
     if (!c.found()) return std::nullopt;
     return c.S(0);
 }
@@ -181,8 +181,9 @@ std::vector<MaketData::SketchLine> readSketch(db::Database &database, std::int32
         QStringLiteral("select Side, StX, StY, enx, eny from ObjLine where Model=? order by Side, rowid"),
         {object});
     for (; !rs->eof(); rs->moveNext())
-        lines.push_back({int(app::NzL(rs->value(0))), float(app::NzD(rs->value(1))), float(app::NzD(rs->value(2))),
-                         float(app::NzD(rs->value(3))), float(app::NzD(rs->value(4)))});
+        lines.push_back({int(app::NzL(rs->value(0))), float(app::NzD(rs->value(1))),
+                         float(app::NzD(rs->value(2))), float(app::NzD(rs->value(3))),
+                         float(app::NzD(rs->value(4)))});
     return lines;
 }
 
@@ -502,7 +503,8 @@ MaketRead ReadMaket(scene::Workspace &workspace, std::int32_t objectNr)
     d.object = objectNr;
     d.params = session.SuiteParams;
     try {
-        const Row o = queryRow(database, QStringLiteral("select Grp, Type, Art, Name, NeedReCalc, Model, defaultcolor, "
+        const Row o = queryRow(database,
+                               QStringLiteral("select Grp, Type, Art, Name, NeedReCalc, Model, defaultcolor, "
                                               "defaultcolornr from object where Nr=? order by rowid limit 1"),
                                {objectNr});
         if (!o.found()) {
@@ -547,14 +549,16 @@ MaketRead ReadMaket(scene::Workspace &workspace, std::int32_t objectNr)
             return read;
         }
         const Row t = queryRow(
-            database, QStringLiteral("select Name, Color from objtype where Nr=? order by rowid limit 1"), {d.objType});
+            database, QStringLiteral("select Name, Color from objtype where Nr=? order by rowid limit 1"),
+            {d.objType});
         if (t.found()) {
             d.typeName = t.S(0);
             d.drawColor = scene::RgbLong(t.L(1));
         }
         readModel(database, int(app::NzL(modelValue)), read);
         if (!read.ok()) return read;
-        const Row pr = queryRow(database, QStringLiteral("select Price, CurrencyType from price where pricegroup=? and "
+        const Row pr = queryRow(database,
+                                QStringLiteral("select Price, CurrencyType from price where pricegroup=? and "
                                                "object=? order by rowid limit 1"),
                                 {session.PriceList, objectNr});
         if (pr.found()) {
@@ -929,13 +933,12 @@ void ComposeArt(scene::Scene &scene, int index)
     const std::int32_t handle = haveSmall ? handleSmall : handleBig;
     QString handleCode = QStringLiteral(".*");
     if (haveHandle && handle > 0) {
-        const Row o =
-            queryRow(database, QStringLiteral("select Art from object where Nr=? order by rowid limit 1"), {handle});
+        const Row o = queryRow(
+            database, QStringLiteral("select Art from object where Nr=? order by rowid limit 1"), {handle});
         if (o.found()) handleCode = QStringLiteral(".") + ArtOrStar(o.S(0));
     }
-    r.Art = r.BaseArt + colourCode(database, body) + colourCode(database, front) + colourCode(database, filling) +
-            colourCode(database, glass) +
-            handleCode;
+    r.Art = r.BaseArt + colourCode(database, body) + colourCode(database, front) +
+            colourCode(database, filling) + colourCode(database, glass) + handleCode;
     r.ArtFull = r.Art;
     AddHeightCode(scene, index);
 }

@@ -19,8 +19,8 @@
 
 #include <QString>
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 

@@ -1,7 +1,5 @@
 #include "maketstore.h"
 
-#include "workspace.h"
-
 #include "boardmaker.h"
 #include "boardshape.h"
 #include "database.h"
@@ -10,6 +8,7 @@
 #include "handlerec.h"
 #include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <algorithm>
 #include <limits>

@@ -48,11 +48,11 @@ struct MaketSize {
 };
 MaketSize MaketSizeFromScene(scene::Scene &scene);
 
-// Stores the maket on screen under the header into the scene's database: writes the objmodel row (a new one when the header
-// has no number or asNew), replaces the model's parts with the scene's, and marks the catalogue
-// objects built on the model for recalculation of their sketches - all in one transaction.
-// Returns the model number; on failure throws (db::DbError or std::runtime_error) and leaves the
-// database and the header as they were.
+// Stores the maket on screen under the header into the scene's database: writes the objmodel row (a new one
+// when the header has no number or asNew), replaces the model's parts with the scene's, and marks the
+// catalogue objects built on the model for recalculation of their sketches - all in one transaction. Returns
+// the model number; on failure throws (db::DbError or std::runtime_error) and leaves the database and the
+// header as they were.
 qint64 StoreMaket(scene::Scene &scene, ModelHeader &header, bool asNew = false);
 
 } // namespace geometry

@@ -6,6 +6,7 @@
 #include "boardshape.h"
 #include "changesize.h"
 #include "database.h"
+#include "demobase.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "designcommands.h"
@@ -19,8 +20,6 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
-#include "demobase.h"
-
 #include <QtTest>
 #include <optional>
 #include <set>

@@ -4,6 +4,7 @@
 
 #include "cmakefront.h"
 #include "database.h"
+#include "demobase.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "frontdesignstore.h"
@@ -14,8 +15,6 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
-#include "demobase.h"
-
 #include <QtTest>
 #include <optional>
 
@@ -32,10 +31,7 @@ class FrontDesignStoreTest : public QObject
     std::unique_ptr<geomtest::DemoBase> m_base;
 
     db::Database &d() { return m_base->database(); }
-    qint64 count(const QString &sql, const QVariantList &p = {})
-    {
-        return app::NzL(d().scalar(sql, p));
-    }
+    qint64 count(const QString &sql, const QVariantList &p = {}) { return app::NzL(d().scalar(sql, p)); }
 
     static FrontDesign design(const QString &name, int points)
     {
@@ -171,7 +167,8 @@ private slots:
         FrontDesign f = design(QStringLiteral("Стало"), 5);
         f.Nr = nr;
         QVERIFY_THROWS_EXCEPTION(db::DbError, FrontDesignStore::store(d(), f));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, FrontDesignStore::store(d(), design(QStringLiteral("Новый"), 3)));
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 FrontDesignStore::store(d(), design(QStringLiteral("Новый"), 3)));
         QCOMPARE(count("select count(*) from hndFront"), designs);
         const std::optional<FrontDesign> back = FrontDesignStore::load(d(), nr);
         QVERIFY(back);

@@ -5,6 +5,7 @@
 #include "button.h"
 #include "cmakefront.h"
 #include "database.h"
+#include "demobase.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "dhands.h"
@@ -29,8 +30,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
-#include "demobase.h"
-
 #include <QtTest>
 #include <optional>
 
@@ -55,10 +54,7 @@ class FrontDialogTest : public QObject
 
     scene::SceneObj &obj(int i) { return scene().SceneObjs[size_t(i)]; }
     db::Database &d() { return m_base->database(); }
-    qint64 count(const QString &sql, const QVariantList &p = {})
-    {
-        return app::NzL(d().scalar(sql, p));
-    }
+    qint64 count(const QString &sql, const QVariantList &p = {}) { return app::NzL(d().scalar(sql, p)); }
 
     // Types into a number field as the user does, replacing what it holds; '.' stands for the
     // decimal separator.

@@ -78,10 +78,7 @@ class HandleTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_base.isValid());
-    }
+    void initTestCase() { QVERIFY(m_base.isValid()); }
     void init()
     {
         m_fixture.emplace();

@@ -3,6 +3,7 @@
 // cabinets, articles, tilted parts and constructor mode.
 
 #include "database.h"
+#include "demobase.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "designcommands.h"
@@ -10,9 +11,8 @@
 #include "handlerec.h"
 #include "interaction.h"
 #include "linerenderer.h"
-#include "objsketch.h"
-#include "demobase.h"
 #include "maketloader.h"
+#include "objsketch.h"
 #include "programbuilders.h"
 #include "room.h"
 #include "scene.h"
@@ -51,7 +51,10 @@ class MaketTest : public QObject
             n += obj(i).Kind == kind;
         return n;
     }
-    void exec(const QString &sql, const QVariantList &params = {}) { m_base->database().execute(sql, params); }
+    void exec(const QString &sql, const QVariantList &params = {})
+    {
+        m_base->database().execute(sql, params);
+    }
     // Reads and builds a catalogue object as the program does; what the build says goes with the
     // messages, so a test expecting none sees it.
     int load(std::int32_t nr, const scene::Placement &at = {}, const MaketBuildOptions &options = {})
@@ -310,10 +313,16 @@ private slots:
         struct CountingMakers : MaketMakers {
             std::unique_ptr<MaketMakers> program = ProgramMaketMakers();
             int calcs = 0;
-            int makeBoard(scene::Scene &s, const BoardRequest &r) override { return program->makeBoard(s, r); }
+            int makeBoard(scene::Scene &s, const BoardRequest &r) override
+            {
+                return program->makeBoard(s, r);
+            }
             void standUpright(scene::Scene &s, int i) override { program->standUpright(s, i); }
             int doFront(scene::Scene &s, const FrontRequest &r) override { return program->doFront(s, r); }
-            int makeDHand(scene::Scene &s, const HandleRequest &r) override { return program->makeDHand(s, r); }
+            int makeDHand(scene::Scene &s, const HandleRequest &r) override
+            {
+                return program->makeDHand(s, r);
+            }
             void roundFaces(scene::Scene &s, int i) override { program->roundFaces(s, i); }
             void calcObj(scene::Scene &s, std::int32_t o, int m, int h, int suite) override
             {
@@ -326,7 +335,8 @@ private slots:
         const int nr = demo::object(demo::SuiteProvence, demo::Wall600);
         const scene::Placement wall{0, -1400, 0, 1400, 0};
         auto rows = [&] {
-            return app::NzL(m_base->database().scalar(QStringLiteral("select count(*) from ObjLine where Model=?"), {nr}));
+            return app::NzL(m_base->database().scalar(
+                QStringLiteral("select count(*) from ObjLine where Model=?"), {nr}));
         };
         QCOMPARE(rows(), 0);
 
@@ -358,15 +368,16 @@ private slots:
                 QCOMPARE(v.EnY[k], -float(segs[k].y2));
             }
         }
-        QVERIFY(QFileInfo::exists(
-            m_base->dir.filePath(QStringLiteral("pictures/%1/%2.bmp").arg(demo::SuiteProvence).arg(obj(head).Model))));
+        QVERIFY(QFileInfo::exists(m_base->dir.filePath(
+            QStringLiteral("pictures/%1/%2.bmp").arg(demo::SuiteProvence).arg(obj(head).Model))));
 
         QVERIFY(LoadCatalogueObject(scene(), nr, {1000, 0, 0, 0, 0}, options).ok());
         QCOMPARE(makers.calcs, 1); // stored: read, not made again
         exec("update object set NeedReCalc = -1 where Nr = ?", {nr});
         QVERIFY(LoadCatalogueObject(scene(), nr, wall, options).ok());
         QCOMPARE(makers.calcs, 2);
-        QCOMPARE(app::NzL(m_base->database().scalar(QStringLiteral("select NeedReCalc from object where Nr=?"), {nr})),
+        QCOMPARE(app::NzL(m_base->database().scalar(
+                     QStringLiteral("select NeedReCalc from object where Nr=?"), {nr})),
                  0);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
     }

@@ -4,6 +4,7 @@
 
 #include "boardmaker.h"
 #include "database.h"
+#include "demobase.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "dhands.h"
@@ -19,8 +20,6 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
-#include "demobase.h"
-
 #include <QtTest>
 #include <optional>
 
@@ -38,10 +37,7 @@ class MaketStoreTest : public QObject
     QStringList m_messages;
 
     db::Database &d() { return m_base->database(); }
-    qint64 count(const QString &sql, const QVariantList &p = {})
-    {
-        return app::NzL(d().scalar(sql, p));
-    }
+    qint64 count(const QString &sql, const QVariantList &p = {}) { return app::NzL(d().scalar(sql, p)); }
 
     // A board as the constructor's board dialog makes it: built flat, stood up when asked, turned.
     int board(double hMm, double wMm, double tMm, int x, int y, int z, bool rotx, int angle,

@@ -6,6 +6,7 @@
 
 #include "changesize.h"
 #include "database.h"
+#include "demobase.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "maketloader.h"
@@ -16,8 +17,6 @@
 #include "utilities.h"
 
 #include <QTemporaryDir>
-#include "demobase.h"
-
 #include <QtTest>
 #include <optional>
 

@@ -1,7 +1,5 @@
 #include "feditfronthnd.h"
 
-#include "workspace.h"
-
 #include "button.h"
 #include "cmakefront.h"
 #include "digit.h"
@@ -9,6 +7,7 @@
 #include "frontdesignstore.h"
 #include "modelheader.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -352,7 +351,8 @@ void fEditFrontHnd::redrawPreview()
 
 void fEditFrontHnd::onOK()
 {
-    const geometry::FrontDesignAccept r = geometry::AcceptFrontDesign(m_workspace.database(), fields(), m_model->points(), m_nr);
+    const geometry::FrontDesignAccept r =
+        geometry::AcceptFrontDesign(m_workspace.database(), fields(), m_model->points(), m_nr);
     if (!r.ok) {
         app::ShowMsg(r.message, r.nameFault ? app::IconInformation : app::IconCritical, app::ButtonsOk,
                      windowTitle());

@@ -1,10 +1,9 @@
 #include "feditmodelparams.h"
 
-#include "workspace.h"
-
 #include "button.h"
 #include "digit.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QComboBox>
 #include <QFormLayout>

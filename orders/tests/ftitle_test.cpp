@@ -19,6 +19,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,7 +97,6 @@ class TitleSheetTest : public QObject
     void clickCell(int row, int column) { emit title().TDB->cellClicked(row, column); }
 
 private slots:
-    void initTestCase() { geometry::InstallProgramBuilders(); }
 
     void init()
     {
@@ -255,7 +255,9 @@ private slots:
         QVERIFY(!title().Txt->isVisible());
         QCOMPARE(title().lOpl->text(), TotalText(sheet().Lines.ToPay));
 
-        scene::Scene other(&app::session());
+        scene::Workspace otherWorkspace(*app::OpenedDataBase(), app::session());
+
+        scene::Scene other(otherWorkspace);
         const OrderLoadResult r = LoadOrderWithLines(other, nr);
         QVERIFY(r.ok);
         QCOMPARE(LinesText(sheet().Lines), LinesText(r.lines));
@@ -427,7 +429,8 @@ private slots:
         QCOMPARE(orderRows(), rows + 1);
         QCOMPARE(sheet().Header.num, lastNum + 1);
         QCOMPARE(LinesText(sheet().Lines), lines);
-        scene::Scene copy(&app::session());
+        scene::Workspace copyWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene copy(copyWorkspace);
         const OrderLoadResult r = LoadOrderWithLines(copy, sheet().CurOrderNr());
         QVERIFY(r.ok);
         QCOMPARE(LinesText(r.lines), lines);

@@ -15,6 +15,7 @@
 #include "startup.h"
 #include "suitematerials.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,6 +41,7 @@ class KitchenDescriptionTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::optional<scene::Workspace> m_workspace; // on the base the test opened
     std::optional<scene::Scene> m_fixture;
 
     scene::Scene &scene() { return *m_fixture; }
@@ -82,7 +84,6 @@ private slots:
         QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         app::session().BasePath = m_dir.path();
         QVERIFY(app::OpenDataBase());
-        geometry::InstallProgramBuilders();
         app::setMessageHandler(
             [](const QString &, short, short, const QString &) { return short(app::ResultFirst); });
     }
@@ -93,7 +94,8 @@ private slots:
     }
     void init()
     {
-        m_fixture.emplace(&app::session());
+        m_workspace.emplace(*app::OpenedDataBase(), app::session());
+        m_fixture.emplace(*m_workspace);
         app::session().CurrentSuite = -1; // each case loads its suites afresh
     }
 

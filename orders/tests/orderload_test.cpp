@@ -15,6 +15,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QRectF>
 #include <QTemporaryDir>
@@ -115,7 +116,8 @@ private slots:
         h.add[0] = {0, 5, 0};
         WriteOrderHeader(database, h);
         {
-            scene::Scene s(&app::session());
+            scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene s(sWorkspace);
             for (int k = 0; k < 2; ++k) {
                 const scene::BuildResult b =
                     geometry::LoadCatalogueObject(s, demo::object(demo::SuiteModern, demo::Base600),
@@ -129,7 +131,8 @@ private slots:
             a.unit = 1;
             QVERIFY(SaveScene(s, h.nr, {a}).ok);
         }
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene loaded(loadedWorkspace);
         const OrderLoadResult r = LoadOrderWithLines(loaded, h.nr);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.header.name, QStringLiteral("Смирнова"));
@@ -157,7 +160,8 @@ private slots:
                 ->scalar(QStringLiteral("select Nr from orders where Name = ?"), {name})
                 .toLongLong();
         };
-        scene::Scene kitchen(&app::session());
+        scene::Workspace kitchenWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene kitchen(kitchenWorkspace);
         const OrderLoadResult first =
             LoadOrderWithLines(kitchen, nrOf(QStringLiteral("Демонстрационная кухня")));
         QVERIFY2(first.ok, qPrintable(first.error));
@@ -165,7 +169,9 @@ private slots:
         QVERIFY(kitchen.WallCount() >= 4);
         QCOMPARE(showroomFault(kitchen), QString());
 
-        scene::Scene corner(&app::session());
+        scene::Workspace cornerWorkspace(*app::OpenedDataBase(), app::session());
+
+        scene::Scene corner(cornerWorkspace);
         const OrderLoadResult second =
             LoadOrderWithLines(corner, nrOf(QStringLiteral("Угловая кухня (демонстрация)")));
         QVERIFY2(second.ok, qPrintable(second.error + second.messages.join('\n')));
@@ -197,7 +203,8 @@ private slots:
     void cornerKitchenStandsAsInAShowroom()
     {
         app::session().PriceList = 2;
-        scene::Scene s(&app::session());
+        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene s(sWorkspace);
         QString error;
         QVERIFY2(BuildDemoCornerKitchen(s, &error), qPrintable(error));
         QCOMPARE(showroomFault(s), QString());
@@ -223,7 +230,8 @@ private slots:
         app::session().PriceList = 1;
         OrderHeader h = NewOrderHeader(app::session(), ReadRoomDefaults(database), QDate(2026, 12, 13));
         h.name = QStringLiteral("Орлова");
-        scene::Scene s(&app::session());
+        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene s(sWorkspace);
         QVERIFY(geometry::LoadCatalogueObject(s, demo::object(demo::SuiteModern, demo::Base600),
                                               scene::Placement{600, 0, 500, 0, 0})
                     .ok());
@@ -255,7 +263,8 @@ private slots:
         QVERIFY2(stored.ok, qPrintable(stored.error));
 
         for (int round = 0; round < 2; ++round) { // opened, and opened again after storing it unchanged
-            scene::Scene loaded(&app::session());
+            scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene loaded(loadedWorkspace);
             OrderLoadResult r = LoadOrderWithLines(loaded, h.nr);
             QVERIFY2(r.ok, qPrintable(r.error));
             QCOMPARE(order(r.lines), shown);
@@ -265,7 +274,8 @@ private slots:
 
     void missingOrderIsRefused()
     {
-        scene::Scene s(&app::session());
+        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene s(sWorkspace);
         const OrderLoadResult r = LoadOrderWithLines(s, 424242);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, QStringLiteral("Заказ № 424242 не найден"));

@@ -16,6 +16,7 @@
 #include "startup.h"
 #include "titlesheet.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -43,7 +44,8 @@ class OrderMoneyTest : public QObject
         h.euro = 33;
         h.add[0] = {0, 5, 0};
         WriteOrderHeader(database, h);
-        scene::Scene s(&app::session());
+        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene s(sWorkspace);
         for (int k = 0; k < 2; ++k) {
             const scene::BuildResult b =
                 geometry::LoadCatalogueObject(s, demo::object(demo::SuiteModern, demo::Base600),
@@ -62,7 +64,6 @@ class OrderMoneyTest : public QObject
 private slots:
     void initTestCase()
     {
-        geometry::InstallProgramBuilders();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         app::session().BasePath = m_dir.path();
@@ -116,7 +117,8 @@ private slots:
                                         ? QStringLiteral("Nr = ?")
                                         : QStringLiteral("OrderNr = ?")),
                                {nr});
-        scene::Scene s(&app::session());
+        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene s(sWorkspace);
         const OrderLoadResult r = LoadOrderWithLines(s, nr);
         QVERIFY2(r.ok, qPrintable(r.error));
         const QString expected = told.contains(QStringLiteral("%1"))
@@ -136,7 +138,8 @@ private slots:
     {
         const qint64 nr = storeOrder(2);
         QVERIFY(nr > 0);
-        scene::Scene s(&app::session());
+        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene s(sWorkspace);
         TitleSheet sheet(s);
         QVERIFY(sheet.OpenOrder(nr));
         QCOMPARE(sheet.Header.trader, 2);
@@ -155,7 +158,8 @@ private slots:
         const qint64 nr = storeOrder(1);
         QVERIFY(nr > 0);
         db::current()->execute(QStringLiteral("update setup set Dollar = 90, Euro = 99"));
-        scene::Scene s(&app::session());
+        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene s(sWorkspace);
         TitleSheet sheet(s);
         QVERIFY(sheet.OpenOrder(nr));
         const double toPay = sheet.Lines.ToPay;

@@ -24,6 +24,7 @@
 #include "utilities.h"
 
 #include "../../db/tests/support/lockholder.h"
+#include "workspace.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -132,6 +133,7 @@ QString linesText(const OrderLines &lines)
 class OrderStoreTest : public QObject
 {
     Q_OBJECT
+    std::optional<scene::Workspace> m_workspace; // on the base the test opened
     std::optional<scene::Scene> m_fixture;
     scene::Scene &scene() { return *m_fixture; }
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -202,7 +204,8 @@ private slots:
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         QVERIFY(openBase());
-        m_fixture.emplace(&app::session());
+        m_workspace.emplace(*app::OpenedDataBase(), app::session());
+        m_fixture.emplace(*m_workspace);
     }
     void cleanup()
     {
@@ -278,7 +281,8 @@ private slots:
                  1);
 
         // Loaded back: the same lines, additions, discounts and totals.
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene loaded(loadedWorkspace);
         const OrderLoadResult back = LoadOrderWithLines(loaded, h.nr);
         QVERIFY2(back.ok, qPrintable(back.error));
         QCOMPARE(linesText(back.lines), linesText(lines));
@@ -328,7 +332,8 @@ private slots:
         // The previous version: two cabinets and their lines.
         OrderHeader previous = newHeader(QStringLiteral("Сидоров"));
         {
-            scene::Scene s(&app::session());
+            scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene s(sWorkspace);
             place(s, demo::SuiteProvence, demo::Base600, 300, 300);
             place(s, demo::SuiteModern, demo::Wall600, 300, 170, 0, 1400);
             QVERIFY(StoreOrder(*db::current(), s, previous, linesOf(s)).ok);
@@ -398,7 +403,8 @@ private slots:
         QFETCH(bool, stored);
         OrderHeader h = newHeader(QStringLiteral("Орлова"));
         if (stored) {
-            scene::Scene s(&app::session());
+            scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene s(sWorkspace);
             place(s, demo::SuiteProvence, demo::Base600, 300, 300);
             QVERIFY(StoreOrder(*db::current(), s, h, linesOf(s)).ok);
         }
@@ -418,7 +424,8 @@ private slots:
 
         const QString counts = rowCounts();
         const QString before = stored ? snapshot(h.nr) : QString();
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene loaded(loadedWorkspace);
         const OrderLoadResult r = LoadOrderRecovery(loaded, path);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(rowCounts(), counts);
@@ -481,7 +488,8 @@ private slots:
             QVERIFY(!ReadRecoveryInfo(path, &error));
             QVERIFY(!error.isEmpty());
         }
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene loaded(loadedWorkspace);
         const OrderLoadResult r = LoadOrderRecovery(loaded, path);
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
@@ -554,7 +562,8 @@ private slots:
         OrderHeader h = newHeader(QStringLiteral("Кузнецова"));
         const QString left = RecoveryPath(app::session().DataFolder());
         QVERIFY(WriteOrderRecovery(left, scene(), h, lines));
-        scene::Scene own(&app::session());
+        scene::Workspace ownWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene own(ownWorkspace);
         TitleSheet sheet(own);
         QVERIFY(sheet.recoveryPath() != left);
         QVERIFY(sheet.RecoveryQuestion().contains(QStringLiteral("Кузнецова")));

@@ -29,6 +29,7 @@
 #include "turn.h"
 #include "utilities.h"
 #include "viewtransform.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -321,7 +322,8 @@ void buildRow(scene::Scene &s, int cabinets)
 int storeChild(const QString &base, qint64 order, int cabinets)
 {
     if (!openDemoBase(base)) return 2;
-    scene::Scene s(&app::session());
+    scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+    scene::Scene s(sWorkspace);
     buildRow(s, cabinets);
     // A small page cache makes the engine write changed pages into the file before the commit.
     db::current()->execute(QStringLiteral("PRAGMA cache_size=8"));
@@ -341,6 +343,7 @@ int storeChild(const QString &base, qint64 order, int cabinets)
 class SceneStoreTest : public QObject
 {
     Q_OBJECT
+    std::optional<scene::Workspace> m_workspace; // on the base the test opened
     std::optional<scene::Scene> m_fixture;
     scene::Scene &scene() { return *m_fixture; }
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -414,7 +417,8 @@ private slots:
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         QVERIFY(openDemoBase(m_dir->path()));
-        m_fixture.emplace(&app::session());
+        m_workspace.emplace(*app::OpenedDataBase(), app::session());
+        m_fixture.emplace(*m_workspace);
     }
     void cleanup()
     {
@@ -429,7 +433,8 @@ private slots:
         // An earlier, different version of the order is replaced whole.
         addOrderRow(5, QStringLiteral("Иванов"));
         {
-            scene::Scene earlier(&app::session());
+            scene::Workspace earlierWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene earlier(earlierWorkspace);
             buildRow(earlier, 3);
             earlier.Walls = {{0, 0, 3000, 0}};
             QVERIFY(SaveScene(earlier, 5).ok);
@@ -451,7 +456,9 @@ private slots:
         QCOMPARE(db::current()->scalar(QStringLiteral("select CntObjects from orders where Nr = 5")).toInt(),
                  11);
 
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+
+        scene::Scene loaded(loadedWorkspace);
         loaded.OrderChanged = true;
         const LoadSceneResult r = LoadScene(loaded, 5);
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -528,7 +535,9 @@ private slots:
         db::current()->execute(QStringLiteral("update OrderObj set %1 = ? where OrderNr = 3").arg(field),
                                {before + delta});
 
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+
+        scene::Scene loaded(loadedWorkspace);
         const LoadSceneResult r = LoadScene(loaded, 3);
         QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
         const scene::SceneObj &h = loaded.SceneObjs[0];
@@ -575,7 +584,8 @@ private slots:
         const qint64 order = failure == QLatin1String("noorder") ? 8 : 7;
         addOrderRow(7, QStringLiteral("Сидоров"));
         {
-            scene::Scene previous(&app::session());
+            scene::Workspace previousWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene previous(previousWorkspace);
             buildRow(previous, 4);
             previous.Walls = {{0, 0, 5000, 0}, {5000, 0, 5000, 3000}};
             QVERIFY(SaveScene(previous, 7).ok);
@@ -602,7 +612,8 @@ private slots:
         }
         QCOMPARE(snapshot(order), before);
         if (order == 7) {
-            scene::Scene loaded(&app::session());
+            scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene loaded(loadedWorkspace);
             QVERIFY(LoadScene(loaded, 7).ok);
             QCOMPARE(headCount(loaded), 4);
             QCOMPARE(loaded.WallCount(), 2);
@@ -670,7 +681,9 @@ private slots:
         QVERIFY(SaveScene(scene(), 9).ok);
         db::current()->execute(sql);
 
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+
+        scene::Scene loaded(loadedWorkspace);
         const LoadSceneResult r = LoadScene(loaded, 9);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(headCount(loaded), heads);
@@ -740,7 +753,9 @@ private slots:
         db::current()->execute(QStringLiteral("update orders set CntObjects = 11 where Nr = 12"));
         const QString before = exactRows(12), orderRow = snapshot(12);
 
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+
+        scene::Scene loaded(loadedWorkspace);
         const LoadSceneResult r = LoadScene(loaded, 12);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(headCount(loaded), 3);
@@ -773,7 +788,8 @@ private slots:
 
         // Opened and stored whole as the title sheet does it, through the order's lines.
         {
-            scene::Scene sheet(&app::session());
+            scene::Workspace sheetWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene sheet(sheetWorkspace);
             OrderLoadResult opened = LoadOrderWithLines(sheet, 12);
             QVERIFY2(opened.ok, qPrintable(opened.error));
             QCOMPARE(int(opened.lines.KeptRows.size()), 7);
@@ -832,7 +848,8 @@ private slots:
         // Opened where the handles can be read, the colour is on the same front.
         QVERIFY(QDir().rename(handles + QStringLiteral("-gone"), handles));
         geometry::ClearHandleMeshCache();
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene loaded(loadedWorkspace);
         const LoadSceneResult r = LoadScene(loaded, 14);
         QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
         for (int offset : expected)
@@ -894,7 +911,8 @@ private slots:
         }
         scene::DeselectAll(scene());
         QVERIFY(SaveScene(scene(), 15).ok);
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene loaded(loadedWorkspace);
         const LoadSceneResult r = LoadScene(loaded, 15);
         QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
 
@@ -927,7 +945,8 @@ private slots:
         scene().WallColor = 0x333333;
         scene().FloorColor = 0x444444;
         QVERIFY(SaveScene(scene(), 4).ok);
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene loaded(loadedWorkspace);
         QVERIFY(LoadScene(loaded, 4).ok);
         QCOMPARE(loaded.WallColor, 0x333333);
         QCOMPARE(loaded.FloorColor, 0x444444);
@@ -991,7 +1010,8 @@ private slots:
         db::Database::verify(path); // the whole file is sound
         QVERIFY(openDemoBase(m_dir->path()));
         QCOMPARE(snapshot(11), before);
-        scene::Scene loaded(&app::session());
+        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene loaded(loadedWorkspace);
         QVERIFY(LoadScene(loaded, 11).ok);
         QCOMPARE(headCount(loaded), 9);
     }

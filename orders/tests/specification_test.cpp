@@ -19,6 +19,7 @@
 #include "utilities.h"
 #include "viewpicture.h"
 #include "viewtransform.h"
+#include "workspace.h"
 #include "xlsxfile.h"
 
 #include <QDir>
@@ -135,7 +136,6 @@ class SpecificationTest : public QObject
 private slots:
     void initTestCase()
     {
-        geometry::InstallProgramBuilders();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         app::session().BasePath = m_dir.path();
@@ -307,7 +307,8 @@ private slots:
     // question, and nothing written for an order without objects and lines.
     void storedKitchenFromTheTitleSheet()
     {
-        scene::Scene scene(&app::session());
+        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene scene(sceneWorkspace);
         TitleSheet sheet(scene);
         const qint64 nr = db::current()
                               ->scalar(QStringLiteral("select Nr from orders where Name = ?"),
@@ -470,7 +471,8 @@ private slots:
             QSKIP("no spreadsheet program (soffice) installed");
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             QSKIP("no pdfinfo installed");
-        scene::Scene scene(&app::session());
+        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene scene(sceneWorkspace);
         TitleSheet sheet(scene);
         QVERIFY(sheet.OpenOrder(kitchenNr()));
         const QImage color(640, 480, QImage::Format_RGB32);
@@ -570,7 +572,8 @@ private slots:
     // The side view the documents draw is the one the design window shows.
     void sideViewAsTheWindowShows()
     {
-        scene::Scene scene(&app::session());
+        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene scene(sceneWorkspace);
         TitleSheet sheet(scene);
         QVERIFY(sheet.OpenOrder(kitchenNr()));
         scene.SideView = scene::ViewRight;

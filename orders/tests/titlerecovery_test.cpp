@@ -19,6 +19,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -54,11 +55,11 @@ void typeAddress(fTitle &title, const QString &address)
 
 int recoveryChild(const QString &base, qint64 order, const QString &address)
 {
-    geometry::InstallProgramBuilders();
     if (!openBase(base)) return 2;
     app::setMessageHandler(
         [](const QString &, short, short, const QString &) { return short(app::ResultSecond); });
-    scene::Scene scene(&app::session());
+    scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+    scene::Scene scene(sceneWorkspace);
     fTitle title(scene);
     title.show();
     if (!title.openOrderNr(order)) return 3;
@@ -125,7 +126,6 @@ class TitleRecoveryTest : public QObject
     }
 
 private slots:
-    void initTestCase() { geometry::InstallProgramBuilders(); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -153,13 +153,15 @@ private slots:
     void killedProgramsChangesAreOfferedBack()
     {
         const QString address = QStringLiteral("ул. Восстановленная, 7");
-        scene::Scene stored(&app::session());
+        scene::Workspace storedWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene stored(storedWorkspace);
         const OrderLoadResult before = LoadOrderWithLines(stored, m_order);
         QVERIFY(before.ok);
         // A second program started meanwhile by the same user leaves the running one's copy alone.
         runAndKill(address, [&] {
             QVERIFY(openBase(m_dir->path()));
-            scene::Scene scene(&app::session());
+            scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+            scene::Scene scene(sceneWorkspace);
             {
                 fTitle title(scene);
                 title.show();
@@ -181,7 +183,8 @@ private slots:
         QCOMPARE(storedAddress(), QString()); // the database holds the stored order only
 
         m_answer = app::ResultFirst;
-        scene::Scene scene(&app::session());
+        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene scene(sceneWorkspace);
         fTitle title(scene);
         title.show();
         QTRY_COMPARE(title.sheet().CurOrderNr(), m_order);
@@ -210,7 +213,8 @@ private slots:
         runAndKill(QStringLiteral("ул. Забытая, 1"));
         QVERIFY(QFileInfo::exists(copyPath()));
         m_answer = app::ResultSecond;
-        scene::Scene scene(&app::session());
+        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene scene(sceneWorkspace);
         fTitle title(scene);
         title.show();
         QTRY_VERIFY(!QFileInfo::exists(copyPath()));
@@ -223,7 +227,8 @@ private slots:
     // A normal close after "Нет" removes the copy; a damaged copy is not offered.
     void normalCloseRemovesTheCopy()
     {
-        scene::Scene scene(&app::session());
+        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
+        scene::Scene scene(sceneWorkspace);
         {
             fTitle title(scene);
             title.show();

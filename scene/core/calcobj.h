@@ -18,8 +18,8 @@ namespace scene
 class Scene;
 
 // Computes the five sketches of the catalogue object objectNr whose parts stand in the scene as the
-// record at index (with its parts), stores them in ObjLine of the scene's database (rows of the object and side are
-// overwritten in order, extra rows added, surplus rows deleted), saves the preview picture as
+// record at index (with its parts), stores them in ObjLine of the scene's database (rows of the object and
+// side are overwritten in order, extra rows added, surplus rows deleted), saves the preview picture as
 // basePath + "/pictures/" + suite + "/" + modelNr + ".bmp" (the folder is made when missing) and
 // clears the object's NeedReCalc. Returns the picture's path, or an empty string after a failure
 // (already reported as "Ошибка CalcObj"). The caller refreshes the catalogue tree's picture when

@@ -2,8 +2,8 @@
 
 #include "database.h"
 #include "scene.h"
-#include "workspace.h"
 #include "utilities.h"
+#include "workspace.h"
 
 namespace scene
 {

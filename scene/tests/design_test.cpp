@@ -17,6 +17,7 @@
 #include "scene.h"
 #include "selection.h"
 #include "settings.h"
+#include "testworkspace.h"
 #include "turn.h"
 #include "utilities.h"
 #include "view3d.h"
@@ -27,8 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
-#include "testworkspace.h"
-
 #include <QtTest>
 #include <optional>
 

@@ -10,12 +10,11 @@
 #include "handlerec.h"
 #include "scene.h"
 #include "settings.h"
+#include "testworkspace.h"
 #include "turn.h"
 #include "utilities.h"
 #include "viewtestscene.h"
 #include "viewtransform.h"
-
-#include "testworkspace.h"
 
 #include <QtTest>
 #include <optional>

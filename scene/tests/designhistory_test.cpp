@@ -16,12 +16,11 @@
 #include "scene.h"
 #include "scene3d.h"
 #include "selection.h"
+#include "testworkspace.h"
 #include "turn.h"
 #include "utilities.h"
 #include "viewtestscene.h"
 #include "viewtransform.h"
-
-#include "testworkspace.h"
 
 #include <QtTest>
 #include <functional>

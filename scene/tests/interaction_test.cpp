@@ -7,11 +7,10 @@
 #include "interactionhost.h"
 #include "scene.h"
 #include "selection.h"
+#include "testworkspace.h"
 #include "turn.h"
 #include "utilities.h"
 #include "viewtestscene.h"
-
-#include "testworkspace.h"
 
 #include <QtTest>
 #include <optional>

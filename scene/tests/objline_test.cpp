@@ -6,12 +6,11 @@
 #include "objsketch.h"
 #include "scene.h"
 #include "scenepicture.h"
-#include "toolstate.h"
-
-#include <QTemporaryDir>
 #include "settings.h"
+#include "toolstate.h"
 #include "workspace.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
@@ -88,8 +87,7 @@ private:
 
 void ObjLineTest::calcObjStoresTheSketchesOfEverySide()
 {
-    m_db->execute(
-        QStringLiteral("INSERT INTO object (Nr, Name, NeedReCalc) VALUES (7, 'Шкаф', -1)"));
+    m_db->execute(QStringLiteral("INSERT INTO object (Nr, Name, NeedReCalc) VALUES (7, 'Шкаф', -1)"));
     // old rows: too many for the front, too few for the plan; another object's rows stay
     for (int i = 0; i < 40; ++i)
         addObjLine(*m_db, 7, SideFront, 99);
