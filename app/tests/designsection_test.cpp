@@ -17,6 +17,7 @@
 #include "ftitle.h"
 #include "ftree.h"
 #include "interaction.h"
+#include "programbuilders.h"
 #include "render3d.h"
 #include "room.h"
 #include "scene.h"
@@ -29,6 +30,7 @@
 #include "turn.h"
 #include "utilities.h"
 #include "view3d.h"
+#include "workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +50,8 @@ class DesignSectionTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    geometry::ProgramBuilders m_builders;
+    std::unique_ptr<scene::Workspace> m_workspace; // the section's, on the base the test opened
     QStringList m_msgs;
     short m_answer = 6; // what the user answers a question with
     fDesign *m_w = nullptr;
@@ -122,6 +126,9 @@ private slots:
         app::session().BasePath = m_dir->path();
         QVERIFY(app::OpenDataBase());
         app::session().PriceList = 1;
+        m_workspace = std::make_unique<scene::Workspace>(*app::OpenedDataBase(), app::session());
+        m_workspace->setBuilders(&m_builders);
+        app::SectionScene().setWorkspace(m_workspace.get());
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_msgs << text;
             return m_answer;
@@ -152,6 +159,8 @@ private slots:
         delete m_w;
         delete app::Form(QStringLiteral("fTitle"), false);
         app::SectionScene().ClearScene();
+        app::SectionScene().setWorkspace(nullptr);
+        m_workspace.reset();
         app::CloseDataBase();
         app::setMessageHandler({});
     }

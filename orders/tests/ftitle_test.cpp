@@ -46,6 +46,7 @@ class TitleSheetTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<scene::Workspace> m_workspace; // on the base the test opened
     std::unique_ptr<scene::Scene> m_scene;
     std::unique_ptr<fTitle> m_title;
     QStringList m_msgs;
@@ -117,7 +118,8 @@ private slots:
             m_msgs << text;
             return m_answers.isEmpty() ? short(app::ResultFirst) : m_answers.takeFirst();
         });
-        m_scene = std::make_unique<scene::Scene>(&app::session());
+        m_workspace = std::make_unique<scene::Workspace>(*app::OpenedDataBase(), app::session());
+        m_scene = std::make_unique<scene::Scene>(*m_workspace);
         m_title = std::make_unique<fTitle>(*m_scene);
         m_title->resize(1200, 800);
         m_title->show();
@@ -128,6 +130,7 @@ private slots:
     {
         m_title.reset();
         m_scene.reset();
+        m_workspace.reset();
         app::CloseDataBase();
         app::setMessageHandler(nullptr);
     }
