@@ -566,7 +566,7 @@ MaketRead ReadMaket(app::Session &session, std::int32_t objectNr)
             } else {
                 d.groupName = g.S(4);
             }
-            app::LoadSuiteParams(session, short(d.suite));
+            app::LoadSuiteParams(*db::current(), session, short(d.suite));
             d.params = session.SuiteParams;
         }
         if (isNull(modelValue)) {

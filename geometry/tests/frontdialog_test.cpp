@@ -106,7 +106,7 @@ private slots:
         QVERIFY(app::OpenDataBase());
         scene().session().PriceList = 1;
         scene().session().CurrentSuite = -1;
-        app::LoadSuiteParams(app::session(), demo::SuiteProvence);
+        app::LoadSuiteParams(*db::current(), app::session(), demo::SuiteProvence);
         FrontDesignStore::install(1);
         ForgetLastHandleObject();
         scene().session().CtrMode = true;

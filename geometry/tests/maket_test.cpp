@@ -68,7 +68,7 @@ class MaketTest : public QObject
     void reloadSuite(short nr)
     {
         scene().session().CurrentSuite = -1;
-        app::LoadSuiteParams(app::session(), nr);
+        app::LoadSuiteParams(*db::current(), app::session(), nr);
     }
 
 private slots:

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(app::OpenDataBase());
         scene().session().PriceList = 1;
         scene().session().CurrentSuite = -1;
-        app::LoadSuiteParams(app::session(), demo::SuiteProvence);
+        app::LoadSuiteParams(*db::current(), app::session(), demo::SuiteProvence);
         scene().session().SuiteParams.DhHCenter = scene().session().SuiteParams.DhVCenter = false;
         FrontDesignStore::install(1);
         scene().session().CtrMode = true;
