@@ -11,6 +11,7 @@
 #include "startup.h"
 #include "startupextras.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -52,7 +53,8 @@ private slots:
 
     void chooseOrdersAndExport()
     {
-        orders::fPreFace f;
+        scene::Workspace workspace(*db::current(), app::session());
+        orders::fPreFace f(workspace);
         app::InstallStartScreenExchange(&f);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
