@@ -29,6 +29,7 @@
 #include "turn.h"
 #include "utilities.h"
 #include "view3d.h"
+#include "workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +49,7 @@ class DesignSectionTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<scene::Workspace> m_workspace; // the section scene's base
     QStringList m_msgs;
     short m_answer = 6; // what the user answers a question with
     fDesign *m_w = nullptr;
@@ -121,6 +123,8 @@ private slots:
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         app::session().BasePath = m_dir->path();
         QVERIFY(app::OpenDataBase());
+        m_workspace = std::make_unique<scene::Workspace>(*app::OpenedDataBase(), app::session());
+        app::SectionScene().setWorkspace(m_workspace.get());
         app::session().PriceList = 1;
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_msgs << text;
@@ -152,6 +156,8 @@ private slots:
         delete m_w;
         delete app::Form(QStringLiteral("fTitle"), false);
         app::SectionScene().ClearScene();
+        app::SectionScene().setWorkspace(nullptr);
+        m_workspace.reset();
         app::CloseDataBase();
         app::setMessageHandler({});
     }
