@@ -88,7 +88,7 @@ private slots:
         QTest::mouseClick(f.cOK(), Qt::LeftButton);
         QVERIFY(f.isVisible()); // the exchange section stays on the start screen
         QVERIFY(QFile::exists(out));
-        QCOMPARE(orders::StoredFileName(0), out);
+        QCOMPARE(orders::StoredFileName(workspace.database(), 0), out);
         QVERIFY2(m_msgs.last().contains(QStringLiteral("заказов 1, строк 3")), qPrintable(m_msgs.last()));
         QVERIFY2(m_msgs.last().contains(QStringLiteral("«?»: 1")), qPrintable(m_msgs.last()));
 

@@ -153,7 +153,7 @@ private slots:
     {
         QString error;
         QVERIFY2(StoreDemoOrders(m_base.workspace(), &error), qPrintable(error));
-        auto nrOf = [](const QString &name) {
+        auto nrOf = [this](const QString &name) {
             return m_base.database()
                 .scalar(QStringLiteral("select Nr from orders where Name = ?"), {name})
                 .toLongLong();
