@@ -4,11 +4,13 @@
 #include "democatalogue.h"
 #include "demodata.h"
 #include "maketloader.h"
+#include "programbuilders.h"
 #include "room.h"
 #include "scene.h"
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QString>
 #include <algorithm>
@@ -42,6 +44,14 @@ inline bool OpenDemoBase(const QString &folder)
     app::session().PriceList = 1;
     return true;
 }
+
+// A workspace on the demo base OpenDemoBase opened, with the program's makers: the scenes of the
+// benchmarks are made of it.
+struct DemoWorkspace {
+    geometry::ProgramBuilders builders;
+    scene::Workspace workspace{*app::OpenedDataBase(), app::session()};
+    DemoWorkspace() { workspace.setBuilders(&builders); }
+};
 
 // An L-shaped room of 9 x 6 m with a podium and cabinets of both demo suites in rows, a turned
 // cabinet every seventh: the order the order benchmarks work on.

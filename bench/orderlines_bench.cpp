@@ -3,6 +3,7 @@
 // the scene: the same cabinets repeated (equal lines merge) and every cabinet of its own article
 // (each one a line of its own).
 
+#include "benchdemo.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "maketloader.h"
@@ -69,11 +70,11 @@ int main(int argc, char **argv)
     }
     app::session().BasePath = dir.path();
     if (!app::OpenDataBase()) return 1;
+    bench::DemoWorkspace ws;
     app::session().PriceList = 1;
     app::session().CurrRate = {90, 98, 1};
 
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
-    scene::Scene scene(workspace);
+    scene::Scene scene(ws.workspace);
     const int models[] = {demo::Base800, demo::Base600, demo::Drawers600,
                           demo::Wall600, demo::Wall800, demo::Tall600};
     for (int k = 0; k < 60; ++k) {
@@ -95,7 +96,8 @@ int main(int argc, char **argv)
         if (scene.SceneObjs[size_t(k)].IsHead && ++h % 5 == 0) scene.SceneObjs[size_t(k)].Width += 50;
 
     orders::OrderLines lines;
-    lines.section(3).Lines.push_back(orders::AccessoryLine(demo::HandleBar, 1, QStringLiteral("Ручки")));
+    lines.section(3).Lines.push_back(
+        orders::AccessoryLine(ws.workspace.database(), demo::HandleBar, 1, QStringLiteral("Ручки")));
     const double t60 = timeRebuild(scene, lines, 200);
     std::printf("scene: %d records, %d cabinets, %d handles -> %d lines, to pay %.0f\n", scene.SceneCount(),
                 heads, handles, lineCount(lines), lines.ToPay);

@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,7 +30,7 @@ bool makeBase(const QString &path, int count)
     }
     app::session().BasePath = path;
     if (!app::OpenDataBase()) return false;
-    db::Database &d = *db::current();
+    db::Database &d = *app::OpenedDataBase();
     db::Transaction tx(d);
     for (int t = 1; t <= 4; ++t)
         d.execute(QStringLiteral("insert into objtype (Nr, Name, Part) values (?, ?, ?)"),
@@ -50,12 +51,13 @@ bool makeBase(const QString &path, int count)
 
 // Wall-clock and processor seconds of one derivation (the machine may be shared: the processor time
 // is what the derivation itself costs).
-QString run(const std::array<double, 4> &factors)
+QString run(scene::Workspace &workspace, const std::array<double, 4> &factors)
 {
     QElapsedTimer timer;
     timer.start();
     const std::clock_t cpu = std::clock();
-    if (orders::CalcPrices(1, 3, factors) != orders::CalcResult::Done) return QStringLiteral("failed");
+    if (orders::CalcPrices(workspace, 1, 3, factors) != orders::CalcResult::Done)
+        return QStringLiteral("failed");
     return QStringLiteral("%1 (%2)")
         .arg(double(timer.nsecsElapsed()) / 1e9, 0, 'f', 3)
         .arg(double(std::clock() - cpu) / CLOCKS_PER_SEC, 0, 'f', 3);
@@ -74,10 +76,14 @@ int main(int argc, char **argv)
     for (int count : {25000, 50000, 100000, 200000}) {
         QTemporaryDir dir;
         if (!makeBase(dir.path(), count)) return 1;
-        db::current()->execute(QStringLiteral("delete from price where pricegroup = 3"));
-        const QString fresh = run({1.1, 1.2, 1.3, 1.4});
-        const QString changed = run({1.2, 1.3, 1.4, 1.5});
-        const QString same = run({1.2, 1.3, 1.4, 1.5});
+        QString fresh, changed, same;
+        {
+            scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+            workspace.database().execute(QStringLiteral("delete from price where pricegroup = 3"));
+            fresh = run(workspace, {1.1, 1.2, 1.3, 1.4});
+            changed = run(workspace, {1.2, 1.3, 1.4, 1.5});
+            same = run(workspace, {1.2, 1.3, 1.4, 1.5});
+        }
         std::printf("%10d %16s %16s %16s\n", count, qPrintable(fresh), qPrintable(changed), qPrintable(same));
         app::CloseDataBase();
     }

@@ -36,15 +36,16 @@ int main(int argc, char **argv)
     QApplication qapp(argc, argv);
     QTemporaryDir dir;
     if (!bench::OpenDemoBase(dir.path())) return 1;
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
-    db::current()->execute(QStringLiteral("insert into orders (Nr, Num, Name) values (1, 1, 'bench')"));
+    bench::DemoWorkspace ws;
+    ws.workspace.database().execute(
+        QStringLiteral("insert into orders (Nr, Num, Name) values (1, 1, 'bench')"));
 
     const int rounds = 7;
     bool targetsMet = true;
     for (int cabinets : {20, 60, 120}) {
-        scene::Scene design(workspace);
+        scene::Scene design(ws.workspace);
         if (!bench::BuildLOrder(design, cabinets)) return 1;
-        scene::Scene loaded(workspace);
+        scene::Scene loaded(ws.workspace);
         // A first store and load outside the timing: the sketches of the catalogue objects are
         // prepared by their first build, as a showroom's catalogue has them.
         if (!orders::SaveScene(design, 1).ok || !orders::LoadScene(loaded, 1).ok) {
@@ -55,15 +56,16 @@ int main(int argc, char **argv)
         // with the order (hinges, runners, lighting; one line for every two cabinets), as a larger
         // kitchen's do. Equal cabinets merge into one line, so the cabinets alone would not.
         orders::OrderLines lines;
-        lines.section(3).Lines.push_back(orders::StoredAccessoryLine(demo::HandleBar, 4, 12.5f, 0, 1, 0));
+        lines.section(3).Lines.push_back(
+            orders::StoredAccessoryLine(ws.workspace.database(), demo::HandleBar, 4, 12.5f, 0, 1, 0));
         for (int k = 0; k < cabinets / 2; ++k)
-            lines.section(3).Lines.push_back(
-                orders::StoredAccessoryLine(demo::FirstAccessory + k % 9, float(1 + k % 4), 9.5f, 0, 1, 0));
+            lines.section(3).Lines.push_back(orders::StoredAccessoryLine(
+                ws.workspace.database(), demo::FirstAccessory + k % 9, float(1 + k % 4), 9.5f, 0, 1, 0));
         orders::ReFillData(design, lines);
         orders::OrderHeader header = orders::NewOrderHeader(
-            app::session(), orders::ReadRoomDefaults(*db::current()), QDate(2026, 12, 13));
+            app::session(), orders::ReadRoomDefaults(ws.workspace.database()), QDate(2026, 12, 13));
         header.name = QStringLiteral("bench %1").arg(cabinets);
-        if (!orders::StoreOrder(*db::current(), design, header, lines).ok) {
+        if (!orders::StoreOrder(ws.workspace.database(), design, header, lines).ok) {
             std::fprintf(stderr, "order store failed\n");
             return 1;
         }
@@ -88,7 +90,8 @@ int main(int argc, char **argv)
                 return 1;
             }
             t.restart();
-            const orders::StoreOrderResult o = orders::StoreOrder(*db::current(), design, header, lines);
+            const orders::StoreOrderResult o =
+                orders::StoreOrder(ws.workspace.database(), design, header, lines);
             orderStore.push_back(t.nsecsElapsed() / 1e6);
             if (!o.ok) {
                 std::fprintf(stderr, "order store failed: %s\n", qPrintable(o.error));
@@ -96,11 +99,11 @@ int main(int argc, char **argv)
             }
         }
         const int items =
-            db::current()
-                ->scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ?"), {header.nr})
+            ws.workspace.database()
+                .scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ?"), {header.nr})
                 .toInt();
-        const int fasade = db::current()
-                               ->scalar(QStringLiteral("select count(*) from OrderFasade where OrderNr = 1"))
+        const int fasade = ws.workspace.database()
+                               .scalar(QStringLiteral("select count(*) from OrderFasade where OrderNr = 1"))
                                .toInt();
         std::printf("%3d cabinets (%d records, %d object rows, %d front rows, %d item rows): store %.1f ms, "
                     "load %.1f ms, order store %.1f ms (median of %d)\n",

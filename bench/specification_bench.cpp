@@ -21,14 +21,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!bench::OpenDemoBase(dir.path())) return 1;
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    bench::DemoWorkspace ws;
     for (int cabinets : {20, 60, 120}) {
-        scene::Scene s(workspace);
+        scene::Scene s(ws.workspace);
         if (!bench::BuildLOrder(s, cabinets)) return 1;
         orders::OrderLines lines;
         orders::ReFillData(s, lines);
         orders::OrderHeader h = orders::NewOrderHeader(
-            app::session(), orders::ReadRoomDefaults(*db::current()), QDate::currentDate());
+            app::session(), orders::ReadRoomDefaults(ws.workspace.database()), QDate::currentDate());
         h.nr = 1;
         h.name = QStringLiteral("Заказ для замера");
         std::vector<double> picturesMs, writeMs, wholeMs;

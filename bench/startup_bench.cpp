@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,7 +41,8 @@ int main(int argc, char **argv)
         const double t0 = cpuSeconds();
         if (!app::OpenDataBase()) return 1;
         {
-            orders::fPreFace preface;
+            scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+            orders::fPreFace preface(workspace);
             preface.show();
             QApplication::processEvents();
         }

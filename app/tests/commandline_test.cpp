@@ -304,6 +304,8 @@ private slots:
             << QStringList{"--base", "/nowhere", "base"} << 2 << "Неизвестный параметр: base";
         QTest::newRow("report of a negative order") << QStringList{"--report", "-1", "x.xlsx"} << 2
                                                     << "После --report нужны номер заказа и имя файла .xlsx";
+        QTest::newRow("copy to another base without an order")
+            << QStringList{"--to", "/elsewhere"} << 2 << "Параметр --to указывается вместе с --copy-order";
         QTest::newRow("lines of no number")
             << QStringList{"--order-lines", "abc"} << 2 << "После --order-lines нужен номер заказа";
         QTest::newRow("negative price group")
@@ -373,6 +375,44 @@ private slots:
         QVERIFY2(status == 0, qPrintable(QString::number(status) + "\n" + out + err));
         QVERIFY(!out.isEmpty());
         QVERIFY2(out.endsWith('\n'), qPrintable(out.right(80)));
+    }
+
+    // --copy-order NR --to OTHERDIR copies a stored order into another base under that base's
+    // numbering; an order that is not there or a catalogue object the other base lacks ends with
+    // status 1, the reason on standard error and nothing written into the other base.
+    void copyOrderIntoAnotherBase()
+    {
+        QTemporaryDir from, to;
+        for (const QTemporaryDir *base : {&from, &to}) {
+            int status = -1;
+            QString out, err;
+            QVERIFY(runProgram(base->path(), {"--create-demo"}, &status, &out, &err));
+            QVERIFY2(status == 0, qPrintable(err));
+        }
+        auto orderCount = [&to] {
+            auto d = db::Database::open(QDir(to.path()).filePath("data/Data.db"));
+            return d->scalar("select count(*) from orders").toInt();
+        };
+        int status = -1;
+        QString out, err;
+        QVERIFY(runProgram(from.path(), {"--copy-order", "2", "--to", to.path()}, &status, &out, &err));
+        QVERIFY2(status == 0, qPrintable(out + err));
+        QCOMPARE(out, QStringLiteral("Новый заказ: Nr 3, № 3\n"));
+        QCOMPARE(orderCount(), 3);
+
+        QVERIFY(runProgram(from.path(), {"--copy-order", "99", "--to", to.path()}, &status, &out, &err));
+        QCOMPARE(status, 1);
+        QVERIFY2(err.contains(QStringLiteral("Заказ № 99 не найден")), qPrintable(err));
+
+        {
+            auto d = db::Database::open(QDir(to.path()).filePath("data/Data.db"));
+            d->execute("delete from object where Nr = ?", {geometry::demo::HandleBar});
+        }
+        QVERIFY(runProgram(from.path(), {"--copy-order", "2", "--to", to.path()}, &status, &out, &err));
+        QCOMPARE(status, 1);
+        QVERIFY2(err.contains(QStringLiteral("№ %1 «").arg(geometry::demo::HandleBar)), qPrintable(err));
+        QVERIFY2(out.isEmpty(), qPrintable(out));
+        QCOMPARE(orderCount(), 3);
     }
 
     // --export-1c writes the file or ends with a status and the reason, leaving no file behind.

@@ -619,7 +619,7 @@ private slots:
         app::SectionScene().ClearScene();
         app::SectionScene().MaketModified = false;
         app::session().CtrMode = true;
-        app::LoadSuiteParams(app::session(), 0);
+        app::LoadSuiteParams(*db::current(), app::session(), 0);
         auto *w = new fDesign(app::SectionScene());
         m_w = w;
         w->resize(1280, 860);

@@ -11,6 +11,7 @@
 #include "startup.h"
 #include "startupextras.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -52,7 +53,8 @@ private slots:
 
     void chooseOrdersAndExport()
     {
-        orders::fPreFace f;
+        scene::Workspace workspace(*db::current(), app::session());
+        orders::fPreFace f(workspace);
         app::InstallStartScreenExchange(&f);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -86,7 +88,7 @@ private slots:
         QTest::mouseClick(f.cOK(), Qt::LeftButton);
         QVERIFY(f.isVisible()); // the exchange section stays on the start screen
         QVERIFY(QFile::exists(out));
-        QCOMPARE(orders::StoredFileName(0), out);
+        QCOMPARE(orders::StoredFileName(workspace.database(), 0), out);
         QVERIFY2(m_msgs.last().contains(QStringLiteral("заказов 1, строк 3")), qPrintable(m_msgs.last()));
         QVERIFY2(m_msgs.last().contains(QStringLiteral("«?»: 1")), qPrintable(m_msgs.last()));
 

@@ -9,6 +9,7 @@
 #include "startupextras.h"
 #include "utilities.h"
 #include "workbook.h"
+#include "workspace.h"
 #include "xmeshloader.h"
 
 #include <QApplication>
@@ -50,7 +51,8 @@ private slots:
         app::InstallWindows();
         app::session().BasePath = m_dir.path();
         QVERIFY(app::OpenDataBase());
-        orders::fPreFace preface;
+        scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+        orders::fPreFace preface(workspace);
         app::InstallStartScreenExchange(&preface);
         preface.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preface));

@@ -270,6 +270,8 @@ scene::fDesign *createWindow()
 // the design window in its place, leaving the design window brings it back with the lines rebuilt.
 orders::fTitle *createTitle()
 {
+    // The title sheet works on the program's base.
+    if (scene::Workspace *workspace = ProgramWorkspace()) SectionScene().setWorkspace(workspace);
     auto *title = new orders::fTitle(SectionScene());
     QObject::connect(title, &orders::fTitle::designRequested, title, [title](const QString &caption) {
         auto *w = qobject_cast<scene::fDesign *>(Form(QStringLiteral("fDesign")));

@@ -5,6 +5,7 @@
 #include "demoroom.h"
 #include "designwindow.h"
 #include "fpreface.h"
+#include "jobbase.h"
 #include "orderload.h"
 #include "orderstore.h"
 #include "printprices.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTextStream>
@@ -91,6 +93,31 @@ void showSectionWindow(QWidget *w)
         w->showMaximized();
 }
 
+// --copy-order NR --to OTHERDIR: the order's rows from this base into the other one, each base
+// opened in a workspace of its own.
+int runCopyToBase(const CommandLine &cl)
+{
+    app::Session targetSession = session();
+    targetSession.BasePath = ResolveBasePath(cl.copyTo, QDir::currentPath(), QDir::currentPath());
+    const QString targetFile = QFileInfo(targetSession.DatabasePath()).canonicalFilePath();
+    if (!targetFile.isEmpty() && targetFile == QFileInfo(session().DatabasePath()).canonicalFilePath()) {
+        print(QStringLiteral("Заказ не скопирован: --to называет ту же базу, что и --base"), true);
+        return 1;
+    }
+    const JobBase source(session());
+    if (!source.isOpen()) return 1;
+    const JobBase target(targetSession, false);
+    if (!target.isOpen()) return 1;
+    const orders::CopyToBaseResult r =
+        orders::CopyOrderToBase(source.database(), target.database(), cl.copyOrder);
+    if (!r.ok) {
+        print(r.error, true);
+        return 1;
+    }
+    print(QStringLiteral("Новый заказ: Nr %1, № %2").arg(r.nr).arg(r.num), false);
+    return 0;
+}
+
 int runCommandLineTask(const CommandLine &cl)
 {
     if (cl.createDemo) {
@@ -100,13 +127,11 @@ int runCommandLineTask(const CommandLine &cl)
             return 1;
         }
         // Sketches and catalogue pictures are prepared once, so the catalogue shows pictures at once.
-        if (OpenDataBase()) {
-            scene::Workspace workspace(*OpenedDataBase(), session());
-            geometry::PrepareCatalogueSketches(workspace);
+        if (const JobBase base(session()); base.isOpen()) {
+            geometry::PrepareCatalogueSketches(base.workspace());
             QString ordersError;
-            if (!orders::StoreDemoOrders(&ordersError))
+            if (!orders::StoreDemoOrders(base.workspace(), &ordersError))
                 print(QStringLiteral("Демонстрационные заказы не сохранены: ") + ordersError, true);
-            CloseDataBase();
         }
         print(QStringLiteral("Демонстрационная база создана: ") + session().DatabasePath(), false);
         return 0;
@@ -138,9 +163,9 @@ int runCommandLineTask(const CommandLine &cl)
     if (!cl.demoPictures.isEmpty()) return RunDemoPictures(cl.demoPictures);
     if (!cl.export1cFile.isEmpty()) return RunExport1CTask(cl.export1cOrders, cl.export1cFile);
     if (cl.orderLines >= 0) {
-        if (!OpenDataBase()) return 1;
-        scene::Workspace workspace(*OpenedDataBase(), session());
-        scene::Scene scene(workspace);
+        const JobBase base(session());
+        if (!base.isOpen()) return 1;
+        scene::Scene scene(base.workspace());
         const orders::OrderLoadResult r = orders::LoadOrderWithLines(scene, cl.orderLines);
         if (!r.ok) {
             print(r.error, true);
@@ -154,11 +179,12 @@ int runCommandLineTask(const CommandLine &cl)
         out.flush();
         return 0;
     }
+    if (cl.copyOrder >= 0 && !cl.copyTo.isEmpty()) return runCopyToBase(cl);
     if (cl.copyOrder >= 0) {
         // A new order derived from a stored one ("Сформировать новый на основании текущего"), stored.
-        if (!OpenDataBase()) return 1;
-        scene::Workspace workspace(*OpenedDataBase(), session());
-        scene::Scene scene(workspace);
+        const JobBase base(session());
+        if (!base.isOpen()) return 1;
+        scene::Scene scene(base.workspace());
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
         const orders::CopyOrderResult r =
@@ -177,8 +203,9 @@ int runCommandLineTask(const CommandLine &cl)
     }
     if (cl.reportOrder >= 0) return RunReportTask(cl.reportOrder, cl.reportFile);
     if (cl.printPrices) {
-        if (!OpenDataBase()) return 1;
-        const std::optional<orders::PriceListPrinter> printer = orders::PriceListPrinter::onOpenDatabase();
+        const JobBase base(session());
+        if (!base.isOpen()) return 1;
+        const std::optional<orders::PriceListPrinter> printer = orders::PriceListPrinter(base.database());
         int priceList = cl.printPrices->priceList;
         if (!cl.printPrices->priceListName.isEmpty()) {
             // A list given by its name: the same name in any case.
@@ -314,7 +341,9 @@ void EnterSection()
     processEvents();
     PreloadForms();
     if (!app::session().CtrMode && !app::session().XMode) {
-        if (const std::optional<SectionDefaults> d = ReadSectionDefaults()) {
+        const std::optional<SectionDefaults> d =
+            ProgramWorkspace() ? ReadSectionDefaults(ProgramWorkspace()->database()) : std::nullopt;
+        if (d) {
             scene.RoomHeight = float(d->roomHeight);
             scene.WallColor = scene::RgbLong(d->wallColor);
             scene.FloorColor = scene::RgbLong(d->floorColor);
@@ -324,7 +353,8 @@ void EnterSection()
     processEvents();
     restoreCursor();
     if (app::session().CtrMode || app::session().XMode) {
-        if (app::session().CtrMode) LoadSuiteParams(app::session(), 0);
+        if (app::session().CtrMode && ProgramWorkspace())
+            LoadSuiteParams(ProgramWorkspace()->database(), app::session(), 0);
         if (QWidget *w = Form(QStringLiteral("fDesign"))) showSectionWindow(w);
     } else if (QWidget *w = Form(QStringLiteral("fTitle"))) {
         showSectionWindow(w);
@@ -394,7 +424,7 @@ int Main(int argc, char **argv)
     SetPriceList(app::session().DefaultPriceList, app::session().PriceList);
     app::session().OrderPriceList = 1;
 
-    auto *preface = new orders::fPreFace;
+    auto *preface = new orders::fPreFace(*ProgramWorkspace());
     preface->setAttribute(Qt::WA_DeleteOnClose);
     preface->setEnterSection([] { EnterSection(); });
     InstallStartScreenExchange(preface);

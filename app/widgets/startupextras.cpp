@@ -17,6 +17,7 @@
 #include "fpreface.h"
 #include "fsplash.h"
 #include "fwait.h"
+#include "jobbase.h"
 #include "progress.h"
 #include "scene3d.h"
 #include "scenepicture.h"
@@ -49,7 +50,7 @@ void InstallStartScreenExchange(orders::fPreFace *startScreen)
         // One dialog at a time: a second "..." while one is open replaces it.
         for (exchange::fListOrders2Export *open : self->findChildren<exchange::fListOrders2Export *>())
             if (open->isVisible()) open->close();
-        auto *dialog = new exchange::fListOrders2Export(self);
+        auto *dialog = new exchange::fListOrders2Export(self->workspace(), self);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setOnChosen([self](const std::vector<qint32> &numbers, const QString &text) {
             self->SetOrdNrs(numbers, int(numbers.size()));
@@ -58,16 +59,18 @@ void InstallStartScreenExchange(orders::fPreFace *startScreen)
         const std::vector<qint32> &kept = self->orderNumbers();
         dialog->SetOrdNrs(kept, kept.empty() ? -1 : int(kept.size()));
     });
-    startScreen->setExport1CRunner([](const std::vector<qint32> &numbers, const QString &fileName) {
-        exchange::RunExport1C(numbers, fileName);
-    });
+    startScreen->setExport1CRunner(
+        [startScreen](const std::vector<qint32> &numbers, const QString &fileName) {
+            exchange::RunExport1C(startScreen->workspace(), numbers, fileName);
+        });
 }
 
 int RunExport1CTask(const std::vector<qint32> &orderNrs, const QString &outFile)
 {
     QTextStream err(stderr);
-    if (!OpenDataBase()) return 1;
-    const exchange::Export1CResult r = exchange::Export1C(orderNrs, outFile, true);
+    const JobBase base(session());
+    if (!base.isOpen()) return 1;
+    const exchange::Export1CResult r = exchange::Export1C(base.workspace(), orderNrs, outFile, true);
     if (!r.ok) {
         err << QStringLiteral("Экспорт в 1С не выполнен: ") << r.error << Qt::endl;
         return 1;
@@ -96,16 +99,15 @@ int RunExport1CTask(const std::vector<qint32> &orderNrs, const QString &outFile)
 
 int RunDemoPictures(const QString &outDir)
 {
-    // The demo room is built in a scene of its own, as an order loader or a report would.
-    scene::Scene scene(&session());
     QTextStream err(stderr);
     if (!QDir().mkpath(outDir)) {
         err << "Не удалось создать папку " << outDir << Qt::endl;
         return 1;
     }
-    if (!OpenDataBase()) return 1;
-    scene::Workspace workspace(*OpenedDataBase(), session());
-    scene.setWorkspace(&workspace);
+    const JobBase base(session());
+    if (!base.isOpen()) return 1;
+    // The demo room is built in a scene of its own, as an order loader or a report would.
+    scene::Scene scene(base.workspace());
     QString error;
     if (!geometry::BuildDemoRoom(scene, &error)) {
         err << "Демонстрационная комната не построена: " << error << Qt::endl;
@@ -157,9 +159,9 @@ QImage ColorPicture(scene::Scene &scene, QString *reason)
 int RunReportTask(qint64 orderNr, const QString &file)
 {
     QTextStream err(stderr);
-    if (!OpenDataBase()) return 1;
-    scene::Workspace workspace(*OpenedDataBase(), session());
-    scene::Scene scene(workspace);
+    const JobBase base(session());
+    if (!base.isOpen()) return 1;
+    scene::Scene scene(base.workspace());
     const orders::OrderLoadResult r = orders::LoadOrderWithLines(scene, orderNr);
     if (!r.ok) {
         err << r.error << Qt::endl;
@@ -173,7 +175,7 @@ int RunReportTask(qint64 orderNr, const QString &file)
     }
     const QString platform = QGuiApplication::platformName();
     const bool screen = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-    const QString designer = orders::DesignerName(r.header.trader);
+    const QString designer = orders::DesignerName(base.database(), r.header.trader);
     orders::SpecificationInput in =
         orders::PrepareSpecification(scene, r.header, r.lines, designer, false,
                                      screen ? orders::ColorPictureMaker([](scene::Scene &s, QString *reason) {

@@ -93,7 +93,7 @@ void repaintFront(scene::SceneObj &o, int cls, scene::RgbLong oldBase, scene::Rg
 
 SuiteFlags readFlags(scene::Scene &scene, int suite)
 {
-    app::LoadSuiteParams(scene.session(), short(suite));
+    app::LoadSuiteParams(*db::current(), scene.session(), short(suite));
     const app::SuiteParamsRec &p = scene.session().SuiteParams;
     SuiteFlags f;
     f.GlassFrontAsEntire = p.GlassFrontAsEntire;
@@ -756,7 +756,7 @@ void writeDefaults(scene::Scene &scene, int suite, const SuiteDefaults &d)
          d.frameOpen.Color, d.frameOpen.ColorNr, d.glassNr, db::now(), suite});
     app::Session &session = scene.session();
     session.CurrentSuite = -1;
-    app::LoadSuiteParams(session, short(suite));
+    app::LoadSuiteParams(*db::current(), session, short(suite));
 }
 
 } // namespace

@@ -101,9 +101,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         if (a == QLatin1String("--help") || a == QLatin1String("-h") || a == QLatin1String("-?")) {
             cl.help = true;
             return cl;
-        } else if (a == QLatin1String("--base") || a == QLatin1String("--demo-pictures")) {
+        } else if (a == QLatin1String("--base") || a == QLatin1String("--demo-pictures") ||
+                   a == QLatin1String("--to")) {
             if (!isValue(arguments, i + 1)) return refuse(QStringLiteral("Не указана папка после %1").arg(a));
-            (a == QLatin1String("--base") ? cl.base : cl.demoPictures) = arguments[++i];
+            (a == QLatin1String("--base") ? cl.base
+             : a == QLatin1String("--to") ? cl.copyTo
+                                          : cl.demoPictures) = arguments[++i];
         } else if (a.startsWith(QLatin1String("--base="))) {
             cl.base = a.mid(7);
             if (cl.base.isEmpty()) return refuse(QStringLiteral("Не указана папка после --base"));
@@ -178,6 +181,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             cl.rest << a;
         }
     }
+    if (!cl.copyTo.isEmpty() && cl.copyOrder < 0)
+        return refuse(QStringLiteral("Параметр --to указывается вместе с --copy-order"));
     // A program argument only means something when it asks for the .x mode.
     if (!cl.rest.isEmpty() && !cl.xMode())
         return refuse(QStringLiteral("Неизвестный параметр: %1").arg(cl.rest.front()));
@@ -218,6 +223,16 @@ QString CommandLineUsage()
         "new order's Nr\n"
         "                                      and number; exit 1 for no such order or a failed store "
         "(nothing written)\n"
+        "zolvik --base DIR --copy-order NR --to OTHERDIR\n"
+        "                                      copy stored order NR with all its rows into the base "
+        "OTHERDIR in one\n"
+        "                                      transaction (the copy takes OTHERDIR's next Nr and number) "
+        "and print\n"
+        "                                      them; catalogue objects the order needs that OTHERDIR lacks "
+        "are named\n"
+        "                                      by number and name, not copied, and nothing is written; exit "
+        "1 for no\n"
+        "                                      such order or any failure (nothing written in OTHERDIR)\n"
         "zolvik --base DIR --print-prices PRICELIST [GROUP] OUT.xlsx\n"
         "                                      write price list PRICELIST (its number or its name) as a "
         "spreadsheet:\n"
@@ -300,36 +315,41 @@ bool RestoreMissingDataBase(const app::Session &session, const QString &name, QS
     return true;
 }
 
-bool OpenDataBase(app::Session &session)
+std::unique_ptr<db::Database> OpenBase(app::Session &session)
 {
-    CloseDataBase();
     const QString path = session.DatabasePath();
     const QString title = QStringLiteral("Открытие базы данных");
     QString restored;
     if (!RestoreMissingDataBase(session, QStringLiteral("Data"), &restored)) {
         ShowMsg(restored, IconCritical, ButtonsOk, title);
-        return false;
+        return nullptr;
     }
     if (!restored.isEmpty()) ShowMsg(restored, IconExclamation, ButtonsOk, title);
     try {
         std::unique_ptr<db::Database> database = db::Database::open(path);
-        db::Database &d = *database;
-        db::setCurrent(std::move(database));
         bool ratesLoaded = false;
         for (const db::CursorSpec &c : db::startupCursors()) {
-            d.openTable(c.table, c.restingIndex);
+            database->openTable(c.table, c.restingIndex);
             // The rates are read as soon as the setup table is open.
             if (!ratesLoaded && c.table.compare(QLatin1String("setup"), Qt::CaseInsensitive) == 0) {
-                LoadCurrencyRates(session);
+                LoadCurrencyRates(*database, session);
                 ratesLoaded = true;
             }
         }
-        if (!ratesLoaded) LoadCurrencyRates(session);
+        if (!ratesLoaded) LoadCurrencyRates(*database, session);
+        return database;
     } catch (const db::DbError &e) {
-        db::takeCurrent();
         ShowMsg(e.message(), IconCritical, ButtonsOk, title);
-        return false;
+        return nullptr;
     }
+}
+
+bool OpenDataBase(app::Session &session)
+{
+    CloseDataBase();
+    std::unique_ptr<db::Database> database = OpenBase(session);
+    if (!database) return false;
+    db::setCurrent(std::move(database));
     return true;
 }
 
@@ -343,10 +363,10 @@ void CloseDataBase()
     if (std::unique_ptr<db::Database> d = db::takeCurrent()) d->close();
 }
 
-void LoadCurrencyRates(app::Session &session)
+void LoadCurrencyRates(db::Database &database, app::Session &session)
 {
     session.CurrRate = {1, 1, 1};
-    db::Cursor &setup = db::Tb(QStringLiteral("setup"));
+    db::Cursor &setup = database.table(QStringLiteral("setup"));
     setup.moveFirst();
     if (setup.eof()) return;
     const float dollar = float(NzD(setup.value(QStringLiteral("Dollar"))));
@@ -372,16 +392,10 @@ std::optional<SectionDefaults> ReadSectionDefaults(db::Database &db)
     return sectionDefaults(db.table(QStringLiteral("defaults")));
 }
 
-std::optional<SectionDefaults> ReadSectionDefaults()
-{
-    if (!db::current()) return std::nullopt;
-    return sectionDefaults(db::Tb(QStringLiteral("defaults")));
-}
-
-void LoadSuiteParams(app::Session &session, short nr)
+void LoadSuiteParams(db::Database &database, app::Session &session, short nr)
 {
     if (nr == session.CurrentSuite && !session.CtrMode) return;
-    db::Cursor &suite = db::Tb(QStringLiteral("suite"));
+    db::Cursor &suite = database.table(QStringLiteral("suite"));
     if (suite.index().compare(QLatin1String("nr"), Qt::CaseInsensitive) != 0)
         suite.setIndex(QStringLiteral("nr"));
     suite.seek(QStringLiteral("="), nr);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct CommandLine {
     QString demoPictures;    // --demo-pictures OUTDIR
     qint64 orderLines = -1;  // --order-lines NR
     qint64 copyOrder = -1;   // --copy-order NR
+    QString copyTo;          // --to OTHERDIR (with --copy-order): the base the order is copied into
     qint64 reportOrder = -1; // --report NR OUT.xlsx
     QString reportFile;
     struct PrintPrices {
@@ -58,11 +60,15 @@ QString ResolveBasePath(const QString &baseOption, const QString &currentDir, co
 // The first item of a netpath.set text: up to the first comma or line end, quotes and blanks trimmed.
 QString NetpathFirstItem(const QString &text);
 
-// Opens BasePath/data/Data.db and every start-up cursor with its resting index, then loads the
-// currency rates. The file's header and schema are checked, not every page (see CheckDataBase).
-// A missing Data.db is restored from a sound Data2.db or Data.bak (RecoverDataBase), and the
-// user is told so. On failure shows the message (title "Открытие базы данных") and returns false
-// with no database open.
+// Opens the session's BasePath/data/Data.db and every start-up cursor with its resting index, then
+// loads the currency rates into the session. The file's header and schema are checked, not every
+// page (see CheckDataBase). A missing Data.db is restored from a sound Data2.db or Data.bak
+// (RecoverDataBase), and the user is told so. On failure shows the message (title "Открытие базы
+// данных") and returns null. The caller owns the database: a command-line job or a test builds
+// its workspace on it; two bases can be open side by side.
+std::unique_ptr<db::Database> OpenBase(app::Session &session);
+// The program's one base, kept until the program's workspace holds its own (closes the one open
+// before; false with nothing open on failure).
 bool OpenDataBase(app::Session &session);
 // The same for the program's session (start-up and the windows).
 bool OpenDataBase();
@@ -70,19 +76,18 @@ void CloseDataBase();
 // The database OpenDataBase opened (null when none is open).
 db::Database *OpenedDataBase();
 
-void LoadCurrencyRates(app::Session &session);
+void LoadCurrencyRates(db::Database &database, app::Session &session);
 // The parameters of suite nr into the session (SuiteParams, CurrentSuite, FrontBuilderFrameColor).
-void LoadSuiteParams(app::Session &session, short nr);
+void LoadSuiteParams(db::Database &database, app::Session &session, short nr);
 
 // The room that entering the design section starts from: the single row of table `defaults`,
-// Null fields read 0. Empty when the row is missing; the current-database form is empty as well
-// when no database is open. Failures of the database are thrown as db::DbError.
+// Null fields read 0. Empty when the row is missing. Failures of the database are thrown as
+// db::DbError.
 struct SectionDefaults {
     double roomHeight = 0; // mm
     qint64 wallColor = 0, floorColor = 0;
 };
 std::optional<SectionDefaults> ReadSectionDefaults(db::Database &db);
-std::optional<SectionDefaults> ReadSectionDefaults();
 
 // File operations of the compaction, replaceable so that tests can make any step fail.
 class CompactFileOps

@@ -57,19 +57,13 @@ class StartupTest : public QObject
 private slots:
     void init()
     {
-        ResetSettings();
-        CloseDataBase();
         m_messages.clear();
         setMessageHandler([this](const QString &text, short, short, const QString &title) -> short {
             m_messages << title + QLatin1Char('|') + text;
             return 6;
         });
     }
-    void cleanup()
-    {
-        CloseDataBase();
-        setMessageHandler(nullptr);
-    }
+    void cleanup() { setMessageHandler(nullptr); }
 
     void commandLineLetterX_data()
     {
@@ -104,6 +98,9 @@ private slots:
         const CommandLine cl = ParseCommandLine({"--export-1c", "5, 7", "out.txt"});
         QCOMPARE(cl.export1cOrders, (std::vector<qint32>{5, 7}));
         QCOMPARE(cl.export1cFile, QStringLiteral("out.txt"));
+        const CommandLine copy = ParseCommandLine({"--base", "/b", "--copy-order", "4", "--to", "/c"});
+        QCOMPARE(copy.copyOrder, qint64(4));
+        QCOMPARE(copy.copyTo, QStringLiteral("/c"));
     }
 
     // A command line that cannot be run is refused (the program then prints the reason and the
@@ -136,6 +133,11 @@ private slots:
             << QStringList{"-platform", "offscreen", "-style=fusion", "--reverse", "--check"} << "";
         QTest::newRow("x switch") << QStringList{"-x"} << "";
         QTest::newRow("order number zero") << QStringList{"--report", "0", "x.xlsx"} << "";
+        QTest::newRow("copy to another base without an order")
+            << QStringList{"--to", "/other"} << "Параметр --to указывается вместе с --copy-order";
+        QTest::newRow("copy to no folder")
+            << QStringList{"--copy-order", "1", "--to"} << "Не указана папка после --to";
+        QTest::newRow("copy to another base") << QStringList{"--to", "/other", "--copy-order", "1"} << "";
     }
     void commandLineRefused()
     {
@@ -218,9 +220,9 @@ private slots:
 
     void missingDatabase()
     {
-        app::session().BasePath = m_tmp.filePath("nowhere");
-        QVERIFY(!OpenDataBase());
-        QVERIFY(!db::current());
+        app::Session session;
+        session.BasePath = m_tmp.filePath("nowhere");
+        QVERIFY(!OpenBase(session));
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].startsWith(QStringLiteral("Открытие базы данных|База данных не найдена: ")));
         QVERIFY(m_messages[0].endsWith(QStringLiteral("nowhere/data/Data.db")));
@@ -238,12 +240,12 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir base;
         QDir(base.path()).mkpath("data");
-        app::session().BasePath = base.path();
-        writeFile(app::session().DatabasePath(), content);
-        QVERIFY(!OpenDataBase());
-        QVERIFY(!db::current());
+        app::Session session;
+        session.BasePath = base.path();
+        writeFile(session.DatabasePath(), content);
+        QVERIFY(!OpenBase(session));
         QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(readAll(app::session().DatabasePath()), content);
+        QCOMPARE(readAll(session.DatabasePath()), content);
     }
 
     void demoBaseOpensWithAllCursorsAndRates()
@@ -252,13 +254,15 @@ private slots:
         QString error;
         QVERIFY2(CreateDemoBase(base.path(), {}, &error), qPrintable(error));
         QVERIFY(!CreateDemoBase(base.path(), {}, &error)); // never overwrites a database
-        app::session().BasePath = base.path();
-        QVERIFY(OpenDataBase());
+        app::Session session;
+        session.BasePath = base.path();
+        const std::unique_ptr<db::Database> d = OpenBase(session);
+        QVERIFY(d);
         QVERIFY(m_messages.isEmpty());
-        QCOMPARE(db::Tb("price").index().toLower(), QStringLiteral("pgobj"));
-        QCOMPARE(db::Tb("object").index().toLower(), QStringLiteral("gname"));
-        QCOMPARE(app::session().CurrRate[0], 92.5f);
-        QCOMPARE(app::session().CurrRate[2], 1.0f);
+        QCOMPARE(d->table("price").index().toLower(), QStringLiteral("pgobj"));
+        QCOMPARE(d->table("object").index().toLower(), QStringLiteral("gname"));
+        QCOMPARE(session.CurrRate[0], 92.5f);
+        QCOMPARE(session.CurrRate[2], 1.0f);
     }
 
     void zeroOrNullRateReadsAsOne_data()
@@ -273,12 +277,14 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        app::session().BasePath = base.path();
-        QVERIFY(OpenDataBase());
-        db::current()->execute("update setup set Dollar=?", {dollar});
-        LoadCurrencyRates(app::session());
-        QCOMPARE(app::session().CurrRate[0], 1.0f);
-        QCOMPARE(app::session().CurrRate[1], 99.8f);
+        app::Session session;
+        session.BasePath = base.path();
+        const std::unique_ptr<db::Database> d = OpenBase(session);
+        QVERIFY(d);
+        d->execute("update setup set Dollar=?", {dollar});
+        LoadCurrencyRates(*d, session);
+        QCOMPARE(session.CurrRate[0], 1.0f);
+        QCOMPARE(session.CurrRate[1], 99.8f);
     }
 
     void suiteParams()
@@ -286,22 +292,24 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        app::session().BasePath = base.path();
-        QVERIFY(OpenDataBase());
-        LoadSuiteParams(app::session(), 1);
-        QCOMPARE(app::session().CurrentSuite, short(1));
-        const int front = app::session().SuiteParams.FrontColor;
-        QCOMPARE(app::session().FrontBuilderFrameColor, app::session().SuiteParams.FrameColor);
+        app::Session session;
+        session.BasePath = base.path();
+        const std::unique_ptr<db::Database> d = OpenBase(session);
+        QVERIFY(d);
+        LoadSuiteParams(*d, session, 1);
+        QCOMPARE(session.CurrentSuite, short(1));
+        const int front = session.SuiteParams.FrontColor;
+        QCOMPARE(session.FrontBuilderFrameColor, session.SuiteParams.FrameColor);
         // Already loaded: nothing is read outside the constructor.
-        db::current()->execute("update suite set FrontColor=12345 where Nr=1");
-        LoadSuiteParams(app::session(), 1);
-        QCOMPARE(app::session().SuiteParams.FrontColor, front);
-        app::session().CtrMode = true;
-        LoadSuiteParams(app::session(), 1);
-        QCOMPARE(app::session().SuiteParams.FrontColor, 12345);
+        d->execute("update suite set FrontColor=12345 where Nr=1");
+        LoadSuiteParams(*d, session, 1);
+        QCOMPARE(session.SuiteParams.FrontColor, front);
+        session.CtrMode = true;
+        LoadSuiteParams(*d, session, 1);
+        QCOMPARE(session.SuiteParams.FrontColor, 12345);
         // A missing suite keeps the previous parameters and says so.
-        LoadSuiteParams(app::session(), 77);
-        QCOMPARE(app::session().CurrentSuite, short(1));
+        LoadSuiteParams(*d, session, 77);
+        QCOMPARE(session.CurrentSuite, short(1));
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].contains(QStringLiteral("Параметры гарнитура # 77 не найдены")));
     }
@@ -309,12 +317,11 @@ private slots:
     // Entering the design section takes the room from the defaults row: Null reads 0, no row none.
     void sectionDefaults()
     {
-        QVERIFY(!ReadSectionDefaults()); // no database open
         QTemporaryDir dir;
-        auto d = db::Database::create(dir.filePath("t.db"));
-        QVERIFY(!ReadSectionDefaults(*d));
-        d->execute("insert into defaults (roomhei, WallColor) values (2700, 255)");
-        const std::optional<SectionDefaults> r = ReadSectionDefaults(*d);
+        auto empty = db::Database::create(dir.filePath("t.db"));
+        QVERIFY(!ReadSectionDefaults(*empty));
+        empty->execute("insert into defaults (roomhei, WallColor) values (2700, 255)");
+        const std::optional<SectionDefaults> r = ReadSectionDefaults(*empty);
         QVERIFY(r);
         QCOMPARE(r->roomHeight, 2700.0);
         QCOMPARE(r->wallColor, qint64(255));
@@ -323,9 +330,11 @@ private slots:
         QTemporaryDir base;
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
-        app::session().BasePath = base.path();
-        QVERIFY(OpenDataBase());
-        const std::optional<SectionDefaults> demo = ReadSectionDefaults();
+        app::Session session;
+        session.BasePath = base.path();
+        const std::unique_ptr<db::Database> d = OpenBase(session);
+        QVERIFY(d);
+        const std::optional<SectionDefaults> demo = ReadSectionDefaults(*d);
         QVERIFY(demo);
         QCOMPARE(demo->roomHeight, 2600.0);
     }

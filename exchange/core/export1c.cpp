@@ -6,6 +6,7 @@
 #include "progress.h"
 #include "utilities.h"
 #include "wholefile.h"
+#include "workspace.h"
 
 #include <QDateTime>
 #include <charconv>
@@ -197,12 +198,10 @@ float ItemSum1C(float price, float amount, float addSum, float addRate, float di
     return float(orders::CostOfLine(amount, price, addSum, addRate, disRate).Total());
 }
 
-std::vector<ExportOrderEntry> LoadOrdersForExport(bool onlyReady)
+std::vector<ExportOrderEntry> LoadOrdersForExport(db::Database &database, bool onlyReady)
 {
     std::vector<ExportOrderEntry> out;
-    db::Database *database = db::current();
-    if (!database) return out;
-    auto rs = database->query(QStringLiteral("select Nr, Dat, Num, Name, ready from orders order by Nr"));
+    auto rs = database.query(QStringLiteral("select Nr, Dat, Num, Name, ready from orders order by Nr"));
     for (; !rs->eof(); rs->moveNext()) {
         if (onlyReady && app::NzL(rs->value(4)) == 0) continue;
         ExportOrderEntry e;
@@ -371,20 +370,16 @@ Export1CResult Export1C(db::Database &database, const std::vector<qint32> &order
     return exportWith(database, orderNrs, fileName, requireAll, {});
 }
 
-Export1CResult Export1C(const std::vector<qint32> &orderNrs, const QString &fileName, bool requireAll)
+Export1CResult Export1C(scene::Workspace &workspace, const std::vector<qint32> &orderNrs,
+                        const QString &fileName, bool requireAll)
 {
-    db::Database *database = db::current();
-    if (!database) {
-        Export1CResult r;
-        r.error = QStringLiteral("База данных не открыта");
-        return r;
-    }
-    app::WaitScope wait(QStringLiteral("Экспорт информации о заказах в 1С..."));
+    app::WaitScope wait(workspace.reporter(), QStringLiteral("Экспорт информации о заказах в 1С..."));
     app::processEvents();
-    return exportWith(*database, orderNrs, fileName, requireAll, [&wait](double k) { wait.setProc(k); });
+    return exportWith(workspace.database(), orderNrs, fileName, requireAll,
+                      [&wait](double k) { wait.setProc(k); });
 }
 
-bool RunExport1C(const std::vector<qint32> &orderNrs, const QString &fileName)
+bool RunExport1C(scene::Workspace &workspace, const std::vector<qint32> &orderNrs, const QString &fileName)
 {
     const QString title = QStringLiteral("Экспорт в 1C");
     if (orderNrs.empty()) {
@@ -396,14 +391,14 @@ bool RunExport1C(const std::vector<qint32> &orderNrs, const QString &fileName)
         app::ShowMsg(QStringLiteral("Не указан выходной файл"), app::IconExclamation, app::ButtonsOk, title);
         return false;
     }
-    const Export1CResult r = Export1C(orderNrs, fileName);
+    const Export1CResult r = Export1C(workspace, orderNrs, fileName);
     if (!r.ok) {
         app::ShowMsg(r.error, app::IconCritical, app::ButtonsOk, QStringLiteral("Ошибка Export1C"));
         return false;
     }
     QString storeError;
     try {
-        orders::StoreFileName(0, fileName);
+        orders::StoreFileName(workspace.database(), 0, fileName);
     } catch (const std::exception &e) {
         storeError = QString::fromUtf8(e.what());
     }

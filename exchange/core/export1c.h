@@ -19,6 +19,10 @@ namespace db
 {
 class Database;
 }
+namespace scene
+{
+class Workspace;
+}
 
 namespace exchange
 {
@@ -61,14 +65,14 @@ struct Export1CResult {
 // the database fails the export before anything is written. Never throws.
 Export1CResult Export1C(db::Database &database, const std::vector<qint32> &orderNrs, const QString &fileName,
                         bool requireAll = false);
-// The same on the program's database, with the wait window and its progress.
-Export1CResult Export1C(const std::vector<qint32> &orderNrs, const QString &fileName,
-                        bool requireAll = false);
+// The same on the workspace's database, with its reporter's wait window and progress.
+Export1CResult Export1C(scene::Workspace &workspace, const std::vector<qint32> &orderNrs,
+                        const QString &fileName, bool requireAll = false);
 
 // Action 0 of the start screen: checks the list and the file name, runs the export, stores the
 // file name for the next time (setup.ExpFileName1c) and tells the user the result. Returns
 // whether the file was written.
-bool RunExport1C(const std::vector<qint32> &orderNrs, const QString &fileName);
+bool RunExport1C(scene::Workspace &workspace, const std::vector<qint32> &orderNrs, const QString &fileName);
 
 // One entry of the order-choice list: "dd.MM.YY" + three blanks + Num + tab + Name.
 struct ExportOrderEntry {
@@ -77,6 +81,6 @@ struct ExportOrderEntry {
     QString text;
 };
 // The orders in number order; with onlyReady only those whose ready flag is set.
-std::vector<ExportOrderEntry> LoadOrdersForExport(bool onlyReady);
+std::vector<ExportOrderEntry> LoadOrdersForExport(db::Database &database, bool onlyReady);
 
 } // namespace exchange

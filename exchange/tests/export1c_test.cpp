@@ -10,6 +10,8 @@
 #include "startup.h"
 #include "utilities.h"
 
+#include "../../orders/tests/support/testbase.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,31 +66,29 @@ const char kExpected[] =
 class Export1CTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    testbase::TestBase m_base;
 
-    static db::Database &database() { return *db::current(); }
+    db::Database &database() { return m_base.database(); }
 
 private slots:
     void init()
     {
-        app::ResetSettings();
         app::setMessageHandler([](const QString &, short, short, const QString &) -> short { return 6; });
-        m_base = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<QTemporaryDir>();
         QString error;
-        QVERIFY2(app::CreateDemoBase(m_base->path(), {}, &error), qPrintable(error));
-        app::session().BasePath = m_base->path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir->path(), &error, false, true), qPrintable(error));
         AddExportOrders(database());
     }
     void cleanup()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
 
     void fileIsWrittenByteForByte()
     {
-        const QString out = m_base->filePath("1c.txt");
+        const QString out = m_dir->filePath("1c.txt");
         QFile old(out); // an earlier export of that name is replaced
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(r.replacedChars, 1);
         QCOMPARE(r.emptyOrders, QList<qint32>{503});
         QVERIFY(r.missingOrders.isEmpty());
-        QCOMPARE(QDir(m_base->path()).entryList({"1c.txt*"}, QDir::Files), QStringList{"1c.txt"});
+        QCOMPARE(QDir(m_dir->path()).entryList({"1c.txt*"}, QDir::Files), QStringList{"1c.txt"});
     }
 
     void articles_data()
@@ -177,7 +177,7 @@ private slots:
         database().execute("insert into OrderItem (OrderNr, Side, Art, Amnt, Price, AddSum, Width) values "
                            "(503, 1, 'X', 1e308, 10, 0, 1e300)");
         database().execute("update orders set add1rate = 1e308 where Nr = 503");
-        const QString out = m_base->filePath("huge.txt");
+        const QString out = m_dir->filePath("huge.txt");
         const Export1CResult r = Export1C(database(), {503}, out);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.impossibleNumbers.size(), 3);
@@ -249,9 +249,9 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, message);
-        QString out = m_base->filePath("1c.txt");
+        QString out = m_dir->filePath("1c.txt");
         std::vector<qint32> nrs{501, 502};
-        if (fault == "folder") out = m_base->filePath("no/such/folder/1c.txt");
+        if (fault == "folder") out = m_dir->filePath("no/such/folder/1c.txt");
         if (fault == "dir") QVERIFY(QDir().mkpath(out));
         if (fault == "table") database().execute("drop table OrderItem");
         if (fault == "unknown") nrs.push_back(999);
@@ -267,12 +267,12 @@ private slots:
             QVERIFY(QFileInfo(out).isDir());
         else
             QVERIFY(!QFile::exists(out));
-        QCOMPARE(QDir(m_base->path()).entryList({"1c.txt*"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(m_dir->path()).entryList({"1c.txt*"}, QDir::Files), QStringList());
     }
 
     void unknownOrdersAreReportedWhenNotRequired()
     {
-        const QString out = m_base->filePath("1c.txt");
+        const QString out = m_dir->filePath("1c.txt");
         const Export1CResult r = Export1C(database(), {999, 502}, out);
         QVERIFY(r.ok);
         QCOMPARE(r.missingOrders, QList<qint32>{999});
@@ -290,28 +290,28 @@ private slots:
             icons << icon;
             return 6;
         });
-        const QString out = m_base->filePath("1c.txt");
-        QVERIFY(!RunExport1C({}, out));
+        const QString out = m_dir->filePath("1c.txt");
+        QVERIFY(!RunExport1C(m_base.workspace(), {}, out));
         QCOMPARE(texts.last(), QStringLiteral("Не сформирован список заказов для экспорта"));
-        QVERIFY(!RunExport1C({501}, m_base->filePath("no/folder/1c.txt")));
+        QVERIFY(!RunExport1C(m_base.workspace(), {501}, m_dir->filePath("no/folder/1c.txt")));
         QCOMPARE(icons.last(), short(app::IconCritical));
-        QCOMPARE(orders::StoredFileName(0), QString());
-        QVERIFY(RunExport1C({501, 503}, out));
+        QCOMPARE(orders::StoredFileName(m_base.database(), 0), QString());
+        QVERIFY(RunExport1C(m_base.workspace(), {501, 503}, out));
         QVERIFY2(texts.last().contains("заказов 1, строк 3"), qPrintable(texts.last()));
         QVERIFY2(texts.last().contains("«?»: 1"),
                  qPrintable(texts.last())); // the count of replaced characters
         QCOMPARE(icons.last(), short(app::IconExclamation));
-        QCOMPARE(orders::StoredFileName(0), out);
+        QCOMPARE(orders::StoredFileName(m_base.database(), 0), out);
     }
 
     void orderChoiceList()
     {
-        const std::vector<ExportOrderEntry> all = LoadOrdersForExport(false);
+        const std::vector<ExportOrderEntry> all = LoadOrdersForExport(m_base.database(), false);
         QCOMPARE(int(all.size()), 3);
         QCOMPARE(all[0].text, QStringLiteral("05.03.26   1001\tИванов ~Пётр"));
         QCOMPARE(all[1].text, QStringLiteral("   1002\tООО \"Ромашка\""));
         QCOMPARE(all[1].num, QStringLiteral("1002"));
-        const std::vector<ExportOrderEntry> ready = LoadOrdersForExport(true);
+        const std::vector<ExportOrderEntry> ready = LoadOrdersForExport(m_base.database(), true);
         QCOMPARE(int(ready.size()), 2);
         QCOMPARE(ready[0].nr, 501);
         QCOMPARE(ready[1].nr, 503);

@@ -9,6 +9,8 @@
 #include "startup.h"
 #include "utilities.h"
 
+#include "../../orders/tests/support/testbase.h"
+
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -21,14 +23,15 @@ using namespace exchange;
 class ListOrders2ExportTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    testbase::TestBase m_base;
     int m_handed = 0;
     std::vector<qint32> m_numbers;
     QString m_text;
 
     std::unique_ptr<fListOrders2Export> dialog(const std::vector<qint32> &kept, int count)
     {
-        auto d = std::make_unique<fListOrders2Export>();
+        auto d = std::make_unique<fListOrders2Export>(m_base.workspace());
         d->setOnChosen([this](const std::vector<qint32> &numbers, const QString &text) {
             ++m_handed;
             m_numbers = numbers;
@@ -53,21 +56,18 @@ class ListOrders2ExportTest : public QObject
 private slots:
     void init()
     {
-        app::ResetSettings();
         m_handed = 0;
         m_numbers.clear();
         m_text.clear();
         app::setMessageHandler([](const QString &, short, short, const QString &) -> short { return 6; });
-        m_base = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<QTemporaryDir>();
         QString error;
-        QVERIFY2(app::CreateDemoBase(m_base->path(), {}, &error), qPrintable(error));
-        app::session().BasePath = m_base->path();
-        QVERIFY(app::OpenDataBase());
-        AddExportOrders(*db::current());
+        QVERIFY2(m_base.create(m_dir->path(), &error, false, true), qPrintable(error));
+        AddExportOrders(m_base.database());
     }
     void cleanup()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
 

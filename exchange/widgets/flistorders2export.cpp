@@ -3,6 +3,7 @@
 #include "button.h"
 #include "export1c.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -32,7 +33,8 @@ Button *makeButton(QWidget *parent, const char *name, const QString &caption)
 }
 } // namespace
 
-fListOrders2Export::fListOrders2Export(QWidget *parent) : QDialog(parent)
+fListOrders2Export::fListOrders2Export(scene::Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fListOrders2Export"));
     setWindowTitle(QStringLiteral("Список заказов для экспорта"));
@@ -80,7 +82,7 @@ void fListOrders2Export::fill()
     m_lstOrders->clear();
     std::vector<ExportOrderEntry> entries;
     try {
-        entries = LoadOrdersForExport(m_cbOnlyReady->isChecked());
+        entries = LoadOrdersForExport(m_workspace.database(), m_cbOnlyReady->isChecked());
     } catch (const std::exception &e) {
         app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk, windowTitle());
     }

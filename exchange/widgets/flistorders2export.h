@@ -12,6 +12,11 @@ class QCheckBox;
 class QListWidget;
 class Button;
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace exchange
 {
 
@@ -19,7 +24,8 @@ class fListOrders2Export : public QDialog
 {
     Q_OBJECT
 public:
-    explicit fListOrders2Export(QWidget *parent = nullptr);
+    // Lists the orders of the workspace's base.
+    explicit fListOrders2Export(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // Receives the chosen order numbers and the text for the order-list box ("12, 15").
     using ChosenHandler = std::function<void(const std::vector<qint32> &numbers, const QString &text)>;
@@ -43,6 +49,7 @@ protected:
 private:
     void fill();
 
+    scene::Workspace &m_workspace;
     QCheckBox *m_cbOnlyReady;
     QListWidget *m_lstOrders;
     Button *m_cOK, *m_cCancel;

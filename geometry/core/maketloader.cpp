@@ -540,7 +540,7 @@ MaketRead ReadMaket(scene::Workspace &workspace, std::int32_t objectNr)
             } else {
                 d.groupName = g.S(4);
             }
-            app::LoadSuiteParams(session, short(d.suite));
+            app::LoadSuiteParams(database, session, short(d.suite));
             d.params = session.SuiteParams;
         }
         if (isNull(modelValue)) {

@@ -101,7 +101,7 @@ private slots:
             m_msgs.append({text, icon, title});
             return m_answer;
         });
-        app::LoadSuiteParams(scene().session(), demo::SuiteProvence);
+        app::LoadSuiteParams(scene().workspace().database(), scene().session(), demo::SuiteProvence);
         ForgetLastHandleObject();
         scene().session().CtrMode = true;
         scene().ClearScene();

@@ -73,7 +73,7 @@ class MaketTest : public QObject
     void reloadSuite(short nr)
     {
         scene().session().CurrentSuite = -1;
-        app::LoadSuiteParams(scene().session(), nr);
+        app::LoadSuiteParams(scene().workspace().database(), scene().session(), nr);
     }
 
 private slots:

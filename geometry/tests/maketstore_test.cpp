@@ -150,7 +150,7 @@ private slots:
             m_messages << text;
             return short(6);
         });
-        app::LoadSuiteParams(scene().session(), demo::SuiteProvence);
+        app::LoadSuiteParams(scene().workspace().database(), scene().session(), demo::SuiteProvence);
         scene().session().SuiteParams.DhHCenter = scene().session().SuiteParams.DhVCenter = false;
         scene().session().CtrMode = true;
         scene().ClearScene();

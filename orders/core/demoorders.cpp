@@ -81,7 +81,7 @@ bool store(db::Database &database, OrderHeader &h, const scene::Scene &s,
     SectionLines &third = lines.section(3);
     for (const StoredAccessory &a : acc)
         third.Lines.push_back(
-            StoredAccessoryLine(a.object, a.quantity, a.price, a.addSum, a.unit, a.currencyType));
+            StoredAccessoryLine(database, a.object, a.quantity, a.price, a.addSum, a.unit, a.currencyType));
     ReFillData(s, lines);
     SortLines(third);
     CalcTotals(lines, s.session().CurrRate);
@@ -126,23 +126,23 @@ bool BuildDemoCornerKitchen(scene::Scene &s, QString *error)
     return true;
 }
 
-bool StoreDemoOrders(QString *error)
+bool StoreDemoOrders(scene::Workspace &workspace, QString *error)
 {
-    db::Database *database = db::current();
-    if (!database) {
-        if (error) *error = QStringLiteral("База данных не открыта");
-        return false;
-    }
-    app::Session session = app::session();
+    db::Database *database = &workspace.database();
+    // The demo orders are priced in their own session; the scenes work on the workspace's base
+    // with its makers.
+    app::Session session = workspace.session();
     session.DesignerNr = 1;
     session.DefaultPriceList = 1;
     session.PriceList = 1;
+    scene::Workspace demo(*database, session);
+    demo.setBuilders(&workspace.builders());
+    demo.setReporter(&workspace.reporter());
     const RoomDefaults room = ReadRoomDefaults(*database);
     const QDate today = QDate::currentDate();
-    scene::Workspace workspace(*database, session);
 
     {
-        scene::Scene s(workspace);
+        scene::Scene s(demo);
         if (!geometry::BuildDemoRoom(s, error)) return false;
         OrderHeader h = NewOrderHeader(session, room, today);
         h.name = QStringLiteral("Демонстрационная кухня");
@@ -153,7 +153,7 @@ bool StoreDemoOrders(QString *error)
     }
     {
         session.PriceList = session.DefaultPriceList = 2;
-        scene::Scene s(workspace);
+        scene::Scene s(demo);
         if (!BuildDemoCornerKitchen(s, error)) return false;
         OrderHeader h = NewOrderHeader(session, room, today);
         h.name = QStringLiteral("Угловая кухня (демонстрация)");

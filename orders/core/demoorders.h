@@ -2,14 +2,15 @@
 // The demo orders a new demo base is created with: the demo kitchen of the pictures, and an
 // L-shaped kitchen with a corner cabinet, a cabinet made wider than the catalogue's, two equal
 // cabinets, an accessory line, an addition in section 1 and a discount in section 3, priced in a
-// list other than the default. Needs the open demo database.
+// list other than the default. Work on a workspace of a demo database.
 
 #include <QString>
 
 namespace scene
 {
 class Scene;
-}
+class Workspace;
+} // namespace scene
 
 namespace orders
 {
@@ -19,6 +20,6 @@ namespace orders
 bool BuildDemoCornerKitchen(scene::Scene &scene, QString *error);
 
 // Stores both orders (numbers 1 and 2 in a new base); false with the reason when one could not be stored.
-bool StoreDemoOrders(QString *error);
+bool StoreDemoOrders(scene::Workspace &workspace, QString *error);
 
 } // namespace orders

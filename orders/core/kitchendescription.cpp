@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QPointF>
 #include <QStringList>
@@ -144,16 +145,16 @@ QString glassName(std::int32_t nr)
     return QString();
 }
 
-QString objectName(std::int32_t nr)
+QString objectName(db::Database &database, std::int32_t nr)
 {
-    return app::NzS(db::current()->scalar(
-        QStringLiteral("select Name from object where Nr = ? order by rowid limit 1"), {nr}));
+    return app::NzS(
+        database.scalar(QStringLiteral("select Name from object where Nr = ? order by rowid limit 1"), {nr}));
 }
 
-SuiteTexts readTexts(int suite)
+SuiteTexts readTexts(db::Database &database, int suite)
 {
     SuiteTexts t;
-    std::unique_ptr<db::Recordset> r = db::current()->query(
+    std::unique_ptr<db::Recordset> r = database.query(
         QStringLiteral("select TxtFront, TxtFrame, TxtBottomPlinth, TxtMiddlePlinth, TxtTopPlinth, TxtShelf, "
                        "TxtTableDesk from suite where Nr = ? order by rowid limit 1"),
         {suite});
@@ -179,11 +180,11 @@ QString joined(const QString &a, const QString &separator, const QString &b)
 class SuiteParamsGuard
 {
 public:
-    SuiteParamsGuard(app::Session &session, int suite)
+    SuiteParamsGuard(db::Database &database, app::Session &session, int suite)
         : m_session(session), m_params(session.SuiteParams), m_current(session.CurrentSuite),
           m_frameColor(session.FrontBuilderFrameColor)
     {
-        app::LoadSuiteParams(session, short(suite));
+        app::LoadSuiteParams(database, session, short(suite));
     }
     ~SuiteParamsGuard()
     {
@@ -333,18 +334,19 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
     for (const OrderLine &l : section)
         if (const scene::SceneObj *o = lineObject(scene, l); o && o->Suite > 0) suites.add(o->Suite);
     const std::optional<int> chosen = suites.winner();
-    if (!chosen || !db::current()) return d;
+    if (!chosen || !scene.hasWorkspace()) return d;
     const int suite = *chosen;
+    db::Database &database = scene.workspace().database();
 
     Flags flags;
     {
-        const SuiteParamsGuard guard(scene.session(), suite);
+        const SuiteParamsGuard guard(database, scene.session(), suite);
         const app::SuiteParamsRec &p = scene.session().SuiteParams;
         flags.glassFrameAsEntire = p.GlassFrameAsEntire;
         flags.openFrameAsEntire = p.OpenFrameAsEntire;
         flags.openFrameAsGlass = p.OpenFrameAsGlass;
     }
-    const SuiteTexts texts = readTexts(suite);
+    const SuiteTexts texts = readTexts(database, suite);
 
     // ---- what the suite's lines are made of, and the plinths, shelves and worktops of the section
     std::vector<std::optional<Profile>> profiles(section.size());
@@ -426,10 +428,10 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
     // ---- handles and plinth height
     const std::optional<std::int32_t> door = doorHandle.winner(), drawer = drawerHandle.winner();
     if (door && drawer && *door != *drawer)
-        d.handles = QStringLiteral("на фасад: ") + objectName(*door) +
-                    QStringLiteral(", на выдвижной ящик: ") + objectName(*drawer);
+        d.handles = QStringLiteral("на фасад: ") + objectName(database, *door) +
+                    QStringLiteral(", на выдвижной ящик: ") + objectName(database, *drawer);
     else if (door || drawer)
-        d.handles = objectName(door ? *door : *drawer);
+        d.handles = objectName(database, door ? *door : *drawer);
     if (const std::optional<int> h = plinth.winner()) d.plinthHeight = QString::number(*h);
 
     // ---- plinths, shelves, worktop

@@ -4,7 +4,7 @@
 // cabinets, the plinths, shelves and worktops of the lines, the lengths of the cabinet runs on the
 // floor, and for each furniture line a note naming a material that differs from the suite's.
 //
-// Reads the open database (db::current()), values bound: material names (palcolor), handle names
+// Reads the scene's database (its workspace), values bound: material names (palcolor), handle names
 // (object) and the suite's texts (suite).
 
 #include <QString>

@@ -5,6 +5,7 @@
 #include "pricecalc.h"
 #include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QHash>
 #include <QTextStream>
@@ -572,7 +573,7 @@ private:
         if (m_missingSets.count(setNr)) return;
         SetEntry e;
         e.SetNr = setNr;
-        auto rs = db::current()->query(
+        auto rs = base().query(
             QStringLiteral("select itemnr, Kol from ObjSet where SetNr = ? order by rowid"), {setNr});
         for (; !rs->eof(); rs->moveNext()) {
             // The members follow each other from the set's first record on; one without a quantity
@@ -592,7 +593,7 @@ private:
                 m.Amount = amount;
                 break;
             }
-        const ObjectInfo info = LookupObject(setNr, m_priceList, true);
+        const ObjectInfo info = LookupObject(base(), setNr, m_priceList, true);
         e.Art = info.Art;
         e.Name = info.Name;
         e.Price = info.Price;
@@ -653,7 +654,7 @@ private:
     // The other catalogue objects of the interchange group that may replace the record's article.
     void addCandidates(DimSet &d, const scene::SceneObj &o, int idx)
     {
-        db::Database &base = *db::current();
+        db::Database &base = this->base();
         QString sql =
             QStringLiteral("select o.Nr, o.Art, o.Name, o.Unit, o.Grp, m.Height, m.Depth from object o "
                            "join objmodel m on m.Nr = o.Model where o.Nr <> ? and o.InterChangeGroup = ? "
@@ -686,7 +687,7 @@ private:
             s.Unit = std::uint8_t(NzL(rs->value(QStringLiteral("Unit"))));
             s.Length = int(std::lround(heightIsLength(o.Kind) ? h : dp));
             if (s.Length <= 0) continue;
-            const PriceRec p = PriceOf(m_priceList, s.Nr);
+            const PriceRec p = PriceOf(base, m_priceList, s.Nr);
             s.Price = p.Price;
             s.CurrencyType = p.CurrencyType;
             s.ObjIdx = idx;
@@ -741,6 +742,9 @@ private:
             }
         }
     }
+
+    // The scene's database, asked only when a record needs the catalogue.
+    db::Database &base() const { return m_scene.workspace().database(); }
 
     const scene::Scene &m_scene;
     OrderLines &m_lines;
@@ -833,7 +837,8 @@ void SetLineQty(OrderLines &lines, int line, float qty, const std::array<float, 
 
 // ---- accessories
 
-OrderLine AccessoryLine(int objectNr, short priceList, const QString &groupName, bool *found)
+OrderLine AccessoryLine(db::Database &database, int objectNr, short priceList, const QString &groupName,
+                        bool *found)
 {
     OrderLine l;
     l.ObjIdx = {objectNr};
@@ -843,8 +848,7 @@ OrderLine AccessoryLine(int objectNr, short priceList, const QString &groupName,
     // The group the catalogue gives the object, as a stored line reads it back: the picker's
     // group would sort the line elsewhere than it comes back after the order is reopened.
     (void)groupName;
-    auto rs =
-        db::current()->query(QStringLiteral("select o.Art, o.Name, o.Unit, g.Name as GroupName from "
+    auto rs = database.query(QStringLiteral("select o.Art, o.Name, o.Unit, g.Name as GroupName from "
                                             "object o left join AccGroup g on g.Nr = o.Grp where o.Nr = ?"),
                              {objectNr});
     const bool ok = !rs->eof();
@@ -858,23 +862,23 @@ OrderLine AccessoryLine(int objectNr, short priceList, const QString &groupName,
         l.Name = NotFoundName;
         l.GroupName = NotFoundGroup;
     }
-    const PriceRec p = PriceOf(priceList, objectNr);
+    const PriceRec p = PriceOf(database, priceList, objectNr);
     l.Price = p.Price;
     l.CurrencyType = p.CurrencyType;
     l.recalcSum();
     return l;
 }
 
-QString AccessoryGroupName(int objectNr)
+QString AccessoryGroupName(db::Database &database, int objectNr)
 {
-    auto rs = db::current()->query(QStringLiteral("select g.Name from object o left join AccGroup g on "
-                                                  "g.Nr = o.Grp where o.Nr = ?"),
-                                   {objectNr});
+    auto rs = database.query(QStringLiteral("select g.Name from object o left join AccGroup g on "
+                                            "g.Nr = o.Grp where o.Nr = ?"),
+                             {objectNr});
     return rs->eof() ? NotFoundGroup : NzS(rs->value(0));
 }
 
-OrderLine StoredAccessoryLine(int objectNr, float qty, float price, float addSum, std::uint8_t unit,
-                              std::uint8_t currency)
+OrderLine StoredAccessoryLine(db::Database &database, int objectNr, float qty, float price, float addSum,
+                              std::uint8_t unit, std::uint8_t currency)
 {
     OrderLine l;
     l.ObjIdx = {objectNr};
@@ -885,9 +889,9 @@ OrderLine StoredAccessoryLine(int objectNr, float qty, float price, float addSum
     l.Unit = unit;
     l.CurrencyType = currency;
     l.LineType = LineTypeAccessory;
-    auto rs = db::current()->query(QStringLiteral("select o.Art, o.Name, g.Name as GroupName from object o "
-                                                  "left join AccGroup g on g.Nr = o.Grp where o.Nr = ?"),
-                                   {objectNr});
+    auto rs = database.query(QStringLiteral("select o.Art, o.Name, g.Name as GroupName from object o "
+                                            "left join AccGroup g on g.Nr = o.Grp where o.Nr = ?"),
+                             {objectNr});
     if (rs->eof()) {
         l.Name = NotFoundName;
         l.GroupName = NotFoundGroup;
@@ -900,10 +904,10 @@ OrderLine StoredAccessoryLine(int objectNr, float qty, float price, float addSum
     return l;
 }
 
-void StartNewOrderLines(OrderLines &lines, short priceList)
+void StartNewOrderLines(db::Database &database, OrderLines &lines, short priceList)
 {
     lines.clear();
-    const ObjectInfo info = LookupObject(NewOrderAccessory, priceList, true);
+    const ObjectInfo info = LookupObject(database, NewOrderAccessory, priceList, true);
     OrderLine l;
     l.ObjIdx = {NewOrderAccessory};
     l.ObjQty = {0};
@@ -913,20 +917,19 @@ void StartNewOrderLines(OrderLines &lines, short priceList)
     l.CurrencyType = info.CurrencyType; // the price's own currency, as an accessory line takes it
     l.Unit = UnitPiece;
     l.Qty = 0;
-    l.GroupName = AccessoryGroupName(NewOrderAccessory);
+    l.GroupName = AccessoryGroupName(database, NewOrderAccessory);
     l.recalcSum();
     lines.section(3).Lines.push_back(std::move(l));
 }
 
 // ---- additions and discounts
 
-std::vector<RateChoice> LoadRateChoices(RateKind kind, const SectionLines &section, int sectionNr,
-                                        int *selected)
+std::vector<RateChoice> LoadRateChoices(db::Database &database, RateKind kind, const SectionLines &section,
+                                        int sectionNr, int *selected)
 {
     const bool addition = kind == RateKind::Addition;
     std::vector<RateChoice> items{{QStringLiteral("-"), 0, 0}};
-    auto rs =
-        db::current()->query(QStringLiteral("select Nr, Name, Rate from %1 where Grp = ? order by Grp, Name")
+    auto rs = database.query(QStringLiteral("select Nr, Name, Rate from %1 where Grp = ? order by Grp, Name")
                                  .arg(addition ? QStringLiteral("addition") : QStringLiteral("discount")),
                              {sectionNr});
     for (; !rs->eof(); rs->moveNext()) {
@@ -963,11 +966,11 @@ void ChooseRate(SectionLines &section, RateKind kind, const RateChoice &choice)
     }
 }
 
-std::vector<RateChoice> LoadExtraNotes()
+std::vector<RateChoice> LoadExtraNotes(db::Database &database)
 {
     std::vector<RateChoice> items;
-    auto rs = db::current()->query(
-        QStringLiteral("select Nr, Name, Rate from addition where Grp = 0 order by Name"));
+    auto rs =
+        database.query(QStringLiteral("select Nr, Name, Rate from addition where Grp = 0 order by Name"));
     for (; !rs->eof(); rs->moveNext()) {
         const double rate = NzD(rs->value(QStringLiteral("Rate")));
         items.push_back({NzS(rs->value(QStringLiteral("Name"))) + QStringLiteral(" (") +

@@ -16,6 +16,11 @@
 
 class QTextStream;
 
+namespace db
+{
+class Database;
+}
+
 namespace scene
 {
 class Scene;
@@ -173,7 +178,7 @@ void CalcTotals(OrderLines &lines, const std::array<float, 3> &rates);
 
 // Rebuilds sections 1 and 2 and the computed lines of section 3 from the scene; the lines the
 // user added to section 3, the additions and discounts stay. Sets and long-length stock are read
-// from the open database (object, price, ObjSet, objmodel); the price list is the scene session's.
+// from the scene's database (object, price, ObjSet, objmodel); the price list is the scene session's.
 // Recomputes the totals with the session's rates.
 void ReFillData(const scene::Scene &scene, OrderLines &lines);
 
@@ -220,16 +225,17 @@ void SetLineQty(OrderLines &lines, int line, float qty, const std::array<float, 
 // catalogue (the group its line has again when the order is reopened; the picker's groupName is
 // not needed) and its price in the given list (0 and dollars when missing). A missing object gives
 // the name "Не найден" in group "ЯЯЯ". found tells which.
-OrderLine AccessoryLine(int objectNr, short priceList, const QString &groupName, bool *found = nullptr);
+OrderLine AccessoryLine(db::Database &database, int objectNr, short priceList, const QString &groupName,
+                        bool *found = nullptr);
 // The AccGroup name of a catalogue object ("" without one, "ЯЯЯ" for a missing object).
-QString AccessoryGroupName(int objectNr);
+QString AccessoryGroupName(db::Database &database, int objectNr);
 // A user line read back from a stored order: the object's article and name and its AccGroup's
 // name; "Не найден" in group "ЯЯЯ" when the object is gone. Price and amounts are the stored ones.
-OrderLine StoredAccessoryLine(int objectNr, float qty, float price, float addSum, std::uint8_t unit,
-                              std::uint8_t currency);
+OrderLine StoredAccessoryLine(db::Database &database, int objectNr, float qty, float price, float addSum,
+                              std::uint8_t unit, std::uint8_t currency);
 // A new order's lines: empty sections and the one accessory line of NewOrderAccessory with
 // quantity 0 (a missing object shows its message and gives an empty article and name).
-void StartNewOrderLines(OrderLines &lines, short priceList);
+void StartNewOrderLines(db::Database &database, OrderLines &lines, short priceList);
 
 // ---- additions and discounts
 
@@ -243,12 +249,12 @@ struct RateChoice {
 // name order ("name rate%"), and when the section's choice is not among them while its amount is
 // not 0, "!!! удаленная надбавка rate%" / "!!! удаленная скидка rate%". selected is the index of
 // the section's choice (0 when none).
-std::vector<RateChoice> LoadRateChoices(RateKind kind, const SectionLines &section, int sectionNr,
-                                        int *selected);
+std::vector<RateChoice> LoadRateChoices(db::Database &database, RateKind kind, const SectionLines &section,
+                                        int sectionNr, int *selected);
 // Applies a choice to the section (number and rate).
 void ChooseRate(SectionLines &section, RateKind kind, const RateChoice &choice);
 // The ready-made notes of line extras (additions of group 0): "name (rate%)" with the rate.
-std::vector<RateChoice> LoadExtraNotes();
+std::vector<RateChoice> LoadExtraNotes(db::Database &database);
 
 // ---- showing lines
 

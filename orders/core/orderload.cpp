@@ -5,6 +5,7 @@
 #include "scenestore.h"
 #include "settings.h"
 #include "utilities.h"
+#include "workspace.h"
 
 namespace orders
 {
@@ -12,11 +13,11 @@ namespace orders
 OrderLoadResult LoadOrderWithLines(scene::Scene &scene, qint64 nr)
 {
     OrderLoadResult r;
-    db::Database *database = db::current();
-    if (!database) {
+    if (!scene.hasWorkspace()) {
         r.error = QStringLiteral("База данных не открыта");
         return r;
     }
+    db::Database *database = &scene.workspace().database();
     QStringList headerProblems;
     const std::optional<OrderHeader> header =
         ReadOrderHeader(*database, nr, ReadRoomDefaults(*database), &headerProblems);
@@ -51,7 +52,7 @@ OrderLoadResult LoadOrderWithLines(scene::Scene &scene, qint64 nr)
     SectionLines &third = r.lines.Sections[2];
     for (const StoredAccessory &a : loaded.accessories)
         third.Lines.push_back(
-            StoredAccessoryLine(a.object, a.quantity, a.price, a.addSum, a.unit, a.currencyType));
+            StoredAccessoryLine(*database, a.object, a.quantity, a.price, a.addSum, a.unit, a.currencyType));
     ReFillData(scene, r.lines);
     r.lines.KeptRows = loaded.kept;
     CalcTotals(r.lines, session.CurrRate);

@@ -30,7 +30,7 @@ struct OrderLoadResult {
 };
 
 // Loads stored order nr into scene (its session takes the order's rates and price list) and
-// builds its lines. The open database is used.
+// builds its lines. The scene's database (its workspace) is used.
 OrderLoadResult LoadOrderWithLines(scene::Scene &scene, qint64 nr);
 
 } // namespace orders

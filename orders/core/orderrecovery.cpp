@@ -6,6 +6,7 @@
 #include "scene.h"
 #include "schema.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QFileInfo>
 
@@ -106,11 +107,11 @@ OrderLoadResult LoadOrderRecovery(scene::Scene &scene, const QString &path, bool
 {
     if (busy) *busy = false;
     OrderLoadResult r;
-    db::Database *database = db::current();
-    if (!database) {
+    if (!scene.hasWorkspace()) {
         r.error = QStringLiteral("База данных не открыта");
         return r;
     }
+    db::Database *database = &scene.workspace().database();
     if (database->inTransaction()) {
         r.error = QStringLiteral("Копия заказа не может быть загружена во время записи в базу данных");
         return r;

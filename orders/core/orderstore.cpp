@@ -4,7 +4,12 @@
 #include "database.h"
 #include "orderload.h"
 #include "scene.h"
+#include "schema.h"
 #include "settings.h"
+#include "utilities.h"
+#include "workspace.h"
+
+#include <algorithm>
 
 namespace orders
 {
@@ -136,6 +141,129 @@ StoreOrderResult StoreOrder(db::Database &database, const scene::Scene &scene, O
     return result;
 }
 
+namespace
+{
+
+// The tables of an order, its row first, and the field that names the order in each.
+const char *const kCopiedTables[] = {"orders",       "OrderObj",  "OrderItem",    "OrderFasade", "OrderWP",
+                                     "OrderWPcoord", "OrderDesk", "OrderLlPiece", "OrderXObjlNC"};
+
+QString orderKey(const db::TableDef &t)
+{
+    return t.name.compare(QLatin1String("orders"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Nr")
+                                                                             : QStringLiteral("OrderNr");
+}
+
+// The catalogue objects the stored order refers to: its rows' objects and their handles.
+std::vector<qint64> objectsOfOrder(db::Database &source, qint64 nr)
+{
+    std::vector<qint64> objects;
+    auto rs = source.query(QStringLiteral("select object, dhandlebig, dhandlelittle from OrderObj where "
+                                          "OrderNr = ? order by rowid"),
+                           {nr});
+    for (; !rs->eof(); rs->moveNext())
+        for (int c = 0; c < 3; ++c) {
+            const qint64 object = app::NzL(rs->value(c));
+            if (object > 0 && std::find(objects.begin(), objects.end(), object) == objects.end())
+                objects.push_back(object);
+        }
+    return objects;
+}
+
+} // namespace
+
+CopyToBaseResult CopyOrderToBase(db::Database &source, db::Database &target, qint64 nr)
+{
+    CopyToBaseResult result;
+    try {
+        if (source.scalar(QStringLiteral("select count(*) from orders where Nr = ?"), {nr}).toLongLong() ==
+            0) {
+            result.error = QStringLiteral("Заказ № %1 не найден").arg(nr);
+            return result;
+        }
+        // Everything is read before the target is touched.
+        struct Rows {
+            const db::TableDef *table;
+            QStringList fields;
+            std::vector<QVariantList> rows;
+        };
+        std::vector<Rows> read;
+        for (const char *name : kCopiedTables) {
+            const db::TableDef *t = db::findTable(QLatin1String(name));
+            if (!t) throw db::DbError(QStringLiteral("Нет описания таблицы %1").arg(QLatin1String(name)));
+            Rows r{t, {}, {}};
+            for (const db::FieldDef &f : t->fields)
+                r.fields << f.name;
+            QStringList quoted;
+            for (const QString &f : r.fields)
+                quoted << db::quoteName(f);
+            auto rs = source.query(QStringLiteral("select %1 from %2 where %3 = ? order by rowid")
+                                       .arg(quoted.join(QStringLiteral(", ")), db::quoteName(t->name),
+                                            db::quoteName(orderKey(*t))),
+                                   {nr});
+            for (; !rs->eof(); rs->moveNext()) {
+                QVariantList row;
+                for (int c = 0; c < r.fields.size(); ++c)
+                    row << rs->value(c);
+                r.rows.push_back(std::move(row));
+            }
+            read.push_back(std::move(r));
+        }
+        for (qint64 object : objectsOfOrder(source, nr)) {
+            if (target.scalar(QStringLiteral("select count(*) from object where Nr = ?"), {object})
+                    .toLongLong() > 0)
+                continue;
+            auto rs = source.query(
+                QStringLiteral("select Name from object where Nr = ? order by rowid limit 1"), {object});
+            // An object the source lacks as well is no reason to stop: the order misses it either way.
+            if (rs->eof()) continue;
+            result.missing.push_back({object, app::NzS(rs->value(0))});
+        }
+        if (!result.missing.empty()) {
+            QStringList names;
+            for (const NeededObject &o : result.missing)
+                names << QStringLiteral("№ %1 «%2»").arg(o.nr).arg(o.name);
+            result.error = QStringLiteral("В базе, куда копируется заказ, нет объектов каталога: ") +
+                           names.join(QStringLiteral(", "));
+            return result;
+        }
+
+        db::Transaction tr(target);
+        const qint64 newNr = target.newKey(QStringLiteral("orders"));
+        const qint64 newNum = NextOrderNum(target);
+        for (const Rows &r : read) {
+            const QString key = orderKey(*r.table);
+            QStringList quoted, marks;
+            for (const QString &f : r.fields) {
+                quoted << db::quoteName(f);
+                marks << QStringLiteral("?");
+            }
+            const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                                    .arg(db::quoteName(r.table->name), quoted.join(QStringLiteral(", ")),
+                                         marks.join(QStringLiteral(", ")));
+            const bool orderRow = key == QLatin1String("Nr");
+            for (QVariantList row : r.rows) {
+                for (int c = 0; c < r.fields.size(); ++c) {
+                    if (r.fields[c].compare(key, Qt::CaseInsensitive) == 0)
+                        row[c] = newNr;
+                    else if (orderRow && r.fields[c].compare(QLatin1String("Num"), Qt::CaseInsensitive) == 0)
+                        row[c] = newNum;
+                }
+                target.execute(sql, row);
+            }
+        }
+        tr.commit();
+        result.nr = newNr;
+        result.num = newNum;
+        result.ok = true;
+    } catch (const db::DbError &e) {
+        result.error = QStringLiteral("Заказ не скопирован: ") + e.message();
+    } catch (const std::exception &e) {
+        result.error = QStringLiteral("Заказ не скопирован: ") + QString::fromUtf8(e.what());
+    }
+    return result;
+}
+
 CopyOrderResult CopyOrder(scene::Scene &scene, qint64 nr, const QDate &today,
                           const std::function<void()> &beforeStore)
 {
@@ -146,14 +274,10 @@ CopyOrderResult CopyOrder(scene::Scene &scene, qint64 nr, const QDate &today,
         return result;
     }
     result.messages = loaded.messages;
-    db::Database *database = db::current();
-    if (!database) {
-        result.error = QStringLiteral("База данных не открыта");
-        return result;
-    }
+    db::Database &database = scene.workspace().database();
     OrderHeader header = DeriveOrderHeader(loaded.header, scene.session(), today);
     if (beforeStore) beforeStore();
-    const StoreOrderResult stored = StoreOrder(*database, scene, header, loaded.lines);
+    const StoreOrderResult stored = StoreOrder(database, scene, header, loaded.lines);
     if (!stored.ok) {
         result.error = QStringLiteral("Заказ не сохранён: ") + stored.error;
         return result;

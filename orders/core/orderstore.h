@@ -59,4 +59,26 @@ struct CopyOrderResult {
 CopyOrderResult CopyOrder(scene::Scene &scene, qint64 nr, const QDate &today,
                           const std::function<void()> &beforeStore = {});
 
+// A catalogue object an order needs (its cabinets, accessories and handles).
+struct NeededObject {
+    qint64 nr = 0;
+    QString name; // as the source base names it
+};
+
+struct CopyToBaseResult {
+    bool ok = false;
+    QString error;          // why nothing was written into the target
+    qint64 nr = 0, num = 0; // the copy in the target: its Nr and number
+    // The objects the order needs that the source's catalogue has and the target's lacks; any of
+    // them stops the copy.
+    std::vector<NeededObject> missing;
+};
+
+// Copies stored order nr with all its rows from the source base into the target base, in one
+// transaction on the target: the copy gets the target's next Nr and number, every other field as
+// stored. Catalogue objects are not copied: when the target lacks one the order needs (and the
+// source has), nothing is written and the objects are listed. On any failure the target is left
+// as it was.
+CopyToBaseResult CopyOrderToBase(db::Database &source, db::Database &target, qint64 nr);
+
 } // namespace orders

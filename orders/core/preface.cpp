@@ -24,10 +24,10 @@ QStringList ExchangeActionNames()
             QStringLiteral("Экспорт базы данных"), QString(), QStringLiteral("Импорт всей базы объектов")};
 }
 
-std::vector<ListItem> LoadDesigners()
+std::vector<ListItem> LoadDesigners(db::Database &database)
 {
     std::vector<ListItem> items;
-    db::Cursor &t = db::Tb(QStringLiteral("trader"));
+    db::Cursor &t = database.table(QStringLiteral("trader"));
     const QString resting = t.index();
     t.setIndex(QStringLiteral("name"));
     for (t.moveFirst(); !t.eof(); t.moveNext()) {
@@ -38,10 +38,10 @@ std::vector<ListItem> LoadDesigners()
     return items;
 }
 
-std::vector<ListItem> LoadPriceLists()
+std::vector<ListItem> LoadPriceLists(db::Database &database)
 {
     std::vector<ListItem> items;
-    db::Cursor &p = db::Tb(QStringLiteral("pricegroup"));
+    db::Cursor &p = database.table(QStringLiteral("pricegroup"));
     const QString resting = p.index();
     if (resting.compare(QLatin1String("ord"), Qt::CaseInsensitive) != 0) p.setIndex(QStringLiteral("ord"));
     for (p.moveFirst(); !p.eof(); p.moveNext()) {
@@ -52,9 +52,9 @@ std::vector<ListItem> LoadPriceLists()
     return items;
 }
 
-short ProposedPriceList()
+short ProposedPriceList(db::Database &database)
 {
-    db::Cursor &d = db::Tb(QStringLiteral("defaults"));
+    db::Cursor &d = database.table(QStringLiteral("defaults"));
     d.moveFirst();
     if (d.eof()) return 0;
     return short(NzL(d.value(QStringLiteral("nrpricelist"))));
@@ -87,9 +87,9 @@ void ApplyTypedRate(app::Session &session, int currency, const QString &typed)
     if (ok && v > 0) session.CurrRate[size_t(currency)] = float(v);
 }
 
-void StoreRatesIfChanged(const app::Session &session)
+void StoreRatesIfChanged(db::Database &database, const app::Session &session)
 {
-    db::Cursor &s = db::Tb(QStringLiteral("setup"));
+    db::Cursor &s = database.table(QStringLiteral("setup"));
     s.moveFirst();
     const bool empty = s.eof();
     const float dollar = empty ? 0 : float(NzD(s.value(QStringLiteral("Dollar"))));
@@ -105,8 +105,8 @@ void StoreRatesIfChanged(const app::Session &session)
     s.update();
 }
 
-bool ApplyDesignChoice(app::Session &session, const ListItem *designer, const ListItem *priceList,
-                       short proposed)
+bool ApplyDesignChoice(db::Database &database, app::Session &session, const ListItem *designer,
+                       const ListItem *priceList, short proposed)
 {
     if (!designer) return false;
     session.DesignerNr = short(designer->data);
@@ -116,7 +116,7 @@ bool ApplyDesignChoice(app::Session &session, const ListItem *designer, const Li
     } else {
         session.OrderPriceList = short(priceList->data);
         if (session.OrderPriceList != proposed) {
-            db::Cursor &d = db::Tb(QStringLiteral("defaults"));
+            db::Cursor &d = database.table(QStringLiteral("defaults"));
             d.moveFirst();
             if (d.eof())
                 d.addNew();
@@ -146,20 +146,20 @@ static const char *fileField(int action)
     return action == 0 ? "ExpFileName1c" : action == 5 ? "ImpFileName" : nullptr;
 }
 
-QString StoredFileName(int action)
+QString StoredFileName(db::Database &database, int action)
 {
     const char *field = fileField(action);
     if (!field) return QString();
-    db::Cursor &s = db::Tb(QStringLiteral("setup"));
+    db::Cursor &s = database.table(QStringLiteral("setup"));
     s.moveFirst();
     return s.eof() ? QString() : NzS(s.value(QLatin1String(field)));
 }
 
-void StoreFileName(int action, const QString &fileName)
+void StoreFileName(db::Database &database, int action, const QString &fileName)
 {
     const char *field = fileField(action);
     if (!field) return;
-    db::Cursor &s = db::Tb(QStringLiteral("setup"));
+    db::Cursor &s = database.table(QStringLiteral("setup"));
     s.moveFirst();
     if (s.eof())
         s.addNew();

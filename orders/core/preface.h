@@ -7,6 +7,11 @@
 #include <QVariant>
 #include <vector>
 
+namespace db
+{
+class Database;
+}
+
 namespace orders
 {
 
@@ -28,11 +33,11 @@ QStringList SectionNames();
 QStringList ExchangeActionNames();
 
 // Designers in name order, without the soft-deleted ones.
-std::vector<ListItem> LoadDesigners();
+std::vector<ListItem> LoadDesigners(db::Database &database);
 // Price lists in their own order, without the deleted ones.
-std::vector<ListItem> LoadPriceLists();
+std::vector<ListItem> LoadPriceLists(db::Database &database);
 // The price list proposed on the start screen (defaults.nrpricelist, Null as 0).
-short ProposedPriceList();
+short ProposedPriceList(db::Database &database);
 // Index in items whose data is nr, else 0 (or -1 for an empty list).
 int IndexOfData(const std::vector<ListItem> &items, int nr);
 
@@ -42,17 +47,17 @@ QString CurrencyCaption(const app::Session &session);
 void ApplyTypedRate(app::Session &session, int currency, const QString &typed);
 
 // Writes CurrRate[0..1] to setup when they differ from the stored values.
-void StoreRatesIfChanged(const app::Session &session);
+void StoreRatesIfChanged(db::Database &database, const app::Session &session);
 
 // Applies the design section's choice: the designer, and the price list (stored as the new
 // proposal when it differs). Returns false when no designer was chosen.
-bool ApplyDesignChoice(app::Session &session, const ListItem *designer, const ListItem *priceList,
-                       short proposed);
+bool ApplyDesignChoice(db::Database &database, app::Session &session, const ListItem *designer,
+                       const ListItem *priceList, short proposed);
 // Sets the section flags for sections 1 to 3.
 void ApplySectionFlags(app::Session &session, int section);
 
 // The file names the exchange actions propose (setup.ExpFileName1c / setup.ImpFileName).
-QString StoredFileName(int action);
-void StoreFileName(int action, const QString &fileName);
+QString StoredFileName(db::Database &database, int action);
+void StoreFileName(db::Database &database, int action, const QString &fileName);
 
 } // namespace orders

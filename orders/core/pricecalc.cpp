@@ -5,6 +5,7 @@
 #include "progress.h"
 #include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QHash>
 #include <algorithm>
@@ -17,12 +18,12 @@ using app::NzD;
 using app::NzL;
 using app::NzS;
 
-PriceRec PriceOf(int priceList, int objectNr)
+PriceRec PriceOf(db::Database &database, int priceList, int objectNr)
 {
     PriceRec r;
-    auto rs = db::current()->query(QStringLiteral("select Price, CurrencyType from price where pricegroup = "
-                                                  "? and object = ? order by rowid limit 1"),
-                                   {priceList, objectNr});
+    auto rs = database.query(QStringLiteral("select Price, CurrencyType from price where pricegroup = "
+                                            "? and object = ? order by rowid limit 1"),
+                             {priceList, objectNr});
     if (rs->eof()) return r;
     r.Price = float(NzD(rs->value(QStringLiteral("Price"))));
     r.CurrencyType = std::uint8_t(NzL(rs->value(QStringLiteral("CurrencyType"))));
@@ -30,10 +31,9 @@ PriceRec PriceOf(int priceList, int objectNr)
     return r;
 }
 
-ObjectInfo LookupObject(int objectNr, int priceList, bool skipSet)
+ObjectInfo LookupObject(db::Database &base, int objectNr, int priceList, bool skipSet)
 {
     ObjectInfo info;
-    db::Database &base = *db::current();
     auto rs = base.query(QStringLiteral("select Art, Name from object where Nr = ? order by rowid limit 1"),
                          {objectNr});
     if (rs->eof()) {
@@ -47,7 +47,7 @@ ObjectInfo LookupObject(int objectNr, int priceList, bool skipSet)
     info.found = true;
     info.Art = NzS(rs->value(QStringLiteral("Art")));
     info.Name = NzS(rs->value(QStringLiteral("Name")));
-    const PriceRec p = PriceOf(priceList, objectNr);
+    const PriceRec p = PriceOf(base, priceList, objectNr);
     info.Price = p.Price;
     info.CurrencyType = p.CurrencyType;
     if (!skipSet) {
@@ -61,20 +61,21 @@ ObjectInfo LookupObject(int objectNr, int priceList, bool skipSet)
 void RepriceOrder(scene::Scene &scene, OrderLines &lines)
 {
     const short list = scene.session().PriceList;
+    db::Database &base = scene.workspace().database();
     for (scene::SceneObj &o : scene.SceneObjs) {
         if (o.Deleted || o.Object <= 0) continue;
-        const PriceRec p = PriceOf(list, o.Object);
+        const PriceRec p = PriceOf(base, list, o.Object);
         o.Price = p.Price;
         o.CurrencyType = p.CurrencyType;
     }
     for (SetEntry &e : lines.SetTally) {
-        const PriceRec p = PriceOf(list, e.SetNr);
+        const PriceRec p = PriceOf(base, list, e.SetNr);
         e.Price = p.Price;
         e.CurrencyType = p.CurrencyType;
     }
     for (OrderLine &l : lines.section(3).Lines) {
         if (l.Special || l.ObjIdx.empty()) continue;
-        const PriceRec p = PriceOf(list, l.ObjIdx.front());
+        const PriceRec p = PriceOf(base, list, l.ObjIdx.front());
         l.Price = p.Price;
         l.CurrencyType = p.CurrencyType;
         l.recalcSum();
@@ -145,11 +146,13 @@ double DerivedPrice(double basePrice, double factor)
     return app::RoundMoney(v, basePrice < 5 ? 1 : 0);
 }
 
-CalcResult CalcPrices(int baseList, int targetList, const std::array<double, 4> &factors, QString *error)
+CalcResult CalcPrices(scene::Workspace &workspace, int baseList, int targetList,
+                      const std::array<double, 4> &factors, QString *error)
 {
-    app::busyCursor();
-    app::WaitScope wait(QStringLiteral("Выполняется пересчет цен..."));
-    db::Database &base = *db::current();
+    app::Reporter &reporter = workspace.reporter();
+    reporter.busy();
+    app::WaitScope wait(reporter, QStringLiteral("Выполняется пересчет цен..."));
+    db::Database &base = workspace.database();
     CalcResult result = CalcResult::Done;
     try {
         auto rows = base.query(
@@ -240,13 +243,13 @@ CalcResult CalcPrices(int baseList, int targetList, const std::array<double, 4> 
             tx.commit();
         }
     } catch (const std::exception &e) {
-        app::restoreCursor();
+        reporter.restore();
         const QString text = QString::fromUtf8(e.what());
         if (error) *error = text;
         app::ShowMsg(text, app::IconCritical, app::ButtonsOk, QStringLiteral("CalcPrices"));
         return CalcResult::Failed;
     }
-    app::restoreCursor();
+    reporter.restore();
     if (result == CalcResult::EmptyBase)
         app::ShowMsg(QStringLiteral(
                          "Прайс-лист, на основании которого должны формироваться цены, не содержит записей"),
@@ -258,10 +261,10 @@ CalcResult CalcPrices(int baseList, int targetList, const std::array<double, 4> 
 
 // ---- stored price lists
 
-std::optional<PriceGroupRec> LoadPriceGroup(int nr)
+std::optional<PriceGroupRec> LoadPriceGroup(db::Database &database, int nr)
 {
-    auto rs = db::current()->query(
-        QStringLiteral("select * from pricegroup where Nr = ? order by rowid limit 1"), {nr});
+    auto rs =
+        database.query(QStringLiteral("select * from pricegroup where Nr = ? order by rowid limit 1"), {nr});
     if (rs->eof()) return std::nullopt;
     PriceGroupRec r;
     r.Nr = nr;
@@ -280,22 +283,21 @@ std::optional<PriceGroupRec> LoadPriceGroup(int nr)
     return r;
 }
 
-std::vector<ListItem> OtherPriceLists(int ownNr)
+std::vector<ListItem> OtherPriceLists(db::Database &database, int ownNr)
 {
     std::vector<ListItem> items;
-    auto rs = db::current()->query(
-        QStringLiteral("select Nr, Name from pricegroup where Nr <> ? order by Name"), {ownNr});
+    auto rs = database.query(QStringLiteral("select Nr, Name from pricegroup where Nr <> ? order by Name"),
+                             {ownNr});
     for (; !rs->eof(); rs->moveNext())
         items.push_back({NzS(rs->value(1)), int(NzL(rs->value(0)))});
     return items;
 }
 
-int StorePriceGroup(const PriceGroupRec &rec)
+int StorePriceGroup(db::Database &base, const PriceGroupRec &rec)
 {
-    db::Database &base = *db::current();
     try {
         const QVariant baseNr = rec.BaseNr > 0 ? QVariant(rec.BaseNr) : QVariant(0);
-        if (rec.Nr > 0 && LoadPriceGroup(rec.Nr)) {
+        if (rec.Nr > 0 && LoadPriceGroup(base, rec.Nr)) {
             base.execute(
                 QStringLiteral("update pricegroup set Name = ?, Deleted = ?, BPGnr = ? where Nr = ?"),
                 {rec.Name, rec.Deleted, baseNr, rec.Nr});
@@ -314,14 +316,15 @@ int StorePriceGroup(const PriceGroupRec &rec)
     }
 }
 
-bool StorePriceGroupPercents(int nr, const std::optional<std::array<int, 4>> &percents)
+bool StorePriceGroupPercents(db::Database &database, int nr,
+                             const std::optional<std::array<int, 4>> &percents)
 {
     try {
         QVariantList params;
         for (int i = 0; i < 4; ++i)
             params << (percents ? QVariant((*percents)[size_t(i)]) : QVariant(QMetaType::fromType<int>()));
         params << nr;
-        db::current()->execute(
+        database.execute(
             QStringLiteral(
                 "update pricegroup set BPGproc1 = ?, BPGproc2 = ?, BPGproc3 = ?, BPGproc4 = ? where Nr = ?"),
             params);

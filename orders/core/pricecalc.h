@@ -14,6 +14,11 @@
 namespace scene
 {
 class Scene;
+class Workspace;
+} // namespace scene
+namespace db
+{
+class Database;
 }
 
 namespace orders
@@ -27,7 +32,7 @@ struct PriceRec {
     bool found = false;
 };
 // The price of an object in a list (table price, index "pgobj"); 0 in dollars when missing.
-PriceRec PriceOf(int priceList, int objectNr);
+PriceRec PriceOf(db::Database &database, int priceList, int objectNr);
 
 // What LookupObject reads for a catalogue object.
 struct ObjectInfo {
@@ -39,10 +44,10 @@ struct ObjectInfo {
 };
 // The object's article and name, its price in the list and, unless skipSet, its set number. A
 // missing object shows "Объект № <nr> не найден" (or reports it while a scene is being loaded).
-ObjectInfo LookupObject(int objectNr, int priceList, bool skipSet = false);
+ObjectInfo LookupObject(db::Database &database, int objectNr, int priceList, bool skipSet = false);
 
 // Re-reads the price of every live record, every set and every user line from the price list in
-// force (the scene's session) and rebuilds the lines.
+// force (the scene's session) in the scene's database and rebuilds the lines.
 void RepriceOrder(scene::Scene &scene, OrderLines &lines);
 
 // The price a derivation gives: unchanged for 0 or a factor of 1; else price * factor, rounded to
@@ -54,8 +59,9 @@ enum class CalcResult { Done, EmptyBase, Failed };
 // "Фурнитура", "Столешницы" (1 = unchanged), chosen by the object's objtype.Part (1, 2, 3 or 0, other).
 // A base record whose object is gone removes that object's prices from every list. On a failure
 // nothing is changed; the message is shown with the title "CalcPrices" and returned in error.
-CalcResult CalcPrices(int baseList, int targetList, const std::array<double, 4> &factors,
-                      QString *error = nullptr);
+// Progress and the hourglass go to the workspace's reporter.
+CalcResult CalcPrices(scene::Workspace &workspace, int baseList, int targetList,
+                      const std::array<double, 4> &factors, QString *error = nullptr);
 
 // ---- stored price lists (pricegroup)
 
@@ -66,13 +72,14 @@ struct PriceGroupRec {
     int BaseNr = 0;                             // BPGnr, 0 for none
     std::optional<std::array<int, 4>> Percents; // BPGproc1..4; none when Null
 };
-std::optional<PriceGroupRec> LoadPriceGroup(int nr);
+std::optional<PriceGroupRec> LoadPriceGroup(db::Database &database, int nr);
 // Every other price list in name order.
-std::vector<ListItem> OtherPriceLists(int ownNr);
+std::vector<ListItem> OtherPriceLists(db::Database &database, int ownNr);
 // Stores name, Deleted and base list; a list with Nr 0 gets a new number (returned) at the end of
 // the order. Returns 0 on a failure (shown).
-int StorePriceGroup(const PriceGroupRec &rec);
+int StorePriceGroup(db::Database &database, const PriceGroupRec &rec);
 // Stores the percentages (Null when none).
-bool StorePriceGroupPercents(int nr, const std::optional<std::array<int, 4>> &percents);
+bool StorePriceGroupPercents(db::Database &database, int nr,
+                             const std::optional<std::array<int, 4>> &percents);
 
 } // namespace orders

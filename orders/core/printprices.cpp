@@ -200,12 +200,6 @@ bool WriteWholePriceList(db::Database &db, int priceList, int group, const QStri
     return WritePriceList(db, request, path, error);
 }
 
-std::optional<PriceListPrinter> PriceListPrinter::onOpenDatabase()
-{
-    if (!db::current()) return std::nullopt;
-    return PriceListPrinter(*db::current());
-}
-
 QString PriceListFileName(const QString &listName)
 {
     static const QRegularExpression bad(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));

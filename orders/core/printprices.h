@@ -99,8 +99,6 @@ class PriceListPrinter
 {
 public:
     explicit PriceListPrinter(db::Database &db) : m_db(&db) {}
-    // On the program's open database; empty when none is open.
-    static std::optional<PriceListPrinter> onOpenDatabase();
 
     std::vector<ListItem> priceLists() const { return PrintablePriceLists(*m_db); }
     int defaultPriceList() const { return DefaultPrintPriceList(*m_db); }

@@ -11,6 +11,7 @@
 #include "room.h"
 #include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QHash>
 #include <algorithm>
@@ -278,7 +279,7 @@ class Loader
 {
 public:
     Loader(scene::Scene &scene, qint64 orderNr, LoadSceneResult &result)
-        : m_scene(scene), m_order(orderNr), m_result(result), m_db(*db::current())
+        : m_scene(scene), m_order(orderNr), m_result(result), m_db(scene.workspace().database())
     {
     }
 
@@ -655,13 +656,12 @@ SaveSceneResult SaveScene(const scene::Scene &scene, qint64 orderNr,
                           const std::vector<StoredAccessory> &accessories, const StoreProgress &progress,
                           const std::vector<KeptOrderRow> &kept)
 {
-    db::Database *d = db::current();
-    if (!d) {
+    if (!scene.hasWorkspace()) {
         SaveSceneResult result;
         result.error = QStringLiteral("База данных не открыта");
         return result;
     }
-    return SaveScene(*d, scene, orderNr, accessories, progress, kept);
+    return SaveScene(scene.workspace().database(), scene, orderNr, accessories, progress, kept);
 }
 
 SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qint64 orderNr,
@@ -748,7 +748,7 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
 LoadSceneResult LoadScene(scene::Scene &scene, qint64 orderNr, const StoreProgress &progress)
 {
     LoadSceneResult result;
-    if (!db::current()) {
+    if (!scene.hasWorkspace()) {
         result.error = QStringLiteral("База данных не открыта");
         return result;
     }

@@ -8,7 +8,7 @@
 //
 // The order's own row (customer, dates, rates, additions) and its price lines (OrderItem) are the
 // title sheet's; SaveScene only updates WallColor, FloorColor and CntObjects of an existing row.
-// Values are always bound; the functions work on the open database (db::current()) unless one is
+// Values are always bound; the functions work on the scene's database (its workspace) unless one is
 // given. StoreOrder (orderstore.h) writes the whole order: its row, this scene and its lines.
 
 #include "keptrows.h"

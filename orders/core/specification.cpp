@@ -13,6 +13,7 @@
 #include "viewtransform.h"
 #include "wholefile.h"
 #include "workbook.h"
+#include "workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,16 +86,13 @@ QString specTitle(const OrderHeader &h)
     return QStringLiteral("Спецификация № %1 от %2").arg(orderNumber(h), dateText(h.dat));
 }
 
-// The discount row's text: "Скидка " + the choice's name and rate, or the deleted discount's.
-QString discountText(const SectionLines &s, int sectionNr)
+// The discount row's text as read with the input, else "Скидка " and the rate.
+QString discountText(const SpecificationInput &in, const SectionLines &s, int sectionNr)
 {
-    int selected = 0;
-    const std::vector<RateChoice> items = LoadRateChoices(RateKind::Discount, s, sectionNr, &selected);
-    QString what = selected > 0 && selected < int(items.size())
-                       ? items[size_t(selected)].Text
-                       : QStringLiteral("%1%").arg(PlainNumber(double(s.DisRate), 2));
-    if (what.startsWith(QStringLiteral("!!!"))) return what;
-    return (sectionNr == 3 ? QStringLiteral("Cкидка ") : QStringLiteral("Скидка ")) + what;
+    const QString &read = in.discounts[size_t(sectionNr - 1)];
+    if (!read.isEmpty()) return read;
+    return (sectionNr == 3 ? QStringLiteral("Cкидка ") : QStringLiteral("Скидка ")) +
+           QStringLiteral("%1%").arg(PlainNumber(double(s.DisRate), 2));
 }
 
 QString toPayText(double roubles)
@@ -311,7 +309,7 @@ void sectionSheet(Workbook &book, const SpecificationInput &in, int s)
         sh.setText(row, 0, QStringLiteral("Итого"), fmt(true));
         sh.merge({row, 0, row, 5});
         sh.setFormula(row, 6, t.linesFormula, cents(t.lines), fmt(true, false, money));
-        sh.setText(row + 1, 0, discountText(sec, s));
+        sh.setText(row + 1, 0, discountText(in, sec, s));
         sh.merge({row + 1, 0, row + 1, 5});
         sh.setNumber(row + 1, 6, cents(-t.discount), fmt(false, false, money));
         sh.setText(row + 2, 0, QStringLiteral("Всего"), fmt(true));
@@ -470,22 +468,31 @@ QString PdfPathFor(const QString &xlsxPath)
     return p + QStringLiteral(".pdf");
 }
 
-QString DesignerName(int trader)
+QString DiscountText(db::Database &database, const SectionLines &section, int sectionNr)
 {
-    db::Database *d = db::current();
-    if (!d) return {};
-    QString name = DesignerCaption(*d, trader);
+    int selected = 0;
+    const std::vector<RateChoice> items =
+        LoadRateChoices(database, RateKind::Discount, section, sectionNr, &selected);
+    QString what = selected > 0 && selected < int(items.size())
+                       ? items[size_t(selected)].Text
+                       : QStringLiteral("%1%").arg(PlainNumber(double(section.DisRate), 2));
+    if (what.startsWith(QStringLiteral("!!!"))) return what;
+    return (sectionNr == 3 ? QStringLiteral("Cкидка ") : QStringLiteral("Скидка ")) + what;
+}
+
+QString DesignerName(db::Database &database, int trader)
+{
+    QString name = DesignerCaption(database, trader);
     if (name.startsWith(QStringLiteral("Дизайнер "))) name = name.mid(9);
     return name;
 }
 
-std::array<QString, 3> ReadSpecificationProps()
+std::array<QString, 3> ReadSpecificationProps(db::Database &database)
 {
     std::array<QString, 3> props;
-    db::Database *d = db::current();
-    if (!d) return props;
     for (int i = 0; i < 3; ++i)
-        props[size_t(i)] = app::NzS(d->scalar(QStringLiteral("select Name from Prop where Nr = ?"), {i + 1}));
+        props[size_t(i)] =
+            app::NzS(database.scalar(QStringLiteral("select Name from Prop where Nr = ?"), {i + 1}));
     return props;
 }
 
@@ -521,7 +528,13 @@ SpecificationInput PrepareSpecification(scene::Scene &scene, const OrderHeader &
     SpecificationInput in;
     in.header = header;
     in.lines = lines;
-    in.props = ReadSpecificationProps();
+    // A scene without a base (drawn from a file) has no header lines.
+    if (scene.hasWorkspace()) {
+        db::Database &database = scene.workspace().database();
+        in.props = ReadSpecificationProps(database);
+        for (int s = 1; s <= 3; ++s)
+            in.discounts[size_t(s - 1)] = DiscountText(database, lines.section(s), s);
+    }
     in.designerName = designerName;
     in.drawingsOnly = drawingsOnly;
     for (const scene::SceneObj &o : scene.SceneObjs)
@@ -865,7 +878,7 @@ void pdfSection(PdfPages &p, const SpecificationInput &in, int s)
     };
     totalRow(QStringLiteral("Итого"), t.lines, true);
     if (t.discount != 0) {
-        totalRow(discountText(sec, s), -t.discount, false);
+        totalRow(discountText(in, sec, s), -t.discount, false);
         totalRow(QStringLiteral("Всего"), t.afterDiscount(), true);
     }
     p.y += p.mm(2);

@@ -23,6 +23,10 @@ namespace scene
 {
 class Scene;
 }
+namespace db
+{
+class Database;
+}
 
 namespace orders
 {
@@ -44,6 +48,9 @@ struct SpecificationInput {
     OrderHeader header;
     OrderLines lines;
     std::array<QString, 3> props; // the showroom's header lines (Prop 1..3)
+    // Per section (0 = "Мебель"): the discount row's text (DiscountText); when empty the row
+    // names the rate alone.
+    std::array<QString, 3> discounts;
     QString designerName;
     QString groupName; // the product group shown on the picture sheets
     bool drawingsOnly = false;
@@ -61,10 +68,13 @@ QString SpecificationPath(const QString &basePath, qint64 orderNr, bool drawings
 // The PDF written beside a workbook: the same name with ".pdf".
 QString PdfPathFor(const QString &xlsxPath);
 
+// The discount row's text of a section (1..3): "Скидка " + the discount's name and rate as the
+// section's drop-down shows it, or its "!!! удаленная скидка" entry.
+QString DiscountText(db::Database &database, const SectionLines &section, int sectionNr);
 // The designer's name as the document signs it ("Составил: …"); empty when there is none.
-QString DesignerName(int trader);
-// The showroom's header lines (Prop 1, 2 and 3) from the open database.
-std::array<QString, 3> ReadSpecificationProps();
+QString DesignerName(db::Database &database, int trader);
+// The showroom's header lines (Prop 1, 2 and 3).
+std::array<QString, 3> ReadSpecificationProps(db::Database &database);
 // Whether the order has anything to specify: a live scene object or a line in section 3.
 bool HasSpecificationContent(const scene::Scene &scene, const OrderLines &lines);
 // The plan, front and side pictures and the 3D line picture of a scene, with everything deselected.

@@ -10,6 +10,7 @@
 #include "specification.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -43,7 +44,7 @@ RoomFields RoomFieldsFromDefaults(const RoomDefaults &d)
 
 TitleSheet::TitleSheet(scene::Scene &scene) : m_scene(scene)
 {
-    if (db::current()) startNew(QDate::currentDate());
+    if (m_scene.hasWorkspace()) startNew(QDate::currentDate());
 }
 
 bool TitleSheet::OrderChanged() const
@@ -61,7 +62,7 @@ void TitleSheet::SetChanged()
 void TitleSheet::startNew(const QDate &today)
 {
     app::Session &session = m_scene.session();
-    db::Database &database = *db::current();
+    db::Database &database = m_scene.workspace().database();
     m_scene.ClearScene();
     const RoomDefaults defaults = ReadRoomDefaults(database);
     session.OrderPriceList = session.DefaultPriceList;
@@ -69,7 +70,7 @@ void TitleSheet::startNew(const QDate &today)
     Header = NewOrderHeader(session, defaults, today);
     TraderCaption = DesignerCaption(database, Header.trader);
     CurSection = 1;
-    StartNewOrderLines(Lines, session.PriceList);
+    StartNewOrderLines(database, Lines, session.PriceList);
     CalcTotals(Lines, session.CurrRate);
     Room = RoomFieldsFromDefaults(defaults);
     m_scene.WallColor = Room.wallColor;
@@ -95,7 +96,7 @@ bool TitleSheet::NewOrder(const QDate &today)
     // The open order keeps its own rates until it is replaced: a cancelled question leaves its
     // totals as they were, and a store writes the rates it was priced with.
     if (!SaveChangesFirst()) return false;
-    app::LoadCurrencyRates(m_scene.session());
+    app::LoadCurrencyRates(database(), m_scene.session());
     DiscardRecovery();
     startNew(today);
     return true;
@@ -104,7 +105,7 @@ bool TitleSheet::NewOrder(const QDate &today)
 void TitleSheet::DeriveOrder(const QDate &today)
 {
     Header = DeriveOrderHeader(Header, m_scene.session(), today);
-    TraderCaption = DesignerCaption(*db::current(), Header.trader);
+    TraderCaption = DesignerCaption(database(), Header.trader);
     // Not stored yet: closing asks about it like any other change.
     SetChanged();
 }
@@ -113,7 +114,7 @@ void TitleSheet::afterLoad(const OrderHeader &header, const OrderLines &lines)
 {
     Header = header;
     Lines = lines;
-    TraderCaption = DesignerCaption(*db::current(), Header.trader);
+    TraderCaption = DesignerCaption(database(), Header.trader);
     CurSection = 1;
     LinesShown = true;
     LinesStale = false;
@@ -140,7 +141,7 @@ bool TitleSheet::OpenOrder(qint64 nr)
 
 bool TitleSheet::Store()
 {
-    db::Database *database = db::current();
+    db::Database *database = m_scene.hasWorkspace() ? &m_scene.workspace().database() : nullptr;
     const QString title = QStringLiteral("Сохранение заказа");
     QString error = QStringLiteral("База данных не открыта");
     if (database) {
@@ -266,7 +267,7 @@ bool TitleSheet::SetQty(int line, double qty)
 int TitleSheet::AddAccessory(int objectNr, const QString &groupName)
 {
     SectionLines &s = Lines.section(3);
-    OrderLine l = AccessoryLine(objectNr, m_scene.session().PriceList, groupName);
+    OrderLine l = AccessoryLine(database(), objectNr, m_scene.session().PriceList, groupName);
     l.Qty = 1;
     l.AddSum = 0;
     l.Special = false;
@@ -351,7 +352,7 @@ void TitleSheet::StoreRoomColorDefaults()
 
 db::Database &TitleSheet::database() const
 {
-    return *db::current();
+    return m_scene.workspace().database();
 }
 
 // ---------------------------------------------------------------- recovery copy

@@ -11,6 +11,8 @@
 #include "startup.h"
 #include "utilities.h"
 
+#include "support/testbase.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,6 +25,7 @@ using namespace orders;
 class EditPriceGroupTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_msgs;
@@ -31,12 +34,9 @@ class EditPriceGroupTest : public QObject
 private slots:
     void init()
     {
-        app::ResetSettings();
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir->path(), &err, false), qPrintable(err));
         m_msgs.clear();
         m_answer = 6;
         app::setMessageHandler([this](const QString &text, short, short, const QString &) -> short {
@@ -46,14 +46,14 @@ private slots:
     }
     void cleanup()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
 
     void editsAStoredListAndRecalculates()
     {
         QWidget parent;
-        fEditPriceGroup f(&parent);
+        fEditPriceGroup f(m_base.workspace(), &parent);
         f.SetEdit(2);
         QCOMPARE(f.windowTitle(), QStringLiteral("Редактирование прайс-листа: Розница"));
         QCOMPARE(f.tName()->text(), QStringLiteral("Розница"));
@@ -83,18 +83,19 @@ private slots:
 
         // "Нет" to the question changes nothing; "Да" derives the prices and stores the list.
         f.dProc(0)->setValue(110);
-        const float before = PriceOf(2, 101).Price;
+        const float before = PriceOf(m_base.database(), 2, 101).Price;
         m_answer = 7;
         f.recalculate();
         QVERIFY(m_msgs.last().startsWith(QStringLiteral(
             "Вы действительно хотите пересчитать цены в \"Розница 2\" на основании \"Базовый прайс\"?\n")));
-        QCOMPARE(PriceOf(2, 101).Price, before);
+        QCOMPARE(PriceOf(m_base.database(), 2, 101).Price, before);
         m_answer = 6;
         f.recalculate();
         QCOMPARE(m_msgs.last(), QStringLiteral("Пересчет цен успешно завершен"));
-        QCOMPARE(double(PriceOf(2, 101).Price), DerivedPrice(double(PriceOf(1, 101).Price), 1.1));
+        QCOMPARE(double(PriceOf(m_base.database(), 2, 101).Price),
+                 DerivedPrice(double(PriceOf(m_base.database(), 1, 101).Price), 1.1));
         QCOMPARE(f.result(), int(QDialog::Accepted));
-        const auto stored = LoadPriceGroup(2);
+        const auto stored = LoadPriceGroup(m_base.database(), 2);
         QCOMPARE(stored->Name, QStringLiteral("Розница 2"));
         QCOMPARE(stored->Percents->at(0), 110);
     }
@@ -103,7 +104,7 @@ private slots:
     void newList()
     {
         QWidget parent;
-        fEditPriceGroup f(&parent);
+        fEditPriceGroup f(m_base.workspace(), &parent);
         f.SetEdit(99); // not found: stays new
         QCOMPARE(f.windowTitle(), QStringLiteral("Новый прайс-лист"));
         QCOMPARE(f.cbPGroup()->count(), 4);
@@ -116,12 +117,12 @@ private slots:
         int joined = 0;
         f.JoinForm([&](const PriceGroupRec &rec) {
             ++joined;
-            return StorePriceGroup(rec);
+            return StorePriceGroup(m_base.database(), rec);
         });
         f.ok();
         QCOMPARE(joined, 1);
         QCOMPARE(f.number(), 4);
-        const auto stored = LoadPriceGroup(4);
+        const auto stored = LoadPriceGroup(m_base.database(), 4);
         QVERIFY(stored);
         QCOMPARE(stored->BaseNr, 1);
         QCOMPARE(*stored->Percents, (std::array<int, 4>{100, 100, 100, 100}));

@@ -21,6 +21,8 @@
 #include "utilities.h"
 #include "workspace.h"
 
+#include "support/testbase.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -44,6 +46,7 @@ namespace demo = geometry::demo;
 class TitleSheetTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<scene::Workspace> m_workspace; // on the base the test opened
@@ -55,25 +58,25 @@ class TitleSheetTest : public QObject
     fTitle &title() { return *m_title; }
     TitleSheet &sheet() { return m_title->sheet(); }
 
-    static qint64 nrOf(const QString &name)
+    qint64 nrOf(const QString &name)
     {
-        return db::current()
-            ->scalar(QStringLiteral("select Nr from orders where Name = ?"), {name})
+        return m_base.database()
+            .scalar(QStringLiteral("select Nr from orders where Name = ?"), {name})
             .toLongLong();
     }
-    static int orderRows()
+    int orderRows()
     {
-        return db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt();
+        return m_base.database().scalar(QStringLiteral("select count(*) from orders")).toInt();
     }
     // Typing into a field as the keyboard does (Cyrillic and Latin text alike).
-    static void type(QWidget *w, const QString &text)
+    void type(QWidget *w, const QString &text)
     {
         for (QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(w, &press);
         }
     }
-    static void key(QWidget *w, int k)
+    void key(QWidget *w, int k)
     {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &press);
@@ -101,25 +104,21 @@ private slots:
 
     void init()
     {
-        app::ResetSettings();
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
-        QVERIFY2(StoreDemoOrders(&err), qPrintable(err));
-        app::session().DesignerNr = 1;
-        app::session().DefaultPriceList = 1;
-        app::SetPriceList(1, app::session().PriceList);
-        app::session().CurrRate = {30, 33, 1};
+        QVERIFY2(m_base.create(m_dir->path(), &err), qPrintable(err));
+        QVERIFY2(StoreDemoOrders(m_base.workspace(), &err), qPrintable(err));
+        m_base.session.DesignerNr = 1;
+        m_base.session.DefaultPriceList = 1;
+        app::SetPriceList(1, m_base.session.PriceList);
+        m_base.session.CurrRate = {30, 33, 1};
         m_msgs.clear();
         m_answers.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &) -> short {
             m_msgs << text;
             return m_answers.isEmpty() ? short(app::ResultFirst) : m_answers.takeFirst();
         });
-        m_workspace = std::make_unique<scene::Workspace>(*app::OpenedDataBase(), app::session());
-        m_scene = std::make_unique<scene::Scene>(*m_workspace);
+        m_scene = std::make_unique<scene::Scene>(m_base.workspace());
         m_title = std::make_unique<fTitle>(*m_scene);
         m_title->resize(1200, 800);
         m_title->show();
@@ -130,8 +129,7 @@ private slots:
     {
         m_title.reset();
         m_scene.reset();
-        m_workspace.reset();
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
 
@@ -146,7 +144,7 @@ private slots:
         QVERIFY(!title().lTrader->text().endsWith(QStringLiteral("Не найден")));
         QCOMPARE(title().cPrice->currentData().toInt(), 1);
         QVERIFY(title().cMakeRoom->isChecked());
-        const RoomDefaults d = ReadRoomDefaults(*db::current());
+        const RoomDefaults d = ReadRoomDefaults(m_base.database());
         QCOMPARE(title().dLen->value(), d.length / 10);
         QCOMPARE(title().dHei->value(), d.height / 10);
         QVERIFY(title().cModelling->isVisible());
@@ -258,9 +256,7 @@ private slots:
         QVERIFY(!title().Txt->isVisible());
         QCOMPARE(title().lOpl->text(), TotalText(sheet().Lines.ToPay));
 
-        scene::Workspace otherWorkspace(*app::OpenedDataBase(), app::session());
-
-        scene::Scene other(otherWorkspace);
+        scene::Scene other(m_base.workspace());
         const OrderLoadResult r = LoadOrderWithLines(other, nr);
         QVERIFY(r.ok);
         QCOMPARE(LinesText(sheet().Lines), LinesText(r.lines));
@@ -364,7 +360,7 @@ private slots:
         const OrderLine &l = sheet().current().Lines[size_t(row)];
         QCOMPARE(l.ObjIdx[0], demo::FirstAccessory);
         QCOMPARE(l.Qty, 1.0f);
-        QCOMPARE(l.Price, float(PriceOf(1, demo::FirstAccessory).Price));
+        QCOMPARE(l.Price, float(PriceOf(m_base.database(), 1, demo::FirstAccessory).Price));
         QCOMPARE(l.GroupName, QStringLiteral("Петли и подъёмники"));
         QVERIFY(!l.Special);
 
@@ -396,9 +392,9 @@ private slots:
         m_answers = {app::ResultFirst};
         QVERIFY(title().newOrder());
         QCOMPARE(orderRows(), rows);
-        QCOMPARE(db::current()
-                     ->scalar(QStringLiteral("select addr from orders where Nr = ?"),
-                              {nrOf(QStringLiteral("Угловая кухня (демонстрация)"))})
+        QCOMPARE(m_base.database()
+                     .scalar(QStringLiteral("select addr from orders where Nr = ?"),
+                             {nrOf(QStringLiteral("Угловая кухня (демонстрация)"))})
                      .toString(),
                  QStringLiteral("ул. Новая, 1"));
 
@@ -407,9 +403,9 @@ private slots:
         emit title().tAddr->textEdited(title().tAddr->text());
         m_answers = {app::ResultSecond};
         QVERIFY(title().newOrder());
-        QCOMPARE(db::current()
-                     ->scalar(QStringLiteral("select addr from orders where Nr = ?"),
-                              {nrOf(QStringLiteral("Угловая кухня (демонстрация)"))})
+        QCOMPARE(m_base.database()
+                     .scalar(QStringLiteral("select addr from orders where Nr = ?"),
+                             {nrOf(QStringLiteral("Угловая кухня (демонстрация)"))})
                      .toString(),
                  QStringLiteral("ул. Новая, 1"));
     }
@@ -421,7 +417,7 @@ private slots:
         const int rows = orderRows();
         const QString lines = LinesText(sheet().Lines);
         const qint64 lastNum =
-            db::current()->scalar(QStringLiteral("select max(Num) from orders")).toLongLong();
+            m_base.database().scalar(QStringLiteral("select max(Num) from orders")).toLongLong();
         title().deriveOrder();
         QCOMPARE(title().tName->text(), QStringLiteral("Угловая кухня (демонстрация) / 1"));
         QCOMPARE(sheet().CurOrderNr(), qint64(-1));
@@ -432,8 +428,7 @@ private slots:
         QCOMPARE(orderRows(), rows + 1);
         QCOMPARE(sheet().Header.num, lastNum + 1);
         QCOMPARE(LinesText(sheet().Lines), lines);
-        scene::Workspace copyWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene copy(copyWorkspace);
+        scene::Scene copy(m_base.workspace());
         const OrderLoadResult r = LoadOrderWithLines(copy, sheet().CurOrderNr());
         QVERIFY(r.ok);
         QCOMPARE(LinesText(r.lines), lines);
@@ -450,14 +445,14 @@ private slots:
         emit title().cPrice->activated(idx);
         QVERIFY(m_msgs.last().startsWith(
             QStringLiteral("Заменить цены объектов заказа ценами из прайс-листа \"")));
-        QCOMPARE(app::session().PriceList, short(3));
+        QCOMPARE(m_base.session.PriceList, short(3));
         const auto &third = sheet().Lines.section(3).Lines;
         const auto picked = std::find_if(third.begin(), third.end(), [](const OrderLine &x) {
             return !x.Special && x.ObjIdx == std::vector<int>{demo::FirstAccessory};
         });
         QVERIFY(picked != third.end());
         const OrderLine &l = *picked;
-        const PriceRec p = PriceOf(3, demo::FirstAccessory);
+        const PriceRec p = PriceOf(m_base.database(), 3, demo::FirstAccessory);
         QCOMPARE(l.Price, float(p.Price));
         QCOMPARE(int(l.CurrencyType), int(p.CurrencyType));
         QCOMPARE(sheet().Header.priceListNr, 3);
@@ -470,8 +465,8 @@ private slots:
         openCornerKitchen();
         title().tAddr->setText(QStringLiteral("ул. Сбойная, 3"));
         emit title().tAddr->textEdited(title().tAddr->text());
-        db::current()->execute(QStringLiteral("create temp trigger no_items before insert on OrderObj "
-                                              "begin select raise(abort, 'диск полон'); end"));
+        m_base.database().execute(QStringLiteral("create temp trigger no_items before insert on OrderObj "
+                                                 "begin select raise(abort, 'диск полон'); end"));
         m_msgs.clear();
         QVERIFY(!title().storeOrder());
         QVERIFY(sheet().OrderChanged());
@@ -480,11 +475,11 @@ private slots:
         m_answers = {app::ResultFirst};
         QVERIFY(!title().newOrder());
         QCOMPARE(title().tAddr->text(), QStringLiteral("ул. Сбойная, 3"));
-        QCOMPARE(db::current()
-                     ->scalar(QStringLiteral("select addr from orders where Nr = ?"), {sheet().CurOrderNr()})
+        QCOMPARE(m_base.database()
+                     .scalar(QStringLiteral("select addr from orders where Nr = ?"), {sheet().CurOrderNr()})
                      .toString(),
                  QString());
-        db::current()->execute(QStringLiteral("drop trigger no_items"));
+        m_base.database().execute(QStringLiteral("drop trigger no_items"));
         QVERIFY(title().storeOrder());
     }
 };

@@ -17,6 +17,8 @@
 #include "utilities.h"
 #include "workspace.h"
 
+#include "support/testbase.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -39,6 +41,7 @@ Q_DECLARE_METATYPE(Cabinet)
 class KitchenDescriptionTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     QTemporaryDir m_dir;
     std::optional<scene::Workspace> m_workspace; // on the base the test opened
@@ -62,41 +65,38 @@ class KitchenDescriptionTest : public QObject
         return r;
     }
 
-    static catalogue::MaterialColor material(int nr)
+    catalogue::MaterialColor material(int nr)
     {
         const std::optional<catalogue::MaterialRec> m = catalogue::FindMaterial(nr);
         return {m ? m->Color : 0, nr};
     }
 
-    static void setSuiteFlags(int suite, int glassFrame, int openFrame, int openAsGlass)
+    void setSuiteFlags(int suite, int glassFrame, int openFrame, int openAsGlass)
     {
-        db::current()->execute(
+        m_base.database().execute(
             QStringLiteral("update suite set GlassFrameAsEntire = ?, OpenFrameAsEntire = ?, "
                            "OpenFrameAsGlass = ? where Nr = ?"),
             {glassFrame, openFrame, openAsGlass, suite});
-        app::session().CurrentSuite = -1; // the next load reads the row again
+        m_base.session.CurrentSuite = -1; // the next load reads the row again
     }
 
 private slots:
     void initTestCase()
     {
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir.path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir.path(), &err), qPrintable(err));
         app::setMessageHandler(
             [](const QString &, short, short, const QString &) { return short(app::ResultFirst); });
     }
     void cleanupTestCase()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
     void init()
     {
-        m_workspace.emplace(*app::OpenedDataBase(), app::session());
-        m_fixture.emplace(*m_workspace);
-        app::session().CurrentSuite = -1; // each case loads its suites afresh
+        m_fixture.emplace(m_base.workspace());
+        m_base.session.CurrentSuite = -1; // each case loads its suites afresh
     }
 
     void kitchenOfOneSuite()
@@ -120,8 +120,8 @@ private slots:
         QCOMPARE(int(s1.size()), 6); // the two Base600 make one line
 
         // The description reads the suite's parameters but leaves the session's own.
-        app::Session &session = app::session();
-        app::LoadSuiteParams(session, short(demo::SuiteModern));
+        app::Session &session = m_base.session;
+        app::LoadSuiteParams(m_base.database(), session, short(demo::SuiteModern));
         session.SuiteParams.GlassFrontAsEntire = false;
         session.SuiteParams.FrontColorNr = 4242;
         const KitchenDescription d = DescribeKitchen(scene(), lines);

@@ -11,6 +11,8 @@
 #include "startup.h"
 #include "utilities.h"
 
+#include "support/testbase.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -20,6 +22,7 @@ using namespace orders;
 class OrderLinesTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::optional<scene::Scene> m_fixture;
@@ -53,7 +56,7 @@ class OrderLinesTest : public QObject
         scene().SceneObjs[size_t(i)].Source = 2;
         return i;
     }
-    static QStringList arts(const SectionLines &s)
+    QStringList arts(const SectionLines &s)
     {
         QStringList a;
         for (const OrderLine &l : s.Lines)
@@ -64,12 +67,9 @@ class OrderLinesTest : public QObject
 private slots:
     void initTestCase()
     {
-        app::ResetSettings();
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir->path(), &err), qPrintable(err));
         app::setMessageHandler([this](const QString &text, short, short, const QString &) -> short {
             m_msgs << text;
             return 6;
@@ -78,12 +78,12 @@ private slots:
     void cleanupTestCase()
     {
         m_fixture.reset();
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
     void init()
     {
-        m_fixture.emplace();
+        m_fixture.emplace(m_base.workspace());
         scene().session().PriceList = 1;
         scene().session().CurrRate = {30, 33, 1};
         m_msgs.clear();
@@ -281,7 +281,7 @@ private slots:
         rail.IsPart = true, rail.LlGroup = 1;
 
         OrderLines lines;
-        lines.section(3).Lines.push_back(StoredAccessoryLine(1, 4, 4.5f, 0, 1, 0));
+        lines.section(3).Lines.push_back(StoredAccessoryLine(m_base.database(), 1, 4, 4.5f, 0, 1, 0));
         ReFillData(scene(), lines);
         ReFillData(scene(), lines);
         QCOMPARE(arts(lines.section(1)), (QStringList{"N30x2"}));
@@ -315,7 +315,7 @@ private slots:
     // the catalogue is told once and gives no line.
     void setsAreCounted()
     {
-        db::Database &d = *db::current();
+        db::Database &d = m_base.database();
         d.execute("insert into object (Nr, Art, Name, Type, Grp, Unit) values (900, 'SET1', 'Набор опор', "
                   "20, 32, 1)");
         d.execute("insert into price (pricegroup, object, Price, CurrencyType) values (1, 900, 12, 0)");
@@ -408,10 +408,10 @@ private slots:
     void deletedAccessory()
     {
         SectionLines s;
-        s.Lines.push_back(StoredAccessoryLine(987654, 2, 10, 0, 1, 0));
-        OrderLine known = AccessoryLine(1, 1, QStringLiteral("Ручки"));
+        s.Lines.push_back(StoredAccessoryLine(m_base.database(), 987654, 2, 10, 0, 1, 0));
+        OrderLine known = AccessoryLine(m_base.database(), 1, 1, QStringLiteral("Ручки"));
         s.Lines.push_back(known);
-        OrderLine ungrouped = AccessoryLine(2, 1, QString());
+        OrderLine ungrouped = AccessoryLine(m_base.database(), 2, 1, QString());
         s.Lines.push_back(ungrouped);
         SortLines(s);
         QCOMPARE(s.Lines[0].Art, QStringLiteral("RK30")); // empty group first
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(s.Lines[2].GroupName, QStringLiteral("ЯЯЯ"));
         QCOMPARE(s.Lines[2].Sum, 20.f);
         bool found = true;
-        const OrderLine gone = AccessoryLine(987654, 1, QStringLiteral("Ручки"), &found);
+        const OrderLine gone = AccessoryLine(m_base.database(), 987654, 1, QStringLiteral("Ручки"), &found);
         QVERIFY(!found);
         QCOMPARE(gone.Price, 0.f);
     }
@@ -431,25 +431,25 @@ private slots:
     {
         SectionLines s;
         int selected = -1;
-        auto items = LoadRateChoices(RateKind::Discount, s, 1, &selected);
+        auto items = LoadRateChoices(m_base.database(), RateKind::Discount, s, 1, &selected);
         QCOMPARE(items.front().Text, QStringLiteral("-"));
         QCOMPARE(selected, 0);
         QVERIFY(items.size() >= 3);
         ChooseRate(s, RateKind::Discount, items[2]);
-        LoadRateChoices(RateKind::Discount, s, 1, &selected);
+        LoadRateChoices(m_base.database(), RateKind::Discount, s, 1, &selected);
         QCOMPARE(selected, 2);
 
         s.DisNr = 77, s.DisRate = 5, s.DisSum = 12.5;
-        items = LoadRateChoices(RateKind::Discount, s, 1, &selected);
+        items = LoadRateChoices(m_base.database(), RateKind::Discount, s, 1, &selected);
         QCOMPARE(items.back().Text, QStringLiteral("!!! удаленная скидка 5%"));
         QCOMPARE(selected, int(items.size()) - 1);
         QCOMPARE(items.back().Nr, 77);
         // Without an amount the lost choice is simply none.
         s.DisSum = 0;
-        items = LoadRateChoices(RateKind::Discount, s, 1, &selected);
+        items = LoadRateChoices(m_base.database(), RateKind::Discount, s, 1, &selected);
         QCOMPARE(selected, 0);
         s.AddNr = 55, s.AddRate = 2.5f, s.AddSum = 1;
-        items = LoadRateChoices(RateKind::Addition, s, 1, &selected);
+        items = LoadRateChoices(m_base.database(), RateKind::Addition, s, 1, &selected);
         QCOMPARE(items[size_t(selected)].Text, QStringLiteral("!!! удаленная надбавка 2.5%"));
     }
 
@@ -465,12 +465,12 @@ private slots:
         // The removal is rolled back when the case ends; the other cases share the base.
         std::optional<db::Transaction> removal;
         if (!inCatalogue) {
-            removal.emplace(*db::current());
-            db::current()->execute(QStringLiteral("delete from object where Nr = ?"), {NewOrderAccessory});
+            removal.emplace(m_base.database());
+            m_base.database().execute(QStringLiteral("delete from object where Nr = ?"), {NewOrderAccessory});
         }
         OrderLines lines;
         lines.section(1).AddNr = 3;
-        StartNewOrderLines(lines, 1);
+        StartNewOrderLines(m_base.database(), lines, 1);
         QCOMPARE(lines.section(1).AddNr, 0);
         QCOMPARE(int(lines.section(3).Lines.size()), 1);
         const OrderLine &l = lines.section(3).Lines[0];
@@ -481,18 +481,19 @@ private slots:
         if (inCatalogue) {
             QVERIFY(m_msgs.isEmpty());
             QCOMPARE(l.Art, QStringLiteral("DST"));
-            QCOMPARE(l.Price, PriceOf(1, NewOrderAccessory).Price);
-            QCOMPARE(l.CurrencyType, PriceOf(1, NewOrderAccessory).CurrencyType);
+            QCOMPARE(l.Price, PriceOf(m_base.database(), 1, NewOrderAccessory).Price);
+            QCOMPARE(l.CurrencyType, PriceOf(m_base.database(), 1, NewOrderAccessory).CurrencyType);
             // A price in roubles is billed in roubles, as an accessory line takes it.
-            db::Transaction roubles(*db::current());
-            db::current()->execute(
+            db::Transaction roubles(m_base.database());
+            m_base.database().execute(
                 QStringLiteral(
                     "update price set Price = 4800, CurrencyType = 2 where pricegroup = 1 and object = ?"),
                 {NewOrderAccessory});
-            StartNewOrderLines(lines, 1);
+            StartNewOrderLines(m_base.database(), lines, 1);
             QCOMPARE(lines.section(3).Lines[0].Price, 4800.f);
             QCOMPARE(int(lines.section(3).Lines[0].CurrencyType), int(CurrencyRouble));
-            QCOMPARE(int(AccessoryLine(NewOrderAccessory, 1, QString()).CurrencyType), int(CurrencyRouble));
+            QCOMPARE(int(AccessoryLine(m_base.database(), NewOrderAccessory, 1, QString()).CurrencyType),
+                     int(CurrencyRouble));
             return;
         }
         // Gone from the catalogue: told, and the line stays with an empty article and name.

@@ -17,6 +17,8 @@
 #include "utilities.h"
 #include "workspace.h"
 
+#include "support/testbase.h"
+
 #include <QRectF>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -86,6 +88,7 @@ QString showroomFault(const scene::Scene &s)
 class OrderLoadTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     QTemporaryDir m_dir;
 
@@ -93,31 +96,28 @@ private slots:
     void initTestCase()
     {
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir.path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir.path(), &err), qPrintable(err));
         app::setMessageHandler(
             [](const QString &, short, short, const QString &) { return short(app::ResultFirst); });
     }
     void cleanupTestCase()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
 
     void storedOrderComesBackWithItsFigures()
     {
-        db::Database &database = *db::current();
-        app::session().PriceList = 1;
-        OrderHeader h = NewOrderHeader(app::session(), ReadRoomDefaults(database), QDate(2026, 12, 13));
+        db::Database &database = m_base.database();
+        m_base.session.PriceList = 1;
+        OrderHeader h = NewOrderHeader(m_base.session, ReadRoomDefaults(database), QDate(2026, 12, 13));
         h.name = QStringLiteral("Смирнова");
         h.dollar = 30;
         h.euro = 33;
         h.add[0] = {0, 5, 0};
         WriteOrderHeader(database, h);
         {
-            scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene s(sWorkspace);
+            scene::Scene s(m_base.workspace());
             for (int k = 0; k < 2; ++k) {
                 const scene::BuildResult b =
                     geometry::LoadCatalogueObject(s, demo::object(demo::SuiteModern, demo::Base600),
@@ -131,12 +131,11 @@ private slots:
             a.unit = 1;
             QVERIFY(SaveScene(s, h.nr, {a}).ok);
         }
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         const OrderLoadResult r = LoadOrderWithLines(loaded, h.nr);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.header.name, QStringLiteral("Смирнова"));
-        QCOMPARE(app::session().CurrRate[0], 30.0f);
+        QCOMPARE(m_base.session.CurrRate[0], 30.0f);
         // The two equal cabinets make one line of two.
         const SectionLines &first = r.lines.section(1);
         QCOMPARE(int(first.Lines.size()), 1);
@@ -154,14 +153,13 @@ private slots:
     void demoOrdersOpenWithTheirFeatures()
     {
         QString error;
-        QVERIFY2(StoreDemoOrders(&error), qPrintable(error));
-        auto nrOf = [](const QString &name) {
-            return db::current()
-                ->scalar(QStringLiteral("select Nr from orders where Name = ?"), {name})
+        QVERIFY2(StoreDemoOrders(m_base.workspace(), &error), qPrintable(error));
+        auto nrOf = [this](const QString &name) {
+            return m_base.database()
+                .scalar(QStringLiteral("select Nr from orders where Name = ?"), {name})
                 .toLongLong();
         };
-        scene::Workspace kitchenWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene kitchen(kitchenWorkspace);
+        scene::Scene kitchen(m_base.workspace());
         const OrderLoadResult first =
             LoadOrderWithLines(kitchen, nrOf(QStringLiteral("Демонстрационная кухня")));
         QVERIFY2(first.ok, qPrintable(first.error));
@@ -169,9 +167,7 @@ private slots:
         QVERIFY(kitchen.WallCount() >= 4);
         QCOMPARE(showroomFault(kitchen), QString());
 
-        scene::Workspace cornerWorkspace(*app::OpenedDataBase(), app::session());
-
-        scene::Scene corner(cornerWorkspace);
+        scene::Scene corner(m_base.workspace());
         const OrderLoadResult second =
             LoadOrderWithLines(corner, nrOf(QStringLiteral("Угловая кухня (демонстрация)")));
         QVERIFY2(second.ok, qPrintable(second.error + second.messages.join('\n')));
@@ -191,9 +187,9 @@ private slots:
         // Stored with one OrderItem row per line of each section.
         for (int k = 1; k <= 3; ++k)
             QCOMPARE(
-                db::current()
-                    ->scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ? and Side = ?"),
-                             {second.header.nr, k})
+                m_base.database()
+                    .scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ? and Side = ?"),
+                            {second.header.nr, k})
                     .toInt(),
                 int(second.lines.section(k).Lines.size()));
     }
@@ -202,9 +198,8 @@ private slots:
     // the corner cabinet in the corner of the two walls of the L.
     void cornerKitchenStandsAsInAShowroom()
     {
-        app::session().PriceList = 2;
-        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene s(sWorkspace);
+        m_base.session.PriceList = 2;
+        scene::Scene s(m_base.workspace());
         QString error;
         QVERIFY2(BuildDemoCornerKitchen(s, &error), qPrintable(error));
         QCOMPARE(showroomFault(s), QString());
@@ -226,17 +221,16 @@ private slots:
     // new order's delivery line, lines picked by hand, two lines of one accessory.
     void accessoryLinesKeepTheirOrder()
     {
-        db::Database &database = *db::current();
-        app::session().PriceList = 1;
-        OrderHeader h = NewOrderHeader(app::session(), ReadRoomDefaults(database), QDate(2026, 12, 13));
+        db::Database &database = m_base.database();
+        m_base.session.PriceList = 1;
+        OrderHeader h = NewOrderHeader(m_base.session, ReadRoomDefaults(database), QDate(2026, 12, 13));
         h.name = QStringLiteral("Орлова");
-        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene s(sWorkspace);
+        scene::Scene s(m_base.workspace());
         QVERIFY(geometry::LoadCatalogueObject(s, demo::object(demo::SuiteModern, demo::Base600),
                                               scene::Placement{600, 0, 500, 0, 0})
                     .ok());
         OrderLines lines;
-        StartNewOrderLines(lines, 1);
+        StartNewOrderLines(m_base.database(), lines, 1);
         // Picked as the picker hands them over (its marked group, none when nothing is marked).
         const std::pair<int, QString> picked[] = {
             {demo::FirstAccessory + 7, QString()},
@@ -245,7 +239,7 @@ private slots:
             {demo::FirstAccessory, QString()}};
         float qty = 1;
         for (const auto &[nr, group] : picked) {
-            OrderLine l = AccessoryLine(nr, 1, group);
+            OrderLine l = AccessoryLine(m_base.database(), nr, 1, group);
             l.Qty = qty++;
             l.recalcSum();
             lines.section(3).Lines.push_back(l);
@@ -263,8 +257,7 @@ private slots:
         QVERIFY2(stored.ok, qPrintable(stored.error));
 
         for (int round = 0; round < 2; ++round) { // opened, and opened again after storing it unchanged
-            scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene loaded(loadedWorkspace);
+            scene::Scene loaded(m_base.workspace());
             OrderLoadResult r = LoadOrderWithLines(loaded, h.nr);
             QVERIFY2(r.ok, qPrintable(r.error));
             QCOMPARE(order(r.lines), shown);
@@ -274,8 +267,7 @@ private slots:
 
     void missingOrderIsRefused()
     {
-        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene s(sWorkspace);
+        scene::Scene s(m_base.workspace());
         const OrderLoadResult r = LoadOrderWithLines(s, 424242);
         QVERIFY(!r.ok);
         QCOMPARE(r.error, QStringLiteral("Заказ № 424242 не найден"));

@@ -18,6 +18,8 @@
 #include "utilities.h"
 #include "workspace.h"
 
+#include "support/testbase.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -28,6 +30,7 @@ namespace demo = geometry::demo;
 class OrderMoneyTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     QTemporaryDir m_dir;
     QStringList m_msgs;
@@ -36,16 +39,15 @@ class OrderMoneyTest : public QObject
     // A stored order of designer `trader` at 30 / 33 with two equal cabinets and an accessory line.
     qint64 storeOrder(int trader)
     {
-        db::Database &database = *db::current();
-        OrderHeader h = NewOrderHeader(app::session(), ReadRoomDefaults(database), QDate(2026, 12, 13));
+        db::Database &database = m_base.database();
+        OrderHeader h = NewOrderHeader(m_base.session, ReadRoomDefaults(database), QDate(2026, 12, 13));
         h.name = QStringLiteral("Орлова");
         h.trader = trader;
         h.dollar = 30;
         h.euro = 33;
         h.add[0] = {0, 5, 0};
         WriteOrderHeader(database, h);
-        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene s(sWorkspace);
+        scene::Scene s(m_base.workspace());
         for (int k = 0; k < 2; ++k) {
             const scene::BuildResult b =
                 geometry::LoadCatalogueObject(s, demo::object(demo::SuiteModern, demo::Base600),
@@ -65,9 +67,7 @@ private slots:
     void initTestCase()
     {
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir.path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir.path(), &err), qPrintable(err));
         app::setMessageHandler([this](const QString &text, short, short, const QString &) -> short {
             m_msgs << text;
             return m_answer;
@@ -75,16 +75,16 @@ private slots:
     }
     void cleanupTestCase()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
     void init()
     {
         m_msgs.clear();
         m_answer = app::ResultFirst;
-        app::session().DesignerNr = 1;
-        app::session().DefaultPriceList = 1;
-        app::SetPriceList(1, app::session().PriceList);
+        m_base.session.DesignerNr = 1;
+        m_base.session.DefaultPriceList = 1;
+        app::SetPriceList(1, m_base.session.PriceList);
     }
 
     // A stored quantity, price, extra amount, rate or percentage beyond any order reads as nothing
@@ -110,15 +110,14 @@ private slots:
         QFETCH(QString, told);
         const qint64 nr = storeOrder(1);
         QVERIFY(nr > 0);
-        db::current()->execute(update +
-                                   (update.contains(QStringLiteral("where")) ? QStringLiteral(" and ")
-                                                                             : QStringLiteral(" where ")) +
-                                   (update.contains(QStringLiteral("orders"))
-                                        ? QStringLiteral("Nr = ?")
-                                        : QStringLiteral("OrderNr = ?")),
-                               {nr});
-        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene s(sWorkspace);
+        m_base.database().execute(update +
+                                      (update.contains(QStringLiteral("where")) ? QStringLiteral(" and ")
+                                                                                : QStringLiteral(" where ")) +
+                                      (update.contains(QStringLiteral("orders"))
+                                           ? QStringLiteral("Nr = ?")
+                                           : QStringLiteral("OrderNr = ?")),
+                                  {nr});
+        scene::Scene s(m_base.workspace());
         const OrderLoadResult r = LoadOrderWithLines(s, nr);
         QVERIFY2(r.ok, qPrintable(r.error));
         const QString expected = told.contains(QStringLiteral("%1"))
@@ -138,8 +137,7 @@ private slots:
     {
         const qint64 nr = storeOrder(2);
         QVERIFY(nr > 0);
-        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene s(sWorkspace);
+        scene::Scene s(m_base.workspace());
         TitleSheet sheet(s);
         QVERIFY(sheet.OpenOrder(nr));
         QCOMPARE(sheet.Header.trader, 2);
@@ -148,7 +146,7 @@ private slots:
         m_answer = app::ResultSecond; // do not store the derived order
         QVERIFY(sheet.NewOrder(QDate(2026, 12, 14)));
         QCOMPARE(sheet.Header.trader, 1);
-        QCOMPARE(app::session().DesignerNr, short(1));
+        QCOMPARE(m_base.session.DesignerNr, short(1));
     }
 
     // "Создать новый заказ" then "Отмена": the open order keeps its rates for its totals (and its
@@ -157,17 +155,16 @@ private slots:
     {
         const qint64 nr = storeOrder(1);
         QVERIFY(nr > 0);
-        db::current()->execute(QStringLiteral("update setup set Dollar = 90, Euro = 99"));
-        scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene s(sWorkspace);
+        m_base.database().execute(QStringLiteral("update setup set Dollar = 90, Euro = 99"));
+        scene::Scene s(m_base.workspace());
         TitleSheet sheet(s);
         QVERIFY(sheet.OpenOrder(nr));
         const double toPay = sheet.Lines.ToPay;
         sheet.SetChanged();
         m_answer = app::ResultCancel;
         QVERIFY(!sheet.NewOrder());
-        QCOMPARE(app::session().CurrRate[0], 30.0f);
-        QCOMPARE(app::session().CurrRate[1], 33.0f);
+        QCOMPARE(m_base.session.CurrRate[0], 30.0f);
+        QCOMPARE(m_base.session.CurrRate[1], 33.0f);
         sheet.RefillLines();
         sheet.RatesChanged();
         QCOMPARE(sheet.Lines.ToPay, toPay);
@@ -175,7 +172,7 @@ private slots:
         // Answered "Нет": the new order takes the rates of setup.
         m_answer = app::ResultSecond;
         QVERIFY(sheet.NewOrder());
-        QCOMPARE(app::session().CurrRate[0], 90.0f);
+        QCOMPARE(m_base.session.CurrRate[0], 90.0f);
         QCOMPARE(sheet.Header.dollar, 90.0f);
     }
 };

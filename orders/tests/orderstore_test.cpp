@@ -26,6 +26,8 @@
 #include "../../db/tests/support/lockholder.h"
 #include "workspace.h"
 
+#include "support/testbase.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,11 +43,11 @@ namespace
 const char *const kOrderTables[] = {"OrderObj", "OrderItem", "OrderFasade", "OrderWP", "OrderWPcoord"};
 
 // Every stored row of an order, as text.
-QString snapshot(qint64 order)
+QString snapshot(db::Database &database, qint64 order)
 {
     QString s;
-    auto dump = [&s](const QString &sql, qint64 key) {
-        auto rs = db::current()->query(sql, {key});
+    auto dump = [&s, &database](const QString &sql, qint64 key) {
+        auto rs = database.query(sql, {key});
         for (; !rs->eof(); rs->moveNext()) {
             QStringList fields;
             for (int c = 0; c < rs->fieldNames().size(); ++c)
@@ -61,13 +63,11 @@ QString snapshot(qint64 order)
 }
 
 // The row count of every order table, as text.
-QString rowCounts()
+QString rowCounts(db::Database &database)
 {
     QStringList counts;
     for (const char *t : {"orders", "OrderObj", "OrderItem", "OrderFasade", "OrderWP", "OrderWPcoord"})
-        counts << db::current()
-                      ->scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(t)))
-                      .toString();
+        counts << database.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))).toString();
     return counts.join(QLatin1Char(' '));
 }
 
@@ -79,11 +79,11 @@ int place(scene::Scene &s, int suite, int offset, float x, float z, float angle 
 }
 
 // Whether a recovery copy is still attached to the open database.
-bool attached()
+bool attached(db::Database &database)
 {
-    return db::current()
-               ->scalar(QStringLiteral("select count(*) from pragma_database_list where name not in "
-                                       "('main', 'temp')"))
+    return database
+               .scalar(QStringLiteral("select count(*) from pragma_database_list where name not in "
+                                      "('main', 'temp')"))
                .toInt() > 0;
 }
 
@@ -133,18 +133,17 @@ QString linesText(const OrderLines &lines)
 class OrderStoreTest : public QObject
 {
     Q_OBJECT
-    std::optional<scene::Workspace> m_workspace; // on the base the test opened
+    testbase::TestBase m_base;
     std::optional<scene::Scene> m_fixture;
     scene::Scene &scene() { return *m_fixture; }
     std::unique_ptr<QTemporaryDir> m_dir;
 
     bool openBase()
     {
-        app::session().BasePath = m_dir->path();
-        if (!app::OpenDataBase()) return false;
-        app::session().PriceList = 1;
-        app::session().CurrentSuite = -1;
-        app::session().CurrRate = {30, 33, 1};
+        if (!m_base.open(m_dir->path(), nullptr)) return false;
+        m_base.session.PriceList = 1;
+        m_base.session.CurrentSuite = -1;
+        m_base.session.CurrRate = {30, 33, 1};
         return true;
     }
 
@@ -182,14 +181,16 @@ class OrderStoreTest : public QObject
         lines.section(1).AddRate = 10;
         lines.section(3).DisNr = 6;
         lines.section(3).DisRate = 3;
-        lines.section(3).Lines.push_back(StoredAccessoryLine(demo::HandleBar, 4, 12.5f, 1.5f, UnitPiece, 1));
+        lines.section(3).Lines.push_back(
+            StoredAccessoryLine(m_base.database(), demo::HandleBar, 4, 12.5f, 1.5f, UnitPiece, 1));
         ReFillData(s, lines);
         return lines;
     }
 
     OrderHeader newHeader(const QString &name)
     {
-        OrderHeader h = NewOrderHeader(app::session(), ReadRoomDefaults(*db::current()), QDate(2026, 12, 13));
+        OrderHeader h =
+            NewOrderHeader(m_base.session, ReadRoomDefaults(m_base.database()), QDate(2026, 12, 13));
         h.name = name;
         h.priceListNr = 1;
         return h;
@@ -198,19 +199,17 @@ class OrderStoreTest : public QObject
 private slots:
     void init()
     {
-        app::ResetSettings();
         app::setMessageHandler([](const QString &, short, short, const QString &) { return short(6); });
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         QVERIFY(openBase());
-        m_workspace.emplace(*app::OpenedDataBase(), app::session());
-        m_fixture.emplace(*m_workspace);
+        m_fixture.emplace(m_base.workspace());
     }
     void cleanup()
     {
         m_fixture.reset();
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler({});
         m_dir.reset();
     }
@@ -221,7 +220,7 @@ private slots:
         const OrderLines lines = linesOf(scene());
         QCOMPARE(int(lines.section(1).Lines.size()), 4);
         OrderHeader h = newHeader(QStringLiteral("Кузнецова"));
-        const StoreOrderResult r = StoreOrder(*db::current(), scene(), h, lines);
+        const StoreOrderResult r = StoreOrder(m_base.database(), scene(), h, lines);
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(h.nr > 0);
         QCOMPARE(h.num, qint64(1));
@@ -232,13 +231,13 @@ private slots:
 
         // The order row as the readers take it.
         const std::optional<OrderHeader> stored =
-            ReadOrderHeader(*db::current(), h.nr, ReadRoomDefaults(*db::current()));
+            ReadOrderHeader(m_base.database(), h.nr, ReadRoomDefaults(m_base.database()));
         QVERIFY(stored);
         QCOMPARE(*stored, h);
         QCOMPARE(stored->wallColor, 0x30A0B0);
 
         // One OrderItem per line, in section order.
-        auto rs = db::current()->query(
+        auto rs = m_base.database().query(
             QStringLiteral("select * from OrderItem where OrderNr = ? order by rowid"), {h.nr});
         for (int k = 1; k <= 3; ++k)
             for (const OrderLine &l : lines.section(k).Lines) {
@@ -267,22 +266,21 @@ private slots:
             }
         QVERIFY(rs->eof());
         QCOMPARE(
-            db::current()
-                ->scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ? and Width = 850 "
-                                        "and Special <> 0"),
-                         {h.nr})
+            m_base.database()
+                .scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ? and Width = 850 "
+                                       "and Special <> 0"),
+                        {h.nr})
                 .toInt(),
             1);
-        QCOMPARE(db::current()
-                     ->scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ? and LeftRight "
-                                             "in (1, 2) and Note = 'до потолка'"),
-                              {h.nr})
+        QCOMPARE(m_base.database()
+                     .scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ? and LeftRight "
+                                            "in (1, 2) and Note = 'до потолка'"),
+                             {h.nr})
                      .toInt(),
                  1);
 
         // Loaded back: the same lines, additions, discounts and totals.
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         const OrderLoadResult back = LoadOrderWithLines(loaded, h.nr);
         QVERIFY2(back.ok, qPrintable(back.error));
         QCOMPARE(linesText(back.lines), linesText(lines));
@@ -291,11 +289,11 @@ private slots:
 
         // Stored again: replaced in place, no second row, no duplicated items.
         OrderHeader again = back.header;
-        QVERIFY(StoreOrder(*db::current(), loaded, again, back.lines).ok);
+        QVERIFY(StoreOrder(m_base.database(), loaded, again, back.lines).ok);
         QCOMPARE(again.nr, h.nr);
-        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), 1);
-        QCOMPARE(db::current()
-                     ->scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ?"), {h.nr})
+        QCOMPARE(m_base.database().scalar(QStringLiteral("select count(*) from orders")).toInt(), 1);
+        QCOMPARE(m_base.database()
+                     .scalar(QStringLiteral("select count(*) from OrderItem where OrderNr = ?"), {h.nr})
                      .toInt(),
                  int(lines.section(1).Lines.size() + lines.section(2).Lines.size() +
                      lines.section(3).Lines.size()));
@@ -332,47 +330,46 @@ private slots:
         // The previous version: two cabinets and their lines.
         OrderHeader previous = newHeader(QStringLiteral("Сидоров"));
         {
-            scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene s(sWorkspace);
+            scene::Scene s(m_base.workspace());
             place(s, demo::SuiteProvence, demo::Base600, 300, 300);
             place(s, demo::SuiteModern, demo::Wall600, 300, 170, 0, 1400);
-            QVERIFY(StoreOrder(*db::current(), s, previous, linesOf(s)).ok);
+            QVERIFY(StoreOrder(m_base.database(), s, previous, linesOf(s)).ok);
         }
-        const QString before = snapshot(previous.nr);
-        const QString counts = rowCounts();
+        const QString before = snapshot(m_base.database(), previous.nr);
+        const QString counts = rowCounts(m_base.database());
 
         buildKitchen(scene());
         const OrderLines lines = linesOf(scene());
         OrderHeader h = newOrder ? newHeader(QStringLiteral("Новый")) : previous;
         const OrderHeader asGiven = h;
-        const QString path = db::current()->path();
-        if (failure == QLatin1String("readonly")) {
-            app::CloseDataBase();
-            db::setCurrent(db::Database::open(path, db::OpenMode::ReadOnly));
-        } else {
-            db::current()->execute(sql);
-        }
+        const QString path = m_base.database().path();
+        // The read-only case stores through a second, read-only connection to the same file.
+        std::unique_ptr<db::Database> readOnly;
+        if (failure == QLatin1String("readonly"))
+            readOnly = db::Database::open(path, db::OpenMode::ReadOnly);
+        else
+            m_base.database().execute(sql);
+        db::Database &target = readOnly ? *readOnly : m_base.database();
 
-        const StoreOrderResult r = StoreOrder(*db::current(), scene(), h, lines);
+        const StoreOrderResult r = StoreOrder(target, scene(), h, lines);
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
         if (!error.isEmpty()) QVERIFY2(r.error.contains(error), qPrintable(r.error));
-        QVERIFY(!db::current()->inTransaction());
+        QVERIFY(!target.inTransaction());
         QCOMPARE(h, asGiven); // Nr and number as they were
 
         if (failure == QLatin1String("readonly")) {
-            db::takeCurrent().reset();
-            QVERIFY(openBase());
+            readOnly.reset();
         } else {
-            db::current()->execute(QStringLiteral("drop trigger fail_store"));
+            m_base.database().execute(QStringLiteral("drop trigger fail_store"));
         }
-        QCOMPARE(snapshot(previous.nr), before);
-        QCOMPARE(rowCounts(), counts);
+        QCOMPARE(snapshot(m_base.database(), previous.nr), before);
+        QCOMPARE(rowCounts(m_base.database()), counts);
 
         // Tried again once the fault is gone: exactly one new row with the next number.
-        const StoreOrderResult retried = StoreOrder(*db::current(), scene(), h, lines);
+        const StoreOrderResult retried = StoreOrder(m_base.database(), scene(), h, lines);
         QVERIFY2(retried.ok, qPrintable(retried.error));
-        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(),
+        QCOMPARE(m_base.database().scalar(QStringLiteral("select count(*) from orders")).toInt(),
                  newOrder ? 2 : 1);
         QCOMPARE(h.num, newOrder ? previous.num + 1 : previous.num);
     }
@@ -382,14 +379,15 @@ private slots:
         buildKitchen(scene());
         const OrderLines lines = linesOf(scene());
         OrderHeader first = newHeader(QStringLiteral("Первый"));
-        QVERIFY(StoreOrder(*db::current(), scene(), first, lines).ok);
-        QVERIFY(StoreOrder(*db::current(), scene(), first, lines).ok); // the same order again
-        OrderHeader second = DeriveOrderHeader(first, app::session(), QDate(2026, 12, 14));
-        QVERIFY(StoreOrder(*db::current(), scene(), second, lines).ok);
-        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), 2);
+        QVERIFY(StoreOrder(m_base.database(), scene(), first, lines).ok);
+        QVERIFY(StoreOrder(m_base.database(), scene(), first, lines).ok); // the same order again
+        OrderHeader second = DeriveOrderHeader(first, m_base.session, QDate(2026, 12, 14));
+        QVERIFY(StoreOrder(m_base.database(), scene(), second, lines).ok);
+        QCOMPARE(m_base.database().scalar(QStringLiteral("select count(*) from orders")).toInt(), 2);
         QCOMPARE(second.num, first.num + 1);
         QVERIFY(second.nr != first.nr);
-        QCOMPARE(snapshot(second.nr).count(QLatin1Char('\n')), snapshot(first.nr).count(QLatin1Char('\n')));
+        QCOMPARE(snapshot(m_base.database(), second.nr).count(QLatin1Char('\n')),
+                 snapshot(m_base.database(), first.nr).count(QLatin1Char('\n')));
     }
 
     void recoveryCopyComesBackUnsaved_data()
@@ -403,10 +401,9 @@ private slots:
         QFETCH(bool, stored);
         OrderHeader h = newHeader(QStringLiteral("Орлова"));
         if (stored) {
-            scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene s(sWorkspace);
+            scene::Scene s(m_base.workspace());
             place(s, demo::SuiteProvence, demo::Base600, 300, 300);
-            QVERIFY(StoreOrder(*db::current(), s, h, linesOf(s)).ok);
+            QVERIFY(StoreOrder(m_base.database(), s, h, linesOf(s)).ok);
         }
         buildKitchen(scene());
         scene().OrderChanged = true;
@@ -422,16 +419,15 @@ private slots:
         QCOMPARE(info->name, QStringLiteral("Орлова"));
         QVERIFY(qAbs(info->saved.secsTo(QDateTime::currentDateTime())) < 60);
 
-        const QString counts = rowCounts();
-        const QString before = stored ? snapshot(h.nr) : QString();
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene loaded(loadedWorkspace);
+        const QString counts = rowCounts(m_base.database());
+        const QString before = stored ? snapshot(m_base.database(), h.nr) : QString();
+        scene::Scene loaded(m_base.workspace());
         const OrderLoadResult r = LoadOrderRecovery(loaded, path);
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(rowCounts(), counts);
-        if (stored) QCOMPARE(snapshot(h.nr), before);
-        QVERIFY(!db::current()->inTransaction());
-        QVERIFY(!attached());
+        QCOMPARE(rowCounts(m_base.database()), counts);
+        if (stored) QCOMPARE(snapshot(m_base.database(), h.nr), before);
+        QVERIFY(!m_base.database().inTransaction());
+        QVERIFY(!attached(m_base.database()));
         QCOMPARE(r.header.nr, h.nr);
         QCOMPARE(r.header.num, h.num);
         QCOMPARE(r.header.name, h.name);
@@ -442,11 +438,11 @@ private slots:
 
         // Stored from the copy: the original order is replaced, or the new one created once.
         OrderHeader next = r.header;
-        QVERIFY(StoreOrder(*db::current(), loaded, next, r.lines).ok);
-        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), 1);
+        QVERIFY(StoreOrder(m_base.database(), loaded, next, r.lines).ok);
+        QCOMPARE(m_base.database().scalar(QStringLiteral("select count(*) from orders")).toInt(), 1);
         if (stored) QCOMPARE(next.nr, h.nr);
-        QCOMPARE(db::current()
-                     ->scalar(QStringLiteral("select CntObjects from orders where Nr = ?"), {next.nr})
+        QCOMPARE(m_base.database()
+                     .scalar(QStringLiteral("select CntObjects from orders where Nr = ?"), {next.nr})
                      .toInt(),
                  6);
     }
@@ -480,22 +476,21 @@ private slots:
             RemoveRecoveryCopy(path);
             db::Database::create(path, false)->close();
         } else {
-            db::current()->beginTransaction();
+            m_base.database().beginTransaction();
         }
-        const QString counts = rowCounts();
+        const QString counts = rowCounts(m_base.database());
         QString error;
         if (damage != QLatin1String("transaction")) {
             QVERIFY(!ReadRecoveryInfo(path, &error));
             QVERIFY(!error.isEmpty());
         }
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         const OrderLoadResult r = LoadOrderRecovery(loaded, path);
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
-        if (damage == QLatin1String("transaction")) db::current()->rollback();
-        QCOMPARE(rowCounts(), counts);
-        QVERIFY(!attached());
+        if (damage == QLatin1String("transaction")) m_base.database().rollback();
+        QCOMPARE(rowCounts(m_base.database()), counts);
+        QVERIFY(!attached(m_base.database()));
     }
 
     // Another program's store holds the base for a moment: this store waits and succeeds.
@@ -504,16 +499,16 @@ private slots:
         buildKitchen(scene());
         const OrderLines lines = linesOf(scene());
         OrderHeader h = newHeader(QStringLiteral("Ждущая"));
-        dbtest::LockHolder other(db::current()->path(), 400);
+        dbtest::LockHolder other(m_base.database().path(), 400);
         QVERIFY(other.locked());
         QElapsedTimer t;
         t.start();
-        const StoreOrderResult r = StoreOrder(*db::current(), scene(), h, lines);
+        const StoreOrderResult r = StoreOrder(m_base.database(), scene(), h, lines);
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(t.elapsed() >= 300);
         other.finish();
         QVERIFY(other.committed());
-        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), 1);
+        QCOMPARE(m_base.database().scalar(QStringLiteral("select count(*) from orders")).toInt(), 1);
     }
 
     // A lock held longer than the engine waits: the user is told the base is busy (no statement
@@ -532,8 +527,8 @@ private slots:
         sheet.Lines = linesOf(scene());
         sheet.Header = newHeader(QStringLiteral("Занятая"));
         sheet.SetChanged();
-        db::current()->execute(QStringLiteral("PRAGMA busy_timeout=100"));
-        dbtest::LockHolder other(db::current()->path(), 20000);
+        m_base.database().execute(QStringLiteral("PRAGMA busy_timeout=100"));
+        dbtest::LockHolder other(m_base.database().path(), 20000);
         QVERIFY(other.locked());
         QStringList messages;
         app::setMessageHandler([&](const QString &text, short, short buttons, const QString &) {
@@ -550,7 +545,8 @@ private slots:
         QCOMPARE(sheet.OrderChanged(), !retry);
         QCOMPARE(sheet.CurOrderNr() > 0, retry);
         other.finish();
-        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), retry ? 1 : 0);
+        QCOMPARE(m_base.database().scalar(QStringLiteral("select count(*) from orders")).toInt(),
+                 retry ? 1 : 0);
     }
 
     // The copy of a program that no longer runs, offered while another program holds the base:
@@ -560,16 +556,15 @@ private slots:
         buildKitchen(scene());
         const OrderLines lines = linesOf(scene());
         OrderHeader h = newHeader(QStringLiteral("Кузнецова"));
-        const QString left = RecoveryPath(app::session().DataFolder());
+        const QString left = RecoveryPath(m_base.session.DataFolder());
         QVERIFY(WriteOrderRecovery(left, scene(), h, lines));
-        scene::Workspace ownWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene own(ownWorkspace);
+        scene::Scene own(m_base.workspace());
         TitleSheet sheet(own);
         QVERIFY(sheet.recoveryPath() != left);
         QVERIFY(sheet.RecoveryQuestion().contains(QStringLiteral("Кузнецова")));
 
-        db::current()->execute(QStringLiteral("PRAGMA busy_timeout=100"));
-        auto other = std::make_unique<dbtest::LockHolder>(db::current()->path(), 20000);
+        m_base.database().execute(QStringLiteral("PRAGMA busy_timeout=100"));
+        auto other = std::make_unique<dbtest::LockHolder>(m_base.database().path(), 20000);
         QVERIFY(other->locked());
         QStringList messages;
         app::setMessageHandler([&](const QString &text, short, short, const QString &) {
@@ -601,7 +596,7 @@ private slots:
         OrderLine computed;
         computed.Special = true;
         computed.ObjIdx = {3};
-        OrderLine hand = StoredAccessoryLine(demo::HandleBar, 2.5f, 4, 1, UnitMetre, 2);
+        OrderLine hand = StoredAccessoryLine(m_base.database(), demo::HandleBar, 2.5f, 4, 1, UnitMetre, 2);
         lines.section(3).Lines = {computed, hand};
         const std::vector<StoredAccessory> a = UserAccessories(lines);
         QCOMPARE(int(a.size()), 1);

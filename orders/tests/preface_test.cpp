@@ -7,6 +7,8 @@
 #include "startup.h"
 #include "utilities.h"
 
+#include "support/testbase.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,28 +17,26 @@ using namespace orders;
 class PrefaceTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    testbase::TestBase m_base;
 
 private slots:
     void init()
     {
-        app::ResetSettings();
         app::setMessageHandler([](const QString &, short, short, const QString &) -> short { return 6; });
-        m_base = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<QTemporaryDir>();
         QString error;
-        QVERIFY2(app::CreateDemoBase(m_base->path(), {}, &error), qPrintable(error));
-        app::session().BasePath = m_base->path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir->path(), &error, false, true), qPrintable(error));
     }
     void cleanup()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
 
     void designersSkipDeletedInNameOrder()
     {
-        const auto items = LoadDesigners();
+        const auto items = LoadDesigners(m_base.database());
         QStringList names;
         for (const auto &i : items)
             names << i.text;
@@ -44,35 +44,36 @@ private slots:
         QStringList sorted = names;
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(names, sorted);
-        QCOMPARE(db::Tb("trader").index().toLower(), QStringLiteral("nr")); // resting index restored
+        QCOMPARE(m_base.database().table("trader").index().toLower(),
+                 QStringLiteral("nr")); // resting index restored
     }
 
     void emptyTraderTableRefusesDesignSection()
     {
-        db::current()->execute("delete from trader");
-        QVERIFY(LoadDesigners().empty());
-        QVERIFY(!ApplyDesignChoice(app::session(), nullptr, nullptr, 1));
+        m_base.database().execute("delete from trader");
+        QVERIFY(LoadDesigners(m_base.database()).empty());
+        QVERIFY(!ApplyDesignChoice(m_base.database(), m_base.session, nullptr, nullptr, 1));
     }
 
     void proposedPriceList()
     {
-        const auto lists = LoadPriceLists();
+        const auto lists = LoadPriceLists(m_base.database());
         QCOMPARE(int(lists.size()), 3);
-        QCOMPARE(IndexOfData(lists, ProposedPriceList()), 1);
+        QCOMPARE(IndexOfData(lists, ProposedPriceList(m_base.database())), 1);
         QCOMPARE(IndexOfData(lists, 99), 0); // not listed: the first list
         QCOMPARE(IndexOfData({}, 1), -1);
     }
 
     void choosingAnotherListStoresIt()
     {
-        const auto designers = LoadDesigners();
-        const auto lists = LoadPriceLists();
-        const short proposed = ProposedPriceList();
-        QVERIFY(ApplyDesignChoice(app::session(), &designers[0], &lists[2], proposed));
-        QCOMPARE(app::session().PriceList, short(lists[2].data));
-        QCOMPARE(app::session().DefaultPriceList, short(lists[2].data));
-        QCOMPARE(app::session().DesignerName, designers[0].text);
-        QCOMPARE(ProposedPriceList(), short(lists[2].data));
+        const auto designers = LoadDesigners(m_base.database());
+        const auto lists = LoadPriceLists(m_base.database());
+        const short proposed = ProposedPriceList(m_base.database());
+        QVERIFY(ApplyDesignChoice(m_base.database(), m_base.session, &designers[0], &lists[2], proposed));
+        QCOMPARE(m_base.session.PriceList, short(lists[2].data));
+        QCOMPARE(m_base.session.DefaultPriceList, short(lists[2].data));
+        QCOMPARE(m_base.session.DesignerName, designers[0].text);
+        QCOMPARE(ProposedPriceList(m_base.database()), short(lists[2].data));
     }
 
     void typedRates_data()
@@ -88,26 +89,26 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(float, rate);
-        ApplyTypedRate(app::session(), 0, typed);
-        QCOMPARE(app::session().CurrRate[0], rate);
+        ApplyTypedRate(m_base.session, 0, typed);
+        QCOMPARE(m_base.session.CurrRate[0], rate);
     }
 
     void ratesAreStoredAndCaptioned()
     {
-        ApplyTypedRate(app::session(), 0, "90.5");
-        StoreRatesIfChanged(app::session());
-        app::LoadCurrencyRates(app::session());
-        QCOMPARE(app::session().CurrRate[0], 90.5f);
-        QCOMPARE(CurrencyCaption(app::session()), QStringLiteral("$:90.5, €:99.8"));
+        ApplyTypedRate(m_base.session, 0, "90.5");
+        StoreRatesIfChanged(m_base.database(), m_base.session);
+        app::LoadCurrencyRates(m_base.database(), m_base.session);
+        QCOMPARE(m_base.session.CurrRate[0], 90.5f);
+        QCOMPARE(CurrencyCaption(m_base.session), QStringLiteral("$:90.5, €:99.8"));
     }
 
     void exchangeFileNames()
     {
-        StoreFileName(0, "/tmp/out.txt");
-        StoreFileName(5, "/tmp/in.db");
-        QCOMPARE(StoredFileName(0), QStringLiteral("/tmp/out.txt"));
-        QCOMPARE(StoredFileName(5), QStringLiteral("/tmp/in.db"));
-        QCOMPARE(StoredFileName(2), QString());
+        StoreFileName(m_base.database(), 0, "/tmp/out.txt");
+        StoreFileName(m_base.database(), 5, "/tmp/in.db");
+        QCOMPARE(StoredFileName(m_base.database(), 0), QStringLiteral("/tmp/out.txt"));
+        QCOMPARE(StoredFileName(m_base.database(), 5), QStringLiteral("/tmp/in.db"));
+        QCOMPARE(StoredFileName(m_base.database(), 2), QString());
     }
 };
 

@@ -11,6 +11,8 @@
 #include "startup.h"
 #include "utilities.h"
 
+#include "support/testbase.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +21,7 @@ using namespace orders;
 class PriceCalcTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::optional<scene::Scene> m_fixture;
@@ -26,10 +29,10 @@ class PriceCalcTest : public QObject
 
     scene::Scene &scene() { return *m_fixture; }
 
-    static QStringList listRows(int list)
+    QStringList listRows(int list)
     {
         QStringList rows;
-        auto rs = db::current()->query(
+        auto rs = m_base.database().query(
             QStringLiteral("select object, Price, CurrencyType, dtchange from price where pricegroup = ? "
                            "order by object, rowid"),
             {list});
@@ -39,10 +42,10 @@ class PriceCalcTest : public QObject
                              rs->value(3).toString());
         return rows;
     }
-    static double priceIn(int list, int object) { return double(PriceOf(list, object).Price); }
-    static void setBase(int object, double price)
+    double priceIn(int list, int object) { return double(PriceOf(m_base.database(), list, object).Price); }
+    void setBase(int object, double price)
     {
-        db::current()->execute(
+        m_base.database().execute(
             QStringLiteral("update price set Price = ? where pricegroup = 1 and object = ?"),
             {price, object});
     }
@@ -50,12 +53,9 @@ class PriceCalcTest : public QObject
 private slots:
     void init()
     {
-        app::ResetSettings();
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir->path(), &err), qPrintable(err));
         m_msgs.clear();
         m_titles.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &title) -> short {
@@ -63,12 +63,12 @@ private slots:
             m_titles << title;
             return 6;
         });
-        m_fixture.emplace();
+        m_fixture.emplace(m_base.workspace());
     }
     void cleanup()
     {
         m_fixture.reset();
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
 
@@ -98,7 +98,7 @@ private slots:
     // prices in every list.
     void derivesAList()
     {
-        db::Database &d = *db::current();
+        db::Database &d = m_base.database();
         setBase(101, 3.4); // a cabinet: "Мебель"
         setBase(102, 120); // "Мебель"
         setBase(2, 120);   // a handle: "Фурнитура"
@@ -106,13 +106,13 @@ private slots:
         d.execute("delete from object where Nr = 104");
         const int before = int(d.scalar("select count(*) from price where pricegroup = 1").toLongLong());
 
-        QCOMPARE(CalcPrices(1, 3, {1.1, 1.2, 1.5, 1.0}), CalcResult::Done);
+        QCOMPARE(CalcPrices(m_base.workspace(), 1, 3, {1.1, 1.2, 1.5, 1.0}), CalcResult::Done);
         QCOMPARE(m_msgs.last(), QStringLiteral("Пересчет цен успешно завершен"));
         QCOMPARE(priceIn(3, 101), double(3.7f));
         QCOMPARE(priceIn(3, 102), 132.0);
         QCOMPARE(priceIn(3, 2), 180.0);
-        QCOMPARE(PriceOf(3, 101).CurrencyType, std::uint8_t(0)); // the base list's dollars
-        QVERIFY(PriceOf(3, 103).found);
+        QCOMPARE(PriceOf(m_base.database(), 3, 101).CurrencyType, std::uint8_t(0)); // the base list's dollars
+        QVERIFY(PriceOf(m_base.database(), 3, 103).found);
         QCOMPARE(d.scalar("select count(*) from price where object = 104").toLongLong(), 0);
         QCOMPARE(int(d.scalar("select count(*) from price where pricegroup = 3").toLongLong()), before - 1);
         QCOMPARE(d.scalar("select count(*) from price where pricegroup = 3 and object = 101").toLongLong(),
@@ -121,7 +121,7 @@ private slots:
         // Once more: nothing changes, no record is touched.
         const QStringList rows = listRows(3);
         QTest::qWait(1100); // dtchange has whole seconds
-        QCOMPARE(CalcPrices(1, 3, {1.1, 1.2, 1.5, 1.0}), CalcResult::Done);
+        QCOMPARE(CalcPrices(m_base.workspace(), 1, 3, {1.1, 1.2, 1.5, 1.0}), CalcResult::Done);
         QCOMPARE(listRows(3), rows);
     }
 
@@ -129,30 +129,30 @@ private slots:
     // object gone from the catalogue that were already removed) and tells why under "CalcPrices".
     void failureLeavesTheTargetUntouched()
     {
-        db::Database &d = *db::current();
+        db::Database &d = m_base.database();
         d.execute("delete from price where pricegroup = 3 and object = 205");
         d.execute("delete from object where Nr = 104");
         const QStringList before = listRows(1) + listRows(2) + listRows(3);
         d.execute("create trigger refuse before insert on price when new.pricegroup = 3 and new.object = 205 "
                   "begin select raise(abort, 'refused by the test'); end");
         QString error;
-        QCOMPARE(CalcPrices(1, 3, {2, 2, 2, 2}, &error), CalcResult::Failed);
+        QCOMPARE(CalcPrices(m_base.workspace(), 1, 3, {2, 2, 2, 2}, &error), CalcResult::Failed);
         QVERIFY2(error.contains(QStringLiteral("refused by the test")), qPrintable(error));
         QCOMPARE(m_titles.last(), QStringLiteral("CalcPrices"));
         QCOMPARE(listRows(1) + listRows(2) + listRows(3), before);
         QVERIFY(!d.inTransaction());
         // Without the fault the same derivation goes through.
         d.execute("drop trigger refuse");
-        QCOMPARE(CalcPrices(1, 3, {2, 2, 2, 2}), CalcResult::Done);
+        QCOMPARE(CalcPrices(m_base.workspace(), 1, 3, {2, 2, 2, 2}), CalcResult::Done);
         QCOMPARE(priceIn(3, 205), DerivedPrice(priceIn(1, 205), 2));
         QCOMPARE(d.scalar("select count(*) from price where object = 104").toLongLong(), 0);
     }
 
     void emptyBaseList()
     {
-        db::current()->execute("delete from price where pricegroup = 1");
+        m_base.database().execute("delete from price where pricegroup = 1");
         const QStringList before = listRows(2);
-        QCOMPARE(CalcPrices(1, 2, {2, 2, 2, 2}), CalcResult::EmptyBase);
+        QCOMPARE(CalcPrices(m_base.workspace(), 1, 2, {2, 2, 2, 2}), CalcResult::EmptyBase);
         QCOMPARE(m_msgs.last(),
                  QStringLiteral(
                      "Прайс-лист, на основании которого должны формироваться цены, не содержит записей"));
@@ -168,48 +168,48 @@ private slots:
         scene::SceneObj &o = scene().SceneObjs[size_t(i)];
         o.Source = 1, o.Object = 101, o.Suite = 1, o.Unit = 1, o.IsHead = true;
         o.Art = QStringLiteral("N30-1"), o.Name = QStringLiteral("Шкаф");
-        o.Price = PriceOf(1, 101).Price;
+        o.Price = PriceOf(m_base.database(), 1, 101).Price;
         OrderLines lines;
-        lines.section(3).Lines.push_back(AccessoryLine(1, 1, QString()));
+        lines.section(3).Lines.push_back(AccessoryLine(m_base.database(), 1, 1, QString()));
         ReFillData(scene(), lines);
         QCOMPARE(lines.section(1).Lines[0].CurrencyType, std::uint8_t(CurrencyDollar));
 
         scene().session().PriceList = 2; // retail, in euros
         RepriceOrder(scene(), lines);
-        const PriceRec retail = PriceOf(2, 101);
+        const PriceRec retail = PriceOf(m_base.database(), 2, 101);
         QCOMPARE(retail.CurrencyType, std::uint8_t(CurrencyEuro));
         QCOMPARE(lines.section(1).Lines[0].Price, retail.Price);
         QCOMPARE(lines.section(1).Lines[0].CurrencyType, std::uint8_t(CurrencyEuro));
         QCOMPARE(scene().SceneObjs[size_t(i)].Price, retail.Price);
-        QCOMPARE(lines.section(3).Lines[0].Price, PriceOf(2, 1).Price);
-        QCOMPARE(lines.section(3).Lines[0].Sum, PriceOf(2, 1).Price);
-        QCOMPARE(lines.ToPay,
-                 std::ceil(double(retail.Price) * 33) + std::ceil(double(PriceOf(2, 1).Price) * 33));
+        QCOMPARE(lines.section(3).Lines[0].Price, PriceOf(m_base.database(), 2, 1).Price);
+        QCOMPARE(lines.section(3).Lines[0].Sum, PriceOf(m_base.database(), 2, 1).Price);
+        QCOMPARE(lines.ToPay, std::ceil(double(retail.Price) * 33) +
+                                  std::ceil(double(PriceOf(m_base.database(), 2, 1).Price) * 33));
     }
 
     void priceListRecords()
     {
-        const auto retail = LoadPriceGroup(2);
+        const auto retail = LoadPriceGroup(m_base.database(), 2);
         QVERIFY(retail);
         QCOMPARE(retail->Name, QStringLiteral("Розница"));
         QCOMPARE(retail->BaseNr, 1);
         QCOMPARE(*retail->Percents, (std::array<int, 4>{25, 15, 30, 20}));
-        QVERIFY(!LoadPriceGroup(1)->Percents);
-        QVERIFY(!LoadPriceGroup(99));
+        QVERIFY(!LoadPriceGroup(m_base.database(), 1)->Percents);
+        QVERIFY(!LoadPriceGroup(m_base.database(), 99));
         QStringList others;
-        for (const ListItem &i : OtherPriceLists(2))
+        for (const ListItem &i : OtherPriceLists(m_base.database(), 2))
             others << i.text;
         QCOMPARE(others, (QStringList{"Базовый прайс", "Выставочный образец"}));
 
         PriceGroupRec rec;
         rec.Name = QStringLiteral("Опт");
         rec.BaseNr = 1;
-        const int nr = StorePriceGroup(rec);
+        const int nr = StorePriceGroup(m_base.database(), rec);
         QCOMPARE(nr, 4);
-        QVERIFY(StorePriceGroupPercents(nr, std::array<int, 4>{90, 95, 100, 80}));
-        QCOMPARE(*LoadPriceGroup(nr)->Percents, (std::array<int, 4>{90, 95, 100, 80}));
-        QVERIFY(StorePriceGroupPercents(nr, std::nullopt));
-        QVERIFY(!LoadPriceGroup(nr)->Percents);
+        QVERIFY(StorePriceGroupPercents(m_base.database(), nr, std::array<int, 4>{90, 95, 100, 80}));
+        QCOMPARE(*LoadPriceGroup(m_base.database(), nr)->Percents, (std::array<int, 4>{90, 95, 100, 80}));
+        QVERIFY(StorePriceGroupPercents(m_base.database(), nr, std::nullopt));
+        QVERIFY(!LoadPriceGroup(m_base.database(), nr)->Percents);
     }
 };
 

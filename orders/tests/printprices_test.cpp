@@ -12,6 +12,8 @@
 #include "workbook.h"
 #include "xlsxfile.h"
 
+#include "workspace.h"
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -71,8 +73,11 @@ class PrintPricesTest : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_msgs;
+    std::unique_ptr<db::Database> m_db;
+    app::Session m_session;
+    std::unique_ptr<scene::Workspace> m_workspace;
 
-    db::Database &base() { return *db::current(); }
+    db::Database &base() { return *m_db; }
     static QStringList texts(const std::vector<PriceTypeItem> &items)
     {
         QStringList t;
@@ -121,8 +126,9 @@ private slots:
             app::InsertRow(*d, QStringLiteral("price"),
                            {{"pricegroup", 2}, {"object", o.nr}, {"Price", 1.0}, {"CurrencyType", 0}});
         }
-        db::setCurrent(std::move(d));
-        app::session().BasePath = m_dir->path();
+        m_db = std::move(d);
+        m_session.BasePath = m_dir->path();
+        m_workspace = std::make_unique<scene::Workspace>(*m_db, m_session);
     }
     void init()
     {
@@ -135,7 +141,8 @@ private slots:
     void cleanup() { app::setMessageHandler(nullptr); }
     void cleanupTestCase()
     {
-        if (std::unique_ptr<db::Database> d = db::takeCurrent()) d->close();
+        m_workspace.reset();
+        m_db.reset();
     }
 
     // The free objects: types not joined to suites, none checked; "..." joins the type before it,
@@ -277,7 +284,7 @@ private slots:
     {
         QStringList opened;
         bool openerWorks = true;
-        fPrintPrices f(nullptr, [&](const QString &path, QString *message) {
+        fPrintPrices f(*m_workspace, nullptr, [&](const QString &path, QString *message) {
             opened << path;
             if (!openerWorks) *message = QStringLiteral("Документ в ") + path;
             return openerWorks;

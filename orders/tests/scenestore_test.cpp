@@ -31,6 +31,8 @@
 #include "viewtransform.h"
 #include "workspace.h"
 
+#include "support/testbase.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -54,11 +56,11 @@ const char *const kOrderTables[] = {"OrderObj",     "OrderFasade", "OrderDesk", 
                                     "OrderLlPiece", "OrderWP",     "OrderWPcoord"};
 
 // Every stored row of an order (and its row in orders), as text.
-QString snapshot(qint64 order)
+QString snapshot(db::Database &database, qint64 order)
 {
     QString s;
-    auto dump = [&s](const QString &sql, qint64 key) {
-        auto rs = db::current()->query(sql, {key});
+    auto dump = [&s, &database](const QString &sql, qint64 key) {
+        auto rs = database.query(sql, {key});
         for (; !rs->eof(); rs->moveNext()) {
             QStringList fields;
             for (int c = 0; c < rs->fieldNames().size(); ++c)
@@ -74,19 +76,19 @@ QString snapshot(qint64 order)
 }
 
 // Every row of an order's scene tables exactly as stored: each value's storage class and literal.
-QString exactRows(qint64 order)
+QString exactRows(db::Database &database, qint64 order)
 {
     QString s;
     for (const char *t : kOrderTables) {
         const QString table = QLatin1String(t);
         const QStringList fields =
-            db::current()->query(QStringLiteral("select * from %1 limit 0").arg(table))->fieldNames();
+            database.query(QStringLiteral("select * from %1 limit 0").arg(table))->fieldNames();
         QStringList exprs;
         for (const QString &f : fields)
             exprs << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(f);
-        auto rs = db::current()->query(QStringLiteral("select %1 from %2 where OrderNr = ? order by rowid")
-                                           .arg(exprs.join(QLatin1Char(',')), table),
-                                       {order});
+        auto rs = database.query(QStringLiteral("select %1 from %2 where OrderNr = ? order by rowid")
+                                     .arg(exprs.join(QLatin1Char(',')), table),
+                                 {order});
         for (; !rs->eof(); rs->moveNext()) {
             QStringList values;
             for (int c = 0; c < fields.size(); ++c)
@@ -101,9 +103,9 @@ const char *const kKeyedTables[] = {"OrderFasade", "OrderDesk", "OrderXObjlNC", 
 
 // Puts a row among the order's OrderObj rows at position `at` (its row count appends it), moving
 // the later rows and the rows keyed to them one place on, as another program would have stored it.
-void insertObjRow(qint64 order, int at, const QVariantMap &fields)
+void insertObjRow(db::Database &database, qint64 order, int at, const QVariantMap &fields)
 {
-    db::Database &d = *db::current();
+    db::Database &d = database;
     const QVariant atRowid = d.scalar(
         QStringLiteral("select rowid from OrderObj where OrderNr = ? order by rowid limit 1 offset ?"),
         {order, at});
@@ -131,13 +133,13 @@ void insertObjRow(qint64 order, int at, const QVariantMap &fields)
 }
 
 // A row of a table keyed to the order's OrderObj row at position seq.
-void insertKeyed(const char *table, qint64 order, int seq, const QVariantMap &fields)
+void insertKeyed(db::Database &database, const char *table, qint64 order, int seq, const QVariantMap &fields)
 {
     QStringList names{QStringLiteral("OrderNr"), QStringLiteral("orderobj")}, marks{"?", "?"};
     QVariantList values{order, seq};
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         names << it.key(), marks << QStringLiteral("?"), values << it.value();
-    db::current()->execute(
+    database.execute(
         QStringLiteral("insert into %1 (%2) values (%3)")
             .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
         values);
@@ -181,10 +183,9 @@ void turnCabinet(scene::Scene &s, int head, int degrees)
     scene::DeselectAll(s);
 }
 
-void addOrderRow(qint64 nr, const QString &name)
+void addOrderRow(db::Database &database, qint64 nr, const QString &name)
 {
-    db::current()->execute(QStringLiteral("insert into orders (Nr, Num, Name) values (?, ?, ?)"),
-                           {nr, nr, name});
+    database.execute(QStringLiteral("insert into orders (Nr, Num, Name) values (?, ?, ?)"), {nr, nr, name});
 }
 
 struct Box {
@@ -299,12 +300,11 @@ int place(scene::Scene &s, int suite, int offset, float x, float z, float angle 
     return r.index;
 }
 
-bool openDemoBase(const QString &base)
+bool openDemoBase(testbase::TestBase &test, const QString &base)
 {
-    app::session().BasePath = base;
-    if (!app::OpenDataBase()) return false;
-    app::session().PriceList = 1;
-    app::session().CurrentSuite = -1;
+    if (!test.open(base, nullptr)) return false;
+    test.session.PriceList = 1;
+    test.session.CurrentSuite = -1;
     return true;
 }
 
@@ -321,12 +321,12 @@ void buildRow(scene::Scene &s, int cabinets)
 // The helper process of the kill test.
 int storeChild(const QString &base, qint64 order, int cabinets)
 {
-    if (!openDemoBase(base)) return 2;
-    scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
-    scene::Scene s(sWorkspace);
+    testbase::TestBase test;
+    if (!openDemoBase(test, base)) return 2;
+    scene::Scene s(test.workspace());
     buildRow(s, cabinets);
     // A small page cache makes the engine write changed pages into the file before the commit.
-    db::current()->execute(QStringLiteral("PRAGMA cache_size=8"));
+    test.database().execute(QStringLiteral("PRAGMA cache_size=8"));
     const SaveSceneResult r = SaveScene(s, order, {}, [](int done, int total) {
         if (done != total / 2) return;
         std::printf("mid\n");
@@ -343,7 +343,7 @@ int storeChild(const QString &base, qint64 order, int cabinets)
 class SceneStoreTest : public QObject
 {
     Q_OBJECT
-    std::optional<scene::Workspace> m_workspace; // on the base the test opened
+    testbase::TestBase m_base;
     std::optional<scene::Scene> m_fixture;
     scene::Scene &scene() { return *m_fixture; }
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -407,7 +407,6 @@ class SceneStoreTest : public QObject
 private slots:
     void init()
     {
-        app::ResetSettings();
         m_shown.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_shown << text;
@@ -416,14 +415,13 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        QVERIFY(openDemoBase(m_dir->path()));
-        m_workspace.emplace(*app::OpenedDataBase(), app::session());
-        m_fixture.emplace(*m_workspace);
+        QVERIFY(openDemoBase(m_base, m_dir->path()));
+        m_fixture.emplace(m_base.workspace());
     }
     void cleanup()
     {
         m_fixture.reset();
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler({});
         m_dir.reset();
     }
@@ -431,10 +429,9 @@ private slots:
     void roundTripRestoresTheDesign()
     {
         // An earlier, different version of the order is replaced whole.
-        addOrderRow(5, QStringLiteral("Иванов"));
+        addOrderRow(m_base.database(), 5, QStringLiteral("Иванов"));
         {
-            scene::Workspace earlierWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene earlier(earlierWorkspace);
+            scene::Scene earlier(m_base.workspace());
             buildRow(earlier, 3);
             earlier.Walls = {{0, 0, 3000, 0}};
             QVERIFY(SaveScene(earlier, 5).ok);
@@ -453,12 +450,11 @@ private slots:
         QVERIFY2(stored.ok, qPrintable(stored.error));
         QCOMPARE(stored.objectRows, 9 + 2);
         QVERIFY(stored.left.isEmpty());
-        QCOMPARE(db::current()->scalar(QStringLiteral("select CntObjects from orders where Nr = 5")).toInt(),
-                 11);
+        QCOMPARE(
+            m_base.database().scalar(QStringLiteral("select CntObjects from orders where Nr = 5")).toInt(),
+            11);
 
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         loaded.OrderChanged = true;
         const LoadSceneResult r = LoadScene(loaded, 5);
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -501,9 +497,9 @@ private slots:
         QCOMPARE(r.accessories[1].addSum, 3.f);
 
         // Stored again unchanged, the rows are the same.
-        const QString first = snapshot(5);
+        const QString first = snapshot(m_base.database(), 5);
         QVERIFY(SaveScene(loaded, 5, r.accessories).ok);
-        QCOMPARE(snapshot(5), first);
+        QCOMPARE(snapshot(m_base.database(), 5), first);
     }
 
     // A stored size other than the model's, by however little, comes back.
@@ -524,7 +520,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(int, delta);
-        addOrderRow(3, QStringLiteral("Петров"));
+        addOrderRow(m_base.database(), 3, QStringLiteral("Петров"));
         const int head = place(scene(), demo::SuiteProvence, demo::Base800, 500, 500);
         QVERIFY(head >= 0);
         QVERIFY(SaveScene(scene(), 3).ok);
@@ -532,12 +528,10 @@ private slots:
         const int before = field == QLatin1String("Width")    ? model.Width
                            : field == QLatin1String("Height") ? model.Height
                                                               : model.Depth;
-        db::current()->execute(QStringLiteral("update OrderObj set %1 = ? where OrderNr = 3").arg(field),
-                               {before + delta});
+        m_base.database().execute(QStringLiteral("update OrderObj set %1 = ? where OrderNr = 3").arg(field),
+                                  {before + delta});
 
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         const LoadSceneResult r = LoadScene(loaded, 3);
         QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
         const scene::SceneObj &h = loaded.SceneObjs[0];
@@ -582,38 +576,33 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, error);
         const qint64 order = failure == QLatin1String("noorder") ? 8 : 7;
-        addOrderRow(7, QStringLiteral("Сидоров"));
+        addOrderRow(m_base.database(), 7, QStringLiteral("Сидоров"));
         {
-            scene::Workspace previousWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene previous(previousWorkspace);
+            scene::Scene previous(m_base.workspace());
             buildRow(previous, 4);
             previous.Walls = {{0, 0, 5000, 0}, {5000, 0, 5000, 3000}};
             QVERIFY(SaveScene(previous, 7).ok);
         }
         buildRichDesign(scene());
-        const QString before = snapshot(order);
-        const QString path = db::current()->path();
-        if (failure == QLatin1String("readonly")) {
-            app::CloseDataBase();
-            db::setCurrent(db::Database::open(path, db::OpenMode::ReadOnly));
-        } else if (!sql.isEmpty()) {
-            db::current()->execute(sql);
-        }
+        const QString before = snapshot(m_base.database(), order);
+        const QString path = m_base.database().path();
+        // The read-only case stores through a second, read-only connection to the same file.
+        std::unique_ptr<db::Database> readOnly;
+        if (failure == QLatin1String("readonly"))
+            readOnly = db::Database::open(path, db::OpenMode::ReadOnly);
+        else if (!sql.isEmpty())
+            m_base.database().execute(sql);
+        db::Database &target = readOnly ? *readOnly : m_base.database();
 
-        const SaveSceneResult r = SaveScene(scene(), order);
+        const SaveSceneResult r = SaveScene(target, scene(), order);
         QVERIFY(!r.ok);
         QVERIFY(!r.error.isEmpty());
         if (!error.isEmpty()) QVERIFY2(r.error.contains(error), qPrintable(r.error));
-        QVERIFY(!db::current()->inTransaction());
-
-        if (failure == QLatin1String("readonly")) {
-            db::takeCurrent().reset();
-            QVERIFY(openDemoBase(m_dir->path()));
-        }
-        QCOMPARE(snapshot(order), before);
+        QVERIFY(!target.inTransaction());
+        readOnly.reset();
+        QCOMPARE(snapshot(m_base.database(), order), before);
         if (order == 7) {
-            scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene loaded(loadedWorkspace);
+            scene::Scene loaded(m_base.workspace());
             QVERIFY(LoadScene(loaded, 7).ok);
             QCOMPARE(headCount(loaded), 4);
             QCOMPARE(loaded.WallCount(), 2);
@@ -668,7 +657,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(int, heads);
         QFETCH(QString, message);
-        addOrderRow(9, QStringLiteral("Кузнецов"));
+        addOrderRow(m_base.database(), 9, QStringLiteral("Кузнецов"));
         place(scene(), demo::SuiteProvence, demo::Base600, 0, 0);
         place(scene(), demo::SuiteProvence, demo::Base800, 600, 0);
         place(scene(), demo::SuiteModern, demo::Drawers600, 1400, 0);
@@ -679,11 +668,9 @@ private slots:
         p.Height = 100;
         scene().Podiums = {p};
         QVERIFY(SaveScene(scene(), 9).ok);
-        db::current()->execute(sql);
+        m_base.database().execute(sql);
 
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         const LoadSceneResult r = LoadScene(loaded, 9);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(headCount(loaded), heads);
@@ -701,7 +688,7 @@ private slots:
     // load says what it keeps and shows nothing.
     void rowsNotRebuiltAreKept()
     {
-        addOrderRow(12, QStringLiteral("Волков"));
+        addOrderRow(m_base.database(), 12, QStringLiteral("Волков"));
         place(scene(), demo::SuiteProvence, demo::Base600, 0, 0);
         place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
         place(scene(), demo::SuiteProvence, demo::Wall600, 0, 0, 0, 1400);
@@ -735,27 +722,28 @@ private slots:
                                {"ChangedLR", -1},
                                {"AddNote", QVariant()}};
         };
-        insertObjRow(12, 0, row(scene::SourceXModel, 324));
-        insertKeyed("OrderXObjlNC", 12, 0,
+        insertObjRow(m_base.database(), 12, 0, row(scene::SourceXModel, 324));
+        insertKeyed(m_base.database(), "OrderXObjlNC", 12, 0,
                     {{"xNamedColor", 0x112233}, {"xRealColor", 0x445566}, {"ColorNr", 5}});
-        insertKeyed("OrderXObjlNC", 12, 0,
+        insertKeyed(m_base.database(), "OrderXObjlNC", 12, 0,
                     {{"xNamedColor", 0x010101}, {"xRealColor", 0x020202}, {"ColorNr", 0}});
-        insertObjRow(12, 2, row(scene::SourceWorktop, 301));
-        insertKeyed("OrderDesk", 12, 2, {{"s0", 1}, {"s1", 2}, {"a1", 45.0}, {"r0", 30.0}, {"r1", 12.5}});
-        insertObjRow(12, 3, row(scene::SourceWallPanel, 302));
-        insertObjRow(12, 5, row(20, 311)); // a plinth with its pieces
-        insertKeyed("OrderLlPiece", 12, 5, {{"PieceLen", 1200.0}});
-        insertKeyed("OrderLlPiece", 12, 5, {{"PieceLen", 650.5}});
-        insertObjRow(12, 6, row(scene::KindLlPlugs, 312));
-        insertObjRow(12, 8, row(scene::SourceCatalogue, 322));             // an appliance without a maket
-        insertObjRow(12, 9, row(scene::SourceCatalogue, demo::HandleBar)); // an .x model
-        insertKeyed("OrderFasade", 12, 9, {{"Part", 1}, {"FrontNr", 3}, {"Color", 0x010203}, {"ColorNr", 0}});
-        db::current()->execute(QStringLiteral("update orders set CntObjects = 11 where Nr = 12"));
-        const QString before = exactRows(12), orderRow = snapshot(12);
+        insertObjRow(m_base.database(), 12, 2, row(scene::SourceWorktop, 301));
+        insertKeyed(m_base.database(), "OrderDesk", 12, 2,
+                    {{"s0", 1}, {"s1", 2}, {"a1", 45.0}, {"r0", 30.0}, {"r1", 12.5}});
+        insertObjRow(m_base.database(), 12, 3, row(scene::SourceWallPanel, 302));
+        insertObjRow(m_base.database(), 12, 5, row(20, 311)); // a plinth with its pieces
+        insertKeyed(m_base.database(), "OrderLlPiece", 12, 5, {{"PieceLen", 1200.0}});
+        insertKeyed(m_base.database(), "OrderLlPiece", 12, 5, {{"PieceLen", 650.5}});
+        insertObjRow(m_base.database(), 12, 6, row(scene::KindLlPlugs, 312));
+        insertObjRow(m_base.database(), 12, 8,
+                     row(scene::SourceCatalogue, 322)); // an appliance without a maket
+        insertObjRow(m_base.database(), 12, 9, row(scene::SourceCatalogue, demo::HandleBar)); // an .x model
+        insertKeyed(m_base.database(), "OrderFasade", 12, 9,
+                    {{"Part", 1}, {"FrontNr", 3}, {"Color", 0x010203}, {"ColorNr", 0}});
+        m_base.database().execute(QStringLiteral("update orders set CntObjects = 11 where Nr = 12"));
+        const QString before = exactRows(m_base.database(), 12), orderRow = snapshot(m_base.database(), 12);
 
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         const LoadSceneResult r = LoadScene(loaded, 12);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(headCount(loaded), 3);
@@ -774,13 +762,13 @@ private slots:
         const SaveSceneResult stored = SaveScene(loaded, 12, r.accessories, {}, r.kept);
         QVERIFY2(stored.ok, qPrintable(stored.error));
         QCOMPARE(stored.objectRows, 11);
-        QCOMPARE(exactRows(12), before);
-        QCOMPARE(snapshot(12), orderRow);
+        QCOMPARE(exactRows(m_base.database(), 12), before);
+        QCOMPARE(snapshot(m_base.database(), 12), orderRow);
 
         // Into another order (a copy of it): the same rows under the new order's number.
-        addOrderRow(13, QStringLiteral("Волков / 1"));
+        addOrderRow(m_base.database(), 13, QStringLiteral("Волков / 1"));
         QVERIFY(SaveScene(loaded, 13, r.accessories, {}, r.kept).ok);
-        QString copied = exactRows(13);
+        QString copied = exactRows(m_base.database(), 13);
         QCOMPARE(copied.replace(QRegularExpression(QStringLiteral("^(\\w+: )integer:13\\|"),
                                                    QRegularExpression::MultilineOption),
                                 QStringLiteral("\\1integer:12|")),
@@ -788,29 +776,29 @@ private slots:
 
         // Opened and stored whole as the title sheet does it, through the order's lines.
         {
-            scene::Workspace sheetWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene sheet(sheetWorkspace);
+            scene::Scene sheet(m_base.workspace());
             OrderLoadResult opened = LoadOrderWithLines(sheet, 12);
             QVERIFY2(opened.ok, qPrintable(opened.error));
             QCOMPARE(int(opened.lines.KeptRows.size()), 7);
             ReFillData(sheet, opened.lines); // a rebuild of the lines keeps them
-            const StoreOrderResult whole = StoreOrder(*db::current(), sheet, opened.header, opened.lines);
+            const StoreOrderResult whole = StoreOrder(m_base.database(), sheet, opened.header, opened.lines);
             QVERIFY2(whole.ok, qPrintable(whole.error));
-            QCOMPARE(exactRows(12), before);
+            QCOMPARE(exactRows(m_base.database(), 12), before);
         }
 
         // Stored without them (a new order), they are gone.
         QVERIFY(SaveScene(loaded, 13, r.accessories).ok);
-        QCOMPARE(
-            db::current()->scalar(QStringLiteral("select count(*) from OrderObj where OrderNr = 13")).toInt(),
-            4);
+        QCOMPARE(m_base.database()
+                     .scalar(QStringLiteral("select count(*) from OrderObj where OrderNr = 13"))
+                     .toInt(),
+                 4);
     }
 
     // A front's own colour is stored by the front's place in its cabinet; that place does not
     // depend on whether the handles before it could be made.
     void frontNumbersDoNotDependOnHandles()
     {
-        addOrderRow(14, QStringLiteral("Зайцев"));
+        addOrderRow(m_base.database(), 14, QStringLiteral("Зайцев"));
         std::vector<int> expected;
         {
             const int h = place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
@@ -839,7 +827,7 @@ private slots:
         const int recoloured = colours.fronts[1].record - head;
         QVERIFY(SaveScene(scene(), 14).ok);
         std::vector<int> stored;
-        auto rs = db::current()->query(
+        auto rs = m_base.database().query(
             QStringLiteral("select FrontNr from OrderFasade where OrderNr = 14 and Part = 1 order by rowid"));
         for (; !rs->eof(); rs->moveNext())
             stored.push_back(rs->value(0).toInt());
@@ -848,8 +836,7 @@ private slots:
         // Opened where the handles can be read, the colour is on the same front.
         QVERIFY(QDir().rename(handles + QStringLiteral("-gone"), handles));
         geometry::ClearHandleMeshCache();
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         const LoadSceneResult r = LoadScene(loaded, 14);
         QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
         for (int offset : expected)
@@ -873,7 +860,7 @@ private slots:
     {
         QFETCH(QString, kitchen);
         QFETCH(bool, sketches);
-        addOrderRow(15, QStringLiteral("Соколов"));
+        addOrderRow(m_base.database(), 15, QStringLiteral("Соколов"));
         if (kitchen == QLatin1String("demo")) {
             QString error;
             QVERIFY2(geometry::BuildDemoRoom(scene(), &error), qPrintable(error));
@@ -911,8 +898,7 @@ private slots:
         }
         scene::DeselectAll(scene());
         QVERIFY(SaveScene(scene(), 15).ok);
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         const LoadSceneResult r = LoadScene(loaded, 15);
         QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
 
@@ -939,23 +925,22 @@ private slots:
 
     void nullRoomColoursComeFromDefaults()
     {
-        db::current()->execute(QStringLiteral("update defaults set WallColor = ?, FloorColor = ?"),
-                               {0x111111, 0x222222});
-        addOrderRow(4, QStringLiteral("Смирнов"));
+        m_base.database().execute(QStringLiteral("update defaults set WallColor = ?, FloorColor = ?"),
+                                  {0x111111, 0x222222});
+        addOrderRow(m_base.database(), 4, QStringLiteral("Смирнов"));
         scene().WallColor = 0x333333;
         scene().FloorColor = 0x444444;
         QVERIFY(SaveScene(scene(), 4).ok);
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene loaded(loadedWorkspace);
+        scene::Scene loaded(m_base.workspace());
         QVERIFY(LoadScene(loaded, 4).ok);
         QCOMPARE(loaded.WallColor, 0x333333);
         QCOMPARE(loaded.FloorColor, 0x444444);
 
-        db::current()->execute(QStringLiteral("update orders set FloorColor = null where Nr = 4"));
+        m_base.database().execute(QStringLiteral("update orders set FloorColor = null where Nr = 4"));
         QVERIFY(LoadScene(loaded, 4).ok);
         QCOMPARE(loaded.WallColor, 0x333333);
         QCOMPARE(loaded.FloorColor, 0x222222);
-        db::current()->execute(QStringLiteral("update orders set WallColor = null where Nr = 4"));
+        m_base.database().execute(QStringLiteral("update orders set WallColor = null where Nr = 4"));
         QVERIFY(LoadScene(loaded, 4).ok);
         QCOMPARE(loaded.WallColor, 0x111111);
     }
@@ -976,12 +961,12 @@ private slots:
     // version of the order.
     void killedStoreLeavesThePreviousVersion()
     {
-        addOrderRow(11, QStringLiteral("Орлов"));
+        addOrderRow(m_base.database(), 11, QStringLiteral("Орлов"));
         buildRichDesign(scene());
         QVERIFY(SaveScene(scene(), 11).ok);
-        const QString before = snapshot(11);
-        const QString path = db::current()->path();
-        app::CloseDataBase();
+        const QString before = snapshot(m_base.database(), 11);
+        const QString path = m_base.database().path();
+        m_base.close();
 
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -1003,15 +988,14 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
         // The program opens the file as it was before the store: the left journal is rolled back.
-        QVERIFY(openDemoBase(m_dir->path()));
+        QVERIFY(openDemoBase(m_base, m_dir->path()));
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
-        QCOMPARE(snapshot(11), before);
-        app::CloseDataBase();
+        QCOMPARE(snapshot(m_base.database(), 11), before);
+        m_base.close();
         db::Database::verify(path); // the whole file is sound
-        QVERIFY(openDemoBase(m_dir->path()));
-        QCOMPARE(snapshot(11), before);
-        scene::Workspace loadedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene loaded(loadedWorkspace);
+        QVERIFY(openDemoBase(m_base, m_dir->path()));
+        QCOMPARE(snapshot(m_base.database(), 11), before);
+        scene::Scene loaded(m_base.workspace());
         QVERIFY(LoadScene(loaded, 11).ok);
         QCOMPARE(headCount(loaded), 9);
     }

@@ -22,6 +22,8 @@
 #include "workspace.h"
 #include "xlsxfile.h"
 
+#include "support/testbase.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -105,16 +107,17 @@ QStringList pageOrientations(const QString &pdf)
 class SpecificationTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     QTemporaryDir m_dir;
     QStringList m_msgs;
     short m_answer = app::ResultFirst;
 
-    static qint64 kitchenNr()
+    qint64 kitchenNr()
     {
-        return db::current()
-            ->scalar(QStringLiteral("select Nr from orders where Name = ?"),
-                     {QStringLiteral("Угловая кухня (демонстрация)")})
+        return m_base.database()
+            .scalar(QStringLiteral("select Nr from orders where Name = ?"),
+                    {QStringLiteral("Угловая кухня (демонстрация)")})
             .toLongLong();
     }
 
@@ -137,10 +140,8 @@ private slots:
     void initTestCase()
     {
         QString err;
-        QVERIFY2(app::CreateDemoBase(m_dir.path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        app::session().BasePath = m_dir.path();
-        QVERIFY(app::OpenDataBase());
-        QVERIFY2(StoreDemoOrders(&err), qPrintable(err));
+        QVERIFY2(m_base.create(m_dir.path(), &err), qPrintable(err));
+        QVERIFY2(StoreDemoOrders(m_base.workspace(), &err), qPrintable(err));
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_msgs << text;
             return m_answer;
@@ -148,7 +149,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
     void init()
@@ -213,6 +214,7 @@ private slots:
         s.DisRate = 3;
         CalcTotals(in.lines, {30, 33, 1});
         QCOMPARE(s.DisSum, 0.9);
+        in.discounts[2] = DiscountText(m_base.database(), s, 3);
         const QString path = m_dir.filePath(QStringLiteral("discount.xlsx"));
         QString error;
         QVERIFY2(WriteSpecification(in, path, &error), qPrintable(error));
@@ -307,12 +309,11 @@ private slots:
     // question, and nothing written for an order without objects and lines.
     void storedKitchenFromTheTitleSheet()
     {
-        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene scene(sceneWorkspace);
+        scene::Scene scene(m_base.workspace());
         TitleSheet sheet(scene);
-        const qint64 nr = db::current()
-                              ->scalar(QStringLiteral("select Nr from orders where Name = ?"),
-                                       {QStringLiteral("Угловая кухня (демонстрация)")})
+        const qint64 nr = m_base.database()
+                              .scalar(QStringLiteral("select Nr from orders where Name = ?"),
+                                      {QStringLiteral("Угловая кухня (демонстрация)")})
                               .toLongLong();
         QVERIFY(sheet.OpenOrder(nr));
         QFile::remove(sheet.SpecificationFile());
@@ -334,6 +335,8 @@ private slots:
         QVERIFY(!testxlsx::cellValue(furniture, strings, "C12").isEmpty());
         QVERIFY(!testxlsx::cellValue(furniture, strings, "C21").isEmpty());
         QVERIFY(strings.filter(QStringLiteral("(спецзаказ)")).size() == 1);
+        // The discount row names the discount of the base the order was read from.
+        QVERIFY(strings.contains(QStringLiteral("Cкидка Оптовая фурнитура 3%")));
         QVERIFY(QFile::exists(PdfPathFor(path)));
 
         // Declining to overwrite keeps the document byte for byte; agreeing writes it again.
@@ -471,8 +474,7 @@ private slots:
             QSKIP("no spreadsheet program (soffice) installed");
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             QSKIP("no pdfinfo installed");
-        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene scene(sceneWorkspace);
+        scene::Scene scene(m_base.workspace());
         TitleSheet sheet(scene);
         QVERIFY(sheet.OpenOrder(kitchenNr()));
         const QImage color(640, 480, QImage::Format_RGB32);
@@ -572,8 +574,7 @@ private slots:
     // The side view the documents draw is the one the design window shows.
     void sideViewAsTheWindowShows()
     {
-        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene scene(sceneWorkspace);
+        scene::Scene scene(m_base.workspace());
         TitleSheet sheet(scene);
         QVERIFY(sheet.OpenOrder(kitchenNr()));
         scene.SideView = scene::ViewRight;

@@ -11,6 +11,8 @@
 #include "startup.h"
 #include "utilities.h"
 
+#include "support/testbase.h"
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -21,42 +23,37 @@ using namespace orders;
 class StartScreenTest : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    testbase::TestBase m_base;
     QStringList m_msgs;
     int m_entered = 0;
 
     std::unique_ptr<fPreFace> startScreen()
     {
-        auto f = std::make_unique<fPreFace>();
+        auto f = std::make_unique<fPreFace>(m_base.workspace());
         f->setEnterSection([this] { ++m_entered; });
         f->show();
         if (!QTest::qWaitForWindowExposed(f.get())) return nullptr;
         return f;
     }
-    static QPoint rowCentre(QListWidget *lst, int row)
-    {
-        return lst->visualItemRect(lst->item(row)).center();
-    }
+    QPoint rowCentre(QListWidget *lst, int row) { return lst->visualItemRect(lst->item(row)).center(); }
 
 private slots:
     void init()
     {
-        app::ResetSettings();
         m_msgs.clear();
         m_entered = 0;
         app::setMessageHandler([this](const QString &text, short, short, const QString &) -> short {
             m_msgs << text;
             return 6;
         });
-        m_base = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<QTemporaryDir>();
         QString error;
-        QVERIFY2(app::CreateDemoBase(m_base->path(), {}, &error), qPrintable(error));
-        app::session().BasePath = m_base->path();
-        QVERIFY(app::OpenDataBase());
+        QVERIFY2(m_base.create(m_dir->path(), &error, false, true), qPrintable(error));
     }
     void cleanup()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler({});
     }
 
@@ -77,7 +74,7 @@ private slots:
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Return);
         QCOMPARE(m_entered, 1);
-        QCOMPARE(app::session().DesignerName, f->Lst()->item(0)->text());
+        QCOMPARE(m_base.session.DesignerName, f->Lst()->item(0)->text());
     }
 
     void clickPicksDoubleClickEnters()
@@ -100,7 +97,7 @@ private slots:
         QCOMPARE(m_entered, 0);
         QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {}, rowCentre(lst, 1));
         QCOMPARE(m_entered, 1);
-        QCOMPARE(app::session().DesignerName, lst->item(1)->text());
+        QCOMPARE(m_base.session.DesignerName, lst->item(1)->text());
     }
 
     void ratesDialogTakesEnter_data()
@@ -114,9 +111,9 @@ private slots:
     {
         QFETCH(bool, onCancel);
         QFETCH(float, rate);
-        const float before = app::session().CurrRate[0];
+        const float before = m_base.session.CurrRate[0];
         int told = 0;
-        fCurrency d;
+        fCurrency d(m_base.session);
         d.SetJoinForm([&told] { ++told; });
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -132,7 +129,7 @@ private slots:
         QTest::keyClick(target, Qt::Key_Return);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), onCancel ? int(QDialog::Rejected) : int(QDialog::Accepted));
-        QCOMPARE(app::session().CurrRate[0], onCancel ? before : rate);
+        QCOMPARE(m_base.session.CurrRate[0], onCancel ? before : rate);
         QCOMPARE(told, onCancel ? 0 : 1);
     }
 };

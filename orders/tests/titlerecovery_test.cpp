@@ -21,6 +21,8 @@
 #include "utilities.h"
 #include "workspace.h"
 
+#include "support/testbase.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -36,14 +38,12 @@ using namespace orders;
 namespace
 {
 
-bool openBase(const QString &base)
+bool openBase(testbase::TestBase &base, const QString &folder)
 {
-    app::ResetSettings();
-    app::session().BasePath = base;
-    if (!app::OpenDataBase()) return false;
-    app::session().DesignerNr = 1;
-    app::session().DefaultPriceList = 1;
-    app::SetPriceList(1, app::session().PriceList);
+    if (!base.open(folder, nullptr)) return false;
+    base.session.DesignerNr = 1;
+    base.session.DefaultPriceList = 1;
+    app::SetPriceList(1, base.session.PriceList);
     return true;
 }
 
@@ -55,11 +55,11 @@ void typeAddress(fTitle &title, const QString &address)
 
 int recoveryChild(const QString &base, qint64 order, const QString &address)
 {
-    if (!openBase(base)) return 2;
+    testbase::TestBase m_base;
+    if (!openBase(m_base, base)) return 2;
     app::setMessageHandler(
         [](const QString &, short, short, const QString &) { return short(app::ResultSecond); });
-    scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-    scene::Scene scene(sceneWorkspace);
+    scene::Scene scene(m_base.workspace());
     fTitle title(scene);
     title.show();
     if (!title.openOrderNr(order)) return 3;
@@ -82,6 +82,7 @@ int recoveryChild(const QString &base, qint64 order, const QString &address)
 class TitleRecoveryTest : public QObject
 {
     Q_OBJECT
+    testbase::TestBase m_base;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_msgs;
@@ -92,8 +93,8 @@ class TitleRecoveryTest : public QObject
     QString copyPath() const { return m_childCopy; }
     QString storedAddress() const
     {
-        return db::current()
-            ->scalar(QStringLiteral("select addr from orders where Nr = ?"), {m_order})
+        return m_base.database()
+            .scalar(QStringLiteral("select addr from orders where Nr = ?"), {m_order})
             .toString();
     }
 
@@ -101,7 +102,7 @@ class TitleRecoveryTest : public QObject
     // whileRunning runs before the kill.
     void runAndKill(const QString &address, const std::function<void()> &whileRunning = {})
     {
-        app::CloseDataBase();
+        m_base.close();
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(),
@@ -122,7 +123,7 @@ class TitleRecoveryTest : public QObject
         child.kill(); // SIGKILL
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QVERIFY(openBase(m_dir->path()));
+        QVERIFY(openBase(m_base, m_dir->path()));
     }
 
 private slots:
@@ -131,11 +132,11 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
-        QVERIFY(openBase(m_dir->path()));
-        QVERIFY2(StoreDemoOrders(&err), qPrintable(err));
-        m_order = db::current()
-                      ->scalar(QStringLiteral("select Nr from orders where Name = ?"),
-                               {QStringLiteral("Угловая кухня (демонстрация)")})
+        QVERIFY(openBase(m_base, m_dir->path()));
+        QVERIFY2(StoreDemoOrders(m_base.workspace(), &err), qPrintable(err));
+        m_order = m_base.database()
+                      .scalar(QStringLiteral("select Nr from orders where Name = ?"),
+                              {QStringLiteral("Угловая кухня (демонстрация)")})
                       .toLongLong();
         QVERIFY(m_order > 0);
         m_msgs.clear();
@@ -146,22 +147,20 @@ private slots:
     }
     void cleanup()
     {
-        app::CloseDataBase();
+        m_base.close();
         app::setMessageHandler(nullptr);
     }
 
     void killedProgramsChangesAreOfferedBack()
     {
         const QString address = QStringLiteral("ул. Восстановленная, 7");
-        scene::Workspace storedWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene stored(storedWorkspace);
+        scene::Scene stored(m_base.workspace());
         const OrderLoadResult before = LoadOrderWithLines(stored, m_order);
         QVERIFY(before.ok);
         // A second program started meanwhile by the same user leaves the running one's copy alone.
         runAndKill(address, [&] {
-            QVERIFY(openBase(m_dir->path()));
-            scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene scene(sceneWorkspace);
+            QVERIFY(openBase(m_base, m_dir->path()));
+            scene::Scene scene(m_base.workspace());
             {
                 fTitle title(scene);
                 title.show();
@@ -176,15 +175,14 @@ private slots:
                 QVERIFY(!QFileInfo::exists(title.sheet().recoveryPath()));
             }
             QVERIFY(QFileInfo::exists(copyPath()));
-            app::CloseDataBase();
+            m_base.close();
             m_msgs.clear();
         });
         QVERIFY(QFileInfo::exists(copyPath()));
         QCOMPARE(storedAddress(), QString()); // the database holds the stored order only
 
         m_answer = app::ResultFirst;
-        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene scene(sceneWorkspace);
+        scene::Scene scene(m_base.workspace());
         fTitle title(scene);
         title.show();
         QTRY_COMPARE(title.sheet().CurOrderNr(), m_order);
@@ -205,7 +203,7 @@ private slots:
         QVERIFY(title.storeOrder());
         QVERIFY(!QFileInfo::exists(title.sheet().recoveryPath()));
         QCOMPARE(storedAddress(), address);
-        QCOMPARE(db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt(), 2);
+        QCOMPARE(m_base.database().scalar(QStringLiteral("select count(*) from orders")).toInt(), 2);
     }
 
     void declinedCopyIsDropped()
@@ -213,8 +211,7 @@ private slots:
         runAndKill(QStringLiteral("ул. Забытая, 1"));
         QVERIFY(QFileInfo::exists(copyPath()));
         m_answer = app::ResultSecond;
-        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene scene(sceneWorkspace);
+        scene::Scene scene(m_base.workspace());
         fTitle title(scene);
         title.show();
         QTRY_VERIFY(!QFileInfo::exists(copyPath()));
@@ -227,8 +224,7 @@ private slots:
     // A normal close after "Нет" removes the copy; a damaged copy is not offered.
     void normalCloseRemovesTheCopy()
     {
-        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene scene(sceneWorkspace);
+        scene::Scene scene(m_base.workspace());
         {
             fTitle title(scene);
             title.show();
@@ -240,7 +236,7 @@ private slots:
             QVERIFY(title.close());
             QVERIFY(!QFileInfo::exists(title.sheet().recoveryPath()));
         }
-        QFile damaged(RecoveryPath(app::session().DataFolder()));
+        QFile damaged(RecoveryPath(m_base.session.DataFolder()));
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("not a database");
         damaged.close();

@@ -16,7 +16,7 @@
 namespace orders
 {
 
-fCurrency::fCurrency(QWidget *parent) : QDialog(parent)
+fCurrency::fCurrency(app::Session &session, QWidget *parent) : QDialog(parent), m_session(session)
 {
     setObjectName(QStringLiteral("fCurrency"));
     setWindowTitle(QStringLiteral("Ставки валют"));
@@ -30,7 +30,7 @@ fCurrency::fCurrency(QWidget *parent) : QDialog(parent)
         m_dCurr[i]->setObjectName(QStringLiteral("dCurr%1").arg(i));
         m_dCurr[i]->setDecimalPart(2);
         m_dCurr[i]->setCantMinus(true);
-        m_dCurr[i]->setValue(double(app::session().CurrRate[size_t(i)]));
+        m_dCurr[i]->setValue(double(m_session.CurrRate[size_t(i)]));
         label->setBuddy(m_dCurr[i]);
         grid->addWidget(label, i, 0);
         grid->addWidget(m_dCurr[i], i, 1);
@@ -86,7 +86,7 @@ void fCurrency::keyPressEvent(QKeyEvent *event)
 void fCurrency::ok()
 {
     for (int i = 0; i < 2; ++i)
-        ApplyTypedRate(app::session(), i, m_dCurr[i]->text());
+        ApplyTypedRate(m_session, i, m_dCurr[i]->text());
     if (m_setCurrency) m_setCurrency();
     accept();
 }

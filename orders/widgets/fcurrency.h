@@ -7,6 +7,11 @@
 class Digit;
 class Button;
 
+namespace app
+{
+struct Session;
+}
+
 namespace orders
 {
 
@@ -14,7 +19,8 @@ class fCurrency : public QDialog
 {
     Q_OBJECT
 public:
-    explicit fCurrency(QWidget *parent = nullptr);
+    // Edits the session's rates.
+    explicit fCurrency(app::Session &session, QWidget *parent = nullptr);
     // The joined window's SetCurrency, called after OK.
     void SetJoinForm(std::function<void()> setCurrency) { m_setCurrency = std::move(setCurrency); }
 
@@ -29,6 +35,7 @@ protected:
 
 private:
     void ok();
+    app::Session &m_session;
     Digit *m_dCurr[2];
     Button *m_cOK, *m_cCancel;
     std::function<void()> m_setCurrency;

@@ -3,6 +3,7 @@
 #include "button.h"
 #include "digit.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +35,8 @@ Button *dialogButton(const QString &name, const QString &caption, QWidget *paren
 
 } // namespace
 
-fEditPriceGroup::fEditPriceGroup(QWidget *parent) : QDialog(parent)
+fEditPriceGroup::fEditPriceGroup(scene::Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fEditPriceGroup"));
     setWindowTitle(QStringLiteral("Новый прайс-лист"));
@@ -106,14 +108,14 @@ void fEditPriceGroup::fillBaseLists()
     QSignalBlocker block(m_cbPGroup);
     m_cbPGroup->clear();
     m_cbPGroup->addItem(QStringLiteral("-"), 0);
-    for (const ListItem &item : OtherPriceLists(m_nr))
+    for (const ListItem &item : OtherPriceLists(m_workspace.database(), m_nr))
         m_cbPGroup->addItem(item.text, item.data);
     m_cbPGroup->setCurrentIndex(0);
 }
 
 void fEditPriceGroup::SetEdit(int nr)
 {
-    const std::optional<PriceGroupRec> rec = LoadPriceGroup(nr);
+    const std::optional<PriceGroupRec> rec = LoadPriceGroup(m_workspace.database(), nr);
     if (!rec) return;
     m_nr = nr;
     setWindowTitle(QStringLiteral("Редактирование прайс-листа: ") + rec->Name);
@@ -168,8 +170,8 @@ void fEditPriceGroup::ok()
     }
     const PriceGroupRec rec = record();
     m_busy = true;
-    const int nr = m_done ? m_done(rec) : StorePriceGroup(rec);
-    const bool stored = nr > 0 && StorePriceGroupPercents(nr, rec.Percents);
+    const int nr = m_done ? m_done(rec) : StorePriceGroup(m_workspace.database(), rec);
+    const bool stored = nr > 0 && StorePriceGroupPercents(m_workspace.database(), nr, rec.Percents);
     m_busy = false;
     if (!stored) return;
     m_nr = nr;
@@ -198,15 +200,15 @@ void fEditPriceGroup::recalculate()
     }
     const std::array<int, 4> p = percents();
     const std::array<double, 4> factors{p[0] / 100.0, p[1] / 100.0, p[2] / 100.0, p[3] / 100.0};
-    const CalcResult result = CalcPrices(m_cbPGroup->currentData().toInt(), m_nr, factors);
+    const CalcResult result = CalcPrices(m_workspace, m_cbPGroup->currentData().toInt(), m_nr, factors);
     m_busy = false;
     if (result == CalcResult::Failed) return;
     ok();
 }
 
-int fEditPriceGroup::Edit(QWidget *parent, int nr, DoneOfEditName done)
+int fEditPriceGroup::Edit(scene::Workspace &workspace, QWidget *parent, int nr, DoneOfEditName done)
 {
-    fEditPriceGroup dialog(parent);
+    fEditPriceGroup dialog(workspace, parent);
     dialog.JoinForm(std::move(done));
     dialog.SetEdit(nr);
     return dialog.exec() == QDialog::Accepted ? dialog.number() : 0;

@@ -14,6 +14,11 @@ class QLineEdit;
 class Button;
 class Digit;
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace orders
 {
 
@@ -21,7 +26,8 @@ class fEditPriceGroup : public QDialog
 {
     Q_OBJECT
 public:
-    explicit fEditPriceGroup(QWidget *parent = nullptr);
+    // Edits the price lists of the workspace's base.
+    explicit fEditPriceGroup(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // Opens the dialog on a stored list; a number that is not found leaves it a new list.
     void SetEdit(int nr);
@@ -30,7 +36,7 @@ public:
     using DoneOfEditName = std::function<int(const PriceGroupRec &rec)>;
     void JoinForm(DoneOfEditName done) { m_done = std::move(done); }
     // Runs the dialog for a list (0 for a new one); returns the stored number, or 0 when cancelled.
-    static int Edit(QWidget *parent, int nr, DoneOfEditName done = {});
+    static int Edit(scene::Workspace &workspace, QWidget *parent, int nr, DoneOfEditName done = {});
 
     int number() const { return m_nr; }
     // What the controls hold.
@@ -57,6 +63,7 @@ private:
     void baseChanged();
     std::array<int, 4> percents() const;
 
+    scene::Workspace &m_workspace;
     int m_nr = 0;
     bool m_busy = false;
     QLineEdit *m_tName;

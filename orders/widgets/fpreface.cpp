@@ -4,6 +4,7 @@
 #include "fcurrency.h"
 #include "settings.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ Button *makeButton(QWidget *parent, const char *name, const QString &caption)
 }
 } // namespace
 
-fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
+fPreFace::fPreFace(scene::Workspace &workspace, QWidget *parent) : QWidget(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fPreFace"));
     setWindowTitle(app::appTitle());
@@ -128,7 +129,7 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
     // Load
     SetCurrency();
     SetOrdNrs({}, -1);
-    m_designers = LoadDesigners();
+    m_designers = LoadDesigners(m_workspace.database());
     for (const ListItem &d : m_designers) {
         auto *item = new QListWidgetItem(d.text, m_lst);
         item->setData(Qt::UserRole, d.data);
@@ -136,8 +137,8 @@ fPreFace::fPreFace(QWidget *parent) : QWidget(parent)
     if (!m_designers.empty()) m_lst->setCurrentRow(0);
     m_cSide->setCurrentIndex(0);
     sideChanged(0);
-    m_proposed = ProposedPriceList();
-    m_priceLists = LoadPriceLists();
+    m_proposed = ProposedPriceList(m_workspace.database());
+    m_priceLists = LoadPriceLists(m_workspace.database());
     for (const ListItem &p : m_priceLists)
         m_cPrice->addItem(p.text, p.data);
     m_cPrice->setCurrentIndex(IndexOfData(m_priceLists, m_proposed));
@@ -155,7 +156,7 @@ void fPreFace::showEvent(QShowEvent *event)
 
 void fPreFace::SetCurrency()
 {
-    m_fbCurr->setCaption(CurrencyCaption(app::session()));
+    m_fbCurr->setCaption(CurrencyCaption(m_workspace.session()));
 }
 
 void fPreFace::SetOrdNrs(const std::vector<qint32> &numbers, int count)
@@ -200,10 +201,10 @@ void fPreFace::actionChanged(int action)
     m_frFile->setVisible(action == 0 || action == 5);
     if (action == 0) {
         m_frFile->setTitle(QStringLiteral(" Выходной файл "));
-        m_tFileName->setText(StoredFileName(0));
+        m_tFileName->setText(StoredFileName(m_workspace.database(), 0));
     } else if (action == 5) {
         m_frFile->setTitle(QStringLiteral(" Входной файл "));
-        m_tFileName->setText(StoredFileName(5));
+        m_tFileName->setText(StoredFileName(m_workspace.database(), 5));
     }
 }
 
@@ -239,7 +240,7 @@ void fPreFace::chooseOrders()
 
 void fPreFace::editRates()
 {
-    fCurrency dialog(this);
+    fCurrency dialog(m_workspace.session(), this);
     dialog.SetJoinForm([this] { SetCurrency(); });
     dialog.exec();
 }
@@ -278,7 +279,7 @@ bool fPreFace::eventFilter(QObject *watched, QEvent *event)
 void fPreFace::ok()
 {
     try {
-        StoreRatesIfChanged(app::session());
+        StoreRatesIfChanged(m_workspace.database(), m_workspace.session());
         const int section = m_cSide->currentIndex();
         if (section == SectionDesign) {
             const int row = m_lst->currentRow();
@@ -291,7 +292,8 @@ void fPreFace::ok()
             const ListItem designer{m_lst->item(row)->text(), m_lst->item(row)->data(Qt::UserRole).toInt()};
             const int p = m_cPrice->currentIndex();
             const ListItem price{m_cPrice->itemText(p), m_cPrice->itemData(p).toInt()};
-            ApplyDesignChoice(app::session(), &designer, p >= 0 ? &price : nullptr, m_proposed);
+            ApplyDesignChoice(m_workspace.database(), m_workspace.session(), &designer,
+                              p >= 0 ? &price : nullptr, m_proposed);
         }
         if (section == SectionExchange) {
             const int action = m_cbImpExp->currentIndex();
@@ -306,7 +308,7 @@ void fPreFace::ok()
             }
             return;
         }
-        ApplySectionFlags(app::session(), section);
+        ApplySectionFlags(m_workspace.session(), section);
     } catch (const std::exception &e) {
         app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk, windowTitle());
         return;

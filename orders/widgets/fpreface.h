@@ -15,6 +15,11 @@ class QLineEdit;
 class QGroupBox;
 class Button;
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace orders
 {
 
@@ -22,7 +27,10 @@ class fPreFace : public QWidget
 {
     Q_OBJECT
 public:
-    explicit fPreFace(QWidget *parent = nullptr);
+    // The start screen of the program's workspace (its base and session).
+    explicit fPreFace(scene::Workspace &workspace, QWidget *parent = nullptr);
+
+    scene::Workspace &workspace() const { return m_workspace; }
 
     // Called by OK for sections 0 to 3 after the window is closed.
     void setEnterSection(std::function<void()> enter) { m_enterSection = std::move(enter); }
@@ -67,6 +75,7 @@ private:
     void chooseFile();
     void editRates();
 
+    scene::Workspace &m_workspace;
     QComboBox *m_cSide;
     QLabel *m_lDesigner, *m_lPrice;
     QListWidget *m_lst;

@@ -4,6 +4,7 @@
 #include "progress.h"
 #include "settings.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,8 +36,9 @@ const QString kTitle = QStringLiteral("Печать прайс-листов");
 
 } // namespace
 
-fPrintPrices::fPrintPrices(QWidget *parent, DocumentOpener opener)
-    : QDialog(parent), m_printer(PriceListPrinter::onOpenDatabase()), m_opener(std::move(opener))
+fPrintPrices::fPrintPrices(scene::Workspace &workspace, QWidget *parent, DocumentOpener opener)
+    : QDialog(parent), m_workspace(workspace), m_printer(PriceListPrinter(workspace.database())),
+      m_opener(std::move(opener))
 {
     setObjectName(QStringLiteral("fPrintPrices"));
     setWindowTitle(kTitle);
@@ -85,9 +87,9 @@ fPrintPrices::fPrintPrices(QWidget *parent, DocumentOpener opener)
     connect(m_cCancel, &Button::clicked, this, &QDialog::reject);
 }
 
-void fPrintPrices::Run(QWidget *parent)
+void fPrintPrices::Run(scene::Workspace &workspace, QWidget *parent)
 {
-    fPrintPrices dialog(parent);
+    fPrintPrices dialog(workspace, parent);
     dialog.exec();
 }
 
@@ -149,15 +151,15 @@ void fPrintPrices::print()
         return;
     request.priceList = m_cPrice->currentData().toInt();
     if (m_cbSide->currentIndex() == int(PriceSide::Suites)) request.group = m_cbSuite->currentData().toInt();
-    const QString path =
-        QDir(DocumentsFolder(app::session().BasePath)).filePath(PriceListFileName(m_cPrice->currentText()));
+    const QString path = QDir(DocumentsFolder(m_workspace.session().BasePath))
+                             .filePath(PriceListFileName(m_cPrice->currentText()));
 
     m_busy = true;
     setEnabled(false);
     QString error;
     bool written = false;
     {
-        app::WaitScope wait(QStringLiteral("Выполняется формирование документа..."));
+        app::WaitScope wait(m_workspace.reporter(), QStringLiteral("Выполняется формирование документа..."));
         written = m_printer->write(request, path, &error, [&wait](double share) {
             wait.setProc(share);
             app::processEvents();

@@ -12,6 +12,11 @@ class QComboBox;
 class QListWidget;
 class Button;
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace orders
 {
 
@@ -20,9 +25,10 @@ class fPrintPrices : public QDialog
     Q_OBJECT
 public:
     // opener shows the written document (OpenDocument unless a test records it instead).
-    explicit fPrintPrices(QWidget *parent = nullptr, DocumentOpener opener = OpenDocument);
-    // Runs the dialog on the open database.
-    static void Run(QWidget *parent);
+    explicit fPrintPrices(scene::Workspace &workspace, QWidget *parent = nullptr,
+                          DocumentOpener opener = OpenDocument);
+    // Runs the dialog on the workspace's base.
+    static void Run(scene::Workspace &workspace, QWidget *parent);
 
     QComboBox *cPrice() const { return m_cPrice; }
     QComboBox *cbSide() const { return m_cbSide; }
@@ -46,6 +52,7 @@ protected:
 private:
     void rebuildTypes();
 
+    scene::Workspace &m_workspace;
     std::optional<PriceListPrinter> m_printer;
     DocumentOpener m_opener;
     QComboBox *m_cPrice, *m_cbSide, *m_cbSuite;

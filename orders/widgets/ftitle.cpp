@@ -14,6 +14,7 @@
 #include "settings.h"
 #include "utilities.h"
 #include "wincolor.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,7 +122,7 @@ fTitle::fTitle(scene::Scene &scene, QWidget *parent) : QWidget(parent), m_sheet(
     fillPriceLists();
     m_filling = false;
     cbAddNote->clear();
-    for (const RateChoice &c : LoadExtraNotes())
+    for (const RateChoice &c : LoadExtraNotes(m_sheet.database()))
         cbAddNote->addItem(c.Text, double(c.Rate));
     cbAddNote->setCurrentIndex(-1);
     SetCurrency();
@@ -495,7 +496,7 @@ void fTitle::connectControls()
 void fTitle::fillPriceLists()
 {
     cPrice->clear();
-    for (const ListItem &i : LoadPriceLists())
+    for (const ListItem &i : LoadPriceLists(m_sheet.database()))
         cPrice->addItem(i.text, i.data);
     cPrice->setCurrentIndex(cPrice->findData(m_sheet.Header.priceListNr));
 }
@@ -618,7 +619,8 @@ void fTitle::fillRates(bool)
          {std::pair{cbAdd, RateKind::Addition}, std::pair{cbDis, RateKind::Discount}}) {
         combo->clear();
         int selected = 0;
-        for (const RateChoice &c : LoadRateChoices(kind, s, m_sheet.CurSection, &selected))
+        for (const RateChoice &c :
+             LoadRateChoices(m_sheet.database(), kind, s, m_sheet.CurSection, &selected))
             combo->addItem(c.Text, QVariantList{c.Nr, double(c.Rate)});
         combo->setCurrentIndex(selected);
     }
@@ -857,12 +859,12 @@ void fTitle::openSpecification()
 
 void fTitle::printPrices()
 {
-    fPrintPrices::Run(this);
+    fPrintPrices::Run(m_sheet.scene().workspace(), this);
 }
 
 void fTitle::editRates()
 {
-    fCurrency dialog(this);
+    fCurrency dialog(m_sheet.scene().session(), this);
     dialog.SetJoinForm([this] { SetCurrency(); });
     dialog.exec();
     if (m_sheet.Header.dollar != m_sheet.scene().session().CurrRate[0] ||
@@ -873,7 +875,7 @@ void fTitle::editRates()
 
 void fTitle::editPriceList()
 {
-    const int nr = fEditPriceGroup::Edit(this, cPrice->currentData().toInt());
+    const int nr = fEditPriceGroup::Edit(m_sheet.scene().workspace(), this, cPrice->currentData().toInt());
     if (nr <= 0) return;
     m_filling = true;
     fillPriceLists();

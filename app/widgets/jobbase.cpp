@@ -1,0 +1,40 @@
+#include "jobbase.h"
+
+#include "database.h"
+#include "settings.h"
+#include "startup.h"
+#include "workspace.h"
+
+namespace app
+{
+
+JobBase::JobBase(app::Session &session, bool primary)
+{
+    db::Database *database = nullptr;
+    if (primary) {
+        if (OpenDataBase(session)) {
+            m_primary = true;
+            database = OpenedDataBase();
+        }
+    } else {
+        m_own = OpenBase(session);
+        database = m_own.get();
+    }
+    if (!database) return;
+    m_workspace = std::make_unique<scene::Workspace>(*database, session);
+    m_workspace->setBuilders(&m_builders);
+}
+
+JobBase::~JobBase()
+{
+    m_workspace.reset();
+    if (m_own) m_own->close();
+    if (m_primary) CloseDataBase();
+}
+
+db::Database &JobBase::database() const
+{
+    return m_workspace->database();
+}
+
+} // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// What a command-line job works with: the base of a session opened for the job alone and a
+// workspace on it with the program's makers. A job that works on two bases opens two.
+
+#include "programbuilders.h"
+
+#include <memory>
+
+namespace app
+{
+struct Session;
+}
+namespace db
+{
+class Database;
+}
+namespace scene
+{
+class Workspace;
+}
+
+namespace app
+{
+
+class JobBase
+{
+public:
+    // Opens the session's base (a failure is told on standard error: the job then ends with 1).
+    // The first base a job opens is the program's own: the modules that have not been given a
+    // database yet read it from there (primary); any further one is the job's alone.
+    JobBase(app::Session &session, bool primary = true);
+    ~JobBase();
+    JobBase(const JobBase &) = delete;
+    JobBase &operator=(const JobBase &) = delete;
+
+    bool isOpen() const { return m_workspace != nullptr; }
+    scene::Workspace &workspace() const { return *m_workspace; }
+    db::Database &database() const;
+
+private:
+    std::unique_ptr<db::Database> m_own; // the job's own base (not the primary one)
+    bool m_primary = false;
+    geometry::ProgramBuilders m_builders;
+    std::unique_ptr<scene::Workspace> m_workspace;
+};
+
+} // namespace app
