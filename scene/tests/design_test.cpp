@@ -124,7 +124,6 @@ private slots:
     {
         m_fixture.emplace();
         tools = {};
-        app::ResetSettings();
         scene().ClearScene();
         m_msgs.clear();
         m_treeOpened = 0;
