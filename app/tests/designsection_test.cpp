@@ -3,6 +3,7 @@
 // click, turned, mirrored, replaced and deleted. With ZOLVIK_DESIGN_SHOTS set to a folder the
 // window's pictures are written there for looking at.
 
+#include "builders.h"
 #include "button.h"
 #include "database.h"
 #include "democatalogue.h"
@@ -51,12 +52,23 @@ class DesignSectionTest : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     geometry::ProgramBuilders m_builders;
-    std::unique_ptr<scene::Workspace> m_workspace; // the section's, on the base the test opened
+    std::unique_ptr<Workspace> m_ws;
+    Scene *m_scene = nullptr; // the design section's, which the title sheet and the window share
     QStringList m_msgs;
     short m_answer = 6; // what the user answers a question with
     fDesign *m_w = nullptr;
     QString m_shots;
     int m_shot = 0;
+
+    Scene &sc() { return *m_scene; }
+    // The window's own controls, found by their names.
+    template <class T> static T *control(fDesign *w, const char *name)
+    {
+        T *c = w->findChild<T *>(QString::fromLatin1(name));
+        if (!c) qFatal("no control %s", name);
+        return c;
+    }
+    static QAction *action(fDesign *w, const char *name) { return control<QAction>(w, name); }
 
     void shot(const QString &name)
     {
@@ -69,17 +81,17 @@ class DesignSectionTest : public QObject
     // Inserts an object through the window and clicks it down at plan point (x, z) mm.
     int place(int objectNr, int x, int z)
     {
-        const int before = app::SectionScene().SceneCount();
+        const int before = sc().SceneCount();
         m_w->controller().InsertChosen(objectNr, 1);
-        if (app::SectionScene().SceneCount() == before) return -1;
+        if (sc().SceneCount() == before) return -1;
         // The pointer works in the window once it is active again (the tree had the focus). The
         // events below go to the view directly, so a view that never gets the focus still takes them.
-        (void)QTest::qWaitFor([this] { return m_w->PicTop->hasFocus(); }, 2000);
-        const QPoint px = m_w->PicTop->transform().toPixel(float(x), float(z)).toPoint();
-        QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->PicTop->mapToGlobal(QPointF(px)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_w->PicTop, &move);
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
+        (void)QTest::qWaitFor([this] { return m_w->planView()->hasFocus(); }, 2000);
+        const QPoint px = m_w->planView()->transform().toPixel(float(x), float(z)).toPoint();
+        QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->planView()->mapToGlobal(QPointF(px)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_w->planView(), &move);
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, px);
         m_w->controller().endInsertion();
         if (QWidget *tree = app::Form(QStringLiteral("fTree"), false)) tree->hide();
         return before;
@@ -92,24 +104,22 @@ class DesignSectionTest : public QObject
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
     }
-    static int lastHead()
+    int lastHead()
     {
-        for (int i = app::SectionScene().SceneCount() - 1; i >= 0; --i)
-            if (app::SectionScene().SceneObjs[size_t(i)].IsHead &&
-                !app::SectionScene().SceneObjs[size_t(i)].Deleted)
-                return i;
+        for (int i = sc().SceneCount() - 1; i >= 0; --i)
+            if (sc().SceneObjs[size_t(i)].IsHead && !sc().SceneObjs[size_t(i)].Deleted) return i;
         return -1;
     }
-    static int liveParts(int kind = -1)
+    int liveParts(int kind = -1)
     {
         int n = 0;
-        for (const SceneObj &o : app::SectionScene().SceneObjs)
+        for (const SceneObj &o : sc().SceneObjs)
             n += !o.Deleted && !o.IsHead && (kind < 0 || o.Kind == kind);
         return n;
     }
-    static int storedParts(qint64 model)
+    int storedParts(qint64 model)
     {
-        auto rs = db::current()->query(
+        auto rs = m_ws->database().query(
             QStringLiteral("select count(*) as n from ObjModelPart where Model = ?"), {model});
         return rs->eof() ? 0 : int(rs->value(QStringLiteral("n")).toLongLong());
     }
@@ -119,21 +129,20 @@ private slots:
     {
         m_shots = qEnvironmentVariable("ZOLVIK_DESIGN_SHOTS");
         if (!m_shots.isEmpty()) QDir().mkpath(m_shots);
-        app::ResetSettings();
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         app::session().BasePath = m_dir->path();
         QVERIFY(app::OpenDataBase());
         app::session().PriceList = 1;
-        m_workspace = std::make_unique<scene::Workspace>(*app::OpenedDataBase(), app::session());
-        m_workspace->setBuilders(&m_builders);
-        app::SectionScene().setWorkspace(m_workspace.get());
+        // The section's windows work in this test's workspace, as the program's in its own.
+        m_ws = std::make_unique<Workspace>(*app::OpenedDataBase(), app::session());
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_msgs << text;
             return m_answer;
         });
-        app::InstallDesignWindow();
+        app::InstallDesignWindow([this] { return m_ws.get(); });
+        m_ws->setBuilders(&m_builders);
         // The design section opens on the order's title sheet; "Моделирование сцены" (without a
         // room, which the kitchen test draws itself) shows the design window in its place.
         auto *title = qobject_cast<orders::fTitle *>(app::OpenDesignSection());
@@ -146,6 +155,9 @@ private slots:
         title->modelling();
         m_w = qobject_cast<fDesign *>(app::Form(QStringLiteral("fDesign"), false));
         QVERIFY(m_w);
+        m_scene = &m_w->scene();
+        QCOMPARE(&title->sheet().scene(), m_scene);
+        QCOMPARE(&m_scene->workspace(), m_ws.get());
         QVERIFY(m_w->isVisible());
         QVERIFY(!title->isVisible());
         QCOMPARE(m_w->windowTitle(), QStringLiteral("Моделирование сцены"));
@@ -158,9 +170,8 @@ private slots:
     {
         delete m_w;
         delete app::Form(QStringLiteral("fTitle"), false);
-        app::SectionScene().ClearScene();
-        app::SectionScene().setWorkspace(nullptr);
-        m_workspace.reset();
+        sc().ClearScene();
+        m_ws.reset();
         app::CloseDataBase();
         app::setMessageHandler({});
     }
@@ -168,36 +179,32 @@ private slots:
     void kitchen()
     {
         shot(QStringLiteral("empty"));
-        MakeRectRoom(app::SectionScene(), 3600, 2400);
+        MakeRectRoom(sc(), 3600, 2400);
         m_w->OptimalFit(true);
         m_w->ReShowPics();
         shot(QStringLiteral("room"));
-        QCOMPARE(app::SectionScene().RoomMaxX - app::SectionScene().RoomMinX, 3600);
+        QCOMPARE(sc().RoomMaxX - sc().RoomMinX, 3600);
 
         // Base cabinets along the back wall, wall cabinets above them, a tall housing at the end.
-        const int back = app::SectionScene().RoomMinZ + 280;
+        const int back = sc().RoomMinZ + 280;
         const int heads[] = {
-            place(demo::object(demo::SuiteProvence, demo::Base600), app::SectionScene().RoomMinX + 300, back),
-            place(demo::object(demo::SuiteProvence, demo::Sink600), app::SectionScene().RoomMinX + 900, back),
-            place(demo::object(demo::SuiteProvence, demo::Drawers600), app::SectionScene().RoomMinX + 1500,
-                  back),
-            place(demo::object(demo::SuiteProvence, demo::Wall600), app::SectionScene().RoomMinX + 300,
-                  app::SectionScene().RoomMinZ + 160),
-            place(demo::object(demo::SuiteProvence, demo::Wall600), app::SectionScene().RoomMinX + 900,
-                  app::SectionScene().RoomMinZ + 160),
-            place(demo::object(demo::SuiteProvence, demo::Tall600), app::SectionScene().RoomMinX + 2300,
-                  back),
+            place(demo::object(demo::SuiteProvence, demo::Base600), sc().RoomMinX + 300, back),
+            place(demo::object(demo::SuiteProvence, demo::Sink600), sc().RoomMinX + 900, back),
+            place(demo::object(demo::SuiteProvence, demo::Drawers600), sc().RoomMinX + 1500, back),
+            place(demo::object(demo::SuiteProvence, demo::Wall600), sc().RoomMinX + 300, sc().RoomMinZ + 160),
+            place(demo::object(demo::SuiteProvence, demo::Wall600), sc().RoomMinX + 900, sc().RoomMinZ + 160),
+            place(demo::object(demo::SuiteProvence, demo::Tall600), sc().RoomMinX + 2300, back),
         };
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         for (int h : heads)
             QVERIFY(h >= 0);
         // A wall cabinet keeps its mounting height while it follows the pointer.
-        QVERIFY(app::SectionScene().SceneObjs[size_t(heads[3])].Y < -1000);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(heads[3])].Y,
-                 -int(std::lround(app::SectionScene().SceneObjs[size_t(heads[3])].PlaceHeight)));
+        QVERIFY(sc().SceneObjs[size_t(heads[3])].Y < -1000);
+        QCOMPARE(sc().SceneObjs[size_t(heads[3])].Y,
+                 -int(std::lround(sc().SceneObjs[size_t(heads[3])].PlaceHeight)));
         // The catalogue's sketches keep the drawing's sense: the plan lines carry -Z (the cabinet's
         // back at the top), the front lines the height above the base.
-        const SceneObj &base = app::SectionScene().SceneObjs[size_t(heads[0])];
+        const SceneObj &base = sc().SceneObjs[size_t(heads[0])];
         QVERIFY(base.Views[0].lineCount() > 0);
         auto mean = [](const ObjView &v) {
             double sum = 0;
@@ -207,43 +214,42 @@ private slots:
         };
         QVERIFY(mean(base.Views[0]) < 0);
         QVERIFY(mean(base.Views[1]) > 0);
-        DeselectAll(app::SectionScene());
+        DeselectAll(sc());
         m_w->SelectionChanged();
         shot(QStringLiteral("placed"));
 
         // One selected: the status bar names it.
-        SelectOnly(app::SectionScene(), heads[0]);
-        SelectRange(app::SectionScene(), heads[0], app::SectionScene().PartsEnd(heads[0]) - 1);
+        SelectOnly(sc(), heads[0]);
+        SelectRange(sc(), heads[0], sc().PartsEnd(heads[0]) - 1);
         m_w->SelectionChanged();
-        QVERIFY(m_w->sbName->text().contains(QStringLiteral(" / ")));
-        QVERIFY(!m_w->sbSize->text().isEmpty());
+        QVERIFY(m_w->statusName().contains(QStringLiteral(" / ")));
+        QVERIFY(!m_w->statusSize().isEmpty());
         shot(QStringLiteral("selected"));
 
         // A free-standing base cabinet in the middle of the room turned by 45 degrees.
         const int turned = place(demo::object(demo::SuiteProvence, demo::Base400),
-                                 (app::SectionScene().RoomMinX + app::SectionScene().RoomMaxX) / 2,
-                                 (app::SectionScene().RoomMinZ + app::SectionScene().RoomMaxZ) / 2);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(turned)].turnDegrees(), 0);
-        TurnObject(app::SectionScene(), turned, 45);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(turned)].turnDegrees(), 45);
+                                 (sc().RoomMinX + sc().RoomMaxX) / 2, (sc().RoomMinZ + sc().RoomMaxZ) / 2);
+        QCOMPARE(sc().SceneObjs[size_t(turned)].turnDegrees(), 0);
+        TurnObject(sc(), turned, 45);
+        QCOMPARE(sc().SceneObjs[size_t(turned)].turnDegrees(), 45);
 
         // Mirroring a cabinet with an orientation.
         int mirrorable = -1;
         for (int h : heads)
-            if (app::SectionScene().SceneObjs[size_t(h)].Orientation != 0) mirrorable = h;
+            if (sc().SceneObjs[size_t(h)].Orientation != 0) mirrorable = h;
         if (mirrorable >= 0) {
-            DeselectAll(app::SectionScene());
-            SelectRange(app::SectionScene(), mirrorable, app::SectionScene().PartsEnd(mirrorable) - 1);
+            DeselectAll(sc());
+            SelectRange(sc(), mirrorable, sc().PartsEnd(mirrorable) - 1);
             m_w->SelectionChanged();
             // The cabinet stays where it stood: its plan outline keeps its place.
             auto planBox = [&] {
-                const SceneObj &o = app::SectionScene().SceneObjs[size_t(mirrorable)];
+                const SceneObj &o = sc().SceneObjs[size_t(mirrorable)];
                 const auto &ol = o.Views[0].Outline;
                 return QRectF(QPointF(o.X + ol[0].h, o.Z + ol[0].v), QPointF(o.X + ol[2].h, o.Z + ol[2].v));
             };
             const QRectF box = planBox();
-            m_w->mbMirror->trigger();
-            QVERIFY(app::SectionScene().SceneObjs[size_t(mirrorable)].ChangedLR);
+            action(m_w, "mbMirror")->trigger();
+            QVERIFY(sc().SceneObjs[size_t(mirrorable)].ChangedLR);
             const QRectF after = planBox();
             QVERIFY2(std::abs(after.left() - box.left()) <= 1 && std::abs(after.right() - box.right()) <= 1,
                      qPrintable(QStringLiteral("%1..%2 became %3..%4")
@@ -252,8 +258,8 @@ private slots:
                                     .arg(after.left())
                                     .arg(after.right())));
             // Its parts went with it.
-            for (int i = mirrorable + 1; i < app::SectionScene().PartsEnd(mirrorable); ++i) {
-                const SceneObj &p = app::SectionScene().SceneObjs[size_t(i)];
+            for (int i = mirrorable + 1; i < sc().PartsEnd(mirrorable); ++i) {
+                const SceneObj &p = sc().SceneObjs[size_t(i)];
                 if (p.Kind == KindHandle) continue;
                 QVERIFY(p.X + p.Views[0].Outline[0].h >= box.left() - 2);
                 QVERIFY(p.X + p.Views[0].Outline[2].h <= box.right() + 2);
@@ -261,42 +267,40 @@ private slots:
         }
 
         // Replacing the turned one by a wider cabinet keeps its place and turn.
-        DeselectAll(app::SectionScene());
-        SelectRange(app::SectionScene(), turned, app::SectionScene().PartsEnd(turned) - 1);
+        DeselectAll(sc());
+        SelectRange(sc(), turned, sc().PartsEnd(turned) - 1);
         m_w->SelectionChanged();
-        const SceneObj old = app::SectionScene().SceneObjs[size_t(turned)];
+        const SceneObj old = sc().SceneObjs[size_t(turned)];
         m_w->controller().cmdReplaceObject();
         QCOMPARE(m_w->controller().ReplaceIndex, turned);
         m_w->controller().ObjectChosen(demo::object(demo::SuiteProvence, demo::Base800));
-        QVERIFY(app::SectionScene().SceneObjs[size_t(turned)].Deleted);
+        QVERIFY(sc().SceneObjs[size_t(turned)].Deleted);
         int repl = -1;
-        for (int i = app::SectionScene().SceneCount() - 1; i >= 0 && repl < 0; --i)
-            if (app::SectionScene().SceneObjs[size_t(i)].IsHead &&
-                !app::SectionScene().SceneObjs[size_t(i)].Deleted)
-                repl = i;
+        for (int i = sc().SceneCount() - 1; i >= 0 && repl < 0; --i)
+            if (sc().SceneObjs[size_t(i)].IsHead && !sc().SceneObjs[size_t(i)].Deleted) repl = i;
         QVERIFY(repl > turned);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].X, old.X);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].Z, old.Z);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].turnDegrees(), 45);
+        QCOMPARE(sc().SceneObjs[size_t(repl)].X, old.X);
+        QCOMPARE(sc().SceneObjs[size_t(repl)].Z, old.Z);
+        QCOMPARE(sc().SceneObjs[size_t(repl)].turnDegrees(), 45);
         shot(QStringLiteral("turned-mirrored-replaced"));
 
         // Deleting one cabinet with its parts.
-        DeselectAll(app::SectionScene());
-        SelectRange(app::SectionScene(), heads[2], app::SectionScene().PartsEnd(heads[2]) - 1);
+        DeselectAll(sc());
+        SelectRange(sc(), heads[2], sc().PartsEnd(heads[2]) - 1);
         m_w->SelectionChanged();
         m_msgs.clear();
-        QTest::keyClick(m_w->PicTop, Qt::Key_Delete);
+        QTest::keyClick(m_w->planView(), Qt::Key_Delete);
         QCOMPARE(m_msgs.value(0), QStringLiteral("Удалить выделенный объект?"));
-        for (int i = heads[2]; i < app::SectionScene().PartsEnd(heads[2]); ++i)
-            QVERIFY(app::SectionScene().SceneObjs[size_t(i)].Deleted);
+        for (int i = heads[2]; i < sc().PartsEnd(heads[2]); ++i)
+            QVERIFY(sc().SceneObjs[size_t(i)].Deleted);
         shot(QStringLiteral("deleted"));
 
         // The other views as main.
-        QTest::mouseClick(m_w->PicFront, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(m_w->frontView(), Qt::LeftButton, {}, QPoint(5, 5));
         shot(QStringLiteral("front-main"));
-        QTest::mouseClick(m_w->Pic3D, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(m_w->view3D(), Qt::LeftButton, {}, QPoint(5, 5));
         shot(QStringLiteral("3d-main"));
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, QPoint(5, 5));
         m_w->resize(900, 640);
         shot(QStringLiteral("smaller"));
     }
@@ -305,11 +309,11 @@ private slots:
     // mouse are one step each; "Правка" names them; the 3D frames come and go with the records.
     void undoAndRedoWithTheKeys()
     {
-        Scene &scene = app::SectionScene();
+        Scene &scene = sc();
         m_w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_w));
         m_w->controller().forgetHistory();
-        QAction *undo = m_w->mbUndo, *redo = m_w->mbRedo;
+        QAction *undo = action(m_w, "mbUndo"), *redo = action(m_w, "mbRedo");
         QVERIFY(!undo->isEnabled());
         QCOMPARE(undo->text(), QStringLiteral("Отменить"));
 
@@ -328,7 +332,7 @@ private slots:
         SelectRange(scene, head, end - 1);
         m_w->SelectionChanged();
         m_msgs.clear();
-        QTest::keyClick(m_w->PicTop, Qt::Key_Delete);
+        QTest::keyClick(m_w->planView(), Qt::Key_Delete);
         QVERIFY(scene.SceneObjs[size_t(head)].Deleted);
         QCOMPARE(frames(), 0);
         QVERIFY(undo->isEnabled());
@@ -350,17 +354,18 @@ private slots:
         const SceneObj &h = scene.SceneObjs[size_t(head)];
         const int x0 = h.X, z0 = h.Z;
         const auto &ol = h.Views[0].Outline;
-        const QPoint from = m_w->PicTop->transform()
+        const QPoint from = m_w->planView()
+                                ->transform()
                                 .toPixel(h.X + (ol[0].h + ol[2].h) / 2, h.Z + (ol[0].v + ol[2].v) / 2)
                                 .toPoint();
-        QTest::mousePress(m_w->PicTop, Qt::LeftButton, {}, from);
+        QTest::mousePress(m_w->planView(), Qt::LeftButton, {}, from);
         for (int k = 1; k <= 12; ++k) {
             const QPointF p(from + QPoint(-4 * k, 3 * k));
-            QMouseEvent move(QEvent::MouseMove, p, m_w->PicTop->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QCoreApplication::sendEvent(m_w->PicTop, &move);
+            QMouseEvent move(QEvent::MouseMove, p, m_w->planView()->mapToGlobal(p), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_w->planView(), &move);
         }
-        QTest::mouseRelease(m_w->PicTop, Qt::LeftButton, {}, from + QPoint(-48, 36));
+        QTest::mouseRelease(m_w->planView(), Qt::LeftButton, {}, from + QPoint(-48, 36));
         QVERIFY(h.X != x0 || h.Z != z0);
         const int x1 = h.X, z1 = h.Z;
         QCOMPARE(m_w->controller().history().stack().count(), 1);
@@ -378,68 +383,63 @@ private slots:
     // the click reopens the tree for the next object.
     void insertThroughCatalogueTree()
     {
-        DeselectAll(app::SectionScene());
+        DeselectAll(sc());
         m_w->SelectionChanged();
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, QPoint(5, 5));
         m_w->activateWindow();
         m_w->controller().cmdInsertObject();
         auto *tree = qobject_cast<fTree *>(app::Form(QStringLiteral("fTree"), false));
         QVERIFY(tree);
         QVERIFY(tree->isVisible());
         QCOMPARE(tree->replaceIndex(), -1);
-        const int before = app::SectionScene().SceneCount();
+        const int before = sc().SceneCount();
         m_msgs.clear();
         tree->ChooseObject(demo::object(demo::SuiteModern, demo::Base600));
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         QVERIFY(!tree->isVisible());
-        QVERIFY(app::SectionScene().SceneCount() > before);
+        QVERIFY(sc().SceneCount() > before);
         const int head = lastHead();
         QCOMPARE(head, before);
         QVERIFY(m_w->following());
         QVERIFY(m_w->inserting());
-        QCOMPARE(m_w->mainPicture(), m_w->PicTop);
-        QVERIFY(app::SectionScene().SceneObjs[size_t(head)].Selected);
+        QCOMPARE(m_w->mainPicture(), m_w->planView());
+        QVERIFY(sc().SceneObjs[size_t(head)].Selected);
         // The design window takes the pointer back from the tree.
-        QTRY_VERIFY(m_w->PicTop->hasFocus());
+        QTRY_VERIFY(m_w->planView()->hasFocus());
         // The cabinet follows the pointer over the plan, on the grid.
-        const QPoint px = m_w->PicTop->transform()
-                              .toPixel(float(app::SectionScene().RoomMinX + 2000),
-                                       float(app::SectionScene().RoomMaxZ - 700))
+        const QPoint px = m_w->planView()
+                              ->transform()
+                              .toPixel(float(sc().RoomMinX + 2000), float(sc().RoomMaxZ - 700))
                               .toPoint();
-        hover(m_w->PicTop, px);
-        const int x1 = app::SectionScene().SceneObjs[size_t(head)].X,
-                  z1 = app::SectionScene().SceneObjs[size_t(head)].Z;
+        hover(m_w->planView(), px);
+        const int x1 = sc().SceneObjs[size_t(head)].X, z1 = sc().SceneObjs[size_t(head)].Z;
         const QPoint px2 = px + QPoint(40, -20);
-        hover(m_w->PicTop, px2);
-        QVERIFY(app::SectionScene().SceneObjs[size_t(head)].X != x1 ||
-                app::SectionScene().SceneObjs[size_t(head)].Z != z1);
-        RedefinePlanSelFrame(app::SectionScene());
-        const QPointF want(m_w->PicTop->transform().pixelToH(float(px2.x())),
-                           m_w->PicTop->transform().pixelToV(float(px2.y())));
-        QVERIFY2(std::abs(app::SectionScene().SelFrame.Center.h - want.x()) <=
-                         app::SectionScene().GridStep + 1 &&
-                     std::abs(app::SectionScene().SelFrame.Center.v - want.y()) <=
-                         app::SectionScene().GridStep + 1,
+        hover(m_w->planView(), px2);
+        QVERIFY(sc().SceneObjs[size_t(head)].X != x1 || sc().SceneObjs[size_t(head)].Z != z1);
+        RedefinePlanSelFrame(sc());
+        const QPointF want(m_w->planView()->transform().pixelToH(float(px2.x())),
+                           m_w->planView()->transform().pixelToV(float(px2.y())));
+        QVERIFY2(std::abs(sc().SelFrame.Center.h - want.x()) <= sc().GridStep + 1 &&
+                     std::abs(sc().SelFrame.Center.v - want.y()) <= sc().GridStep + 1,
                  qPrintable(QStringLiteral("%1,%2 vs %3,%4")
-                                .arg(app::SectionScene().SelFrame.Center.h)
-                                .arg(app::SectionScene().SelFrame.Center.v)
+                                .arg(sc().SelFrame.Center.h)
+                                .arg(sc().SelFrame.Center.v)
                                 .arg(want.x())
                                 .arg(want.y())));
         // The click places it: it moves no more, and the tree is there for the next one.
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px2);
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, px2);
         QVERIFY(!m_w->following());
         QVERIFY(tree->isVisible());
-        const int x2 = app::SectionScene().SceneObjs[size_t(head)].X,
-                  z2 = app::SectionScene().SceneObjs[size_t(head)].Z;
-        hover(m_w->PicTop, px2 + QPoint(60, 30));
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(head)].X, x2);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(head)].Z, z2);
+        const int x2 = sc().SceneObjs[size_t(head)].X, z2 = sc().SceneObjs[size_t(head)].Z;
+        hover(m_w->planView(), px2 + QPoint(60, 30));
+        QCOMPARE(sc().SceneObjs[size_t(head)].X, x2);
+        QCOMPARE(sc().SceneObjs[size_t(head)].Z, z2);
         tree->hide();
         // The 3D scene has a frame for the new cabinet's parts.
         Scene3d *s3 = m_w->scene3d();
         QVERIFY(s3);
         bool framed = false;
-        for (int i = head; i < app::SectionScene().PartsEnd(head); ++i)
+        for (int i = head; i < sc().PartsEnd(head); ++i)
             framed = framed || (size_t(i) < s3->ObjFrames.size() && s3->ObjFrames[size_t(i)]);
         QVERIFY(framed);
         shot(QStringLiteral("inserted-through-tree"));
@@ -451,7 +451,7 @@ private slots:
     // of its own.
     void catalogueOkKeepsTheCabinetFollowing()
     {
-        DeselectAll(app::SectionScene());
+        DeselectAll(sc());
         m_w->SelectionChanged();
         m_w->activateWindow();
         m_w->controller().cmdInsertObject();
@@ -461,7 +461,7 @@ private slots:
         tree->ChooseNode(QStringLiteral("sog10t1"));
         QVERIFY(tree->tilesShown());
         tree->Pic->setCurrentTile(0);
-        const int before = app::SectionScene().SceneCount();
+        const int before = sc().SceneCount();
         m_msgs.clear();
         QTest::mouseClick(tree->cOK, Qt::LeftButton, {}, tree->cOK->rect().center());
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
@@ -470,27 +470,27 @@ private slots:
         QVERIFY(head >= before);
         QVERIFY(!tree->isVisible());
         // The second click comes where the first one was: under the pointer.
-        const QPoint under = m_w->PicTop->mapFromGlobal(QCursor::pos());
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, under);
+        const QPoint under = m_w->planView()->mapFromGlobal(QCursor::pos());
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, under);
         QVERIFY(m_w->following());
         QVERIFY(!tree->isVisible());
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QMouseEvent stray(QEvent::MouseButtonRelease, QPointF(under),
-                          m_w->PicTop->mapToGlobal(QPointF(under)), Qt::LeftButton, Qt::NoButton,
+                          m_w->planView()->mapToGlobal(QPointF(under)), Qt::LeftButton, Qt::NoButton,
                           Qt::NoModifier);
-        QCoreApplication::sendEvent(m_w->PicTop, &stray);
+        QCoreApplication::sendEvent(m_w->planView(), &stray);
         QVERIFY(m_w->following());
         // Still following; its own click puts it down and opens the tree for the next one.
         const QPoint there = under + QPoint(40, 20);
-        hover(m_w->PicTop, there);
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, there);
+        hover(m_w->planView(), there);
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, there);
         QVERIFY(!m_w->following());
         QVERIFY(tree->isVisible());
         tree->hide();
         m_w->controller().endInsertion();
         // The tests after this one work on the cabinet inserted before it.
-        DeleteObject(app::SectionScene(), head);
-        DeselectAll(app::SectionScene());
+        DeleteObject(sc(), head);
+        DeselectAll(sc());
         m_w->SelectionChanged();
     }
 
@@ -499,28 +499,28 @@ private slots:
     {
         const int old = lastHead();
         QVERIFY(old >= 0);
-        DeselectAll(app::SectionScene());
-        SelectOnly(app::SectionScene(), old);
+        DeselectAll(sc());
+        SelectOnly(sc(), old);
         m_w->SelectionChanged();
-        TurnObject(app::SectionScene(), old, 90);
-        const SceneObj o = app::SectionScene().SceneObjs[size_t(old)];
-        m_w->mbOtherObject->trigger();
+        TurnObject(sc(), old, 90);
+        const SceneObj o = sc().SceneObjs[size_t(old)];
+        action(m_w, "mbOtherObject")->trigger();
         auto *tree = qobject_cast<fTree *>(app::Form(QStringLiteral("fTree"), false));
         QVERIFY(tree->isVisible());
         QCOMPARE(tree->replaceIndex(), old);
         m_msgs.clear();
         tree->ChooseObject(demo::object(demo::SuiteModern, demo::Base400));
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
-        QVERIFY(app::SectionScene().SceneObjs[size_t(old)].Deleted);
-        for (int i = old; i < app::SectionScene().PartsEnd(old); ++i)
-            QVERIFY(app::SectionScene().SceneObjs[size_t(i)].Deleted);
+        QVERIFY(sc().SceneObjs[size_t(old)].Deleted);
+        for (int i = old; i < sc().PartsEnd(old); ++i)
+            QVERIFY(sc().SceneObjs[size_t(i)].Deleted);
         const int repl = lastHead();
         QVERIFY(repl > old);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].X, o.X);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].Y, o.Y);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].Z, o.Z);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(repl)].turnDegrees(), 90);
-        QVERIFY(app::SectionScene().SceneObjs[size_t(repl)].Width < o.Width);
+        QCOMPARE(sc().SceneObjs[size_t(repl)].X, o.X);
+        QCOMPARE(sc().SceneObjs[size_t(repl)].Y, o.Y);
+        QCOMPARE(sc().SceneObjs[size_t(repl)].Z, o.Z);
+        QCOMPARE(sc().SceneObjs[size_t(repl)].turnDegrees(), 90);
+        QVERIFY(sc().SceneObjs[size_t(repl)].Width < o.Width);
         QVERIFY(!m_w->following());
         QCOMPARE(m_w->controller().ReplaceIndex, -1);
     }
@@ -528,25 +528,25 @@ private slots:
     // The 3D picture: a click makes it main, the wheel zooms its camera, the plan takes over again.
     void threeDimensionalView()
     {
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(m_w->mainPicture() == m_w->PicTop);
-        QWidget *target = m_w->Pic3D->childAt(10, 10) ? m_w->Pic3D->childAt(10, 10) : m_w->Pic3D;
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(m_w->mainPicture() == m_w->planView());
+        QWidget *target = m_w->view3D()->childAt(10, 10) ? m_w->view3D()->childAt(10, 10) : m_w->view3D();
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(m_w->mainPicture(), static_cast<QWidget *>(m_w->Pic3D));
-        QVERIFY(m_w->Pic3D->Is3dMain());
-        QVERIFY(m_w->frMRDobj->isHidden());
-        QVERIFY(m_w->fbShowGrid->isHidden());
+        QCOMPARE(m_w->mainPicture(), static_cast<QWidget *>(m_w->view3D()));
+        QVERIFY(m_w->view3D()->Is3dMain());
+        QVERIFY(control<QFrame>(m_w, "frMRDobj")->isHidden());
+        QVERIFY(control<Button>(m_w, "fbShowGrid")->isHidden());
         QCOMPARE(m_w->state(), int(ToolPan));
-        QCOMPARE(m_w->Pic3D->tool(), int(ToolPan));
+        QCOMPARE(m_w->view3D()->tool(), int(ToolPan));
         const double dist = m_w->scene3d()->Camera.CamDistance;
         QWheelEvent we(QPointF(20, 20), target->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &we);
         QVERIFY(m_w->scene3d()->Camera.CamDistance < dist);
         shot(QStringLiteral("3d-main-after-insert"));
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(m_w->mainPicture(), m_w->PicTop);
-        QVERIFY(!m_w->Pic3D->Is3dMain());
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_w->mainPicture(), m_w->planView());
+        QVERIFY(!m_w->view3D()->Is3dMain());
         QCOMPARE(m_w->tools().Tool, int(ToolMove));
     }
 
@@ -565,7 +565,7 @@ private slots:
         QVERIFY(title->TDB->isVisible());
         QVERIFY(!title->cModelling->isVisible());
         int heads = 0;
-        for (const SceneObj &o : app::SectionScene().SceneObjs)
+        for (const SceneObj &o : sc().SceneObjs)
             heads += o.IsHead && !o.Deleted;
         QVERIFY(heads > 0);
         QVERIFY(!sheet.Lines.section(1).Lines.empty());
@@ -585,12 +585,12 @@ private slots:
         QVERIFY(nr > 0);
         QVERIFY(title->dNum->isVisible());
         QCOMPARE(
-            db::current()->scalar(QStringLiteral("select Name from orders where Nr = ?"), {nr}).toString(),
+            m_ws->database().scalar(QStringLiteral("select Name from orders where Nr = ?"), {nr}).toString(),
             QStringLiteral("Кухня из теста"));
 
         QVERIFY(title->newOrder());
         int live = 0;
-        for (const SceneObj &o : app::SectionScene().SceneObjs)
+        for (const SceneObj &o : sc().SceneObjs)
             live += !o.Deleted;
         QCOMPARE(live, 0);
         QVERIFY(!title->TDB->isVisible());
@@ -600,7 +600,7 @@ private slots:
 
         QVERIFY(title->openOrderNr(nr));
         int again = 0;
-        for (const SceneObj &o : app::SectionScene().SceneObjs)
+        for (const SceneObj &o : sc().SceneObjs)
             again += o.IsHead && !o.Deleted;
         QCOMPARE(again, heads);
         QCOMPARE(orders::LinesText(sheet.Lines), lines);
@@ -616,19 +616,22 @@ private slots:
     {
         delete m_w;
         m_w = nullptr;
-        app::SectionScene().ClearScene();
-        app::SectionScene().MaketModified = false;
+        sc().ClearScene();
+        sc().MaketModified = false;
         app::session().CtrMode = true;
-        app::LoadSuiteParams(*db::current(), app::session(), 0);
-        auto *w = new fDesign(app::SectionScene());
+        app::LoadSuiteParams(m_ws->database(), app::session(), 0);
+        // The section makes its window again, now in constructor mode, on the same scene.
+        auto *w = qobject_cast<fDesign *>(app::Form(QStringLiteral("fDesign")));
+        QVERIFY(w);
+        QCOMPARE(&w->scene(), m_scene);
         m_w = w;
         w->resize(1280, 860);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QCOMPARE(w->mainPicture(), w->PicFront);
+        QCOMPARE(w->mainPicture(), w->frontView());
 
         // Open a catalogue maket for construction.
-        designServices().openMaket(w);
+        w->services().openMaket(w);
         auto *models = qobject_cast<fModelsTree *>(app::Form(QStringLiteral("fModelsTree"), false));
         QVERIFY(models);
         models->LoadTree(demo::ModelBase600);
@@ -638,8 +641,8 @@ private slots:
         models->OpenCurrent();
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         // Every part is in the 3D view, and the 3D view is fitted to the maket with the others.
-        for (int i = 0; i < app::SectionScene().SceneCount(); ++i)
-            if (!app::SectionScene().SceneObjs[size_t(i)].Faces.empty())
+        for (int i = 0; i < sc().SceneCount(); ++i)
+            if (!sc().SceneObjs[size_t(i)].Faces.empty())
                 QVERIFY2(size_t(i) < w->scene3d()->ObjFrames.size() && w->scene3d()->ObjFrames[size_t(i)],
                          qPrintable(QStringLiteral("no frame for record %1").arg(i)));
         QCOMPARE(w->scene3d()->Camera.CamDistance, Camera3d::FitDistanceCtr);
@@ -651,18 +654,18 @@ private slots:
 
         // A new maket: one front dragged in the front view.
         w->cmdNew();
-        QCOMPARE(app::SectionScene().SceneCount(), 0);
+        QCOMPARE(sc().SceneCount(), 0);
         w->OptimalFit(true);
-        QVERIFY(w->fbMakeFront->isEnabled());
-        w->DoChecks(w->fbMakeFront, true);
+        QVERIFY(control<Button>(w, "fbMakeFront")->isEnabled());
+        w->DoChecks(control<Button>(w, "fbMakeFront"), true);
         QCOMPARE(w->tools().Tool, int(ToolPart));
         QCOMPARE(w->tools().ToolKind, int(KindFront));
-        const ViewTransform &t = w->PicFront->transform();
+        const ViewTransform &t = w->frontView()->transform();
         // 400 mm wide and 700 mm high, its lower edge 100 mm above the floor.
         const QPoint a = t.toPixel(0, -800).toPoint(), b = t.toPixel(400, -100).toPoint();
-        QTest::mousePress(w->PicFront, Qt::LeftButton, {}, a);
-        QTest::mouseMove(w->PicFront, b);
-        QTest::mouseRelease(w->PicFront, Qt::LeftButton, {}, b);
+        QTest::mousePress(w->frontView(), Qt::LeftButton, {}, a);
+        QTest::mouseMove(w->frontView(), b);
+        QTest::mouseRelease(w->frontView(), Qt::LeftButton, {}, b);
         auto *dlg = w->findChild<fMakeFront *>();
         QVERIFY(dlg);
         QVERIFY(dlg->isVisible());
@@ -673,42 +676,38 @@ private slots:
         m_msgs.clear();
         // The pointer rests in the view while OK is pressed (the dialog stands over the view).
         const QPoint rest = t.toPixel(200, -450).toPoint();
-        QCursor::setPos(w->PicFront->mapToGlobal(rest));
+        QCursor::setPos(w->frontView()->mapToGlobal(rest));
         QTest::mouseClick(dlg->cOK, Qt::LeftButton, {}, dlg->cOK->rect().center());
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
         int front = -1;
-        for (int i = 0; i < app::SectionScene().SceneCount(); ++i)
-            if (!app::SectionScene().SceneObjs[size_t(i)].Deleted &&
-                app::SectionScene().SceneObjs[size_t(i)].Kind == KindFront)
-                front = i;
+        for (int i = 0; i < sc().SceneCount(); ++i)
+            if (!sc().SceneObjs[size_t(i)].Deleted && sc().SceneObjs[size_t(i)].Kind == KindFront) front = i;
         QVERIFY(front >= 0);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(front)].Width, 400);
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(front)].Height, 700);
-        QVERIFY(std::abs(app::SectionScene().SceneObjs[size_t(front)].Y + 100) <= 10);
-        QVERIFY(!w->lSizeObj->text().isEmpty());
+        QCOMPARE(sc().SceneObjs[size_t(front)].Width, 400);
+        QCOMPARE(sc().SceneObjs[size_t(front)].Height, 700);
+        QVERIFY(std::abs(sc().SceneObjs[size_t(front)].Y + 100) <= 10);
+        QVERIFY(!w->maketSizeText().isEmpty());
         // The new front follows the mouse without jumping, and a click puts it down.
         QTRY_VERIFY(w->following());
-        const int x0 = app::SectionScene().SceneObjs[size_t(front)].X,
-                  y0 = app::SectionScene().SceneObjs[size_t(front)].Y;
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(front)].Selected, true);
-        hover(w->PicFront, t.toPixel(300, -450).toPoint());
-        QVERIFY2(std::abs(app::SectionScene().SceneObjs[size_t(front)].X - (x0 + 100)) <= 10,
-                 qPrintable(
-                     QStringLiteral("%1 -> %2").arg(x0).arg(app::SectionScene().SceneObjs[size_t(front)].X)));
-        QVERIFY(std::abs(app::SectionScene().SceneObjs[size_t(front)].Y - y0) <= 10);
-        QTest::mouseClick(w->PicFront, Qt::LeftButton, {}, t.toPixel(300, -450).toPoint());
+        const int x0 = sc().SceneObjs[size_t(front)].X, y0 = sc().SceneObjs[size_t(front)].Y;
+        QCOMPARE(sc().SceneObjs[size_t(front)].Selected, true);
+        hover(w->frontView(), t.toPixel(300, -450).toPoint());
+        QVERIFY2(std::abs(sc().SceneObjs[size_t(front)].X - (x0 + 100)) <= 10,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(x0).arg(sc().SceneObjs[size_t(front)].X)));
+        QVERIFY(std::abs(sc().SceneObjs[size_t(front)].Y - y0) <= 10);
+        QTest::mouseClick(w->frontView(), Qt::LeftButton, {}, t.toPixel(300, -450).toPoint());
         QVERIFY(!w->following());
-        hover(w->PicFront, t.toPixel(100, -300).toPoint());
-        QVERIFY(std::abs(app::SectionScene().SceneObjs[size_t(front)].X - (x0 + 100)) <= 10);
+        hover(w->frontView(), t.toPixel(100, -300).toPoint());
+        QVERIFY(std::abs(sc().SceneObjs[size_t(front)].X - (x0 + 100)) <= 10);
         shot(QStringLiteral("ctr-front-placed"));
 
         // F4 on the front opens its dialog on the front itself; a wider front is rebuilt in place.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w->findChild<fMakeFront *>());
-        DeselectAll(app::SectionScene());
-        app::SectionScene().SceneObjs[size_t(front)].Selected = true;
+        DeselectAll(sc());
+        sc().SceneObjs[size_t(front)].Selected = true;
         w->SelectionChanged();
-        QTest::keyClick(w->PicFront, Qt::Key_F4);
+        QTest::keyClick(w->frontView(), Qt::Key_F4);
         auto *edit = w->findChild<fMakeFront *>();
         QVERIFY(edit);
         QVERIFY(edit->isVisible());
@@ -717,16 +716,16 @@ private slots:
         edit->dWidth->setValue(35);
         QTest::mouseClick(edit->cOK, Qt::LeftButton, {}, edit->cOK->rect().center());
         QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
-        QCOMPARE(app::SectionScene().SceneObjs[size_t(front)].Width, 350);
-        QVERIFY(!app::SectionScene().SceneObjs[size_t(front)].Deleted);
+        QCOMPARE(sc().SceneObjs[size_t(front)].Width, 350);
+        QVERIFY(!sc().SceneObjs[size_t(front)].Deleted);
         QCoreApplication::processEvents();
         QVERIFY(!w->following());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // A body board beside it, drawn with the board tool.
-        w->DoChecks(w->fbMakeBoard, true);
+        w->DoChecks(control<Button>(w, "fbMakeBoard"), true);
         const QPoint c = t.toPixel(420, -800).toPoint(), d = t.toPixel(520, -100).toPoint();
-        QTest::mousePress(w->PicFront, Qt::LeftButton, {}, c);
-        QTest::mouseRelease(w->PicFront, Qt::LeftButton, {}, d);
+        QTest::mousePress(w->frontView(), Qt::LeftButton, {}, c);
+        QTest::mouseRelease(w->frontView(), Qt::LeftButton, {}, d);
         QVERIFY(liveParts(KindBody) == 1);
         shot(QStringLiteral("ctr-front"));
 
@@ -738,8 +737,8 @@ private slots:
         m_msgs.clear();
         QTest::mouseClick(params->cOK, Qt::LeftButton, {}, params->cOK->rect().center());
         auto rs =
-            db::current()->query(QStringLiteral("select Nr, Width, Height from objmodel where Name = ?"),
-                                 {QStringLiteral("Проверочный макет")});
+            m_ws->database().query(QStringLiteral("select Nr, Width, Height from objmodel where Name = ?"),
+                                   {QStringLiteral("Проверочный макет")});
         QVERIFY(!rs->eof());
         const qint64 nr = rs->value(QStringLiteral("Nr")).toLongLong();
         const int saved = liveParts() - liveParts(KindHandle);
@@ -749,27 +748,26 @@ private slots:
                      .arg(nr)
                      .arg(saved));
         QCOMPARE(storedParts(nr), saved);
-        QVERIFY(!app::SectionScene().MaketModified);
+        QVERIFY(!sc().MaketModified);
         QVERIFY(w->windowTitle().contains(QStringLiteral("Проверочный макет")));
 
         // Saving again over the stored maket asks first; Cancel leaves the catalogue as it was.
-        const int body = [] {
-            for (int i = 0; i < app::SectionScene().SceneCount(); ++i)
-                if (!app::SectionScene().SceneObjs[size_t(i)].Deleted &&
-                    app::SectionScene().SceneObjs[size_t(i)].Kind == KindBody)
+        const int body = [this] {
+            for (int i = 0; i < sc().SceneCount(); ++i)
+                if (!sc().SceneObjs[size_t(i)].Deleted && sc().SceneObjs[size_t(i)].Kind == KindBody)
                     return i;
             return -1;
         }();
         QVERIFY(body >= 0);
-        DeselectAll(app::SectionScene());
-        app::SectionScene().SceneObjs[size_t(body)].Selected = true;
+        DeselectAll(sc());
+        sc().SceneObjs[size_t(body)].Selected = true;
         w->SelectionChanged();
         m_msgs.clear();
-        QTest::keyClick(w->PicFront, Qt::Key_Delete);
+        QTest::keyClick(w->frontView(), Qt::Key_Delete);
         QCOMPARE(liveParts(KindBody), 0);
         m_answer = 2;
         m_msgs.clear();
-        QTest::keyClick(w->PicFront, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->frontView(), Qt::Key_S, Qt::ControlModifier);
         m_answer = 6;
         QCOMPARE(m_msgs.size(), 1);
         QVERIFY2(m_msgs[0].contains(QStringLiteral("уже есть в каталоге")), qPrintable(m_msgs[0]));
@@ -782,16 +780,16 @@ private slots:
 
         // Round trip: the stored maket opens with the same parts in the same places.
         std::vector<std::tuple<int, int, int, int, int>> before;
-        for (const SceneObj &o : app::SectionScene().SceneObjs)
+        for (const SceneObj &o : sc().SceneObjs)
             if (!o.Deleted && o.Kind != KindHandle) before.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
         w->cmdNew();
         QCOMPARE(liveParts(), 0);
-        designServices().openMaket(w);
+        w->services().openMaket(w);
         models->LoadTree(int(nr));
         QCOMPARE(models->currentModel(), int(nr));
         models->OpenCurrent();
         std::vector<std::tuple<int, int, int, int, int>> after;
-        for (const SceneObj &o : app::SectionScene().SceneObjs)
+        for (const SceneObj &o : sc().SceneObjs)
             if (!o.Deleted && o.Kind != KindHandle) after.emplace_back(o.Kind, o.X, o.Y, o.Width, o.Height);
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());

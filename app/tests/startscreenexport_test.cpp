@@ -32,7 +32,6 @@ class StartScreenExportTest : public QObject
 private slots:
     void init()
     {
-        app::ResetSettings();
         m_msgs.clear();
         app::setMessageHandler([this](const QString &text, short, short, const QString &) -> short {
             m_msgs << text;
@@ -43,7 +42,7 @@ private slots:
         QVERIFY2(app::CreateDemoBase(m_base->path(), {}, &error), qPrintable(error));
         app::session().BasePath = m_base->path();
         QVERIFY(app::OpenDataBase());
-        AddExportOrders(*db::current());
+        AddExportOrders(*app::OpenedDataBase());
     }
     void cleanup()
     {

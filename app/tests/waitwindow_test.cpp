@@ -1,7 +1,9 @@
-// Wait window progress steps, the progress sink, and the splash window's two modes.
+// Wait window progress steps, the program's reporter (wait window and hourglass), and the splash
+// window's two modes.
 #include "fsplash.h"
 #include "fwait.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QtTest>
 
@@ -41,25 +43,30 @@ private slots:
         QVERIFY(w.lTim()->text() != QString("0"));
     }
 
-    void sinkShowsOneWindowForNestedScopes()
+    void reporterShowsOneWindowForNestedScopes()
     {
-        WaitWindowSink sink;
-        app::setProgressSink(&sink);
+        WaitWindowReporter reporter;
         {
-            app::WaitScope outer("Упаковка базы данных...");
+            app::WaitScope outer(reporter, "Упаковка базы данных...");
             QVERIFY(fWait::isShown());
-            QCOMPARE(sink.window()->L()->text(), QString("Упаковка базы данных..."));
+            QCOMPARE(reporter.window()->L()->text(), QString("Упаковка базы данных..."));
+            QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                    : Qt::ArrowCursor,
+                     Qt::WaitCursor);
             {
-                app::WaitScope inner("Шаг");
-                QCOMPARE(sink.window()->L()->text(), QString("Шаг"));
+                app::WaitScope inner(reporter, "Шаг");
+                QCOMPARE(reporter.window()->L()->text(), QString("Шаг"));
                 inner.setProc(1.0);
-                QCOMPARE(sink.window()->barWidth(), sink.window()->width());
+                QCOMPARE(reporter.window()->barWidth(), reporter.window()->width());
             }
-            QVERIFY(sink.window());
+            QVERIFY(reporter.window());
+            // A quiet scope keeps the hourglass but shows no text of its own.
+            app::WaitScope quiet(reporter, "тихо", false);
+            QCOMPARE(reporter.window()->L()->text(), QString("Шаг"));
         }
-        QVERIFY(!sink.window());
+        QVERIFY(!reporter.window());
         QVERIFY(!fWait::isShown());
-        app::setProgressSink(nullptr);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void splashVersion_data()

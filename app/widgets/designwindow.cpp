@@ -31,7 +31,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QPointer>
+#include <memory>
 #include <stdexcept>
 
 namespace app
@@ -40,8 +40,35 @@ namespace app
 namespace
 {
 
-QPointer<scene::fDesign> g_window;
-geometry::ModelHeader g_header; // the maket on screen in constructor mode
+// The design section: its scene, made for the workspace when the first window opens, and the
+// header of the maket on screen in constructor mode.
+class DesignSection : public std::enable_shared_from_this<DesignSection>
+{
+public:
+    explicit DesignSection(std::function<scene::Workspace *()> workspace) : m_workspace(std::move(workspace))
+    {
+    }
+
+    scene::Scene &scene()
+    {
+        if (!m_scene) {
+            scene::Workspace *w = m_workspace ? m_workspace() : nullptr;
+            m_scene = w ? std::make_unique<scene::Scene>(*w) : std::make_unique<scene::Scene>(&session());
+        }
+        return *m_scene;
+    }
+    geometry::ModelHeader &header() { return m_header; }
+
+    scene::fDesign *createWindow();
+    orders::fTitle *createTitle();
+
+private:
+    scene::DesignServices services();
+
+    std::function<scene::Workspace *()> m_workspace;
+    std::unique_ptr<scene::Scene> m_scene;
+    geometry::ModelHeader m_header;
+};
 
 // The three 2D views and the 3D view, fitted to the scene.
 void fitAll(scene::fDesign *w)
@@ -51,9 +78,9 @@ void fitAll(scene::fDesign *w)
 }
 
 // The catalogue's check of a chosen object; its messages are its own.
-bool lookupForInsert(int objectNr, int &modelType)
+bool lookupForInsert(const Session &session, int objectNr, int &modelType)
 {
-    if (!catalogue::LookupForInsert(app::session(), objectNr)) return false;
+    if (!catalogue::LookupForInsert(session, objectNr)) return false;
     modelType = catalogue::CurrentInsert().modelType;
     return true;
 }
@@ -164,21 +191,21 @@ void editSuites(scene::fDesign *w)
     if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
 }
 
-// Writes the maket on screen under g_header (header and parts in one transaction). A header row
-// the dialog has just added for it is taken back when the parts cannot be written, so that no
+// Writes the maket on screen under its header (header and parts in one transaction). A header
+// row the dialog has just added for it is taken back when the parts cannot be written, so that no
 // model without parts is left in the catalogue.
-bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
+bool storeMaket(scene::fDesign *w, geometry::ModelHeader &header, qint64 addedNr = 0)
 {
     scene::Scene &scene = w->scene();
     const QString title = QStringLiteral("Сохранение макета");
     try {
         const size_t parts = geometry::MaketPartsFromScene(scene).size();
-        const qint64 nr = geometry::StoreMaket(scene, g_header);
-        w->setConstructorCaption(geometry::ConstructorCaption(g_header));
+        const qint64 nr = geometry::StoreMaket(scene, header);
+        w->setConstructorCaption(geometry::ConstructorCaption(header));
         if (auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree"), false)))
             models->LoadTree(int(nr));
         ShowMsg(QStringLiteral("Макет «%1» сохранён в каталоге под № %2, деталей: %3.")
-                    .arg(g_header.Name)
+                    .arg(header.Name)
                     .arg(nr)
                     .arg(parts),
                 IconInformation, ButtonsOk, title);
@@ -191,36 +218,36 @@ bool storeMaket(scene::fDesign *w, qint64 addedNr = 0)
     }
     if (addedNr > 0 && geometry::DiscardAddedModelHeader(
                            scene.hasWorkspace() ? &scene.workspace().database() : nullptr, addedNr))
-        g_header.Nr = 0;
+        header.Nr = 0;
     return false;
 }
 
 // " Параметры макета": for saving, its OK has written the header row; the parts follow.
-void editHeader(scene::fDesign *w, geometry::HeaderPurpose purpose)
+void editHeader(scene::fDesign *w, std::shared_ptr<DesignSection> section, geometry::HeaderPurpose purpose)
 {
     auto *dlg = new fEditModelParams(w->scene().hasWorkspace() ? &w->scene().workspace() : nullptr, w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->SetEdit(g_header, purpose);
-    const qint64 before = g_header.Nr;
+    dlg->SetEdit(section->header(), purpose);
+    const qint64 before = section->header().Nr;
     QObject::connect(dlg, &fEditModelParams::DoneOfEditModelParams, w,
-                     [w, purpose, before](const geometry::ModelHeader &h, geometry::HeaderPurpose) {
-                         g_header = h;
+                     [w, section, purpose, before](const geometry::ModelHeader &h, geometry::HeaderPurpose) {
+                         section->header() = h;
                          w->setConstructorCaption(geometry::ConstructorCaption(h));
                          if (purpose == geometry::HeaderPurpose::EditProperties) return;
                          const bool added =
                              h.Nr > 0 && (purpose == geometry::HeaderPurpose::SaveAsNew || before <= 0);
-                         storeMaket(w, added && h.Nr != before ? h.Nr : 0);
+                         storeMaket(w, section->header(), added && h.Nr != before ? h.Nr : 0);
                      });
     dlg->open();
 }
 
 // The header of a model about to be opened for construction.
-bool loadMaketHeader(int modelNr)
+bool loadMaketHeader(geometry::ModelHeader &header, int modelNr)
 {
-    g_header = {};
+    header = {};
     try {
         scene::Workspace *ws = ProgramWorkspace();
-        geometry::LoadModelHeaderIfOpen(ws ? &ws->database() : nullptr, modelNr, g_header);
+        geometry::LoadModelHeaderIfOpen(ws ? &ws->database() : nullptr, modelNr, header);
     } catch (const db::DbError &e) {
         ShowMsg(e.message(), IconCritical, ButtonsOk, QStringLiteral("Загрузка макета"));
         return false;
@@ -241,7 +268,7 @@ geometry::HeaderPurpose headerPurpose(scene::MaketHeaderPurpose p)
     return geometry::HeaderPurpose::EditProperties;
 }
 
-void openModelsTree(scene::fDesign *w)
+void openModelsTree(scene::fDesign *w, const geometry::ModelHeader &header)
 {
     auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree")));
     if (!models) {
@@ -253,26 +280,25 @@ void openModelsTree(scene::fDesign *w)
         QObject::connect(models, &fModelsTree::modelChosen, w,
                          [w](int modelNr) { w->controller().openModel(modelNr); });
     }
-    models->LoadTree(int(g_header.Nr));
+    models->LoadTree(int(header.Nr));
     models->show();
     models->raise();
     models->activateWindow();
 }
 
-scene::fDesign *createWindow()
+} // namespace
+
+scene::fDesign *DesignSection::createWindow()
 {
-    auto *w = new scene::fDesign(SectionScene());
-    g_window = w;
-    return w;
+    return new scene::fDesign(scene(), services());
 }
 
 // The title sheet of the design section, joined to the design window: "Моделирование сцены" shows
 // the design window in its place, leaving the design window brings it back with the lines rebuilt.
-orders::fTitle *createTitle()
+// The design window follows the room of the scene they share by itself.
+orders::fTitle *DesignSection::createTitle()
 {
-    // The title sheet works on the program's base.
-    if (scene::Workspace *workspace = ProgramWorkspace()) SectionScene().setWorkspace(workspace);
-    auto *title = new orders::fTitle(SectionScene());
+    auto *title = new orders::fTitle(scene());
     QObject::connect(title, &orders::fTitle::designRequested, title, [title](const QString &caption) {
         auto *w = qobject_cast<scene::fDesign *>(Form(QStringLiteral("fDesign")));
         if (!w) return;
@@ -287,7 +313,6 @@ orders::fTitle *createTitle()
             w->setGeometry(title->geometry());
         }
         w->setWindowTitle(caption);
-        w->setHaveRoom(scene::HaveRoom(SectionScene()));
         w->showMaximized();
         fitAll(w);
         w->ReShowPics();
@@ -301,38 +326,31 @@ orders::fTitle *createTitle()
     return title;
 }
 
-} // namespace
-
-scene::Scene &SectionScene()
+// What the design window asks of the modules above the scene; each of them keeps the section.
+scene::DesignServices DesignSection::services()
 {
-    static scene::Scene s(&session());
-    // The section's scene works on the program's workspace (none in the .x mode).
-    scene::Workspace *ws = ProgramWorkspace();
-    if (ws && (!s.hasWorkspace() || &s.workspace() != ws)) s.setWorkspace(ws);
-    return s;
-}
-
-void InstallDesignWindow()
-{
-    // The catalogue trees the window opens (registering them again keeps a loaded one).
-    for (auto &[name, factory] : catalogue::CatalogueTreeForms())
-        if (!Form(name, false)) RegisterForm(name, factory);
+    const std::shared_ptr<DesignSection> self = shared_from_this();
     scene::DesignServices s;
     s.openCatalogueTree = openCatalogueTree;
-    s.lookupForInsert = lookupForInsert;
+    s.lookupForInsert = [self](int objectNr, int &modelType) {
+        return lookupForInsert(self->scene().session(), objectNr, modelType);
+    };
     s.openFrontDialog = openFrontDialog;
     s.properties = openPartProperties;
     s.cabinetProperties = editCabinet;
     s.suiteProperties = editSuites;
-    s.openMaket = openModelsTree;
-    s.maketHeader = [] {
-        return scene::MaketHeaderInfo{g_header.Nr, g_header.Name, geometry::ConstructorCaption(g_header)};
+    s.openMaket = [self](scene::fDesign *w) { openModelsTree(w, self->header()); };
+    s.maketHeader = [self] {
+        const geometry::ModelHeader &h = self->header();
+        return scene::MaketHeaderInfo{h.Nr, h.Name, geometry::ConstructorCaption(h)};
     };
-    s.loadMaketHeader = [](scene::fDesign *, int modelNr) { return loadMaketHeader(modelNr); };
-    s.newMaket = [](scene::fDesign *) { g_header = {}; };
-    s.storeMaket = [](scene::fDesign *w) { return storeMaket(w); };
-    s.editMaketHeader = [](scene::fDesign *w, scene::MaketHeaderPurpose p) {
-        editHeader(w, headerPurpose(p));
+    s.loadMaketHeader = [self](scene::fDesign *, int modelNr) {
+        return loadMaketHeader(self->header(), modelNr);
+    };
+    s.newMaket = [self](scene::fDesign *) { self->header() = {}; };
+    s.storeMaket = [self](scene::fDesign *w) { return storeMaket(w, self->header()); };
+    s.editMaketHeader = [self](scene::fDesign *w, scene::MaketHeaderPurpose p) {
+        editHeader(w, self, headerPurpose(p));
     };
     s.showAbout = [] {
         auto *splash = new fSplash;
@@ -353,10 +371,20 @@ void InstallDesignWindow()
         t->makeSpecification(true, true);
         return true;
     };
-    scene::setDesignServices(s);
+    return s;
+}
 
-    RegisterForm(QStringLiteral("fDesign"), [] { return static_cast<QWidget *>(createWindow()); });
-    RegisterForm(QStringLiteral("fTitle"), [] { return static_cast<QWidget *>(createTitle()); });
+void InstallDesignWindow(std::function<scene::Workspace *()> workspace)
+{
+    geometry::InstallProgramBuilders();
+    // The catalogue trees the window opens (registering them again keeps a loaded one).
+    for (auto &[name, factory] : catalogue::CatalogueTreeForms())
+        if (!Form(name, false)) RegisterForm(name, factory);
+    auto section = std::make_shared<DesignSection>(std::move(workspace));
+    RegisterForm(QStringLiteral("fDesign"),
+                 [section] { return static_cast<QWidget *>(section->createWindow()); });
+    RegisterForm(QStringLiteral("fTitle"),
+                 [section] { return static_cast<QWidget *>(section->createTitle()); });
 }
 
 QWidget *OpenDesignSection()

@@ -123,12 +123,12 @@ void fWait::hideEvent(QHideEvent *e)
     QWidget::hideEvent(e);
 }
 
-WaitWindowSink::~WaitWindowSink()
+WaitWindowReporter::~WaitWindowReporter()
 {
     delete m_window;
 }
 
-void WaitWindowSink::begin(const QString &text)
+void WaitWindowReporter::begin(const QString &text)
 {
     ++m_depth;
     if (!m_window) {
@@ -143,12 +143,12 @@ void WaitWindowSink::begin(const QString &text)
     m_window->L()->repaint();
 }
 
-void WaitWindowSink::setProc(double k)
+void WaitWindowReporter::setProc(double k)
 {
     if (m_window) m_window->SetProc(k);
 }
 
-void WaitWindowSink::end()
+void WaitWindowReporter::end()
 {
     if (m_depth > 0) --m_depth;
     if (m_depth == 0 && m_window) {
@@ -158,12 +158,37 @@ void WaitWindowSink::end()
     }
 }
 
+void WaitWindowReporter::busy()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void WaitWindowReporter::restore()
+{
+    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+WaitWindowReporter &ProgramReporter()
+{
+    static WaitWindowReporter reporter;
+    return reporter;
+}
+
+namespace
+{
+// The scopes that do not name a reporter yet show the same window as the program's reporter.
+class ProgramReporterSink : public app::ProgressSink
+{
+public:
+    void begin(const QString &text) override { ProgramReporter().begin(text); }
+    void setProc(double k) override { ProgramReporter().setProc(k); }
+    void end() override { ProgramReporter().end(); }
+};
+} // namespace
+
 void installWaitWindow()
 {
-    static WaitWindowSink sink;
+    static ProgramReporterSink sink;
     app::setProgressSink(&sink);
-    app::setBusyCursorHooks([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
-                            [] {
-                                if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-                            });
+    app::setBusyCursorHooks([] { ProgramReporter().busy(); }, [] { ProgramReporter().restore(); });
 }

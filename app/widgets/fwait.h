@@ -46,14 +46,18 @@ private:
     int m_barWidth = 0;
 };
 
-// Shows the wait window for app::WaitScope; nested scopes share one window.
-class WaitWindowSink : public app::ProgressSink
+// The program's reporter: app::WaitScope shows the wait window (nested scopes share one window),
+// the hourglass is the application's override cursor, and messages go to the message box (ShowMsg).
+// The program sets it on its workspace; a command-line job or a test keeps the silent one.
+class WaitWindowReporter : public app::Reporter
 {
 public:
-    ~WaitWindowSink() override;
+    ~WaitWindowReporter() override;
     void begin(const QString &text) override;
     void setProc(double k) override;
     void end() override;
+    void busy() override;
+    void restore() override;
     fWait *window() const { return m_window; }
 
 private:
@@ -61,5 +65,8 @@ private:
     int m_depth = 0;
 };
 
-// Routes app::WaitScope and the hourglass hooks to the wait window and the override cursor.
+// The program's one reporter (the wait window and the hourglass of the running program).
+WaitWindowReporter &ProgramReporter();
+
+// Routes the scopes that do not name a reporter yet and the hourglass hooks to the program's reporter.
 void installWaitWindow();

@@ -4,8 +4,10 @@
 #include "demoorders.h"
 #include "demoroom.h"
 #include "designwindow.h"
+#include "fdesign.h"
 #include "fpreface.h"
 #include "jobbase.h"
+#include "fwait.h"
 #include "orderload.h"
 #include "orderstore.h"
 #include "printprices.h"
@@ -252,6 +254,7 @@ bool openProgramBase()
     if (!OpenDataBase()) return false;
     programWorkspaceSlot() = std::make_unique<scene::Workspace>(*OpenedDataBase(), app::session());
     programWorkspaceSlot()->setBuilders(&programBuilders());
+    programWorkspaceSlot()->setReporter(&ProgramReporter());
     return true;
 }
 
@@ -330,20 +333,20 @@ bool LoadQtTranslations()
 
 void EnterSection()
 {
-    scene::Scene &scene = SectionScene();
     registerDefaultForms();
     if (app::session().SetupMode) {
         if (QWidget *w = Form(QStringLiteral("fSetup"))) w->show();
         return;
     }
-    busyCursor();
+    ProgramReporter().busy();
     QWidget *splash = CreateSplash();
     processEvents();
     PreloadForms();
-    if (!app::session().CtrMode && !app::session().XMode) {
-        const std::optional<SectionDefaults> d =
-            ProgramWorkspace() ? ReadSectionDefaults(ProgramWorkspace()->database()) : std::nullopt;
-        if (d) {
+    // The design section's scene (the design window's) takes the room's defaults of the base.
+    auto *design = qobject_cast<scene::fDesign *>(Form(QStringLiteral("fDesign"), false));
+    if (design && design->scene().hasWorkspace() && !app::session().CtrMode && !app::session().XMode) {
+        scene::Scene &scene = design->scene();
+        if (const std::optional<SectionDefaults> d = ReadSectionDefaults(scene.workspace().database())) {
             scene.RoomHeight = float(d->roomHeight);
             scene.WallColor = scene::RgbLong(d->wallColor);
             scene.FloorColor = scene::RgbLong(d->floorColor);
@@ -351,7 +354,7 @@ void EnterSection()
     }
     if (splash) splash->close();
     processEvents();
-    restoreCursor();
+    ProgramReporter().restore();
     if (app::session().CtrMode || app::session().XMode) {
         if (app::session().CtrMode && ProgramWorkspace())
             LoadSuiteParams(ProgramWorkspace()->database(), app::session(), 0);

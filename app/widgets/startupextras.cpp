@@ -206,7 +206,7 @@ void InstallWindows()
     installWaitWindow();
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
         RegisterForm(name, factory);
-    InstallDesignWindow();
+    InstallDesignWindow(ProgramWorkspace);
 }
 
 QWidget *CreateSplash()

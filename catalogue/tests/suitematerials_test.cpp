@@ -501,9 +501,8 @@ private slots:
             dlg.exec();
             return true;
         };
-        scene::setDesignServices(services);
         {
-            scene::fDesign w(scene());
+            scene::fDesign w(scene(), services);
             const std::vector<scene::SceneObj> before = scene().SceneObjs;
             const std::vector<scene::FrontRec> fronts = scene().Fronts;
             scene::DesignHistory &history = w.controller().history();
@@ -520,7 +519,6 @@ private slots:
                 QVERIFY2(scene().SceneObjs[i] == before[i], qPrintable(QString::number(i)));
             QVERIFY(scene().Fronts == fronts);
         }
-        scene::setDesignServices({});
     }
 };
 

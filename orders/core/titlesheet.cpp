@@ -75,7 +75,6 @@ void TitleSheet::startNew(const QDate &today)
     Room = RoomFieldsFromDefaults(defaults);
     m_scene.WallColor = Room.wallColor;
     m_scene.FloorColor = Room.floorColor;
-    if (scene::RoomHost *host = scene::roomHost()) host->setHaveRoom(false);
     LinesShown = false;
     LinesStale = false;
     m_scene.OrderChanged = false;
@@ -187,7 +186,6 @@ void TitleSheet::PrepareScene()
                                   float(Room.height * 10), m_scene.RoomHeight);
         m_scene.RoomHeight = s.height;
         scene::MakeRectRoom(m_scene, s.length, s.width);
-        if (scene::RoomHost *host = scene::roomHost()) host->setHaveRoom(true);
         SetChanged();
     }
     if (!LinesShown) {

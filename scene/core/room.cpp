@@ -8,9 +8,6 @@ namespace scene
 
 namespace
 {
-RoomHost g_defaultHost;
-RoomHost *g_host = &g_defaultHost;
-
 // The first point of the contour being drawn (walls from RoomWallCount on).
 bool contourStart(Scene &scene, float &x, float &z)
 {
@@ -52,15 +49,6 @@ void trackPoint(Scene &scene, float x, float z, float ax, float az, bool haveFir
     outZ = z;
 }
 } // namespace
-
-void setRoomHost(RoomHost *host)
-{
-    g_host = host ? host : &g_defaultHost;
-}
-RoomHost *roomHost()
-{
-    return g_host;
-}
 
 RoomSizes ValidRoomSizes(int lengthMm, int widthMm, float heightMm, float previousHeight)
 {
@@ -121,11 +109,9 @@ bool HaveRoom(Scene &scene)
 
 void FinishRoom(Scene &scene, bool noRefresh)
 {
-    (void)noRefresh; // the 3D layer follows roomChanged(); redrawing is the window's business
-    g_host->setRoomButtonTip(QStringLiteral("Изменение цветов стен, пола"));
+    (void)noRefresh; // windows follow roomChanged(); redrawing is their business
     NormaliseRoom(scene);
     ComputeRoomBox(scene);
-    g_host->setHaveRoom(true);
     scene.NotifyRoomChanged();
 }
 
@@ -158,7 +144,7 @@ void NormaliseRoom(Scene &scene)
     scene.RoomMaxX += dx;
     scene.RoomMinZ += dz;
     scene.RoomMaxZ += dz;
-    g_host->refitViews(true, dx != 0, dz != 0);
+    scene.NotifyRoomMoved(dx, dz);
     scene.NotifyRoomChanged();
 }
 
@@ -167,8 +153,6 @@ void DeleteWalls(Scene &scene)
     scene.Walls.clear();
     scene.RoomWallCount = 0;
     scene.RoomMinX = scene.RoomMinZ = scene.RoomMaxX = scene.RoomMaxZ = 0;
-    g_host->setHaveRoom(false);
-    g_host->setRoomButtonTip(QStringLiteral("Создание комнаты прямоугольной формы"));
     scene.NotifyRoomChanged();
 }
 
@@ -255,7 +239,6 @@ void WallDrawer::finish()
         if (!closed && m_firstRoom) m_scene.Walls.push_back({last.EnX, last.EnZ, first.StX, first.StZ});
         m_scene.RoomWallCount = m_scene.WallCount();
         if (m_firstRoom) FinishRoom(m_scene, true);
-        g_host->setHaveRoom(true);
         NormaliseRoom(m_scene);
     }
     m_scene.RoomWallCount = m_scene.WallCount();

@@ -1,6 +1,7 @@
 #pragma once
 // Building the room: the rectangular room, free walls and podiums drawn with the mouse (in scene
 // millimetres, so tests drive them without a window), normalisation onto whole metres, deletion.
+// Windows hear of every change through the scene's listeners (roomChanged, roomMoved).
 
 #include "scene.h"
 
@@ -9,19 +10,6 @@
 
 namespace scene
 {
-
-// What the room code asks of the design window; harmless without one.
-class RoomHost
-{
-public:
-    virtual ~RoomHost() = default;
-    virtual void setHaveRoom(bool present) { (void)present; }
-    virtual void setRoomButtonTip(const QString &tip) { (void)tip; }
-    // Views to refit after the room moved: plan always, front when dx != 0, side when dz != 0.
-    virtual void refitViews(bool plan, bool front, bool side) { (void)plan, (void)front, (void)side; }
-};
-void setRoomHost(RoomHost *host);
-RoomHost *roomHost();
 
 // Sizes typed in the room dialog (mm, 0 for an empty field) made valid: length or width outside
 // 1000..15000 becomes 4000 / 3000, a height outside 1000..5000 becomes 2500.

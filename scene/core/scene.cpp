@@ -115,6 +115,12 @@ void Scene::NotifyRoomChanged()
         l->roomChanged();
 }
 
+void Scene::NotifyRoomMoved(int dx, int dz)
+{
+    for (SceneListener *l : m_listeners)
+        l->roomMoved(dx, dz);
+}
+
 void Scene::DeleteObj(int index)
 {
     if (index < 0 || index >= SceneCount()) return;

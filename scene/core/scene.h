@@ -36,7 +36,10 @@ public:
     virtual void objectMeshChanged(int index) { (void)index; }
     // Position or turn changed.
     virtual void objectMoved(int index) { (void)index; }
+    // Walls, podiums or the room's colours changed (also when the walls were deleted).
     virtual void roomChanged() {}
+    // The room was moved onto whole metres by (dx, dz) mm (both may be 0): views fit it again.
+    virtual void roomMoved(int dx, int dz) { (void)dx, (void)dz; }
 };
 
 // The records of one design with everything that belongs to them. Each window, order loader or
@@ -122,6 +125,7 @@ public:
     void NotifyMeshChanged(int index);
     void NotifyMoved(int index);
     void NotifyRoomChanged();
+    void NotifyRoomMoved(int dx, int dz);
     // Deletes a record in place: its geometry and sketches are dropped, Deleted is set.
     void DeleteObj(int index);
     // Index of the record after the parts run of a head (the head itself when it has no parts).

@@ -92,16 +92,29 @@ class DesignTest : public QObject
     scene::Scene &scene() { return *m_fixture; }
 
     std::unique_ptr<fDesign> m_w;
+    DesignServices m_services; // what the windows made by makeWindow are given
     QList<Shown> m_msgs;
     int m_treeOpened = 0;
     short m_answer = 6;     // what the user answers a question with
     QMap<int, int> m_types; // object -> model type
 
+    // The window's own controls, found by their names.
+    template <class T> T *control(const char *name) const
+    {
+        T *c = m_w->findChild<T *>(QString::fromLatin1(name));
+        if (!c) qFatal("no control %s", name);
+        return c;
+    }
+    Button *button(const char *name) const { return control<Button>(name); }
+    QAction *action(const char *name) const { return control<QAction>(name); }
+    QMenu *menu(const char *name) const { return control<QMenu>(name); }
+    QFrame *frame(const char *name) const { return control<QFrame>(name); }
+
     void makeWindow(bool ctr = false)
     {
         scene().session().CtrMode = ctr;
         scene().session().XMode = false;
-        m_w = std::make_unique<fDesign>(scene());
+        m_w = std::make_unique<fDesign>(scene(), m_services);
         m_w->resize(1200, 800);
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
@@ -130,13 +143,13 @@ private slots:
             type = m_types.value(nr, 0);
             return m_types.contains(nr);
         };
-        setDesignServices(s);
+        m_services = s;
     }
     void cleanup()
     {
         m_w.reset();
         scene().ClearScene();
-        setDesignServices({});
+        m_services = {};
         app::setMessageHandler({});
         scene().session().CtrMode = false;
     }
@@ -177,64 +190,64 @@ private slots:
     void narrowWindowKeepsLayout()
     {
         makeWindow();
-        const QRect main = m_w->PicTop->geometry(), small = m_w->PicFront->geometry();
+        const QRect main = m_w->planView()->geometry(), small = m_w->frontView()->geometry();
         QVERIFY(main.width() > small.width());
         m_w->resize(75, 800); // 1125 twips: the usable width is below 1200
         QCoreApplication::processEvents();
-        QCOMPARE(m_w->PicTop->geometry(), main);
-        QCOMPARE(m_w->PicFront->geometry(), small);
+        QCOMPARE(m_w->planView()->geometry(), main);
+        QCOMPARE(m_w->frontView()->geometry(), small);
         m_w->resize(1000, 700);
         QCoreApplication::processEvents();
-        QVERIFY(m_w->PicTop->geometry() != main);
+        QVERIFY(m_w->planView()->geometry() != main);
         // The status bar sits under the main picture, as wide as it.
-        QCOMPARE(m_w->frStatus->geometry().left(), m_w->PicTop->geometry().left());
-        QCOMPARE(m_w->frStatus->width(), m_w->PicTop->width());
-        QVERIFY(m_w->frStatus->geometry().top() > m_w->PicTop->geometry().bottom());
+        QCOMPARE(frame("frStatus")->geometry().left(), m_w->planView()->geometry().left());
+        QCOMPARE(frame("frStatus")->width(), m_w->planView()->width());
+        QVERIFY(frame("frStatus")->geometry().top() > m_w->planView()->geometry().bottom());
     }
 
     void clicking3dMakesItMain()
     {
         makeWindow();
-        QCOMPARE(m_w->mainPicture(), m_w->PicTop);
-        const QRect bigRect = m_w->PicTop->geometry();
-        QTest::mouseClick(m_w->Pic3D, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(m_w->mainPicture(), m_w->Pic3D);
-        QCOMPARE(m_w->Pic3D->geometry(), bigRect);
-        QVERIFY(m_w->frMRDobj->isHidden());
-        for (Button *b :
-             {m_w->fbSnap2Grid, m_w->fbShowGrid, m_w->fbGridProp, m_w->fbDiscreetRotating, m_w->fbShowDims})
+        QCOMPARE(m_w->mainPicture(), m_w->planView());
+        const QRect bigRect = m_w->planView()->geometry();
+        QTest::mouseClick(m_w->view3D(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(m_w->mainPicture(), m_w->view3D());
+        QCOMPARE(m_w->view3D()->geometry(), bigRect);
+        QVERIFY(frame("frMRDobj")->isHidden());
+        for (Button *b : {button("fbSnap2Grid"), button("fbShowGrid"), button("fbGridProp"),
+                          button("fbDiscreetRotating"), button("fbShowDims")})
             QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
-        QVERIFY(!m_w->fb3dInLines->isHidden());
+        QVERIFY(!button("fb3dInLines")->isHidden());
         QCOMPARE(m_w->state(), int(ToolPan));
-        QVERIFY(m_w->fbMoveCamera->isChecked());
-        QVERIFY(!m_w->mObjects->isEnabled());
+        QVERIFY(button("fbMoveCamera")->isChecked());
+        QVERIFY(!menu("mObjects")->isEnabled());
         // Back to the plan: the move tool and the frames return.
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(m_w->mainPicture(), m_w->PicTop);
-        QVERIFY(!m_w->frMRDobj->isHidden());
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_w->mainPicture(), m_w->planView());
+        QVERIFY(!frame("frMRDobj")->isHidden());
         QCOMPARE(m_w->state(), int(ToolMove));
-        QVERIFY(m_w->PicTop->IsMain());
-        QVERIFY(!m_w->Pic3D->geometry().contains(bigRect.center()));
+        QVERIFY(m_w->planView()->IsMain());
+        QVERIFY(!m_w->view3D()->geometry().contains(bigRect.center()));
     }
 
     void constructorModeLooks()
     {
         makeWindow(true);
         QCOMPARE(m_w->windowTitle(), QStringLiteral("Конструирование макетов"));
-        QCOMPARE(m_w->mainPicture(), m_w->PicFront);
-        QVERIFY(m_w->frMain->isHidden());
-        QVERIFY(!m_w->frConstructor->isHidden());
-        QCOMPARE(m_w->mProject->title(), QStringLiteral("Макет"));
-        QVERIFY(!m_w->mRoom->menuAction()->isVisible());
-        QVERIFY(m_w->mbCreateParts->isVisible());
-        QVERIFY(!m_w->mbInsert->isVisible());
+        QCOMPARE(m_w->mainPicture(), m_w->frontView());
+        QVERIFY(frame("frMain")->isHidden());
+        QVERIFY(!frame("frConstructor")->isHidden());
+        QCOMPARE(menu("mProject")->title(), QStringLiteral("Макет"));
+        QVERIFY(!menu("mRoom")->menuAction()->isVisible());
+        QVERIFY(action("mbCreateParts")->isVisible());
+        QVERIFY(!action("mbInsert")->isVisible());
         QCOMPARE(scene().GridStep, 10.0f);
         QVERIFY(!scene().FixPlaceHeight && !scene().FixByWalls && !scene().ShowDims);
         // Fronts and back panels only with the front view as main.
-        QVERIFY(m_w->fbMakeFront->isEnabled());
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(!m_w->fbMakeFront->isEnabled());
-        QVERIFY(!m_w->mbBack->isEnabled());
+        QVERIFY(button("fbMakeFront")->isEnabled());
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!button("fbMakeFront")->isEnabled());
+        QVERIFY(!action("mbBack")->isEnabled());
     }
 
     // ---------------------------------------------------------------- selection
@@ -245,20 +258,20 @@ private slots:
         const int a = cabinet(scene(), -600, 0), b = cabinet(scene(), 600, 0);
         obj(scene(), a).Selected = obj(scene(), b).Selected = true;
         m_w->SelectionChanged();
-        QVERIFY(!m_w->mbReplace->isEnabled());
-        QVERIFY(!m_w->fbInsertObjectDd->isEnabled());
-        QVERIFY(m_w->mbMirror->isEnabled());
+        QVERIFY(!action("mbReplace")->isEnabled());
+        QVERIFY(!button("fbInsertObjectDd")->isEnabled());
+        QVERIFY(action("mbMirror")->isEnabled());
         obj(scene(), b).Selected = false;
         m_w->SelectionChanged();
-        QVERIFY(m_w->mbReplace->isEnabled());
-        QVERIFY(m_w->fbInsertObjectDd->isEnabled());
+        QVERIFY(action("mbReplace")->isEnabled());
+        QVERIFY(button("fbInsertObjectDd")->isEnabled());
         // A countertop in the selection: no mirroring, no other object.
         const int t = cabinet(scene(), 0, 1000);
         obj(scene(), t).Source = 3;
         obj(scene(), t).Selected = true;
         m_w->SelectionChanged();
-        QVERIFY(!m_w->mbMirror->isEnabled());
-        QVERIFY(!m_w->mbOtherObject->isEnabled());
+        QVERIFY(!action("mbMirror")->isEnabled());
+        QVERIFY(!action("mbOtherObject")->isEnabled());
     }
 
     void statusTexts()
@@ -267,19 +280,19 @@ private slots:
         const int a = cabinet(scene(), -600, 0, 600, QStringLiteral("Стол 600"), 2);
         const int b = cabinet(scene(), 600, 0, 400, QStringLiteral("Стол 400"), 0);
         m_w->SelectionChanged();
-        QCOMPARE(m_w->sbName->text(), QString());
-        QCOMPARE(m_w->sbSize->text(), QString());
+        QCOMPARE(m_w->statusName(), QString());
+        QCOMPARE(m_w->statusSize(), QString());
         obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
-        QCOMPARE(m_w->sbName->text(), QStringLiteral("Прованс / Напольные / Стол 600 правый"));
-        QCOMPARE(m_w->sbSize->text(), app::FromDotDecimal(QStringLiteral("60.0 * 85.0 * 56.0")));
+        QCOMPARE(m_w->statusName(), QStringLiteral("Прованс / Напольные / Стол 600 правый"));
+        QCOMPARE(m_w->statusSize(), app::FromDotDecimal(QStringLiteral("60.0 * 85.0 * 56.0")));
         obj(scene(), b).Selected = true;
         m_w->SelectionChanged();
-        QCOMPARE(m_w->sbName->text(), QStringLiteral("Выделено объектов: 2"));
-        QCOMPARE(m_w->sbSize->text(), QString());
+        QCOMPARE(m_w->statusName(), QStringLiteral("Выделено объектов: 2"));
+        QCOMPARE(m_w->statusSize(), QString());
         obj(scene(), a).Selected = obj(scene(), b).Selected = false;
         m_w->SelectionChanged();
-        QCOMPARE(m_w->sbName->text(), QString());
+        QCOMPARE(m_w->statusName(), QString());
     }
 
     void longLengthGroupStatus()
@@ -317,7 +330,7 @@ private slots:
         obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
         const SceneObj before = obj(scene(), a);
-        m_w->mbMirror->trigger();
+        action("mbMirror")->trigger();
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text,
                  QStringLiteral("Ориентация объекта не меняется. Замена левый <-> правый прервана."));
@@ -345,7 +358,7 @@ private slots:
         const int partXBefore = obj(scene(), p).X;
         obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
-        m_w->mbMirror->trigger();
+        action("mbMirror")->trigger();
         QVERIFY(m_msgs.isEmpty());
         QCOMPARE(obj(scene(), a).Orientation, std::uint8_t(2));
         QVERIFY(obj(scene(), a).ChangedLR);
@@ -354,9 +367,9 @@ private slots:
         QCOMPARE(obj(scene(), a).turnDegrees(), 45);
         QVERIFY(obj(scene(), p).X != partXBefore); // the board went to the other side
         QVERIFY(obj(scene(), a).Selected);
-        QCOMPARE(m_w->sbName->text(), QStringLiteral("Прованс / Напольные / Стол правый"));
+        QCOMPARE(m_w->statusName(), QStringLiteral("Прованс / Напольные / Стол правый"));
         // Mirroring twice gives the cabinet back.
-        m_w->mbMirror->trigger();
+        action("mbMirror")->trigger();
         QCOMPARE(obj(scene(), a).Orientation, std::uint8_t(1));
         QVERIFY(!obj(scene(), a).ChangedLR);
         QVERIFY(std::abs(obj(scene(), p).X - partXBefore) <= 1);
@@ -370,7 +383,7 @@ private slots:
         const int a = cabinet(scene(), 1000, 500);
         obj(scene(), a).Selected = true;
         m_w->SelectionChanged();
-        m_w->mbOtherObject->trigger();
+        action("mbOtherObject")->trigger();
         QCOMPARE(m_treeOpened, 1);
         QCOMPARE(m_w->controller().ReplaceIndex, a);
         m_w->controller().ObjectChosen(300);
@@ -412,18 +425,18 @@ private slots:
         makeWindow();
         viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
         m_w->OptimalFit(true);
-        click(m_w->fbInsertObject);
+        click(button("fbInsertObject"));
         QCOMPARE(m_treeOpened, 1);
         m_w->controller().ObjectChosen(106);
         QVERIFY(m_w->following());
         const int head = scene().SceneCount() - 1;
         QCOMPARE(obj(scene(), head).turnDegrees(), 0);
-        const ViewTransform &t = m_w->PicTop->transform();
+        const ViewTransform &t = m_w->planView()->transform();
         const QPoint px = t.toPixel(1000, 400).toPoint();
-        QTest::mouseMove(m_w->PicTop, px);
-        QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->PicTop->mapToGlobal(QPointF(px)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_w->PicTop, &move);
+        QTest::mouseMove(m_w->planView(), px);
+        QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->planView()->mapToGlobal(QPointF(px)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_w->planView(), &move);
         RedefinePlanSelFrame(scene());
         QVERIFY2(std::abs(scene().SelFrame.Center.h - 1000) <= 20,
                  qPrintable(QString::number(scene().SelFrame.Center.h)));
@@ -434,13 +447,13 @@ private slots:
         // A click at the spot where the choice was made, within a double click's time, is the rest of
         // that choice; the placing click comes later.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {}, px);
+        QTest::mouseClick(m_w->planView(), Qt::LeftButton, {}, px);
         QVERIFY(!m_w->following());
         QCOMPARE(m_treeOpened, 2); // the tree opens for the next one
         m_w->controller().ObjectChosen(102);
         QVERIFY(m_w->following());
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseClick(m_w->PicTop, Qt::RightButton, {}, px);
+        QTest::mouseClick(m_w->planView(), Qt::RightButton, {}, px);
         QVERIFY(!m_w->following());
         QVERIFY(!m_w->inserting());
         QCOMPARE(m_treeOpened, 2);
@@ -470,12 +483,12 @@ private slots:
         const int b = cabinet(scene(), 800, 0);
         obj(scene(), a).Selected = obj(scene(), p).Selected = obj(scene(), b).Selected = true;
         m_w->SelectionChanged();
-        QTest::keyClick(m_w->PicTop, Qt::Key_Delete);
+        QTest::keyClick(m_w->planView(), Qt::Key_Delete);
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text, QStringLiteral("Удалить выделенные объекты (2)?"));
         QCOMPARE(m_msgs[0].title, QStringLiteral("Удаление объектов"));
         QVERIFY(obj(scene(), a).Deleted && obj(scene(), p).Deleted && obj(scene(), b).Deleted);
-        QCOMPARE(m_w->sbName->text(), QString());
+        QCOMPARE(m_w->statusName(), QString());
         QCOMPARE(DeleteQuestion(1), QStringLiteral("Удалить выделенный объект?"));
     }
 
@@ -487,7 +500,7 @@ private slots:
         obj(scene(), i).Kind = KindBody;
         obj(scene(), i).Selected = true;
         m_w->SelectionChanged();
-        click(m_w->fbClone);
+        click(button("fbClone"));
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text, QStringLiteral("Создать дубликат выделенного объекта?"));
         QCOMPARE(m_msgs[0].title, m_w->windowTitle());
@@ -519,7 +532,7 @@ private slots:
         scene().Handles.push_back(hr);
         obj(scene(), f).Selected = obj(scene(), h).Selected = true;
         m_w->SelectionChanged();
-        click(m_w->fbClone);
+        click(button("fbClone"));
         QCOMPARE(m_msgs.size(), 1);
         QCOMPARE(m_msgs[0].text, QStringLiteral("Создать дубликат выделенного объекта?"));
         QCOMPARE(scene().SceneCount(), 4);
@@ -545,7 +558,7 @@ private slots:
     {
         makeWindow(true);
         std::vector<int> asked;
-        designServices().properties = [&asked](fDesign *, int index) {
+        m_w->services().properties = [&asked](fDesign *, int index) {
             asked.push_back(index);
             return true;
         };
@@ -557,9 +570,9 @@ private slots:
         obj(scene(), f).Kind = KindFront;
         obj(scene(), b).Selected = obj(scene(), f).Selected = true;
         m_w->SelectionChanged();
-        QTest::keyClick(m_w->PicFront, Qt::Key_F4);
-        click(m_w->fbPartsProp);
-        m_w->mbProperties->trigger();
+        QTest::keyClick(m_w->frontView(), Qt::Key_F4);
+        click(button("fbPartsProp"));
+        action("mbProperties")->trigger();
         QCOMPARE(asked, (std::vector<int>{f, f, f}));
         QVERIFY(m_msgs.isEmpty());
     }
@@ -579,26 +592,26 @@ private slots:
         QFETCH(int, item);
         QFETCH(int, step);
         makeWindow();
-        click(m_w->fbSnap2Grid); // off
+        click(button("fbSnap2Grid")); // off
         QVERIFY(!scene().Snap2Grid);
-        m_w->mbGridSteps[item]->trigger();
+        menu("mGridStep")->actions()[item]->trigger();
         QCOMPARE(scene().GridStep, float(step));
         QVERIFY(scene().Snap2Grid);
-        QVERIFY(m_w->fbSnap2Grid->isChecked());
-        QVERIFY(m_w->mbSnap2Grid->isChecked());
-        for (int k = 0; k < m_w->mbGridSteps.size(); ++k)
-            QCOMPARE(m_w->mbGridSteps[k]->isChecked(), k == item);
+        QVERIFY(button("fbSnap2Grid")->isChecked());
+        QVERIFY(action("mbSnap2Grid")->isChecked());
+        for (int k = 0; k < menu("mGridStep")->actions().size(); ++k)
+            QCOMPARE(menu("mGridStep")->actions()[k]->isChecked(), k == item);
     }
 
     void switchesStayInStep()
     {
         makeWindow();
-        QVERIFY(scene().ShowGrid && m_w->fbShowGrid->isChecked() && m_w->mbShowGrid->isChecked());
-        m_w->mbShowGrid->trigger();
+        QVERIFY(scene().ShowGrid && button("fbShowGrid")->isChecked() && action("mbShowGrid")->isChecked());
+        action("mbShowGrid")->trigger();
         QVERIFY(!scene().ShowGrid);
-        QVERIFY(!m_w->fbShowGrid->isChecked());
-        click(m_w->fbShowGrid);
-        QVERIFY(scene().ShowGrid && m_w->mbShowGrid->isChecked());
+        QVERIFY(!button("fbShowGrid")->isChecked());
+        click(button("fbShowGrid"));
+        QVERIFY(scene().ShowGrid && action("mbShowGrid")->isChecked());
     }
 
     void wheelZoomsByFifteenPercent()
@@ -607,13 +620,13 @@ private slots:
         QCOMPARE(m_w->wheelZoomPercent(-240), -15);
         QCOMPARE(m_w->wheelZoomPercent(37), -15); // an odd delta keeps the last direction
         QCOMPARE(m_w->wheelZoomPercent(120), 15);
-        const float scale = m_w->PicTop->GetMeasure();
-        QWheelEvent we(QPointF(50, 50), m_w->PicTop->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
-                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(m_w->PicTop, &we);
-        QVERIFY(std::abs(m_w->PicTop->GetMeasure() - scale * 1.15f) < scale * 0.001f);
+        const float scale = m_w->planView()->GetMeasure();
+        QWheelEvent we(QPointF(50, 50), m_w->planView()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_w->planView(), &we);
+        QVERIFY(std::abs(m_w->planView()->GetMeasure() - scale * 1.15f) < scale * 0.001f);
         // While drawing parts the wheel does not zoom.
-        m_w->DoChecks(m_w->fbMakeBoard, true);
+        m_w->DoChecks(button("fbMakeBoard"), true);
         QCOMPARE(m_w->wheelZoomPercent(120), 0);
     }
 
@@ -622,7 +635,7 @@ private slots:
         makeWindow();
         viewtest::rectRoom(scene(), -2000, -1500, 2000, 1500);
         m_w->OptimalFit(true);
-        View3d *v = m_w->PicTop;
+        View3d *v = m_w->planView();
         const QPointF at(v->width() / 5.0, v->height() / 4.0);
         const ViewTransform &t = v->transform();
         const QPointF mmBefore(t.pixelToH(float(at.x())), t.pixelToV(float(at.y())));
@@ -655,30 +668,30 @@ private slots:
         QFETCH(bool, podium);
         QFETCH(bool, byKey);
         makeWindow();
-        (podium ? m_w->mMakeRoomPodium : m_w->mMakeRoomFree)->trigger();
+        (podium ? action("mMakeRoomPodium") : action("mMakeRoomFree"))->trigger();
         QCOMPARE(m_w->tools().Tool, podium ? int(ToolPodium) : int(ToolWalls));
         if (byKey)
-            QTest::keyClick(m_w->PicTop, Qt::Key_Plus, Qt::KeypadModifier);
+            QTest::keyClick(m_w->planView(), Qt::Key_Plus, Qt::KeypadModifier);
         else
-            click(m_w->fbMinus);
+            click(button("fbMinus"));
         QCOMPARE(m_w->tools().Tool, int(ToolMove));
         QCOMPARE(m_w->state(), int(ToolMove));
-        QVERIFY(m_w->fbMoveObject->isChecked());
-        QVERIFY(m_w->mbMove->isChecked());
-        QVERIFY(!m_w->mMakeRoomFree->isChecked() && !m_w->mMakeRoomPodium->isChecked());
+        QVERIFY(button("fbMoveObject")->isChecked());
+        QVERIFY(action("mbMove")->isChecked());
+        QVERIFY(!action("mMakeRoomFree")->isChecked() && !action("mMakeRoomPodium")->isChecked());
     }
 
     // A podium drawn before any wall can be deleted; Enter in the height dialog is its OK.
     void podiumWithoutWallsCanBeDeleted()
     {
         makeWindow();
-        QVERIFY(!m_w->mDelPodium->isEnabled());
-        m_w->mMakeRoomPodium->trigger();
-        const ViewTransform &t = m_w->PicTop->transform();
+        QVERIFY(!action("mDelPodium")->isEnabled());
+        action("mMakeRoomPodium")->trigger();
+        const ViewTransform &t = m_w->planView()->transform();
         for (const QPointF &mm : {QPointF(0, 0), QPointF(1000, 0), QPointF(1000, 800)})
-            QTest::mouseClick(m_w->PicTop, Qt::LeftButton, {},
+            QTest::mouseClick(m_w->planView(), Qt::LeftButton, {},
                               t.toPixel(float(mm.x()), float(mm.y())).toPoint());
-        QTest::mouseClick(m_w->PicTop, Qt::RightButton, {}, t.toPixel(500, 800).toPoint());
+        QTest::mouseClick(m_w->planView(), Qt::RightButton, {}, t.toPixel(500, 800).toPoint());
         auto *dlg = m_w->findChild<fEditHeight *>();
         QVERIFY(dlg);
         QVERIFY(dlg->isVisible());
@@ -688,10 +701,10 @@ private slots:
         QCOMPARE(scene().PodiumCount(), 1);
         QCOMPARE(scene().Podiums[0].Height, 200.0f);
         QCOMPARE(scene().WallCount(), 0);
-        QVERIFY(m_w->mDelPodium->isEnabled());
-        m_w->mDelPodium->trigger();
+        QVERIFY(action("mDelPodium")->isEnabled());
+        action("mDelPodium")->trigger();
         QCOMPARE(scene().PodiumCount(), 0);
-        QVERIFY(!m_w->mDelPodium->isEnabled());
+        QVERIFY(!action("mDelPodium")->isEnabled());
     }
 
     // Until the order title sheet exists closing the window ends the section: a scene with
@@ -714,10 +727,10 @@ private slots:
         QFETCH(bool, closed);
         makeWindow();
         int unloaded = 0;
-        designServices().unloadAll = [&unloaded] { ++unloaded; };
+        m_w->services().unloadAll = [&unloaded] { ++unloaded; };
         if (withCabinet) cabinet(scene(), 0, 0);
         m_answer = answer;
-        click(m_w->fbExit);
+        click(button("fbExit"));
         QCOMPARE(!m_msgs.isEmpty(), asked);
         if (asked) QVERIFY(m_msgs[0].text.contains(QStringLiteral("будут потеряны")));
         QCOMPARE(m_w->isVisible(), !closed);
@@ -729,11 +742,11 @@ private slots:
     {
         makeWindow(true);
         int renewed = 0;
-        designServices().newMaket = [&renewed](fDesign *) { ++renewed; };
+        m_w->services().newMaket = [&renewed](fDesign *) { ++renewed; };
         const int b = viewtest::addBox(scene(), 0, 0, 500, 16, 560);
         obj(scene(), b).IsHead = false;
         obj(scene(), b).Kind = KindBody;
-        click(m_w->fbExit);
+        click(button("fbExit"));
         QVERIFY(!m_w->isVisible());
         QCOMPARE(scene().SceneCount(), 0);
         QCOMPARE(renewed, 1);
@@ -747,13 +760,13 @@ private slots:
         m_w->OptimalFit(true);
         m_w->controller().ObjectChosen(106);
         QVERIFY(m_w->following());
-        const QImage before = m_w->PicFront->picture().copy();
-        const QPoint px = m_w->PicTop->transform().toPixel(1200, 400).toPoint();
-        QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->PicTop->mapToGlobal(QPointF(px)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_w->PicTop, &move);
+        const QImage before = m_w->frontView()->picture().copy();
+        const QPoint px = m_w->planView()->transform().toPixel(1200, 400).toPoint();
+        QMouseEvent move(QEvent::MouseMove, QPointF(px), m_w->planView()->mapToGlobal(QPointF(px)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_w->planView(), &move);
         QVERIFY(m_w->following());
-        QVERIFY(m_w->PicFront->picture() != before);
+        QVERIFY(m_w->frontView()->picture() != before);
     }
 
     void roomSizesOutOfRange_data()
@@ -806,39 +819,59 @@ private slots:
         }
     }
 
+    // The room commands and the room button follow the window's own scene, and no other: a room
+    // built or deleted in a second scene (an order loader's, a report's) leaves them as they are.
     void roomButtonFollowsRoom()
     {
         makeWindow();
-        QVERIFY(m_w->mMakeRoomRect->isEnabled());
-        QVERIFY(!m_w->mDelWallsAndFloor->isEnabled());
+        const QString makeTip = QStringLiteral("Создание комнаты прямоугольной формы"),
+                      colorsTip = QStringLiteral("Изменение цветов стен, пола");
+        auto roomShown = [this](bool present) {
+            return action("mMakeRoomRect")->isEnabled() == !present &&
+                   action("mDelWallsAndFloor")->isEnabled() == present;
+        };
+        QVERIFY(roomShown(false));
+        Scene other;
+        MakeRectRoom(other, 3000, 2000);
+        QVERIFY(roomShown(false));
+        QCOMPARE(button("fbMakeWalls")->toolTip(), makeTip);
         MakeRectRoom(scene(), 3600, 2400);
-        QVERIFY(!m_w->mMakeRoomRect->isEnabled());
-        QVERIFY(m_w->mDelWallsAndFloor->isEnabled());
-        QCOMPARE(m_w->fbMakeWalls->toolTip(), QStringLiteral("Изменение цветов стен, пола"));
-        m_w->mDelWallsAndFloor->trigger();
+        QVERIFY(roomShown(true));
+        QCOMPARE(button("fbMakeWalls")->toolTip(), colorsTip);
+        DeleteWalls(other);
+        QVERIFY(roomShown(true));
+        QCOMPARE(button("fbMakeWalls")->toolTip(), colorsTip);
+        action("mDelWallsAndFloor")->trigger();
         QCOMPARE(scene().WallCount(), 0);
-        QVERIFY(m_w->mMakeRoomRect->isEnabled());
-        QCOMPARE(m_w->fbMakeWalls->toolTip(), QStringLiteral("Создание комнаты прямоугольной формы"));
+        QVERIFY(roomShown(false));
+        QCOMPARE(button("fbMakeWalls")->toolTip(), makeTip);
+        // Undoing the deletion brings the room and its commands back; a cleared scene has none.
+        m_w->controller().cmdUndo();
+        QCOMPARE(scene().WallCount(), 4);
+        QVERIFY(roomShown(true));
+        scene().ClearScene();
+        QVERIFY(roomShown(false));
+        QCOMPARE(button("fbMakeWalls")->toolTip(), makeTip);
     }
 
     void exactCaptionsAndTips()
     {
         makeWindow();
         QCOMPARE(m_w->windowTitle(), QStringLiteral("Моделирование сцены"));
-        QCOMPARE(m_w->fbInsertObject->toolTip(), QStringLiteral("Создание объекта"));
-        QCOMPARE(m_w->fbInsertObjectDd->toolTip(), QStringLiteral("Замена объекта"));
-        QCOMPARE(m_w->fbProperties->toolTip(), QStringLiteral("Свойства объекта"));
-        QCOMPARE(m_w->fbDiscreetRotating->toolTip(), QStringLiteral("Поворот с шагом 15°"));
-        QCOMPARE(m_w->fbGridProp->toolTip(), QStringLiteral("Шаг перемещения объектов"));
-        QCOMPARE(m_w->fbMoveCamera->toolTip(), QStringLiteral("Перемещение изображения"));
-        QCOMPARE(m_w->fbExit->toolTip(), QStringLiteral("Закрыть"));
-        QCOMPARE(m_w->mGridStep->title(), QStringLiteral("Шаг перемещения объектов"));
-        QCOMPARE(m_w->mbGridSteps[2]->text(), QStringLiteral("2.5 см"));
-        QCOMPARE(m_w->fbInsertObject->joinedControl(), m_w->fbInsertObjectDd);
-        QCOMPARE(m_w->fbSave2Data->joinedControl(), m_w->fbSave2DataDd);
-        QVERIFY(m_w->fbCleaAll->isHidden());
-        QVERIFY(!m_w->fbSave2Data->isHidden());
-        QCOMPARE(m_w->fbMoveObject->style(), int(Button::Toggle));
+        QCOMPARE(button("fbInsertObject")->toolTip(), QStringLiteral("Создание объекта"));
+        QCOMPARE(button("fbInsertObjectDd")->toolTip(), QStringLiteral("Замена объекта"));
+        QCOMPARE(button("fbProperties")->toolTip(), QStringLiteral("Свойства объекта"));
+        QCOMPARE(button("fbDiscreetRotating")->toolTip(), QStringLiteral("Поворот с шагом 15°"));
+        QCOMPARE(button("fbGridProp")->toolTip(), QStringLiteral("Шаг перемещения объектов"));
+        QCOMPARE(button("fbMoveCamera")->toolTip(), QStringLiteral("Перемещение изображения"));
+        QCOMPARE(button("fbExit")->toolTip(), QStringLiteral("Закрыть"));
+        QCOMPARE(menu("mGridStep")->title(), QStringLiteral("Шаг перемещения объектов"));
+        QCOMPARE(menu("mGridStep")->actions()[2]->text(), QStringLiteral("2.5 см"));
+        QCOMPARE(button("fbInsertObject")->joinedControl(), button("fbInsertObjectDd"));
+        QCOMPARE(button("fbSave2Data")->joinedControl(), button("fbSave2DataDd"));
+        QVERIFY(button("fbCleaAll")->isHidden());
+        QVERIFY(!button("fbSave2Data")->isHidden());
+        QCOMPARE(button("fbMoveObject")->style(), int(Button::Toggle));
     }
 };
 

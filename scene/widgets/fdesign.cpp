@@ -37,28 +37,14 @@ namespace scene
 namespace
 {
 
-DesignServices &services()
-{
-    static DesignServices s;
-    return s;
-}
-
 const QString kCaption = QStringLiteral("Моделирование сцены");
 
 } // namespace
 
-void setDesignServices(const DesignServices &s)
-{
-    services() = s;
-}
-DesignServices &designServices()
-{
-    return services();
-}
-
 // ====================================================================== construction
 
-fDesign::fDesign(Scene &scene, QWidget *parent) : QWidget(parent), m_scene(scene), m_ctl(scene, *this)
+fDesign::fDesign(Scene &scene, DesignServices services, QWidget *parent)
+    : QWidget(parent), m_scene(scene), m_services(std::move(services)), m_ctl(scene, *this)
 {
     setObjectName(QStringLiteral("fDesign"));
     setWindowTitle(kCaption);
@@ -68,7 +54,6 @@ fDesign::fDesign(Scene &scene, QWidget *parent) : QWidget(parent), m_scene(scene
     setPalette(pal);
     setAutoFillBackground(true);
     resize(1200, 800);
-    setRoomHost(this);
 
     m_ctr = m_scene.CtrMode();
     m_x = m_scene.XMode();
@@ -128,15 +113,16 @@ fDesign::fDesign(Scene &scene, QWidget *parent) : QWidget(parent), m_scene(scene
     else if (m_x)
         SetXTestMode();
     m_main = m_ctr ? static_cast<QWidget *>(PicFront) : m_x ? Pic3D : static_cast<QWidget *>(PicTop);
-    setHaveRoom(HaveRoom(m_scene));
+    showRoomState();
     placeToolbar();
     ApplyVisibility();
     SelectionChanged(false);
+    m_scene.addListener(this);
 }
 
 fDesign::~fDesign()
 {
-    if (roomHost() == this) setRoomHost(nullptr);
+    m_scene.removeListener(this);
     // The picture lets go of the 3D scene before the scene goes.
     delete Pic3D;
     Pic3D = nullptr;
@@ -309,6 +295,21 @@ void fDesign::SayZize(int)
     if (m_ctr) refreshSizeLabel();
 }
 
+QString fDesign::statusName() const
+{
+    return sbName->text();
+}
+
+QString fDesign::statusSize() const
+{
+    return sbSize->text();
+}
+
+QString fDesign::maketSizeText() const
+{
+    return lSizeObj->text();
+}
+
 void fDesign::refreshSizeLabel()
 {
     lSizeObj->setText(ModelSizeText(m_scene));
@@ -385,7 +386,6 @@ void fDesign::cmdRoomColors()
 void fDesign::cmdDeleteWalls()
 {
     if (!m_ctl.deleteWalls()) return;
-    setHaveRoom(false);
     redrawAll();
 }
 
@@ -413,7 +413,7 @@ void fDesign::cmdNew()
 
 void fDesign::cmdSavePictures()
 {
-    if (interiorMode() && services().printDrawings && services().printDrawings(this)) return;
+    if (interiorMode() && m_services.printDrawings && m_services.printDrawings(this)) return;
     // The printed specification with drawings is produced by the order's report; the window writes
     // the drawings it embeds (Top.bmp, Front.bmp, Side.bmp) into the folder the user picks.
     const QString folder = QFileDialog::getExistingDirectory(
@@ -449,7 +449,7 @@ void fDesign::updateUndoActions()
 
 void fDesign::designRestored()
 {
-    setHaveRoom(HaveRoom(m_scene));
+    showRoomState();
     if (m_ctr) refreshSizeLabel();
     SelectionChanged(true);
     update3D();
@@ -457,7 +457,7 @@ void fDesign::designRestored()
 
 void fDesign::cmdAbout()
 {
-    if (services().showAbout) services().showAbout();
+    if (m_services.showAbout) m_services.showAbout();
 }
 
 void fDesign::cmdExit()
@@ -483,28 +483,24 @@ void fDesign::closeEvent(QCloseEvent *e)
     }
 }
 
-// ====================================================================== room host
+// ====================================================================== the scene's room
 
-void fDesign::setHaveRoom(bool present)
+void fDesign::showRoomState()
 {
+    const bool present = HaveRoom(m_scene);
     mDelWallsAndFloor->setEnabled(present);
     mMakeRoomRect->setEnabled(!present);
     // Podiums may be drawn before any wall: their deletion depends on them alone.
     mDelPodium->setEnabled(m_scene.PodiumCount() > 0);
-    setRoomButtonTip(present ? QStringLiteral("Изменение цветов стен, пола")
-                             : QStringLiteral("Создание комнаты прямоугольной формы"));
+    fbMakeWalls->setToolTip(present ? QStringLiteral("Изменение цветов стен, пола")
+                                    : QStringLiteral("Создание комнаты прямоугольной формы"));
 }
 
-void fDesign::setRoomButtonTip(const QString &tip)
+void fDesign::roomMoved(int dx, int dz)
 {
-    fbMakeWalls->setToolTip(tip);
-}
-
-void fDesign::refitViews(bool plan, bool front, bool side)
-{
-    if (plan) PicTop->OptFit(-1, -1, true);
-    if (front) PicFront->OptFit(-1, -1, true);
-    if (side) PicLeft->OptFit(-1, -1, true);
+    PicTop->OptFit(-1, -1, true);
+    if (dx != 0) PicFront->OptFit(-1, -1, true);
+    if (dz != 0) PicLeft->OptFit(-1, -1, true);
 }
 
 // ====================================================================== mouse, wheel, keys
@@ -690,7 +686,7 @@ bool fDesign::askPodiumHeight(int podium, const QPoint &globalPos)
     connect(dlg, &QObject::destroyed, this, closeStep);
     connect(dlg, &fEditHeight::heightDone, this, [this, closeStep](int, bool) {
         closeStep();
-        setHaveRoom(HaveRoom(m_scene));
+        showRoomState();
         DoChecks(fbMoveObject, true);
         redrawAll();
         update3D();
@@ -754,24 +750,24 @@ void fDesign::maketOpened()
 bool fDesign::openCatalogueTree(int replaceIndex)
 {
     (void)replaceIndex; // the tree reads it from the controller
-    if (!services().openCatalogueTree) return false;
-    services().openCatalogueTree(this);
+    if (!m_services.openCatalogueTree) return false;
+    m_services.openCatalogueTree(this);
     return true;
 }
 
 bool fDesign::lookupForInsert(int objectNr, int &modelType)
 {
     modelType = 0;
-    return !services().lookupForInsert || services().lookupForInsert(objectNr, modelType);
+    return !m_services.lookupForInsert || m_services.lookupForInsert(objectNr, modelType);
 }
 
 bool fDesign::showProperties(const PropertiesTarget &target)
 {
     switch (target.kind) {
     case PropertiesTarget::FrontDialog:
-        return services().properties && services().properties(this, target.index);
+        return m_services.properties && m_services.properties(this, target.index);
     case PropertiesTarget::CabinetDialog:
-        return services().cabinetProperties && services().cabinetProperties(this, target.index);
+        return m_services.cabinetProperties && m_services.cabinetProperties(this, target.index);
     default:
         return false;
     }
@@ -779,64 +775,64 @@ bool fDesign::showProperties(const PropertiesTarget &target)
 
 bool fDesign::openFrontDialog(const QRectF &rectMm, int dimension)
 {
-    if (!services().openFrontDialog) return false;
-    services().openFrontDialog(this, rectMm, dimension);
+    if (!m_services.openFrontDialog) return false;
+    m_services.openFrontDialog(this, rectMm, dimension);
     return true;
 }
 
 bool fDesign::openModelsList()
 {
-    if (!services().openMaket) return false;
-    services().openMaket(this);
+    if (!m_services.openMaket) return false;
+    m_services.openMaket(this);
     return true;
 }
 
 MaketHeaderInfo fDesign::maketHeader() const
 {
-    return services().maketHeader ? services().maketHeader() : MaketHeaderInfo{};
+    return m_services.maketHeader ? m_services.maketHeader() : MaketHeaderInfo{};
 }
 
 bool fDesign::loadMaketHeader(int modelNr)
 {
-    return !services().loadMaketHeader || services().loadMaketHeader(this, modelNr);
+    return !m_services.loadMaketHeader || m_services.loadMaketHeader(this, modelNr);
 }
 
 void fDesign::newMaketHeader()
 {
-    if (services().newMaket) services().newMaket(this);
+    if (m_services.newMaket) m_services.newMaket(this);
 }
 
 bool fDesign::storeMaket()
 {
-    if (!services().storeMaket) {
+    if (!m_services.storeMaket) {
         notAvailable(QStringLiteral("Сохранение макета"));
         return false;
     }
-    return services().storeMaket(this);
+    return m_services.storeMaket(this);
 }
 
 bool fDesign::editMaketHeader(MaketHeaderPurpose purpose)
 {
-    if (!services().editMaketHeader) return false;
-    services().editMaketHeader(this, purpose);
+    if (!m_services.editMaketHeader) return false;
+    m_services.editMaketHeader(this, purpose);
     return true;
 }
 
 bool fDesign::storeOrderScene()
 {
-    if (!services().storeScene) return false;
-    services().storeScene(this);
+    if (!m_services.storeScene) return false;
+    m_services.storeScene(this);
     return true;
 }
 
 bool fDesign::showTitle()
 {
-    return services().showTitle && services().showTitle();
+    return m_services.showTitle && m_services.showTitle();
 }
 
 void fDesign::unloadAll()
 {
-    if (services().unloadAll) services().unloadAll();
+    if (m_services.unloadAll) m_services.unloadAll();
 }
 
 } // namespace scene

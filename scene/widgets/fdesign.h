@@ -5,8 +5,10 @@
 // tool state and hands the commands to its DesignController, which holds the rules and asks the
 // window (as its DesignWindowPort) for messages, redraws and dialogs. The forms of the modules
 // above the scene (the catalogue tree, the models list, the front and maket dialogs, the splash,
-// the title sheet) are reached through DesignServices, which the program fills in at start. The
-// window's controls are built in fdesignform.cpp.
+// the title sheet) are reached through the DesignServices whoever makes the window gives it. The
+// window listens to its scene: the room button follows that scene's room, and no other. The
+// window's controls are built in fdesignform.cpp; they are its own (tests find them by their
+// object names).
 
 #include "designcontroller.h"
 #include "interaction.h"
@@ -76,16 +78,16 @@ struct DesignServices {
     std::function<bool(fDesign *window)> printDrawings;
     std::function<void()> unloadAll;
 };
-void setDesignServices(const DesignServices &services);
-DesignServices &designServices();
 
-class fDesign : public QWidget, public RoomHost, public DesignWindowPort
+class fDesign : public QWidget, public SceneListener, public DesignWindowPort
 {
     Q_OBJECT
 public:
-    explicit fDesign(Scene &scene, QWidget *parent = nullptr);
+    explicit fDesign(Scene &scene, DesignServices services = {}, QWidget *parent = nullptr);
 
     Scene &scene() const { return m_scene; }
+    // What the window asks of the modules above the scene (empty members: not available).
+    DesignServices &services() { return m_services; }
     // The rules of the window: tools, insertion, the commands' questions. The views' host.
     DesignController &controller() { return m_ctl; }
     ToolState &tools() { return m_ctl.tools(); }
@@ -135,10 +137,10 @@ public:
     }
     void setGridStep(int mm);
 
-    // ---- RoomHost
-    void setHaveRoom(bool present) override;
-    void setRoomButtonTip(const QString &tip) override;
-    void refitViews(bool plan, bool front, bool side) override;
+    // ---- SceneListener: the room commands and the room button follow the scene's room
+    void sceneCleared() override { showRoomState(); }
+    void roomChanged() override { showRoomState(); }
+    void roomMoved(int dx, int dz) override;
 
     // ---- DesignWindowPort
     short showMessage(const QString &text, short icon, short buttons, const QString &title) override;
@@ -177,6 +179,14 @@ public:
     void unloadAll() override;
 
     // ---- state for the views and tests
+    View3d *planView() const { return PicTop; }
+    View3d *frontView() const { return PicFront; }
+    View3d *sideView() const { return PicLeft; }
+    Render3d *view3D() const { return Pic3D; }
+    QString statusName() const;
+    QString statusSize() const;
+    // Constructor mode: the maket's size beside its parameters button.
+    QString maketSizeText() const;
     int state() const { return m_ctl.tools().Tool; }
     int toolKind() const { return m_ctl.tools().ToolKind; }
     bool following() const { return m_ctl.following(); }
@@ -193,7 +203,19 @@ public:
     // Wheel direction logic: returns the zoom percent for a wheel delta (0: nothing to do).
     int wheelZoomPercent(int delta);
 
-    // ---- controls (the form's names)
+signals:
+    // The window was hidden back to the title sheet.
+    void hiddenToTitle();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    // ---- controls (the form's names, also their object names)
     QMenuBar *menuBar = nullptr;
     View3d *PicTop = nullptr;
     View3d *PicFront = nullptr;
@@ -237,18 +259,6 @@ public:
     QList<QAction *> mbGridSteps;
     QAction *mbAbout = nullptr;
 
-signals:
-    // The window was hidden back to the title sheet.
-    void hiddenToTitle();
-
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    void wheelEvent(QWheelEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
-
-private:
     static constexpr int ButtonPx = 30; // a toolbar button
     static constexpr int DropPx = 14;   // the drop-down half of a split button
     static constexpr int TogglePx = 22; // the small switches beside the status bar
@@ -270,10 +280,13 @@ private:
     void pressTool(Button *ac, bool doNotEnterFocus, int state);
     void viewZoomed(View3d *v);
     void redrawAll();
+    // The room commands, the room button's tip and the podiums' deletion as the scene's room stands.
+    void showRoomState();
 
     bool m_ctr = false;
     bool m_x = false;
     Scene &m_scene;
+    DesignServices m_services;
     DesignController m_ctl;
     QPointer<Button> m_pressedTool;
     QWidget *m_main = nullptr;

@@ -142,6 +142,34 @@ void fDesign::buildMenus()
 
     mHelp = menuBar->addMenu(QStringLiteral("Помощь"));
     mbAbout = act(mHelp, QStringLiteral("О программе"));
+
+    // The menus and their items answer to the form's names, as the buttons do.
+    const QList<QObject *> named{mProject,      mEdit,           mImage,          mRoom,
+                                 mObjects,      mSettings,       mHelp,           mCreateParts,
+                                 mReplace,      mGridStep,       mbNew,           mbOpen,
+                                 mbSave,        mbSaveAs,        mbParams,        mbPrint,
+                                 mbExit,        mbUndo,          mbRedo,          mbZoomIn,
+                                 mbZoomOut,     mbOptimal,       mbPan,           mMakeRoomRect,
+                                 mMakeRoomFree, mMakeRoomPodium, mMakeRoomColors, mDelWallsAndFloor,
+                                 mDelPodium,    mbInsert,        mbCreateParts,   mbFront,
+                                 mbBoard,       mbBack,          mbReplace,       mbOtherObject,
+                                 mbMirror,      mbMove,          mbRotate,        mbProperties,
+                                 mbSuites,      mbLegs,          mbDelete,        mbFixPlaceHeight,
+                                 mbFixByWalls,  mbSnap2Grid,     mbShowGrid,      mbDiscreetRotating,
+                                 mbShowDims,    mbAbout};
+    const QStringList names =
+        QStringLiteral(
+            "mProject mEdit mImage mRoom mObjects mSettings mHelp mCreateParts mReplace mGridStep mbNew "
+            "mbOpen mbSave mbSaveAs mbParams mbPrint mbExit mbUndo mbRedo mbZoomIn mbZoomOut mbOptimal mbPan "
+            "mMakeRoomRect mMakeRoomFree mMakeRoomPodium mMakeRoomColors mDelWallsAndFloor mDelPodium "
+            "mbInsert mbCreateParts mbFront mbBoard mbBack mbReplace mbOtherObject mbMirror mbMove mbRotate "
+            "mbProperties mbSuites mbLegs mbDelete mbFixPlaceHeight mbFixByWalls mbSnap2Grid mbShowGrid "
+            "mbDiscreetRotating mbShowDims mbAbout")
+            .split(QLatin1Char(' '));
+    Q_ASSERT(named.size() == names.size());
+    for (qsizetype k = 0; k < named.size(); ++k)
+        named[k]->setObjectName(names[k]);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
 }
 
 void fDesign::buildToolbar()
@@ -521,8 +549,8 @@ void fDesign::connectCommands()
     connect(mbSuites, &QAction::triggered, this,
             stepped(
                 [this] {
-                    if (designServices().suiteProperties)
-                        designServices().suiteProperties(this);
+                    if (m_services.suiteProperties)
+                        m_services.suiteProperties(this);
                     else
                         notAvailable(QStringLiteral("Свойства гарнитуров"));
                 },

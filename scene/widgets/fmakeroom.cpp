@@ -21,23 +21,8 @@
 namespace scene
 {
 
-namespace
-{
-ColorPicker &picker()
-{
-    static ColorPicker p;
-    return p;
-}
-} // namespace
-
-void setColorPicker(ColorPicker p)
-{
-    picker() = std::move(p);
-}
-
 QColor PickColor(const QColor &initial, QWidget *parent)
 {
-    if (picker()) return picker()(initial, parent);
     return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
 }
 
@@ -126,7 +111,7 @@ void fMakeRoom::showColors()
 void fMakeRoom::pick(bool wall)
 {
     m_picking = true;
-    const QColor c = PickColor(fromWinColor(wall ? m_wall : m_floor), this);
+    const QColor c = m_pickColor(fromWinColor(wall ? m_wall : m_floor), this);
     m_picking = false;
     if (!c.isValid()) return;
     (wall ? m_wall : m_floor) = toWinColor(c);

@@ -15,10 +15,9 @@ class Digit;
 namespace scene
 {
 
-// The system colour dialog, replaceable so that tests can answer it. Returns an invalid colour
-// when the user cancels.
+// How a dialog asks for a colour: an invalid colour when the user cancels. The room dialogs use
+// the system colour dialog (PickColor) unless they are given another (tests answer it).
 using ColorPicker = std::function<QColor(const QColor &initial, QWidget *parent)>;
-void setColorPicker(ColorPicker picker); // empty restores the system dialog
 QColor PickColor(const QColor &initial, QWidget *parent);
 
 class fMakeRoom : public QDialog
@@ -38,6 +37,7 @@ public:
 
     RgbLong wallColor() const { return m_wall; }
     RgbLong floorColor() const { return m_floor; }
+    void setColorPicker(ColorPicker picker) { m_pickColor = picker ? std::move(picker) : PickColor; }
 
 signals:
     // The room stands in the scene; the window fits and redraws its views.
@@ -55,6 +55,7 @@ private:
 
     RgbLong m_wall = 0, m_floor = 0;
     bool m_picking = false;
+    ColorPicker m_pickColor = PickColor;
 };
 
 } // namespace scene

@@ -87,7 +87,7 @@ void fWallFloorColor::showColors()
 void fWallFloorColor::pick(bool wall)
 {
     m_picking = true;
-    const QColor c = PickColor(fromWinColor(wall ? m_wall : m_floor), this);
+    const QColor c = m_pickColor(fromWinColor(wall ? m_wall : m_floor), this);
     m_picking = false;
     if (!c.isValid()) return;
     (wall ? m_wall : m_floor) = toWinColor(c);

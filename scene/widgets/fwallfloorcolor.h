@@ -2,6 +2,7 @@
 // fWallFloorColor: the dialog " Цвета стен и пола" that changes the colours of the walls and of
 // the floor and podiums, and may keep them as the defaults.
 
+#include "fmakeroom.h"
 #include "sceneobj.h"
 
 #include "scene.h"
@@ -27,6 +28,7 @@ public:
 
     RgbLong wallColor() const { return m_wall; }
     RgbLong floorColor() const { return m_floor; }
+    void setColorPicker(ColorPicker picker) { m_pickColor = picker ? std::move(picker) : PickColor; }
 
 signals:
     // OK changed a colour; the 3D view follows the room.
@@ -44,6 +46,7 @@ private:
     RgbLong m_defWall = 0, m_defFloor = 0;
     bool m_haveDefaults = false;
     bool m_picking = false;
+    ColorPicker m_pickColor = PickColor;
 };
 
 } // namespace scene
