@@ -1,6 +1,5 @@
 #include "jobbase.h"
 
-#include "database.h"
 #include "settings.h"
 #include "startup.h"
 #include "workspace.h"
@@ -17,8 +16,8 @@ JobBase::JobBase(app::Session &session, bool primary)
             database = OpenedDataBase();
         }
     } else {
-        m_own = OpenBase(session);
-        database = m_own.get();
+        m_own = std::make_unique<OwnBase>(session);
+        database = m_own->database();
     }
     if (!database) return;
     m_workspace = std::make_unique<scene::Workspace>(*database, session);
@@ -28,7 +27,7 @@ JobBase::JobBase(app::Session &session, bool primary)
 JobBase::~JobBase()
 {
     m_workspace.reset();
-    if (m_own) m_own->close();
+    m_own.reset();
     if (m_primary) CloseDataBase();
 }
 

@@ -22,6 +22,8 @@ class Workspace;
 namespace app
 {
 
+class OwnBase;
+
 class JobBase
 {
 public:
@@ -38,7 +40,7 @@ public:
     db::Database &database() const;
 
 private:
-    std::unique_ptr<db::Database> m_own; // the job's own base (not the primary one)
+    std::unique_ptr<OwnBase> m_own; // the job's own base (not the primary one)
     bool m_primary = false;
     geometry::ProgramBuilders m_builders;
     std::unique_ptr<scene::Workspace> m_workspace;

@@ -344,6 +344,13 @@ std::unique_ptr<db::Database> OpenBase(app::Session &session)
     }
 }
 
+OwnBase::OwnBase(app::Session &session) : m_database(OpenBase(session)) {}
+
+OwnBase::~OwnBase()
+{
+    if (m_database) m_database->close();
+}
+
 bool OpenDataBase(app::Session &session)
 {
     CloseDataBase();

@@ -67,6 +67,21 @@ QString NetpathFirstItem(const QString &text);
 // данных") and returns null. The caller owns the database: a command-line job or a test builds
 // its workspace on it; two bases can be open side by side.
 std::unique_ptr<db::Database> OpenBase(app::Session &session);
+// A base of its own (OpenBase), closed when the holder goes: for callers that keep one without
+// reaching the database themselves.
+class OwnBase
+{
+public:
+    explicit OwnBase(app::Session &session);
+    ~OwnBase();
+    OwnBase(const OwnBase &) = delete;
+    OwnBase &operator=(const OwnBase &) = delete;
+    db::Database *database() const { return m_database.get(); } // null when it did not open
+
+private:
+    std::unique_ptr<db::Database> m_database;
+};
+
 // The program's one base, kept until the program's workspace holds its own (closes the one open
 // before; false with nothing open on failure).
 bool OpenDataBase(app::Session &session);
