@@ -27,6 +27,7 @@
 #include "startupextras.h"
 #include "utilities.h"
 #include "viewtransform.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -52,8 +53,11 @@ void fitAll(scene::fDesign *w)
 // The catalogue's check of a chosen object; its messages are its own.
 bool lookupForInsert(int objectNr, int &modelType)
 {
-    if (!catalogue::LookupForInsert(app::session(), objectNr)) return false;
-    modelType = catalogue::CurrentInsert().modelType;
+    scene::Workspace *ws = ProgramWorkspace();
+    if (!ws) return false;
+    catalogue::InsertChoice choice;
+    if (!catalogue::LookupForInsert(*ws, objectNr, &choice)) return false;
+    modelType = choice.modelType;
     return true;
 }
 
@@ -68,10 +72,11 @@ void openCatalogueTree(scene::fDesign *w)
     }
     if (!tree->property("joinedToDesign").toBool()) {
         tree->setProperty("joinedToDesign", true);
-        QObject::connect(tree, &fTree::objectChosen, w, [w](int objectNr, int replaceIndex) {
-            w->controller().ReplaceIndex = replaceIndex;
-            w->controller().ObjectAccepted(objectNr, catalogue::CurrentInsert().modelType);
-        });
+        QObject::connect(tree, &fTree::objectChosen, w,
+                         [w](const catalogue::InsertChoice &choice, int replaceIndex) {
+                             w->controller().ReplaceIndex = replaceIndex;
+                             w->controller().ObjectAccepted(choice.objectNr, choice.modelType);
+                         });
     }
     if (w->controller().ReplaceIndex >= 0)
         tree->ShowForReplace(w->controller().ReplaceIndex);
@@ -131,7 +136,7 @@ void refreshAfterEdit(scene::fDesign *w)
 // of the step the properties command opened.
 void editFrontColors(scene::fDesign *w, int head)
 {
-    auto *dlg = new fEditFrontColors(w);
+    auto *dlg = new fEditFrontColors(w->scene().workspace(), w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setWindowModality(Qt::ApplicationModal);
     dlg->SetEdit(w->scene(), head);
@@ -300,6 +305,7 @@ orders::fTitle *createTitle()
 scene::Scene &SectionScene()
 {
     static scene::Scene s(&session());
+    s.setWorkspace(ProgramWorkspace());
     return s;
 }
 
@@ -308,7 +314,7 @@ void InstallDesignWindow()
     geometry::InstallProgramBuilders();
     // The catalogue trees the window opens (registering them again keeps a loaded one).
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
-        if (!Form(name, false)) RegisterForm(name, factory);
+        if (!Form(name, false)) RegisterForm(name, OnProgramWorkspace(factory));
     scene::DesignServices s;
     s.openCatalogueTree = openCatalogueTree;
     s.lookupForInsert = lookupForInsert;

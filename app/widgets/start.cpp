@@ -226,6 +226,14 @@ scene::Workspace *ProgramWorkspace()
     return programWorkspaceSlot().get();
 }
 
+std::function<QWidget *()> OnProgramWorkspace(std::function<QWidget *(scene::Workspace &)> factory)
+{
+    return [factory = std::move(factory)]() -> QWidget * {
+        scene::Workspace *ws = ProgramWorkspace();
+        return ws ? factory(*ws) : nullptr;
+    };
+}
+
 void RegisterForm(const QString &name, std::function<QWidget *()> factory)
 {
     forms()[name].factory = std::move(factory);

@@ -59,7 +59,7 @@ private slots:
 
     void recolourShowsInThe3dPicture()
     {
-        scene::Scene scene(&app::session());
+        scene::Scene scene(m_base.workspace());
         QString error;
         QVERIFY2(geometry::BuildDemoRoom(scene, &error), qPrintable(error));
         const std::vector<SuiteChoice> suites = ScenesSuites(scene);

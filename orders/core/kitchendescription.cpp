@@ -133,14 +133,16 @@ Profile readProfile(const scene::Scene &scene, int head, const Flags &flags)
 QString materialName(const MaterialColor &m)
 {
     if (m.ColorNr != 0)
-        if (const std::optional<catalogue::MaterialRec> rec = catalogue::FindMaterial(m.ColorNr))
+        if (const std::optional<catalogue::MaterialRec> rec =
+                catalogue::FindMaterial(*db::current(), m.ColorNr))
             return rec->Name;
     return m.Color >= 0 ? catalogue::RgbCaption(m.Color) : QString();
 }
 
 QString glassName(std::int32_t nr)
 {
-    if (const std::optional<catalogue::MaterialRec> rec = catalogue::FindMaterial(nr)) return rec->Name;
+    if (const std::optional<catalogue::MaterialRec> rec = catalogue::FindMaterial(*db::current(), nr))
+        return rec->Name;
     return QString();
 }
 
