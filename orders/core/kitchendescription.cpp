@@ -358,16 +358,16 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
         const scene::SceneObj *o = lineObject(scene, section[k]);
         if (!o) continue;
         const MaterialColor own{o->Color, o->ColorNr};
-        if (o->Kind == 20) {
+        if (o->Kind == scene::LlBottomPlinth) {
             bottomPlinth.add(own);
             continue;
         }
-        if (o->Kind == 30) {
+        if (o->Kind == scene::LlTopPlinth) {
             topPlinth.add(own);
             continue;
         }
         // Worktops and shelves carry one material of their own; a shelf is told by its type.
-        if (section[k].LineType == scene::ObjTypeWorktop || o->ObjType == scene::ObjTypeWorktop ||
+        if (section[k].LineType == scene::LineTypeWorktop || o->ObjType == scene::ObjTypeWorktop ||
             o->ObjType == scene::ObjTypeShelf || o->Source == scene::SourceWorktop) {
             const bool shelf = o->ObjType == scene::ObjTypeShelf ||
                                o->TypeName.startsWith(QStringLiteral("Полиц"), Qt::CaseInsensitive);

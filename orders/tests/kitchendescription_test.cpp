@@ -62,7 +62,7 @@ class KitchenDescriptionTest : public QObject
 
     static catalogue::MaterialColor material(int nr)
     {
-        const std::optional<catalogue::MaterialRec> m = catalogue::FindMaterial(nr);
+        const std::optional<catalogue::MaterialRec> m = catalogue::FindMaterial(*db::current(), nr);
         return {m ? m->Color : 0, nr};
     }
 
