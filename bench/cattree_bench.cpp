@@ -11,6 +11,7 @@
 #include "tilebox.h"
 #include "tilepicturecache.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,9 +29,8 @@ namespace
 constexpr int Models = 100;
 constexpr int Group = 40;
 
-void fillSuite(const QString &base)
+void fillSuite(db::Database &d, const QString &base)
 {
-    db::Database &d = *db::current();
     db::Transaction t(d);
     d.execute(
         "insert into ObjGroup (Nr, Name, Suite, InGroup, Deleted) values (?, 'Большой гарнитур', 9, 0, 0)",
@@ -76,9 +76,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(err));
         return 1;
     }
-    app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    fillSuite(dir.path());
+    app::Session session;
+    session.BasePath = dir.path();
+    std::unique_ptr<db::Database> database;
+    try {
+        database = db::Database::open(session.DatabasePath());
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    scene::Workspace workspace(*database, session);
+    fillSuite(*database, dir.path());
 
     const QString node = QStringLiteral("sog%1t1").arg(Group);
     std::vector<double> tree, tiles, paint, total;
@@ -88,7 +96,7 @@ int main(int argc, char **argv)
         // The first opening decodes the pictures; the figures are for the openings after it.
         QElapsedTimer t;
         t.start();
-        fTree w;
+        fTree w(workspace);
         w.ShowForInsert();
         w.ChooseNode(node);
         w.Pic->render();
@@ -97,7 +105,7 @@ int main(int argc, char **argv)
     }
     const int decodes = catalogue::TilePictureCache::instance().decodeCount();
     for (int run = 0; run < 15; ++run) {
-        fTree w;
+        fTree w(workspace);
         QElapsedTimer all;
         all.start();
         QElapsedTimer t;
@@ -124,6 +132,5 @@ int main(int argc, char **argv)
     std::printf("  draw tiles        %8.2f ms\n", median(paint));
     std::printf("  whole opening     %8.2f ms   (target < 200 ms)\n", median(total));
     std::printf("  first opening     %8.2f ms   (pictures decoded from disk, new window)\n", cold);
-    app::CloseDataBase();
     return median(total) < 200 ? 0 : 2;
 }

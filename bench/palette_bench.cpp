@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,12 +29,11 @@ namespace
 constexpr int Materials = 500;
 constexpr int Palette = 50;
 
-void fillPalette()
+void fillPalette(db::Database &d)
 {
-    db::Database &d = *db::current();
     db::Transaction t(d);
     d.execute("insert into palette (Nr, Name, Type) values (?, 'Большая палитра', 3)", {Palette});
-    const std::int32_t first = catalogue::NewMaterialNr();
+    const std::int32_t first = catalogue::NewMaterialNr(d);
     for (int i = 0; i < Materials; ++i)
         d.execute("insert into palcolor (Nr, Palette, Name, Art, Color) values (?, ?, ?, ?, ?)",
                   {first + i, Palette, QStringLiteral("Декор %1").arg(i, 3, 10, QLatin1Char('0')),
@@ -77,9 +77,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(err));
         return 1;
     }
-    app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    fillPalette();
+    app::Session session;
+    session.BasePath = dir.path();
+    std::unique_ptr<db::Database> database;
+    try {
+        database = db::Database::open(session.DatabasePath());
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    scene::Workspace workspace(*database, session);
+    fillPalette(*database);
 
     Button button;
     QLabel label;
@@ -87,12 +95,12 @@ int main(int argc, char **argv)
     std::vector<double> fresh, reused;
     int cells = 0;
     for (int run = 0; run < 21; ++run) {
-        fPalette picker;
+        fPalette picker(workspace);
         fresh.push_back(openOnce(picker, button, label));
         cells = int(picker.cells().size());
     }
     {
-        fPalette picker;
+        fPalette picker(workspace);
         openOnce(picker, button, label);
         for (int run = 0; run < 21; ++run)
             reused.push_back(openOnce(picker, button, label));
@@ -103,6 +111,5 @@ int main(int argc, char **argv)
     std::printf("  one reused picker    : median %.2f ms, worst %.2f ms\n", median(reused),
                 *std::max_element(reused.begin(), reused.end()));
     std::printf("  target under 50 ms: %s\n", median(fresh) < 50 && median(reused) < 50 ? "met" : "NOT met");
-    app::CloseDataBase();
     return 0;
 }

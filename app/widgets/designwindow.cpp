@@ -78,10 +78,12 @@ void fitAll(scene::fDesign *w)
 }
 
 // The catalogue's check of a chosen object; its messages are its own.
-bool lookupForInsert(const Session &session, int objectNr, int &modelType)
+bool lookupForInsert(scene::Scene &scene, int objectNr, int &modelType)
 {
-    if (!catalogue::LookupForInsert(session, objectNr)) return false;
-    modelType = catalogue::CurrentInsert().modelType;
+    if (!scene.hasWorkspace()) return false;
+    catalogue::InsertChoice choice;
+    if (!catalogue::LookupForInsert(scene.workspace(), objectNr, &choice)) return false;
+    modelType = choice.modelType;
     return true;
 }
 
@@ -96,10 +98,11 @@ void openCatalogueTree(scene::fDesign *w)
     }
     if (!tree->property("joinedToDesign").toBool()) {
         tree->setProperty("joinedToDesign", true);
-        QObject::connect(tree, &fTree::objectChosen, w, [w](int objectNr, int replaceIndex) {
-            w->controller().ReplaceIndex = replaceIndex;
-            w->controller().ObjectAccepted(objectNr, catalogue::CurrentInsert().modelType);
-        });
+        QObject::connect(tree, &fTree::objectChosen, w,
+                         [w](const catalogue::InsertChoice &choice, int replaceIndex) {
+                             w->controller().ReplaceIndex = replaceIndex;
+                             w->controller().ObjectAccepted(choice.objectNr, choice.modelType);
+                         });
     }
     if (w->controller().ReplaceIndex >= 0)
         tree->ShowForReplace(w->controller().ReplaceIndex);
@@ -159,7 +162,7 @@ void refreshAfterEdit(scene::fDesign *w)
 // of the step the properties command opened.
 void editFrontColors(scene::fDesign *w, int head)
 {
-    auto *dlg = new fEditFrontColors(w);
+    auto *dlg = new fEditFrontColors(w->scene().workspace(), w);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setWindowModality(Qt::ApplicationModal);
     dlg->SetEdit(w->scene(), head);
@@ -333,7 +336,7 @@ scene::DesignServices DesignSection::services()
     scene::DesignServices s;
     s.openCatalogueTree = openCatalogueTree;
     s.lookupForInsert = [self](int objectNr, int &modelType) {
-        return lookupForInsert(self->scene().session(), objectNr, modelType);
+        return lookupForInsert(self->scene(), objectNr, modelType);
     };
     s.openFrontDialog = openFrontDialog;
     s.properties = openPartProperties;
@@ -376,10 +379,14 @@ scene::DesignServices DesignSection::services()
 
 void InstallDesignWindow(std::function<scene::Workspace *()> workspace)
 {
-    geometry::InstallProgramBuilders();
-    // The catalogue trees the window opens (registering them again keeps a loaded one).
+    // The catalogue trees the window opens, on the section's workspace (registering them again
+    // keeps a loaded one); none while no base is open.
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
-        if (!Form(name, false)) RegisterForm(name, factory);
+        if (!Form(name, false))
+            RegisterForm(name, [workspace, factory = factory]() -> QWidget * {
+                scene::Workspace *ws = workspace();
+                return ws ? factory(*ws) : nullptr;
+            });
     auto section = std::make_shared<DesignSection>(std::move(workspace));
     RegisterForm(QStringLiteral("fDesign"),
                  [section] { return static_cast<QWidget *>(section->createWindow()); });

@@ -6,8 +6,8 @@
 #include "designwindow.h"
 #include "fdesign.h"
 #include "fpreface.h"
-#include "jobbase.h"
 #include "fwait.h"
+#include "jobbase.h"
 #include "orderload.h"
 #include "orderstore.h"
 #include "printprices.h"
@@ -263,6 +263,14 @@ bool openProgramBase()
 scene::Workspace *ProgramWorkspace()
 {
     return programWorkspaceSlot().get();
+}
+
+std::function<QWidget *()> OnProgramWorkspace(std::function<QWidget *(scene::Workspace &)> factory)
+{
+    return [factory = std::move(factory)]() -> QWidget * {
+        scene::Workspace *ws = ProgramWorkspace();
+        return ws ? factory(*ws) : nullptr;
+    };
 }
 
 void RegisterForm(const QString &name, std::function<QWidget *()> factory)

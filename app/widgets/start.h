@@ -20,6 +20,8 @@ namespace app
 // reporter; null before the base is open and in the .x design mode, which works without one. The
 // program's window factories hand it to the windows they make; nothing below app/ reaches it.
 scene::Workspace *ProgramWorkspace();
+// A window factory on the program's workspace; it makes no window while no base is open.
+std::function<QWidget *()> OnProgramWorkspace(std::function<QWidget *(scene::Workspace &)> factory);
 
 // The process entry; returns the exit status.
 int Main(int argc, char **argv);

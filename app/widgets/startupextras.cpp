@@ -205,7 +205,7 @@ void InstallWindows()
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) installMessageBox();
     installWaitWindow();
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
-        RegisterForm(name, factory);
+        RegisterForm(name, OnProgramWorkspace(factory));
     InstallDesignWindow(ProgramWorkspace);
 }
 

@@ -6,13 +6,11 @@
 namespace catalogue
 {
 
-std::vector<AccessoryRow> LoadAccessories()
+std::vector<AccessoryRow> LoadAccessories(db::Database &db)
 {
     std::vector<AccessoryRow> rows;
-    db::Database *d = db::current();
-    if (!d) return rows;
     std::unique_ptr<db::Recordset> r =
-        d->query(QStringLiteral("select Nr, Art, Name, Unit, Grp from object where Type=? order by Grp, Ord"),
+        db.query(QStringLiteral("select Nr, Art, Name, Unit, Grp from object where Type=? order by Grp, Ord"),
                  {AccessoryType});
     for (; !r->eof(); r->moveNext()) {
         AccessoryRow a;
@@ -27,13 +25,11 @@ std::vector<AccessoryRow> LoadAccessories()
     return rows;
 }
 
-std::vector<AccessoryGroup> LoadAccessoryGroups()
+std::vector<AccessoryGroup> LoadAccessoryGroups(db::Database &db)
 {
     std::vector<AccessoryGroup> groups;
-    db::Database *d = db::current();
-    if (!d) return groups;
     std::unique_ptr<db::Recordset> r =
-        d->query(QStringLiteral("select Nr, Name from AccGroup order by Name, rowid"));
+        db.query(QStringLiteral("select Nr, Name from AccGroup order by Name, rowid"));
     for (; !r->eof(); r->moveNext())
         groups.push_back({int(app::NzL(r->value(0))), app::NzS(r->value(1))});
     return groups;

@@ -5,6 +5,11 @@
 #include <QString>
 #include <vector>
 
+namespace db
+{
+class Database;
+}
+
 namespace catalogue
 {
 
@@ -18,13 +23,13 @@ struct AccessoryRow {
     int Grp = 0;
     bool EvenGroup = false; // rows of even-numbered groups are tinted
 };
-std::vector<AccessoryRow> LoadAccessories();
+std::vector<AccessoryRow> LoadAccessories(db::Database &db);
 
 struct AccessoryGroup {
     int Nr = 0;
     QString Name;
 };
-std::vector<AccessoryGroup> LoadAccessoryGroups();
+std::vector<AccessoryGroup> LoadAccessoryGroups(db::Database &db);
 
 // The first row of a group; -1 when it has none.
 int FirstRowOfGroup(const std::vector<AccessoryRow> &rows, int group);

@@ -3,14 +3,15 @@
 #include "catalogueread.h"
 #include "database.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QColor>
 
 namespace catalogue
 {
 
-ArticleListModel::ArticleListModel(const app::Session &session, QObject *parent)
-    : QAbstractTableModel(parent), m_session(session)
+ArticleListModel::ArticleListModel(scene::Workspace &workspace, QObject *parent)
+    : QAbstractTableModel(parent), m_workspace(workspace), m_session(workspace.session())
 {
 }
 
@@ -27,7 +28,6 @@ void ArticleListModel::Load(int group, int type)
     m_rows.clear();
     m_group = group;
     try {
-        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
         QString sql = QStringLiteral("select Nr, Art, Name, Model from object where Type=?");
         QVariantList params{type};
         if (group > 0) {
@@ -35,7 +35,7 @@ void ArticleListModel::Load(int group, int type)
             params << group;
         }
         sql += QStringLiteral(" and Model>0 and ") + NotDeleted() + QStringLiteral(" order by Name, Nr");
-        auto rs = db::current()->query(sql, params);
+        auto rs = m_workspace.database().query(sql, params);
         for (; !rs->eof(); rs->moveNext())
             m_rows.push_back({std::int32_t(app::NzL(rs->value(0))), app::NzS(rs->value(1)),
                               app::NzS(rs->value(2)), int(app::NzL(rs->value(3)))});
@@ -59,7 +59,7 @@ int ArticleListModel::modelNr(int row) const
 QString ArticleListModel::PicturePath(int row) const
 {
     if (row < 0 || row >= int(m_rows.size())) return {};
-    return ModelPicturePath(m_session, m_group, m_rows[size_t(row)].model);
+    return ModelPicturePath(m_session, m_workspace.database(), m_group, m_rows[size_t(row)].model);
 }
 
 int ArticleListModel::rowCount(const QModelIndex &parent) const

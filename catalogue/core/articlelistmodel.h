@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace catalogue
 {
 
@@ -20,7 +25,7 @@ public:
     enum Roles { ObjectRole = Qt::UserRole + 1, ModelRole };
 
     // The session gives the base folder of the pictures (and the section the models are listed for).
-    explicit ArticleListModel(const app::Session &session, QObject *parent = nullptr);
+    explicit ArticleListModel(scene::Workspace &workspace, QObject *parent = nullptr);
 
     // Objects of `type` (in `group` when it is > 0) that have a model, by name; deleted ones are left out.
     void Load(int group, int type);
@@ -38,6 +43,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    scene::Workspace &m_workspace;
     const app::Session &m_session;
     struct Row {
         std::int32_t nr;

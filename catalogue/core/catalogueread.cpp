@@ -19,17 +19,17 @@ QString NotDeleted()
     return QStringLiteral("coalesce(Deleted,0)=0");
 }
 
-QString ModelPicturePath(const app::Session &session, int group, int model, int suite)
+QString ModelPicturePath(const app::Session &session, db::Database &db, int group, int model, int suite)
 {
     const QString first = session.BasePath + QStringLiteral("/pictures/") + QString::number(group) +
                           QLatin1Char('/') + QString::number(model) + QStringLiteral(".bmp");
     if (QFileInfo::exists(first)) return first;
     if (suite < 0) {
         suite = 0;
-        if (db::current() && group > 0) {
+        if (group > 0) {
             try {
-                suite = int(app::NzL(
-                    db::current()->scalar(QStringLiteral("select Suite from ObjGroup where Nr=?"), {group})));
+                suite = int(
+                    app::NzL(db.scalar(QStringLiteral("select Suite from ObjGroup where Nr=?"), {group})));
             } catch (const db::DbError &) {
                 suite = 0;
             }

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QVariant>
 
+namespace db
+{
+class Database;
+}
+
 namespace catalogue
 {
 
@@ -19,7 +24,7 @@ QString NotDeleted();
 // The picture of model `model` offered in product group `group`: BasePath/pictures/<group>/<model>.bmp
 // when it exists, else the same name under the folder of the group's suite (where the line renderer
 // saves its previews), else the first of these names. suite < 0: looked up from ObjGroup.
-QString ModelPicturePath(const app::Session &session, int group, int model, int suite = -1);
+QString ModelPicturePath(const app::Session &session, db::Database &db, int group, int model, int suite = -1);
 
 // BasePath/pictures/models/<model>.bmp
 QString ModelListPicturePath(const app::Session &session, int model);

@@ -1,8 +1,10 @@
 #include "cataloguetree.h"
 
 #include "catalogueread.h"
+#include "cataloguereader.h"
 #include "database.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QHash>
 #include <QPair>
@@ -11,7 +13,10 @@
 namespace catalogue
 {
 
-CatalogueTree::CatalogueTree(QObject *parent) : QObject(parent) {}
+CatalogueTree::CatalogueTree(scene::Workspace &workspace, QObject *parent)
+    : QObject(parent), m_workspace(workspace)
+{
+}
 
 void CatalogueTree::Load()
 {
@@ -23,8 +28,7 @@ void CatalogueTree::Load()
     m_model.addNode(QString(), QStringLiteral("freeobj"), QStringLiteral("Свободные объекты"),
                     TreeImage::ClosedBook);
     try {
-        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
-        db::Database &d = *db::current();
+        db::Database &d = m_workspace.database();
 
         struct Type {
             int nr, parent;
@@ -179,12 +183,11 @@ void CatalogueTree::SetExpanded(const QString &key, bool expanded)
         m_model.setImage(key, expanded ? TreeImage::OpenBook : TreeImage::ClosedBook);
 }
 
-bool CatalogueTree::IsMaketType(int type)
+bool CatalogueTree::IsMaketType(int type) const
 {
-    if (!db::current()) return false;
     try {
-        auto rs = db::current()->query(QStringLiteral("select Type from objtype where Nr=?"), {type});
-        return rs->eof() || app::NzL(rs->value(0)) == 1;
+        const std::optional<scene::CatalogueType> t = m_workspace.catalogue().type(type);
+        return !t || t->kind == 1;
     } catch (const db::DbError &) {
         return false;
     }

@@ -8,6 +8,11 @@
 #include <QObject>
 #include <QString>
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace catalogue
 {
 
@@ -16,7 +21,7 @@ class CatalogueTree : public QObject
     Q_OBJECT
 
 public:
-    explicit CatalogueTree(QObject *parent = nullptr);
+    explicit CatalogueTree(scene::Workspace &workspace, QObject *parent = nullptr);
 
     KeyedTreeModel *model() { return &m_model; }
     const KeyedTreeModel *model() const { return &m_model; }
@@ -44,9 +49,10 @@ public:
     // Tiles for a suite group and a maket type (objtype.Type 1, or a type not in objtype);
     // otherwise the article list.
     bool ShowsTiles() const;
-    static bool IsMaketType(int type);
+    bool IsMaketType(int type) const;
 
 private:
+    scene::Workspace &m_workspace;
     KeyedTreeModel m_model;
     QString m_chosen;
     int m_group = 0;

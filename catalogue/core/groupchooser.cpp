@@ -7,7 +7,7 @@
 namespace catalogue
 {
 
-GroupChooser::GroupChooser(QObject *parent) : QObject(parent) {}
+GroupChooser::GroupChooser(db::Database &database, QObject *parent) : QObject(parent), m_db(database) {}
 
 void GroupChooser::LoadTree()
 {
@@ -17,8 +17,7 @@ void GroupChooser::LoadTree()
     m_typesParent.clear();
     m_okEnabled = false;
     try {
-        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
-        db::Database &d = *db::current();
+        db::Database &d = m_db;
         auto groups = d.query(QStringLiteral("select Nr, Name from ObjGroup where ") + NotDeleted() +
                               QStringLiteral(" order by Name, Nr"));
         for (; !groups->eof(); groups->moveNext())
@@ -81,10 +80,10 @@ bool GroupChooser::Selection(const QString &key, int &group, int &type) const
     return true;
 }
 
-bool GroupChooser::MoveObjectToGroup(std::int32_t objectNr, int group, int type)
+bool GroupChooser::MoveObjectToGroup(db::Database &database, std::int32_t objectNr, int group, int type)
 {
     // A fresh cursor: the editor's grid may stand on the shared one.
-    auto c = db::current()->newCursor(QStringLiteral("object"), QStringLiteral("nr"));
+    auto c = database.newCursor(QStringLiteral("object"), QStringLiteral("nr"));
     c->seek(QStringLiteral("="), objectNr);
     if (c->noMatch()) return false;
     if (app::NzL(c->value(QStringLiteral("Grp"))) == group &&

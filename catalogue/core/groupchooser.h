@@ -8,6 +8,11 @@
 #include <QObject>
 #include <cstdint>
 
+namespace db
+{
+class Database;
+}
+
 namespace catalogue
 {
 
@@ -16,7 +21,7 @@ class GroupChooser : public QObject
     Q_OBJECT
 
 public:
-    explicit GroupChooser(QObject *parent = nullptr);
+    explicit GroupChooser(db::Database &database, QObject *parent = nullptr);
 
     KeyedTreeModel *model() { return &m_model; }
 
@@ -36,9 +41,10 @@ public:
 
     // Puts the object into group and type; returns true when it changed (false when it already
     // was there or is missing). Throws db::DbError.
-    static bool MoveObjectToGroup(std::int32_t objectNr, int group, int type);
+    static bool MoveObjectToGroup(db::Database &database, std::int32_t objectNr, int group, int type);
 
 private:
+    db::Database &m_db;
     KeyedTreeModel m_model;
     QStringList m_typeKeys;
     QString m_typesParent;

@@ -12,17 +12,10 @@ namespace catalogue
 namespace
 {
 
-db::Database &base()
-{
-    db::Database *d = db::current();
-    if (!d) throw db::DbError(QStringLiteral("База данных не открыта"));
-    return *d;
-}
-
-PaletteList readPaletteList(const QString &sql, const QVariantList &params)
+PaletteList readPaletteList(db::Database &db, const QString &sql, const QVariantList &params)
 {
     PaletteList list;
-    std::unique_ptr<db::Recordset> r = base().query(sql, params);
+    std::unique_ptr<db::Recordset> r = db.query(sql, params);
     for (; !r->eof(); r->moveNext()) {
         const int nr = int(app::NzL(r->value(0)));
         if (std::find(list.begin(), list.end(), nr) == list.end()) list.push_back(nr);
@@ -30,10 +23,10 @@ PaletteList readPaletteList(const QString &sql, const QVariantList &params)
     return OrAllPalettes(std::move(list));
 }
 
-std::vector<PaletteRec> readPalettes(const QString &sql, const QVariantList &params = {})
+std::vector<PaletteRec> readPalettes(db::Database &db, const QString &sql, const QVariantList &params = {})
 {
     std::vector<PaletteRec> list;
-    std::unique_ptr<db::Recordset> r = base().query(sql, params);
+    std::unique_ptr<db::Recordset> r = db.query(sql, params);
     for (; !r->eof(); r->moveNext())
         list.push_back({int(app::NzL(r->value(0))), app::NzS(r->value(1)), int(app::NzL(r->value(2)))});
     return list;
@@ -113,40 +106,40 @@ PaletteList OrAllPalettes(PaletteList list)
     return list;
 }
 
-std::vector<PaletteRec> ListPalettes()
+std::vector<PaletteRec> ListPalettes(db::Database &db)
 {
-    return readPalettes(QStringLiteral("select Nr, Name, Type from palette order by Type, Name, rowid"));
+    return readPalettes(db, QStringLiteral("select Nr, Name, Type from palette order by Type, Name, rowid"));
 }
 
-std::vector<PaletteRec> PalettesInTableOrder()
+std::vector<PaletteRec> PalettesInTableOrder(db::Database &db)
 {
-    return readPalettes(QStringLiteral("select Nr, Name, Type from palette order by rowid"));
+    return readPalettes(db, QStringLiteral("select Nr, Name, Type from palette order by rowid"));
 }
 
-std::optional<PaletteRec> FindPalette(int nr)
+std::optional<PaletteRec> FindPalette(db::Database &db, int nr)
 {
     std::vector<PaletteRec> list = readPalettes(
-        QStringLiteral("select Nr, Name, Type from palette where Nr=? order by rowid limit 1"), {nr});
+        db, QStringLiteral("select Nr, Name, Type from palette where Nr=? order by rowid limit 1"), {nr});
     if (list.empty()) return std::nullopt;
     return list.front();
 }
 
-std::vector<PaletteRec> OfferedPalettes(bool glass)
+std::vector<PaletteRec> OfferedPalettes(db::Database &db, bool glass)
 {
-    std::vector<PaletteRec> list = ListPalettes();
+    std::vector<PaletteRec> list = ListPalettes(db);
     std::erase_if(list, [glass](const PaletteRec &p) { return (p.Type == PaletteGlass) != glass; });
     return list;
 }
 
-PaletteList ObjectPalettes(int object)
+PaletteList ObjectPalettes(db::Database &db, int object)
 {
-    return readPaletteList(QStringLiteral("select Palette from ObjPalette where object=? order by rowid"),
+    return readPaletteList(db, QStringLiteral("select Palette from ObjPalette where object=? order by rowid"),
                            {object});
 }
 
-void WriteObjectPalettes(int object, const PaletteList &palettes)
+void WriteObjectPalettes(db::Database &db, int object, const PaletteList &palettes)
 {
-    db::Database &d = base();
+    db::Database &d = db;
     db::Transaction t(d);
     d.execute(QStringLiteral("delete from ObjPalette where object=?"), {object});
     if (!IsAllPalettes(palettes)) {
@@ -158,54 +151,55 @@ void WriteObjectPalettes(int object, const PaletteList &palettes)
     t.commit();
 }
 
-PaletteList SuitePalettes(int suite, const QString &part, int cupGroup)
+PaletteList SuitePalettes(db::Database &db, int suite, const QString &part, int cupGroup)
 {
     if (cupGroup < 0)
         return readPaletteList(
-            QStringLiteral("select Palette from SuitePalette where Suite=? and Part=? order by rowid"),
+            db, QStringLiteral("select Palette from SuitePalette where Suite=? and Part=? order by rowid"),
             {suite, part});
     return readPaletteList(
+        db,
         QStringLiteral(
             "select Palette from SuitePalette where Suite=? and Part=? and CupGroup=? order by rowid"),
         {suite, part, cupGroup});
 }
 
-PaletteList AllSuitePalettes()
+PaletteList AllSuitePalettes(db::Database &db)
 {
-    return readPaletteList(QStringLiteral("select Palette from SuitePalette order by rowid"), {});
+    return readPaletteList(db, QStringLiteral("select Palette from SuitePalette order by rowid"), {});
 }
 
-std::optional<MaterialRec> FindMaterial(std::int32_t nr)
+std::optional<MaterialRec> FindMaterial(db::Database &db, std::int32_t nr)
 {
-    std::unique_ptr<db::Recordset> r = base().query(
-        QStringLiteral(
-            "select Nr, Palette, Name, Art, Color from palcolor where Nr=? order by rowid limit 1"),
-        {nr});
+    std::unique_ptr<db::Recordset> r =
+        db.query(QStringLiteral(
+                     "select Nr, Palette, Name, Art, Color from palcolor where Nr=? order by rowid limit 1"),
+                 {nr});
     if (r->eof()) return std::nullopt;
     return MaterialRec{std::int32_t(app::NzL(r->value(0))), int(app::NzL(r->value(1))), app::NzS(r->value(2)),
                        app::NzS(r->value(3)), RgbValue(app::NzL(r->value(4)))};
 }
 
-std::int32_t NewMaterialNr()
+std::int32_t NewMaterialNr(db::Database &db)
 {
-    return std::int32_t(base().newKey(QStringLiteral("palcolor")));
+    return std::int32_t(db.newKey(QStringLiteral("palcolor")));
 }
 
-int StartPalette(std::int32_t nr)
+int StartPalette(db::Database &db, std::int32_t nr)
 {
     if (nr <= 0) return -1;
-    const std::optional<MaterialRec> m = FindMaterial(nr);
+    const std::optional<MaterialRec> m = FindMaterial(db, nr);
     return m ? m->Palette : -1;
 }
 
-QString MaterialName(std::int32_t nr, qint64 rgb, bool nameOnly)
+QString MaterialName(db::Database &db, std::int32_t nr, qint64 rgb, bool nameOnly)
 {
     QString name;
     if (nr != 0) {
-        if (const std::optional<MaterialRec> m = FindMaterial(nr)) {
+        if (const std::optional<MaterialRec> m = FindMaterial(db, nr)) {
             if (nameOnly) {
                 name = m->Name;
-            } else if (const std::optional<PaletteRec> p = FindPalette(m->Palette)) {
+            } else if (const std::optional<PaletteRec> p = FindPalette(db, m->Palette)) {
                 name = p->Name + QStringLiteral(": ") + m->Name;
             } else {
                 name = m->Name;
@@ -221,41 +215,41 @@ QString MaterialName(std::int32_t nr, qint64 rgb, bool nameOnly)
     return name;
 }
 
-MaterialInfo DescribeMaterial(const MaterialColor &material)
+MaterialInfo DescribeMaterial(db::Database &db, const MaterialColor &material)
 {
     MaterialInfo info;
     info.Color = material.Color;
     info.Nr = material.ColorNr;
     if (material.ColorNr == 0) return info;
-    if (const std::optional<MaterialRec> m = FindMaterial(material.ColorNr)) {
+    if (const std::optional<MaterialRec> m = FindMaterial(db, material.ColorNr)) {
         info.Found = true;
         info.Name = m->Name;
         info.Art = m->Art;
-        if (const std::optional<PaletteRec> p = FindPalette(m->Palette)) info.PaletteName = p->Name;
+        if (const std::optional<PaletteRec> p = FindPalette(db, m->Palette)) info.PaletteName = p->Name;
     }
     return info;
 }
 
-bool IsGlassColor(std::int32_t nr)
+bool IsGlassColor(db::Database &db, std::int32_t nr)
 {
     if (nr == 0) return false;
-    const std::optional<MaterialRec> m = FindMaterial(nr);
+    const std::optional<MaterialRec> m = FindMaterial(db, nr);
     if (!m) return false;
-    const std::optional<PaletteRec> p = FindPalette(m->Palette);
+    const std::optional<PaletteRec> p = FindPalette(db, m->Palette);
     return p && p->Type == PaletteGlass;
 }
 
-std::int32_t StoreMaterial(std::int32_t nr, int palette, const QString &name, const QString &art,
-                           RgbValue color)
+std::int32_t StoreMaterial(db::Database &db, std::int32_t nr, int palette, const QString &name,
+                           const QString &art, RgbValue color)
 {
-    db::Database &d = base();
-    if (nr > 0 && !FindMaterial(nr)) nr = -1;
+    db::Database &d = db;
+    if (nr > 0 && !FindMaterial(db, nr)) nr = -1;
     const QVariant now = db::now();
     if (nr > 0) {
         d.execute(QStringLiteral("update palcolor set dtchange=?, Name=?, Art=?, Color=? where Nr=?"),
                   {now, name, art, color, nr});
     } else {
-        nr = NewMaterialNr();
+        nr = NewMaterialNr(db);
         d.execute(QStringLiteral(
                       "insert into palcolor (Nr, Palette, Name, Art, Color, dtchange) values (?,?,?,?,?,?)"),
                   {nr, palette, name, art, color, now});
@@ -263,35 +257,35 @@ std::int32_t StoreMaterial(std::int32_t nr, int palette, const QString &name, co
     return nr;
 }
 
-std::optional<std::int32_t> FindMaterialByName(int palette, const QString &name)
+std::optional<std::int32_t> FindMaterialByName(db::Database &db, int palette, const QString &name)
 {
-    const QVariant v = base().scalar(
-        QStringLiteral("select Nr from palcolor where Palette=? and Name=? order by rowid limit 1"),
-        {palette, name});
+    const QVariant v =
+        db.scalar(QStringLiteral("select Nr from palcolor where Palette=? and Name=? order by rowid limit 1"),
+                  {palette, name});
     if (v.isNull() || !v.isValid()) return std::nullopt;
     return std::int32_t(app::NzL(v));
 }
 
-std::int32_t StoreNamedColor(int palette, const QString &name, RgbValue color)
+std::int32_t StoreNamedColor(db::Database &db, int palette, const QString &name, RgbValue color)
 {
-    db::Database &d = base();
+    db::Database &d = db;
     const QVariant now = db::now();
-    if (const std::optional<std::int32_t> nr = FindMaterialByName(palette, name)) {
+    if (const std::optional<std::int32_t> nr = FindMaterialByName(db, palette, name)) {
         d.execute(QStringLiteral("update palcolor set Color=?, dtchange=? where Nr=?"), {color, now, *nr});
         return *nr;
     }
-    const std::int32_t nr = NewMaterialNr();
+    const std::int32_t nr = NewMaterialNr(db);
     d.execute(QStringLiteral("insert into palcolor (Nr, Palette, Name, Color, dtchange) values (?,?,?,?,?)"),
               {nr, palette, name, color, now});
     return nr;
 }
 
-std::vector<PaletteCell> PaletteCells(int palette)
+std::vector<PaletteCell> PaletteCells(db::Database &db, int palette)
 {
     std::vector<PaletteCell> cells;
-    std::unique_ptr<db::Recordset> r = base().query(
-        QStringLiteral("select Color, Nr, Name from palcolor where Palette=? order by Name, rowid"),
-        {palette});
+    std::unique_ptr<db::Recordset> r =
+        db.query(QStringLiteral("select Color, Nr, Name from palcolor where Palette=? order by Name, rowid"),
+                 {palette});
     cells.reserve(size_t(r->recordCount()));
     for (; !r->eof(); r->moveNext())
         cells.push_back({RgbValue(app::NzL(r->value(0))), std::int32_t(app::NzL(r->value(1))),
@@ -335,11 +329,11 @@ std::vector<PaletteCell> RgbGridCells()
     return cells;
 }
 
-std::vector<PaletteMenuItem> PaletteMenu(const PaletteList &allowed)
+std::vector<PaletteMenuItem> PaletteMenu(db::Database &db, const PaletteList &allowed)
 {
     std::vector<PaletteMenuItem> items;
     const bool all = IsAllPalettes(allowed);
-    for (const PaletteRec &p : ListPalettes()) {
+    for (const PaletteRec &p : ListPalettes(db)) {
         if (all || std::find(allowed.begin(), allowed.end(), p.Nr) != allowed.end())
             items.push_back({PaletteMenuItem::Palette, p.Name, p.Nr});
     }

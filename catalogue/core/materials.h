@@ -4,8 +4,8 @@
 // part or a catalogue object may use, reading and writing palettes and their colours, and the
 // rules of the material picker's grid (its RGB grid, layout and highlighting).
 //
-// Reading functions work on the open database (db::current()) and throw db::DbError; values are
-// always bound.
+// Reading functions work on the database they are given and throw db::DbError; values are always
+// bound.
 
 #include <QColor>
 #include <QMetaType>
@@ -16,6 +16,11 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+namespace db
+{
+class Database;
+}
 
 namespace catalogue
 {
@@ -66,22 +71,22 @@ struct PaletteRec {
     int Type = 0;
 };
 // Palettes in listing order (type, then name).
-std::vector<PaletteRec> ListPalettes();
+std::vector<PaletteRec> ListPalettes(db::Database &db);
 // Palettes in table order (the picture dialog's list).
-std::vector<PaletteRec> PalettesInTableOrder();
-std::optional<PaletteRec> FindPalette(int nr);
+std::vector<PaletteRec> PalettesInTableOrder(db::Database &db);
+std::optional<PaletteRec> FindPalette(db::Database &db, int nr);
 // The palettes offered by the palette-list dialog: glass palettes, or every other one.
-std::vector<PaletteRec> OfferedPalettes(bool glass);
+std::vector<PaletteRec> OfferedPalettes(db::Database &db, bool glass);
 
 // Allowed palettes of a catalogue object (ObjPalette); AllPalettes when it has none.
-PaletteList ObjectPalettes(int object);
+PaletteList ObjectPalettes(db::Database &db, int object);
 // Rewrites the object's ObjPalette rows, one per listed palette.
-void WriteObjectPalettes(int object, const PaletteList &palettes);
+void WriteObjectPalettes(db::Database &db, int object, const PaletteList &palettes);
 // Allowed palettes of a suite part ("f" facade, "m" carcass, "e" insert, "g" glass), in stored
 // order without repeats; cupGroup < 0 reads every cabinet group. AllPalettes when none.
-PaletteList SuitePalettes(int suite, const QString &part, int cupGroup = -1);
+PaletteList SuitePalettes(db::Database &db, int suite, const QString &part, int cupGroup = -1);
 // The palettes of every SuitePalette row (used for mesh colours); AllPalettes when none.
-PaletteList AllSuitePalettes();
+PaletteList AllSuitePalettes(db::Database &db);
 
 // ---- materials (palcolor)
 
@@ -92,16 +97,16 @@ struct MaterialRec {
     QString Art;
     RgbValue Color = 0;
 };
-std::optional<MaterialRec> FindMaterial(std::int32_t nr);
+std::optional<MaterialRec> FindMaterial(db::Database &db, std::int32_t nr);
 // The number a new material receives: the highest Nr + 1, 1 for an empty table.
-std::int32_t NewMaterialNr();
+std::int32_t NewMaterialNr(db::Database &db);
 // The palette the picker opens on for a material number: its palette, -1 when the number is 0 or
 // not in palcolor.
-int StartPalette(std::int32_t nr);
+int StartPalette(db::Database &db, std::int32_t nr);
 // The display name: palette name ": " colour name (the colour name alone with nameOnly or when
 // the palette is missing); with no usable name "RGB: r, g, b" for a colour >= 0, else "..."
 // (empty with nameOnly).
-QString MaterialName(std::int32_t nr, qint64 rgb, bool nameOnly = false);
+QString MaterialName(db::Database &db, std::int32_t nr, qint64 rgb, bool nameOnly = false);
 // What a stored material reference shows. The colour is always the stored RGB value (what the
 // drawing uses); name, article and palette come from palcolor when the number is there. A number
 // that is 0 or missing from palcolor gives the stored colour with an empty name.
@@ -113,17 +118,17 @@ struct MaterialInfo {
     QString Art;
     QString PaletteName;
 };
-MaterialInfo DescribeMaterial(const MaterialColor &material);
+MaterialInfo DescribeMaterial(db::Database &db, const MaterialColor &material);
 // A material is glass when its palette has type 4; false for 0 or an unknown number.
-bool IsGlassColor(std::int32_t nr);
+bool IsGlassColor(db::Database &db, std::int32_t nr);
 
 // Stores a material: edits row nr when it exists, else adds a row with a new number in palette.
 // Returns the number stored. Throws db::DbError.
-std::int32_t StoreMaterial(std::int32_t nr, int palette, const QString &name, const QString &art,
-                           RgbValue color);
+std::int32_t StoreMaterial(db::Database &db, std::int32_t nr, int palette, const QString &name,
+                           const QString &art, RgbValue color);
 // Adds or overwrites (by palette and name) a colour; returns its number.
-std::optional<std::int32_t> FindMaterialByName(int palette, const QString &name);
-std::int32_t StoreNamedColor(int palette, const QString &name, RgbValue color);
+std::optional<std::int32_t> FindMaterialByName(db::Database &db, int palette, const QString &name);
+std::int32_t StoreNamedColor(db::Database &db, int palette, const QString &name, RgbValue color);
 
 // ---- the picker's grid
 
@@ -133,7 +138,7 @@ struct PaletteCell {
     QString Name;
 };
 // The colours of a palette by name, names trimmed.
-std::vector<PaletteCell> PaletteCells(int palette);
+std::vector<PaletteCell> PaletteCells(db::Database &db, int palette);
 // The RGB grid: 280 cells, 40 columns by 7 rows, cell = row * 40 + column.
 std::vector<PaletteCell> RgbGridCells();
 
@@ -145,7 +150,7 @@ struct PaletteMenuItem {
     int palette = 0;
 };
 // The palettes of the list in listing order; for AllPalettes followed by "-", "RGB", "произвольный".
-std::vector<PaletteMenuItem> PaletteMenu(const PaletteList &allowed);
+std::vector<PaletteMenuItem> PaletteMenu(db::Database &db, const PaletteList &allowed);
 
 constexpr int CellStep = 15; // pixels from one cell to the next
 constexpr int RgbGridPalette = -1;

@@ -5,14 +5,15 @@
 #include "logdeletion.h"
 #include "settings.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QFile>
 
 namespace catalogue
 {
 
-ModelListModel::ModelListModel(const app::Session &session, QObject *parent)
-    : QAbstractListModel(parent), m_session(session)
+ModelListModel::ModelListModel(scene::Workspace &workspace, QObject *parent)
+    : QAbstractListModel(parent), m_workspace(workspace), m_session(workspace.session())
 {
 }
 
@@ -32,8 +33,7 @@ int ModelListModel::LoadTree(int number)
     beginResetModel();
     m_entries.clear();
     try {
-        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
-        auto rs = db::current()->query(
+        auto rs = m_workspace.database().query(
             QStringLiteral(
                 "select Nr, Name, Width, Height, Depth from objmodel where Type=? order by Name, Nr"),
             {m_session.XEditMode ? 2 : 1});
@@ -77,7 +77,7 @@ ModelListModel::DeleteResult ModelListModel::DeleteModel(int row)
                      app::ButtonsYesNoCancel, title) != app::ResultFirst)
         return DeleteResult::Cancelled;
     try {
-        db::Database &d = *db::current();
+        db::Database &d = m_workspace.database();
         // Deleted objects count too: stored orders still build them from this model.
         auto users =
             d.query(QStringLiteral("select Art, Name from object where Model=? order by Art, Nr"), {nr});

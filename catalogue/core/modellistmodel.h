@@ -9,6 +9,11 @@
 #include <QString>
 #include <vector>
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace catalogue
 {
 
@@ -27,7 +32,7 @@ public:
     };
 
     // The session gives the base folder of the pictures (and the section the models are listed for).
-    explicit ModelListModel(const app::Session &session, QObject *parent = nullptr);
+    explicit ModelListModel(scene::Workspace &workspace, QObject *parent = nullptr);
 
     // Refills the list (models of type 2 in .x editing, else type 1, by name) and returns the row
     // of model `number`, -1 when it is not listed (0: none).
@@ -50,6 +55,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    scene::Workspace &m_workspace;
     const app::Session &m_session;
     std::vector<Entry> m_entries;
 };

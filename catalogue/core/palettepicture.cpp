@@ -66,7 +66,8 @@ QString PaletteFromPicture::proposal() const
     return m_lastNumber ? QString::number(*m_lastNumber + 1) : QString();
 }
 
-PaletteFromPicture::Outcome PaletteFromPicture::Save(int palette, const QString &typed, RgbValue color,
+PaletteFromPicture::Outcome PaletteFromPicture::Save(db::Database &db, int palette, const QString &typed,
+                                                     RgbValue color,
                                                      const std::function<bool()> &confirmReplace)
 {
     if (palette < 0) return Outcome::NoPalette;
@@ -74,12 +75,12 @@ PaletteFromPicture::Outcome PaletteFromPicture::Save(int palette, const QString 
     qint64 number = 0;
     if (numeric(typed.trimmed(), &number)) m_lastNumber = number;
     const QString name = StoredName(typed);
-    if (FindMaterialByName(palette, name)) {
+    if (FindMaterialByName(db, palette, name)) {
         if (!confirmReplace || !confirmReplace()) return Outcome::Kept;
-        StoreNamedColor(palette, name, color);
+        StoreNamedColor(db, palette, name, color);
         return Outcome::Replaced;
     }
-    StoreNamedColor(palette, name, color);
+    StoreNamedColor(db, palette, name, color);
     return Outcome::Stored;
 }
 

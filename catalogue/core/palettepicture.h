@@ -35,7 +35,7 @@ public:
     enum class Outcome { Stored, Replaced, Kept, NoPalette, EmptyName };
     // Stores colour under the typed name in palette (palette < 0: none selected). When the name
     // is taken, confirmReplace decides whether the old colour is overwritten. Throws db::DbError.
-    Outcome Save(int palette, const QString &typed, RgbValue color,
+    Outcome Save(db::Database &db, int palette, const QString &typed, RgbValue color,
                  const std::function<bool()> &confirmReplace);
 
 private:

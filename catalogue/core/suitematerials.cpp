@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,6 @@ namespace catalogue
 
 namespace
 {
-
-db::Database &base()
-{
-    db::Database *d = db::current();
-    if (!d) throw db::DbError(QStringLiteral("База данных не открыта"));
-    return *d;
-}
 
 const scene::FrontRec *frontOf(const scene::Scene &scene, const scene::SceneObj &o)
 {
@@ -67,10 +61,10 @@ scene::RgbLong shaded(scene::RgbLong rgb, double shade)
 }
 
 // The glass of a glazed front is known by its number; its colour comes from palcolor.
-MaterialColor glassMaterial(std::int32_t nr)
+MaterialColor glassMaterial(db::Database &db, std::int32_t nr)
 {
-    if (nr > 0 && db::current())
-        if (const std::optional<MaterialRec> m = FindMaterial(nr)) return {m->Color, nr};
+    if (nr > 0)
+        if (const std::optional<MaterialRec> m = FindMaterial(db, nr)) return {m->Color, nr};
     return {-1, nr};
 }
 
@@ -93,7 +87,7 @@ void repaintFront(scene::SceneObj &o, int cls, scene::RgbLong oldBase, scene::Rg
 
 SuiteFlags readFlags(scene::Scene &scene, int suite)
 {
-    app::LoadSuiteParams(*db::current(), scene.session(), short(suite));
+    app::LoadSuiteParams(scene.workspace().database(), scene.session(), short(suite));
     const app::SuiteParamsRec &p = scene.session().SuiteParams;
     SuiteFlags f;
     f.GlassFrontAsEntire = p.GlassFrontAsEntire;
@@ -101,12 +95,10 @@ SuiteFlags readFlags(scene::Scene &scene, int suite)
     f.OpenFrameAsEntire = p.OpenFrameAsEntire;
     f.OpenFrameAsGlass = p.OpenFrameAsGlass;
     f.FilColorEqFrontColor = p.FilColorEqFrontColor;
-    if (db::current()) {
-        const QVariant v = db::current()->scalar(
-            QStringLiteral("select FrameColorEqFrontColor from suite where Nr=? order by rowid limit 1"),
-            {suite});
-        f.FrameColorEqFrontColor = app::NzL(v) != 0;
-    }
+    const QVariant v = scene.workspace().database().scalar(
+        QStringLiteral("select FrameColorEqFrontColor from suite where Nr=? order by rowid limit 1"),
+        {suite});
+    f.FrameColorEqFrontColor = app::NzL(v) != 0;
     return f;
 }
 
@@ -307,10 +299,10 @@ HandleReplacement ReplaceHandles(scene::Scene &scene, int head, int handleObject
     return r;
 }
 
-std::vector<HandleChoice> HandleObjects()
+std::vector<HandleChoice> HandleObjects(db::Database &db)
 {
     std::vector<HandleChoice> list;
-    std::unique_ptr<db::Recordset> r = base().query(
+    std::unique_ptr<db::Recordset> r = db.query(
         QStringLiteral("select Nr, Name from object where Type=? order by Name"), {int(scene::KindHandle)});
     for (; !r->eof(); r->moveNext())
         list.push_back({int(app::NzL(r->value(0))), app::NzS(r->value(1))});
@@ -386,7 +378,7 @@ SuiteMaterials ReadSuiteMaterials(scene::Scene &scene, int suite)
             if (fl.GlassFrontAsEntire) set(SlotGlazedFronts, front);
         }
         if (c.glazed) {
-            if (!glassSeen) set(SlotGlass, glassMaterial(glass));
+            if (!glassSeen) set(SlotGlass, glassMaterial(scene.workspace().database(), glass));
             glassSeen = true;
             set(fl.GlassFrontAsEntire ? SlotFronts : SlotGlazedFronts, glazed);
         }
@@ -439,7 +431,7 @@ SlotLook SuiteMaterials::look(int slot) const
     return l;
 }
 
-PaletteList SuiteMaterials::palettes(int slot) const
+PaletteList SuiteMaterials::palettes(db::Database &db, int slot) const
 {
     int group = -1;
     const SuiteFlags &f = flags;
@@ -463,7 +455,7 @@ PaletteList SuiteMaterials::palettes(int slot) const
         break;
     }
     if (f.GlassFrontAsEntire && f.OpenFrameAsEntire && f.GlassFrameAsEntire) group = -1;
-    return SuitePalettes(suite, sqlPart(SuiteSlotClass[slot]), group);
+    return SuitePalettes(db, suite, sqlPart(SuiteSlotClass[slot]), group);
 }
 
 bool SuiteMaterials::anyChanged() const
@@ -579,7 +571,7 @@ CabinetMaterials ReadCabinetMaterials(scene::Scene &scene, int head)
             if (f->HaveFil || c.flags.GlassFrontAsEntire) set(SlotFront, {o.Color, o.ColorNr});
             if (f->InsertKind > 1 || f->HaveFil) set(SlotInsert, {f->FilColor, f->FilColorNr});
             if (!f->HaveFil) {
-                set(SlotGlassOne, glassMaterial(f->FilColorNr));
+                set(SlotGlassOne, glassMaterial(scene.workspace().database(), f->FilColorNr));
                 if (!c.flags.GlassFrontAsEntire) set(SlotGlazedFront, {o.Color, o.ColorNr});
             }
         } else if (const scene::HandleRec *hr = handleOf(scene, o)) {
@@ -609,7 +601,7 @@ SlotLook CabinetMaterials::look(int slot) const
     return l;
 }
 
-PaletteList CabinetMaterials::palettes(int slot) const
+PaletteList CabinetMaterials::palettes(db::Database &db, int slot) const
 {
     const SuiteFlags &f = flags;
     int group = -1;
@@ -637,7 +629,7 @@ PaletteList CabinetMaterials::palettes(int slot) const
         break;
     }
     if (f.GlassFrontAsEntire && f.OpenFrameAsEntire && f.GlassFrameAsEntire) group = -1;
-    return SuitePalettes(suite, part, group);
+    return SuitePalettes(db, suite, part, group);
 }
 
 CabinetApplyResult ApplyCabinetMaterials(scene::Scene &scene, const CabinetMaterials &c)
@@ -705,9 +697,9 @@ CabinetApplyResult ApplyCabinetMaterials(scene::Scene &scene, const CabinetMater
 namespace
 {
 
-bool suiteExists(int suite, QString *error)
+bool suiteExists(db::Database &db, int suite, QString *error)
 {
-    const QVariant v = base().scalar(QStringLiteral("select count(*) from suite where Nr=?"), {suite});
+    const QVariant v = db.scalar(QStringLiteral("select count(*) from suite where Nr=?"), {suite});
     if (app::NzL(v) > 0) return true;
     const QString text = QStringLiteral("Сведения о гарнитуре # %1 не найдены").arg(suite);
     if (error) *error = text;
@@ -720,10 +712,10 @@ struct SuiteDefaults {
     std::int32_t glassNr = 0;
 };
 
-SuiteDefaults readDefaults(int suite)
+SuiteDefaults readDefaults(db::Database &db, int suite)
 {
     SuiteDefaults d;
-    std::unique_ptr<db::Recordset> r = base().query(
+    std::unique_ptr<db::Recordset> r = db.query(
         QStringLiteral(
             "select FrontColor, FrontColorNr, FilColor, FilColorNr, FrameColor, FrameColorNr, "
             "FrontColorCgGlass, FrontColorNrCgGlass, FrameColorCgGlass, FrameColorNrCgGlass, "
@@ -745,7 +737,7 @@ SuiteDefaults readDefaults(int suite)
 
 void writeDefaults(scene::Scene &scene, int suite, const SuiteDefaults &d)
 {
-    base().execute(
+    scene.workspace().database().execute(
         QStringLiteral(
             "update suite set FrontColor=?, FrontColorNr=?, FilColor=?, FilColorNr=?, FrameColor=?, "
             "FrameColorNr=?, FrontColorCgGlass=?, FrontColorNrCgGlass=?, FrameColorCgGlass=?, "
@@ -756,15 +748,16 @@ void writeDefaults(scene::Scene &scene, int suite, const SuiteDefaults &d)
          d.frameOpen.Color, d.frameOpen.ColorNr, d.glassNr, db::now(), suite});
     app::Session &session = scene.session();
     session.CurrentSuite = -1;
-    app::LoadSuiteParams(*db::current(), session, short(suite));
+    app::LoadSuiteParams(scene.workspace().database(), session, short(suite));
 }
 
 } // namespace
 
 bool StoreSuiteDefaults(scene::Scene &scene, const SuiteMaterials &s, QString *error)
 {
-    if (!suiteExists(s.suite, error)) return false;
-    SuiteDefaults d = readDefaults(s.suite);
+    db::Database &db = scene.workspace().database();
+    if (!suiteExists(db, s.suite, error)) return false;
+    SuiteDefaults d = readDefaults(db, s.suite);
     const SuiteFlags &fl = s.flags;
     auto slot = [&](int i) -> const MaterialSlot & { return s.materials[size_t(i)]; };
     if (slot(SlotFronts).present && slot(SlotFronts).material.ColorNr != 0)
@@ -798,8 +791,9 @@ bool StoreSuiteDefaults(scene::Scene &scene, const SuiteMaterials &s, QString *e
 
 bool StoreSuiteDefaults(scene::Scene &scene, const CabinetMaterials &c, QString *error)
 {
-    if (!suiteExists(c.suite, error)) return false;
-    SuiteDefaults d = readDefaults(c.suite);
+    db::Database &db = scene.workspace().database();
+    if (!suiteExists(db, c.suite, error)) return false;
+    SuiteDefaults d = readDefaults(db, c.suite);
     const SuiteFlags &fl = c.flags;
     auto slot = [&](int i) -> const MaterialSlot & { return c.materials[size_t(i)]; };
     if (slot(SlotFront).present) d.front = slot(SlotFront).material;

@@ -4,7 +4,7 @@
 // cabinet with its overall size. What the two editing windows read, what they write back, and the
 // suite's stored defaults that the maket loader gives the next cabinets of that suite.
 //
-// Reading and storing work on the open database (db::current()), values bound.
+// Reading and storing work on the database of the scene's workspace, values bound.
 
 #include "materials.h"
 
@@ -59,7 +59,7 @@ struct HandleChoice {
     int nr = 0;
     QString name;
 };
-std::vector<HandleChoice> HandleObjects();
+std::vector<HandleChoice> HandleObjects(db::Database &db);
 
 // One suite among the catalogue cabinets of a scene, in scene order.
 struct SuiteChoice {
@@ -126,7 +126,7 @@ struct SuiteMaterials {
 
     SlotLook look(int slot) const;
     // The palettes the picker offers for a slot.
-    PaletteList palettes(int slot) const;
+    PaletteList palettes(db::Database &db, int slot) const;
     bool anyChanged() const;
 };
 
@@ -161,7 +161,7 @@ struct CabinetMaterials {
     int newWidth = 0, newHeight = 0, newDepth = 0; // mm asked
 
     SlotLook look(int slot) const;
-    PaletteList palettes(int slot) const;
+    PaletteList palettes(db::Database &db, int slot) const;
 };
 
 CabinetMaterials ReadCabinetMaterials(scene::Scene &scene, int head);

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "tilepicturecache.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QHash>
 #include <QPair>
@@ -11,8 +12,8 @@
 namespace catalogue
 {
 
-TileListModel::TileListModel(const app::Session &session, QObject *parent)
-    : QAbstractListModel(parent), m_session(session)
+TileListModel::TileListModel(scene::Workspace &workspace, QObject *parent)
+    : QAbstractListModel(parent), m_workspace(workspace), m_session(workspace.session())
 {
 }
 
@@ -30,8 +31,7 @@ void TileListModel::Build(int group, int type)
     m_group = group;
     m_type = type;
     try {
-        if (!db::current()) throw db::DbError(QStringLiteral("База данных не открыта"));
-        db::Database &d = *db::current();
+        db::Database &d = m_workspace.database();
 
         struct GroupRow {
             int nr, parent, suite;
@@ -90,7 +90,7 @@ void TileListModel::Build(int group, int type)
                 t.name = app::NzS(rs->value(1));
                 t.groups << g.nr;
                 t.variants = n > 1;
-                t.picturePath = ModelPicturePath(m_session, g.nr, m, g.suite);
+                t.picturePath = ModelPicturePath(m_session, m_workspace.database(), g.nr, m, g.suite);
                 t.picture = cache.picture(t.picturePath);
                 m_tiles.push_back(std::move(t));
             }
@@ -112,11 +112,11 @@ int TileListModel::ScrollMax() const
 std::vector<CatalogueEntry> TileListModel::TileObjects(int index) const
 {
     std::vector<CatalogueEntry> list;
-    if (index < 0 || index >= count() || !db::current()) return list;
+    if (index < 0 || index >= count()) return list;
     const Tile &t = m_tiles[size_t(index)];
     try {
         for (int g : t.groups) {
-            auto rs = db::current()->query(
+            auto rs = m_workspace.database().query(
                 QStringLiteral(
                     "select Nr, Art, Name from object where Model=? and coalesce(Grp,0)=? and Type=? and ") +
                     NotDeleted() + QStringLiteral(" order by Name, Nr"),
@@ -138,7 +138,7 @@ void TileListModel::ReloadPicture(int index)
     Tile &t = m_tiles[size_t(index)];
     TilePictureCache::instance().reload(t.picturePath);
     // The line renderer may have written the picture under the suite's folder.
-    t.picturePath = ModelPicturePath(m_session, t.groups.value(0), t.model);
+    t.picturePath = ModelPicturePath(m_session, m_workspace.database(), t.groups.value(0), t.model);
     TilePictureCache::instance().reload(t.picturePath);
     t.picture = TilePictureCache::instance().picture(t.picturePath);
     const QModelIndex i = this->index(index);
@@ -150,7 +150,8 @@ void TileListModel::RefreshPictures()
     if (m_tiles.empty()) return;
     TilePictureCache &cache = TilePictureCache::instance();
     for (Tile &t : m_tiles) {
-        if (t.picture.isNull()) t.picturePath = ModelPicturePath(m_session, t.groups.value(0), t.model);
+        if (t.picture.isNull())
+            t.picturePath = ModelPicturePath(m_session, m_workspace.database(), t.groups.value(0), t.model);
         t.picture = cache.picture(t.picturePath);
     }
     emit dataChanged(index(0), index(count() - 1), {Qt::DecorationRole, PicturePathRole});

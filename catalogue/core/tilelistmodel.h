@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace catalogue
 {
 
@@ -40,7 +45,7 @@ public:
     enum Roles { ModelRole = Qt::UserRole + 1, VariantsRole, GroupsRole, PicturePathRole };
 
     // The session gives the base folder of the pictures (and the section the models are listed for).
-    explicit TileListModel(const app::Session &session, QObject *parent = nullptr);
+    explicit TileListModel(scene::Workspace &workspace, QObject *parent = nullptr);
 
     // Builds the tiles of type `type` in group `group` (0: objects without group). Database failures
     // are shown as "Ошибка LoadPictures" and leave no tiles.
@@ -69,6 +74,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    scene::Workspace &m_workspace;
     const app::Session &m_session;
     std::vector<Tile> m_tiles;
     int m_group = 0;

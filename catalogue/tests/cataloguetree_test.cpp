@@ -30,17 +30,16 @@ class CatalogueTreeTest : public QObject
     static QStringList children(const KeyedTreeModel &m, const QString &key) { return m.childKeys(key); }
 
     // Adds a suite group with `models` new makets, each offered by one object of type 1.
-    static void addSuiteGroup(int group, int models, int firstModel = 1000)
+    void addSuiteGroup(int group, int models, int firstModel = 1000)
     {
-        DemoBaseFixture::exec(
-            "insert into ObjGroup (Nr, Name, Suite, InGroup, Deleted) values (?, ?, 9, 0, 0)",
-            {group, QStringLiteral("Тестовый %1").arg(group)});
+        m_base.exec("insert into ObjGroup (Nr, Name, Suite, InGroup, Deleted) values (?, ?, 9, 0, 0)",
+                    {group, QStringLiteral("Тестовый %1").arg(group)});
         for (int i = 0; i < models; ++i) {
             const int m = firstModel + i;
-            DemoBaseFixture::exec(
+            m_base.exec(
                 "insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (?, ?, 1, 600, 820, 560)",
                 {m, QStringLiteral("М%1").arg(m)});
-            DemoBaseFixture::exec(
+            m_base.exec(
                 "insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values (?, ?, ?, 1, ?, ?, 0)",
                 {5000 + m, QStringLiteral("A%1").arg(m), QStringLiteral("Объект %1").arg(m), group, m});
         }
@@ -57,7 +56,7 @@ private slots:
 
     void treeOfDemoBase()
     {
-        CatalogueTree tree;
+        CatalogueTree tree(m_base.workspace());
         QAbstractItemModelTester tester(tree.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         tree.Load();
         const KeyedTreeModel &m = *tree.model();
@@ -106,8 +105,8 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, gone);
         QFETCH(QString, kept);
-        DemoBaseFixture::exec(sql);
-        CatalogueTree tree;
+        m_base.exec(sql);
+        CatalogueTree tree(m_base.workspace());
         tree.Load();
         QVERIFY(!tree.model()->hasKey(gone));
         QVERIFY(tree.model()->hasKey(kept));
@@ -116,11 +115,10 @@ private slots:
     void childTypesHangUnderTheirParent()
     {
         // A child that comes before its parent in order still finds it; the parent becomes a book.
-        DemoBaseFixture::exec(
-            "insert into objtype (Nr, Name, Parent, Ord, Type, joined2suites, unvisibleinlist) "
-            "values (40, 'Мойки', 6, 0, 40, 0, 0)");
-        DemoBaseFixture::exec("update objtype set Parent=null, Ord=9 where Nr=6");
-        CatalogueTree tree;
+        m_base.exec("insert into objtype (Nr, Name, Parent, Ord, Type, joined2suites, unvisibleinlist) "
+                    "values (40, 'Мойки', 6, 0, 40, 0, 0)");
+        m_base.exec("update objtype set Parent=null, Ord=9 where Nr=6");
+        CatalogueTree tree(m_base.workspace());
         QAbstractItemModelTester tester(tree.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         tree.Load();
         QCOMPARE(tree.model()->parentKey("fot40"), QStringLiteral("fot6"));
@@ -150,7 +148,7 @@ private slots:
 
     void choosingNodes()
     {
-        CatalogueTree tree;
+        CatalogueTree tree(m_base.workspace());
         tree.Load();
         QCOMPARE(tree.ChooseNode("sog10"), CatalogueTree::Click::Toggle);
         QCOMPARE(tree.ChooseNode("sog10t1"), CatalogueTree::Click::Chosen);
@@ -168,7 +166,7 @@ private slots:
 
     void tilesOfSuiteType()
     {
-        TileListModel tiles(app::session());
+        TileListModel tiles(m_base.workspace());
         QAbstractItemModelTester tester(&tiles, QAbstractItemModelTester::FailureReportingMode::QtTest);
         tiles.Build(10, 1);
         QCOMPARE(tiles.count(), 8);
@@ -199,10 +197,10 @@ private slots:
         QFETCH(int, group);
         QFETCH(QList<int>, groups);
         const int model = demo::ModelBase600;
-        DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
-                              "(190, 'PR-X', 'Шкаф 600 вариант', 1, ?, ?, 0)",
-                              {group, model});
-        TileListModel tiles(app::session());
+        m_base.exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
+                    "(190, 'PR-X', 'Шкаф 600 вариант', 1, ?, ?, 0)",
+                    {group, model});
+        TileListModel tiles(m_base.workspace());
         tiles.Build(10, 1);
         QCOMPARE(tiles.count(), 8); // still one tile per model
         int index = -1;
@@ -221,9 +219,9 @@ private slots:
     void subgroupWithoutTheModelMakesNoVariant()
     {
         // The suite group offers the model; a subgroup that does not must not mark it.
-        DemoBaseFixture::exec("update object set Grp=10 where Nr=?",
-                              {demo::object(demo::SuiteProvence, demo::Base600)});
-        TileListModel tiles(app::session());
+        m_base.exec("update object set Grp=10 where Nr=?",
+                    {demo::object(demo::SuiteProvence, demo::Base600)});
+        TileListModel tiles(m_base.workspace());
         tiles.Build(10, 1);
         for (const Tile &t : tiles.tiles())
             if (t.model == demo::ModelBase600) {
@@ -234,9 +232,9 @@ private slots:
 
     void deletedObjectsLeaveNoTile()
     {
-        DemoBaseFixture::exec("update object set Deleted=-1 where Nr=?",
-                              {demo::object(demo::SuiteProvence, demo::Sink600)});
-        TileListModel tiles(app::session());
+        m_base.exec("update object set Deleted=-1 where Nr=?",
+                    {demo::object(demo::SuiteProvence, demo::Sink600)});
+        TileListModel tiles(m_base.workspace());
         tiles.Build(10, 1);
         QCOMPARE(tiles.count(), 7);
         for (const Tile &t : tiles.tiles())
@@ -256,7 +254,7 @@ private slots:
     {
         QFETCH(int, models);
         addSuiteGroup(40, models);
-        TileListModel tiles(app::session());
+        TileListModel tiles(m_base.workspace());
         tiles.Build(40, 1);
         QCOMPARE(tiles.count(), models);
         QTEST(tiles.ScrollBarVisible(), "visible");
@@ -266,7 +264,7 @@ private slots:
     void tilePicturesFromGroupOrSuiteFolder()
     {
         const int model = demo::ModelBase300;
-        TileListModel tiles(app::session());
+        TileListModel tiles(m_base.workspace());
         tiles.Build(10, 1);
         QVERIFY(tiles.tiles()[0].picture.isNull());
         // The line renderer saves previews under the suite's number (1 for "Прованс").
@@ -342,7 +340,7 @@ private slots:
 
     void paintingTiles()
     {
-        TileListModel tiles(app::session());
+        TileListModel tiles(m_base.workspace());
         tiles.Build(10, 1);
         QImage box(TileBoxWidth, TileBoxHeight(TileBoxWidth), QImage::Format_RGB32);
         QPainter p(&box);
@@ -361,7 +359,7 @@ private slots:
 
     void articleList()
     {
-        ArticleListModel list(app::session());
+        ArticleListModel list(m_base.workspace());
         QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
         list.Load(0, 5);
         QCOMPARE(list.rowCount(), 2);
@@ -369,7 +367,7 @@ private slots:
         QCOMPARE(list.data(list.index(1, 1)).toString(), QStringLiteral("Ручка-скоба 128 мм"));
         QCOMPARE(list.data(list.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xEA, 0xF0, 0xF2));
         QVERIFY(!list.data(list.index(0, 0), Qt::BackgroundRole).isValid());
-        DemoBaseFixture::exec("update object set Deleted=-1 where Nr=?", {demo::HandleKnob});
+        m_base.exec("update object set Deleted=-1 where Nr=?", {demo::HandleKnob});
         list.Load(0, 5);
         QCOMPARE(list.rowCount(), 1);
         // Objects without a model cannot be inserted and are not listed.
@@ -400,11 +398,9 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QString, message);
         QFETCH(QString, title);
-        if (!prepare.isEmpty()) DemoBaseFixture::exec(prepare);
-        db::Tb("object").setIndex("gname");
+        if (!prepare.isEmpty()) m_base.exec(prepare);
         InsertChoice c;
-        QCOMPARE(LookupForInsert(app::session(), object, &c), accepted);
-        QCOMPARE(db::Tb("object").index(), QStringLiteral("gname")); // the shared cursor keeps its index
+        QCOMPARE(LookupForInsert(m_base.workspace(), object, &c), accepted);
         if (!accepted) {
             QCOMPARE(m_base.messages.size(), 1);
             QCOMPARE(m_base.messages[0].text, message);
@@ -416,20 +412,20 @@ private slots:
         QCOMPARE(c.modelNr, int(demo::ModelBase600));
         QCOMPARE(c.modelType, 1);
         QCOMPARE(c.price, float(std::round(150 * 1.25)));
-        QCOMPARE(CurrentInsert().objectNr, 103);
+        QCOMPARE(c.objectNr, 103);
     }
 
     void lookupWithoutPrice()
     {
-        app::session().PriceList = 42;
+        m_base.session().PriceList = 42;
         InsertChoice c;
-        QVERIFY(LookupForInsert(app::session(), 103, &c));
+        QVERIFY(LookupForInsert(m_base.workspace(), 103, &c));
         QCOMPARE(c.price, 0.0f);
     }
 
     void modelsList()
     {
-        ModelListModel list(app::session());
+        ModelListModel list(m_base.workspace());
         QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const int row = list.LoadTree(demo::ModelBase600);
         QCOMPARE(list.count(), 14); // board makets only
@@ -437,10 +433,10 @@ private slots:
         QCOMPARE(list.entry(row)->nr, int(demo::ModelBase600));
         QCOMPARE(list.entry(row)->sizeText, QStringLiteral("60 * 82 * 56"));
         QCOMPARE(list.LoadTree(0), -1);
-        app::session().XEditMode = true;
+        m_base.session().XEditMode = true;
         list.LoadTree(0);
         QCOMPARE(list.count(), 2);
-        app::session().XEditMode = false;
+        m_base.session().XEditMode = false;
     }
 
     void sizeText()
@@ -453,7 +449,7 @@ private slots:
 
     void deletingAModelInUse()
     {
-        ModelListModel list(app::session());
+        ModelListModel list(m_base.workspace());
         const int row = list.LoadTree(demo::ModelBase600);
         QCOMPARE(list.DeleteModel(row), ModelListModel::DeleteResult::InUse);
         QCOMPARE(m_base.messages.size(), 2);
@@ -463,9 +459,7 @@ private slots:
             "Удаление невозможно. Следующие объекты используют Н600 две двери в качестве макета:\n")));
         QVERIFY(m_base.messages[1].text.contains(QStringLiteral("\nPR-N60-2 Шкаф нижний 600, две двери")));
         QCOMPARE(m_base.messages[1].title, QStringLiteral("Удаление макета"));
-        QCOMPARE(
-            DemoBaseFixture::scalar("select count(*) from objmodel where Nr=?", {demo::ModelBase600}).toInt(),
-            1);
+        QCOMPARE(m_base.scalar("select count(*) from objmodel where Nr=?", {demo::ModelBase600}).toInt(), 1);
     }
 
     void deletingAnUnusedModel_data()
@@ -480,24 +474,23 @@ private slots:
     {
         QFETCH(short, answer);
         QFETCH(bool, deleted);
-        DemoBaseFixture::exec("insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (500, "
-                              "'Пробный', 1, 1, 1, 1)");
-        DemoBaseFixture::exec("insert into ObjModelPart (Model, Type, X) values (500, '', 0)");
+        m_base.exec("insert into objmodel (Nr, Name, Type, Width, Height, Depth) values (500, "
+                    "'Пробный', 1, 1, 1, 1)");
+        m_base.exec("insert into ObjModelPart (Model, Type, X) values (500, '', 0)");
         const QString picture = m_base.path() + "/pictures/models/500.bmp";
         QImage(10, 10, QImage::Format_RGB32).save(picture);
         m_base.answer = answer;
-        ModelListModel list(app::session());
+        ModelListModel list(m_base.workspace());
         const int row = list.LoadTree(500);
         const int before = list.count();
         QCOMPARE(list.DeleteModel(row) == ModelListModel::DeleteResult::Deleted, deleted);
-        QCOMPARE(DemoBaseFixture::scalar("select count(*) from objmodel where Nr=500").toInt(),
-                 deleted ? 0 : 1);
-        QCOMPARE(DemoBaseFixture::scalar("select count(*) from ObjModelPart where Model=500").toInt(),
-                 deleted ? 0 : 1);
+        QCOMPARE(m_base.scalar("select count(*) from objmodel where Nr=500").toInt(), deleted ? 0 : 1);
+        QCOMPARE(m_base.scalar("select count(*) from ObjModelPart where Model=500").toInt(), deleted ? 0 : 1);
         QCOMPARE(QFile::exists(picture), !deleted);
         const int logged =
-            DemoBaseFixture::scalar("select count(*) from deletes where Nr=500 and TableNr=(select Nr from "
-                                    "DeletesTable where Name='objmodel')")
+            m_base
+                .scalar("select count(*) from deletes where Nr=500 and TableNr=(select Nr from "
+                        "DeletesTable where Name='objmodel')")
                 .toInt();
         QCOMPARE(logged, deleted ? 1 : 0);
         QCOMPARE(list.count(), deleted ? before - 1 : before);
@@ -505,7 +498,7 @@ private slots:
 
     void groupChooser()
     {
-        GroupChooser chooser;
+        GroupChooser chooser(m_base.database());
         QAbstractItemModelTester tester(chooser.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         chooser.LoadTree();
@@ -534,13 +527,13 @@ private slots:
     void movingAnObject()
     {
         const int nr = demo::object(demo::SuiteProvence, demo::Base300);
-        QVERIFY(!GroupChooser::MoveObjectToGroup(nr, 11, 1)); // already there
-        DemoBaseFixture::exec("update object set dtchange=null where Nr=?", {nr});
-        QVERIFY(GroupChooser::MoveObjectToGroup(nr, 12, 2));
-        QCOMPARE(DemoBaseFixture::scalar("select Grp from object where Nr=?", {nr}).toInt(), 12);
-        QCOMPARE(DemoBaseFixture::scalar("select Type from object where Nr=?", {nr}).toInt(), 2);
-        QVERIFY(!DemoBaseFixture::scalar("select dtchange from object where Nr=?", {nr}).isNull());
-        QVERIFY(!GroupChooser::MoveObjectToGroup(99999, 12, 2));
+        QVERIFY(!GroupChooser::MoveObjectToGroup(m_base.database(), nr, 11, 1)); // already there
+        m_base.exec("update object set dtchange=null where Nr=?", {nr});
+        QVERIFY(GroupChooser::MoveObjectToGroup(m_base.database(), nr, 12, 2));
+        QCOMPARE(m_base.scalar("select Grp from object where Nr=?", {nr}).toInt(), 12);
+        QCOMPARE(m_base.scalar("select Type from object where Nr=?", {nr}).toInt(), 2);
+        QVERIFY(!m_base.scalar("select dtchange from object where Nr=?", {nr}).isNull());
+        QVERIFY(!GroupChooser::MoveObjectToGroup(m_base.database(), 99999, 12, 2));
     }
 };
 

@@ -81,8 +81,8 @@ private slots:
         QFETCH(qint64, rgb);
         QFETCH(bool, nameOnly);
         QFETCH(QString, expected);
-        if (!setup.isEmpty()) DemoBaseFixture::exec(setup);
-        QCOMPARE(MaterialName(nr, rgb, nameOnly), expected);
+        if (!setup.isEmpty()) m_base.exec(setup);
+        QCOMPARE(MaterialName(m_base.database(), nr, rgb, nameOnly), expected);
     }
 
     void storedMaterialReference_data()
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QString, palette);
         // The stored colour wins over the palette's, so a changed palette entry never repaints a
         // finished design, and a missing number keeps its colour.
-        const MaterialInfo info = DescribeMaterial({Rgb(1, 2, 3), nr});
+        const MaterialInfo info = DescribeMaterial(m_base.database(), {Rgb(1, 2, 3), nr});
         QCOMPARE(info.Color, Rgb(1, 2, 3));
         QCOMPARE(info.Nr, nr);
         QCOMPARE(info.Found, found);
@@ -130,15 +130,16 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(int, given);
         QFETCH(int, expected);
-        if (!setup.isEmpty()) DemoBaseFixture::exec(setup);
-        const int before = DemoBaseFixture::scalar("select count(*) from palcolor").toInt();
-        const std::int32_t nr = StoreMaterial(given, 6, "Оливковый глянец", "OL", Rgb(128, 128, 0));
+        if (!setup.isEmpty()) m_base.exec(setup);
+        const int before = m_base.scalar("select count(*) from palcolor").toInt();
+        const std::int32_t nr =
+            StoreMaterial(m_base.database(), given, 6, "Оливковый глянец", "OL", Rgb(128, 128, 0));
         QCOMPARE(nr, expected);
-        const std::optional<MaterialRec> m = FindMaterial(nr);
+        const std::optional<MaterialRec> m = FindMaterial(m_base.database(), nr);
         QVERIFY(m);
         QCOMPARE(m->Name, QStringLiteral("Оливковый глянец"));
         QCOMPARE(m->Color, Rgb(128, 128, 0));
-        const int after = DemoBaseFixture::scalar("select count(*) from palcolor").toInt();
+        const int after = m_base.scalar("select count(*) from palcolor").toInt();
         QCOMPARE(after - before, given == 8 ? 0 : 1);
         // An edited material stays in its palette.
         QCOMPARE(m->Palette, given == 8 ? 3 : 6);
@@ -158,7 +159,7 @@ private slots:
     {
         QFETCH(int, nr);
         QFETCH(bool, glass);
-        QCOMPARE(IsGlassColor(nr), glass);
+        QCOMPARE(IsGlassColor(m_base.database(), nr), glass);
     }
 
     void allowedPalettes_data()
@@ -180,24 +181,24 @@ private slots:
         const QStringList w = what.split(' ');
         PaletteList got;
         if (w[0] == "object")
-            got = ObjectPalettes(w[1].toInt());
+            got = ObjectPalettes(m_base.database(), w[1].toInt());
         else
-            got = SuitePalettes(w[1].toInt(), w[2], w.size() > 3 ? w[3].toInt() : -1);
+            got = SuitePalettes(m_base.database(), w[1].toInt(), w[2], w.size() > 3 ? w[3].toInt() : -1);
         QCOMPARE(got, expected);
     }
 
     void objectPalettesAreRewritten()
     {
-        WriteObjectPalettes(101, {6, 3});
-        QCOMPARE(ObjectPalettes(101), (PaletteList{6, 3}));
-        WriteObjectPalettes(101, AllPalettes());
-        QCOMPARE(ObjectPalettes(101), AllPalettes());
-        QCOMPARE(DemoBaseFixture::scalar("select count(*) from ObjPalette where object=101").toInt(), 0);
+        WriteObjectPalettes(m_base.database(), 101, {6, 3});
+        QCOMPARE(ObjectPalettes(m_base.database(), 101), (PaletteList{6, 3}));
+        WriteObjectPalettes(m_base.database(), 101, AllPalettes());
+        QCOMPARE(ObjectPalettes(m_base.database(), 101), AllPalettes());
+        QCOMPARE(m_base.scalar("select count(*) from ObjPalette where object=101").toInt(), 0);
     }
 
     void paletteMenu()
     {
-        std::vector<PaletteMenuItem> all = PaletteMenu(AllPalettes());
+        std::vector<PaletteMenuItem> all = PaletteMenu(m_base.database(), AllPalettes());
         QVERIFY(all.size() > 3);
         QCOMPARE(all[all.size() - 3].kind, PaletteMenuItem::Separator);
         QCOMPARE(all[all.size() - 2].caption, QStringLiteral("RGB"));
@@ -205,7 +206,7 @@ private slots:
         QCOMPARE(all.front().caption, QStringLiteral("Базовые цвета")); // type 1 first
 
         // Only the listed palettes, in listing order (type, name), and no grid or free colour.
-        std::vector<PaletteMenuItem> some = PaletteMenu({4, 6, 77});
+        std::vector<PaletteMenuItem> some = PaletteMenu(m_base.database(), {4, 6, 77});
         QCOMPARE(some.size(), size_t(2));
         QCOMPARE(some[0].palette, 6);
         QCOMPARE(some[1].palette, 4);
@@ -213,9 +214,9 @@ private slots:
 
     void startPalette()
     {
-        QCOMPARE(StartPalette(8), 3);
-        QCOMPARE(StartPalette(0), -1);
-        QCOMPARE(StartPalette(9999), -1);
+        QCOMPARE(StartPalette(m_base.database(), 8), 3);
+        QCOMPARE(StartPalette(m_base.database(), 0), -1);
+        QCOMPARE(StartPalette(m_base.database(), 9999), -1);
     }
 
     void gridLayout_data()
@@ -292,12 +293,12 @@ private slots:
 
     void paletteCellsAreByName()
     {
-        DemoBaseFixture::exec("update palcolor set Name='  Абрикос  ' where Nr=9");
-        const std::vector<PaletteCell> cells = PaletteCells(3);
+        m_base.exec("update palcolor set Name='  Абрикос  ' where Nr=9");
+        const std::vector<PaletteCell> cells = PaletteCells(m_base.database(), 3);
         QCOMPARE(cells.size(), size_t(6));
         QCOMPARE(cells.front().Name, QStringLiteral("Абрикос")); // trimmed
         QCOMPARE(cells.front().Nr, 9);
-        QVERIFY(PaletteCells(77).empty());
+        QVERIFY(PaletteCells(m_base.database(), 77).empty());
     }
 
     void pictureColourNames_data()
@@ -327,20 +328,26 @@ private slots:
         PaletteFromPicture names;
         QCOMPARE(names.proposal(), QString());
         const auto never = [] { return false; };
-        QCOMPARE(names.Save(1, "7", Rgb(1, 2, 3), never), PaletteFromPicture::Outcome::Stored);
+        QCOMPARE(names.Save(m_base.database(), 1, "7", Rgb(1, 2, 3), never),
+                 PaletteFromPicture::Outcome::Stored);
         QCOMPARE(names.proposal(), QStringLiteral("8"));
-        QVERIFY(FindMaterialByName(1, "   7"));
+        QVERIFY(FindMaterialByName(m_base.database(), 1, "   7"));
 
-        const int before = DemoBaseFixture::scalar("select count(*) from palcolor").toInt();
-        QCOMPARE(names.Save(-1, "9", Rgb(1, 2, 3), never), PaletteFromPicture::Outcome::NoPalette);
-        QCOMPARE(names.Save(1, "   ", Rgb(1, 2, 3), never), PaletteFromPicture::Outcome::EmptyName);
+        const int before = m_base.scalar("select count(*) from palcolor").toInt();
+        QCOMPARE(names.Save(m_base.database(), -1, "9", Rgb(1, 2, 3), never),
+                 PaletteFromPicture::Outcome::NoPalette);
+        QCOMPARE(names.Save(m_base.database(), 1, "   ", Rgb(1, 2, 3), never),
+                 PaletteFromPicture::Outcome::EmptyName);
         // A taken name is kept unless the user agrees to replace it.
-        QCOMPARE(names.Save(1, "7", Rgb(9, 9, 9), never), PaletteFromPicture::Outcome::Kept);
-        QCOMPARE(FindMaterial(*FindMaterialByName(1, "   7"))->Color, Rgb(1, 2, 3));
-        QCOMPARE(names.Save(1, "7", Rgb(9, 9, 9), [] { return true; }),
+        QCOMPARE(names.Save(m_base.database(), 1, "7", Rgb(9, 9, 9), never),
+                 PaletteFromPicture::Outcome::Kept);
+        QCOMPARE(FindMaterial(m_base.database(), *FindMaterialByName(m_base.database(), 1, "   7"))->Color,
+                 Rgb(1, 2, 3));
+        QCOMPARE(names.Save(m_base.database(), 1, "7", Rgb(9, 9, 9), [] { return true; }),
                  PaletteFromPicture::Outcome::Replaced);
-        QCOMPARE(FindMaterial(*FindMaterialByName(1, "   7"))->Color, Rgb(9, 9, 9));
-        QCOMPARE(DemoBaseFixture::scalar("select count(*) from palcolor").toInt(), before);
+        QCOMPARE(FindMaterial(m_base.database(), *FindMaterialByName(m_base.database(), 1, "   7"))->Color,
+                 Rgb(9, 9, 9));
+        QCOMPARE(m_base.scalar("select count(*) from palcolor").toInt(), before);
     }
 
     void pixelsOfAPicture()

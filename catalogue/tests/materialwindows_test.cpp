@@ -61,10 +61,11 @@ private slots:
         QLabel label;
         button.setBackColor(ToQColor(Rgb(243, 229, 171)));
         SetTagNumber(&label, 8);
-        fPalette picker;
+        fPalette picker(m_base.workspace());
         QSignalSpy spy(&picker, &fPalette::picked);
         picker.SetJoinedControls(&button, &label, false);
-        picker.SetAdmCPal(SuitePalettes(demo::SuiteProvence, "f"), StartPalette(8));
+        picker.SetAdmCPal(SuitePalettes(m_base.database(), demo::SuiteProvence, "f"),
+                          StartPalette(m_base.database(), 8));
         QVERIFY(picker.isVisible());
         QCOMPARE(picker.shownPalette(), 3);
         QCOMPARE(picker.fbPalette->caption(), QStringLiteral("Фасады МДФ"));
@@ -89,12 +90,13 @@ private slots:
     void chooseReturnsThePickAndNothingOnCancel()
     {
         keyOnModalPicker(Qt::Key_Escape);
-        QCOMPARE(fPalette::Choose(nullptr, AllPalettes(), {Rgb(243, 229, 171), 8}),
+        QCOMPARE(fPalette::Choose(m_base.workspace(), nullptr, AllPalettes(), {Rgb(243, 229, 171), 8}),
                  std::optional<MaterialColor>());
 
         // Enter picks the highlighted cell: the first colour by name of the current material's palette.
         keyOnModalPicker(Qt::Key_Return);
-        const std::optional<MaterialColor> picked = fPalette::Choose(nullptr, {7}, {Rgb(110, 74, 50), 25});
+        const std::optional<MaterialColor> picked =
+            fPalette::Choose(m_base.workspace(), nullptr, {7}, {Rgb(110, 74, 50), 25});
         QVERIFY(picked);
         QCOMPARE(*picked, (MaterialColor{Rgb(222, 196, 152), 24})); // "Дуб светлый шпон"
     }
@@ -108,7 +110,7 @@ private slots:
     void missingMaterialOpensTheRgbGrid()
     {
         QFETCH(int, nr);
-        MaterialButton b;
+        MaterialButton b(m_base.workspace());
         b.setAllowedPalettes({3}); // no "RGB" item in the menu
         b.setMaterial({Rgb(1, 2, 3), nr});
         QCOMPARE(b.lColor->text(), QStringLiteral("RGB: 1, 2, 3"));
@@ -126,7 +128,7 @@ private slots:
         QTest::mouseRelease(b.picker(), Qt::LeftButton, {}, first);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(b.material(), (MaterialColor{Rgb(255, 120, 120), 0}));
-        QCOMPARE(MaterialName(b.material().ColorNr, b.material().Color),
+        QCOMPARE(MaterialName(m_base.database(), b.material().ColorNr, b.material().Color),
                  QStringLiteral("RGB: 255, 120, 120"));
     }
 
@@ -136,7 +138,7 @@ private slots:
     {
         QWidget dialog;
         dialog.resize(360, 140);
-        auto *b = new MaterialButton(&dialog);
+        auto *b = new MaterialButton(m_base.workspace(), &dialog);
         b->setGeometry(20, 20, 300, 24);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -170,7 +172,7 @@ private slots:
 
     void unknownPaletteReadsNotFound()
     {
-        fPalette picker;
+        fPalette picker(m_base.workspace());
         picker.SetJoinedControls(nullptr, nullptr, true);
         picker.SetAdmCPal(AllPalettes(), 77);
         QCOMPARE(picker.fbPalette->caption(), QStringLiteral("Не найдена"));
@@ -182,7 +184,7 @@ private slots:
     {
         Button button;
         QLabel label;
-        fPalette picker;
+        fPalette picker(m_base.workspace());
         picker.setFreeColorChooser([](const QColor &, QWidget *) { return QColor(12, 34, 56); });
         picker.SetJoinedControls(&button, &label, false);
         picker.SetAdmCPal(AllPalettes(), -1);
@@ -204,7 +206,7 @@ private slots:
 
     void colourButtonShowsTheMaterialName()
     {
-        MaterialButton b;
+        MaterialButton b(m_base.workspace());
         b.setMaterial({Rgb(243, 229, 171), 8});
         QCOMPARE(b.lColor->text(), QStringLiteral("Фасады МДФ: Ваниль"));
         QCOMPARE(FromQColor(b.fbColor->backColor()), Rgb(243, 229, 171));
@@ -233,7 +235,7 @@ private slots:
         QFETCH(bool, stored);
         QFETCH(int, color);
         QFETCH(QString, message);
-        fEditColor w;
+        fEditColor w(m_base.workspace());
         w.SetPalette(palette);
         w.SetEdit(-1);
         QCOMPARE(w.glassMode(), palette == 4);
@@ -246,13 +248,13 @@ private slots:
         QCOMPARE(spy.size(), stored ? 1 : 0);
         if (stored) {
             QCOMPARE(spy[0][0].toInt(), 36);
-            const std::optional<MaterialRec> m = FindMaterial(36);
+            const std::optional<MaterialRec> m = FindMaterial(m_base.database(), 36);
             QVERIFY(m);
             QCOMPARE(m->Palette, palette);
             QCOMPARE(m->Color, color);
             QCOMPARE(m->Art, QStringLiteral("ART"));
         } else {
-            QVERIFY(!FindMaterial(36));
+            QVERIFY(!FindMaterial(m_base.database(), 36));
             QCOMPARE(m_base.messages.size(), 1);
             QCOMPARE(m_base.messages[0].text, message);
             QCOMPARE(m_base.messages[0].title, QStringLiteral("Новый материал"));
@@ -263,7 +265,7 @@ private slots:
 
     void materialDialogHandsOverToItsOwner()
     {
-        fEditColor w;
+        fEditColor w(m_base.workspace());
         w.SetPalette(3);
         w.SetEdit(8);
         QCOMPARE(w.tName->text(), QStringLiteral("Ваниль"));
@@ -280,7 +282,8 @@ private slots:
         QCOMPARE(given, 8);
         QVERIFY(!glass);
         QCOMPARE(spy[0][0].toInt(), 77);
-        QCOMPARE(FindMaterial(8)->Name, QStringLiteral("Ваниль")); // the owner stores, not the dialog
+        QCOMPARE(FindMaterial(m_base.database(), 8)->Name,
+                 QStringLiteral("Ваниль")); // the owner stores, not the dialog
     }
 
     void paletteListTicksAndRewrites()
@@ -290,7 +293,7 @@ private slots:
         auto *item = new QListWidgetItem("Стекло", &glassList);
         item->setData(Qt::UserRole, 4);
         int calls = 0, group = -1;
-        fEditPaletteList w;
+        fEditPaletteList w(m_base.workspace());
         w.SetEdit(&glassList, 1, [&](QListWidget *, int cupGroup) { ++calls, group = cupGroup; });
         QCOMPARE(w.windowTitle(), QStringLiteral("Стекло"));
         QCOMPARE(w.Lst->count(), 2); // the two glass palettes
@@ -306,7 +309,7 @@ private slots:
 
         // Cancel leaves the editor's list alone; other lists offer the other palettes.
         QListWidget fronts;
-        fEditPaletteList other;
+        fEditPaletteList other(m_base.workspace());
         other.SetEdit(&fronts, 0, [&](QListWidget *, int) { ++calls; });
         QCOMPARE(other.windowTitle(), QStringLiteral("Группы материалов"));
         QCOMPARE(other.Lst->count(), 7);
@@ -324,7 +327,7 @@ private slots:
         f.write("BM this is not a bitmap");
         f.close();
 
-        fClipPicture w;
+        fClipPicture w(m_base.workspace());
         QCOMPARE(w.cPalette->count(), 9);
         QVERIFY(!w.LoadPicture(bad));
         QVERIFY(!w.LoadPicture(m_base.path() + "/missing.jpg"));
@@ -343,7 +346,7 @@ private slots:
         image.fill(QColor(90, 140, 60));
         QVERIFY(image.save(good));
 
-        fClipPicture w;
+        fClipPicture w(m_base.workspace());
         QStringList asked;
         w.setAskName([&](const QString &title, const QString &proposal) -> std::optional<QString> {
             asked << title + "|" + proposal;
@@ -355,9 +358,9 @@ private slots:
         QCOMPARE(w.lColor->text(), QStringLiteral("90,140,60"));
         QTest::mouseRelease(w.Image1, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(asked, QStringList{"Сохранение в палитре Базовые цвета|"});
-        const std::optional<std::int32_t> nr = FindMaterialByName(1, "   7");
+        const std::optional<std::int32_t> nr = FindMaterialByName(m_base.database(), 1, "   7");
         QVERIFY(nr);
-        QCOMPARE(FindMaterial(*nr)->Color, Rgb(90, 140, 60));
+        QCOMPARE(FindMaterial(m_base.database(), *nr)->Color, Rgb(90, 140, 60));
         QCOMPARE(w.names().proposal(), QStringLiteral("8"));
 
         // Without a palette nothing is stored.
@@ -368,11 +371,9 @@ private slots:
 
     void frontColoursChangeOnlyWhatWasChosen()
     {
-        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene scene(sceneWorkspace);
-        QVERIFY(geometry::LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, demo::Base600),
-                                              {0, 0, 0, 0, 0})
-                    .ok());
+        scene::Scene scene(m_base.workspace());
+        QVERIFY(
+            geometry::LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, demo::Base600), {}).ok());
         QVERIFY(geometry::LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, demo::WallGlazed600),
                                               {1000, 0, 0, 1400, 0})
                     .ok());
@@ -381,7 +382,7 @@ private slots:
             if (scene.SceneObjs[size_t(i)].IsHead) glazedHead = i;
         QVERIFY(glazedHead > 0);
 
-        fEditFrontColors w;
+        fEditFrontColors w(m_base.workspace());
         w.show();
         w.SetEdit(scene, 0);
         QCOMPARE(w.fronts().size(), size_t(2));
@@ -417,7 +418,7 @@ private slots:
         QCOMPARE(kept.ColorNr, 8);
 
         // Cancel changes nothing; a glazed facade has no insert row.
-        fEditFrontColors glazed;
+        fEditFrontColors glazed(m_base.workspace());
         glazed.show();
         glazed.SetEdit(scene, glazedHead);
         QVERIFY(!glazed.fronts().empty());
@@ -432,14 +433,14 @@ private slots:
     void accessoriesPickerHandsOverTheRow()
     {
         // A catalogue of its own instead of the demo's accessories.
-        DemoBaseFixture::exec("delete from object where Type = 250");
-        DemoBaseFixture::exec("delete from AccGroup");
-        DemoBaseFixture::exec("insert into AccGroup (Nr, Name) values (1, 'Петли'), (2, 'Ящики')");
-        DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Ord, Unit, Deleted) values "
-                              "(901, 'P1', 'Петля накладная', 250, 1, 1, 1, 0),"
-                              "(902, 'Y1', 'Направляющие 450', 250, 2, 1, 1, 0),"
-                              "(903, 'Y2', 'Направляющие 500', 250, 2, 2, 1, 0)");
-        fAccess w;
+        m_base.exec("delete from object where Type = 250");
+        m_base.exec("delete from AccGroup");
+        m_base.exec("insert into AccGroup (Nr, Name) values (1, 'Петли'), (2, 'Ящики')");
+        m_base.exec("insert into object (Nr, Art, Name, Type, Grp, Ord, Unit, Deleted) values "
+                    "(901, 'P1', 'Петля накладная', 250, 1, 1, 1, 0),"
+                    "(902, 'Y1', 'Направляющие 450', 250, 2, 1, 1, 0),"
+                    "(903, 'Y2', 'Направляющие 500', 250, 2, 2, 1, 0)");
+        fAccess w(m_base.workspace());
         w.Load();
         QCOMPARE(w.rows().size(), size_t(3));
         QCOMPARE(w.windowTitle(), QStringLiteral("Фурнитура\\Петли"));

@@ -53,7 +53,6 @@ class SuiteMaterialsTest : public QObject
 {
     Q_OBJECT
     DemoBaseFixture m_base;
-    std::optional<scene::Workspace> m_workspace; // on the base the test opened
     std::optional<scene::Scene> m_fixture;
     scene::Scene &scene() { return *m_fixture; }
     scene::SceneObj &obj(int i) { return scene().SceneObjs[size_t(i)]; }
@@ -72,9 +71,9 @@ class SuiteMaterialsTest : public QObject
     void setFlags(int suite, bool glassFront, bool glassFrame, bool openFrame)
     {
         // The fillings keep their own material here.
-        DemoBaseFixture::exec(QStringLiteral("update suite set GlassFrontAsEntire=?, GlassFrameAsEntire=?, "
-                                             "OpenFrameAsEntire=?, FilColorEqFrontColor=0 where Nr=?"),
-                              {glassFront ? -1 : 0, glassFrame ? -1 : 0, openFrame ? -1 : 0, suite});
+        m_base.exec(QStringLiteral("update suite set GlassFrontAsEntire=?, GlassFrameAsEntire=?, "
+                                   "OpenFrameAsEntire=?, FilColorEqFrontColor=0 where Nr=?"),
+                    {glassFront ? -1 : 0, glassFrame ? -1 : 0, openFrame ? -1 : 0, suite});
         scene().session().CurrentSuite = -1;
     }
     void unselectAll()
@@ -89,8 +88,7 @@ private slots:
         QString err;
         QVERIFY2(m_base.open(&err), qPrintable(err));
         app::setMsgBoxActive(false);
-        m_workspace.emplace(*app::OpenedDataBase(), app::session());
-        m_fixture.emplace(*m_workspace);
+        m_fixture.emplace(m_base.workspace());
     }
     void cleanup()
     {
@@ -302,7 +300,7 @@ private slots:
     void handleListsOfferTheDoorHandles()
     {
         std::set<int> handles;
-        for (const HandleChoice &h : HandleObjects())
+        for (const HandleChoice &h : HandleObjects(m_base.database()))
             handles.insert(h.nr);
         QCOMPARE(handles, (std::set<int>{demo::HandleBar, demo::HandleKnob}));
 
@@ -331,7 +329,7 @@ private slots:
         QVERIFY(first >= 0);
         SuiteMaterials edit = ReadSuiteMaterials(scene(), demo::SuiteProvence);
         // The front's default is stored only for a material of a palette.
-        const std::optional<MaterialRec> gloss = FindMaterial(10);
+        const std::optional<MaterialRec> gloss = FindMaterial(m_base.database(), 10);
         QVERIFY(gloss);
         const MaterialColor front{gloss->Color, gloss->Nr};
         const MaterialColor carcass{Rgb(90, 60, 30), 0};
@@ -340,10 +338,10 @@ private slots:
         edit.materials[SlotSolidCarcass].material = carcass;
         edit.materials[SlotSolidCarcass].changed = true;
         QVERIFY(StoreSuiteDefaults(scene(), edit));
-        QCOMPARE(DemoBaseFixture::scalar(QStringLiteral("select FrameColor from suite where Nr=?"),
-                                         {demo::SuiteProvence})
-                     .toInt(),
-                 carcass.Color);
+        QCOMPARE(
+            m_base.scalar(QStringLiteral("select FrameColor from suite where Nr=?"), {demo::SuiteProvence})
+                .toInt(),
+            carcass.Color);
         // A fresh program start reads the suite anew.
         scene().session().CurrentSuite = -1;
         const int next = load(demo::SuiteProvence, demo::Base600, 900);

@@ -61,8 +61,7 @@ private slots:
 
     void recolourShowsInThe3dPicture()
     {
-        scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-        scene::Scene scene(sceneWorkspace);
+        scene::Scene scene(m_base.workspace());
         QString error;
         QVERIFY2(geometry::BuildDemoRoom(scene, &error), qPrintable(error));
         const std::vector<SuiteChoice> suites = ScenesSuites(scene);

@@ -28,10 +28,13 @@ namespace demo = geometry::demo;
 class TreeWindowsTest : public QObject
 {
     Q_OBJECT
-    scene::Scene m_scene{&app::session()};
-    std::optional<scene::Workspace> m_workspace; // on the base the test opened
-
     DemoBaseFixture m_base;
+
+    // The object of a choice the tree handed on.
+    static catalogue::InsertChoice choice(const QList<QVariant> &signal)
+    {
+        return signal[0].value<catalogue::InsertChoice>();
+    }
 
     static void deactivate(QWidget *w)
     {
@@ -44,21 +47,17 @@ private slots:
     {
         QString err;
         QVERIFY2(m_base.open(&err), qPrintable(err));
-        m_workspace.emplace(*app::OpenedDataBase(), app::session());
-        m_scene.setWorkspace(&*m_workspace);
         app::setMsgBoxActive(false);
     }
     void cleanup()
     {
         app::setMsgBoxActive(false);
-        m_scene.setWorkspace(nullptr);
-        m_workspace.reset();
         m_base.close();
     }
 
     void clickingATileChoosesItsObject()
     {
-        fTree w;
+        fTree w(m_base.workspace());
         QSignalSpy spy(&w, &fTree::objectChosen);
         w.ShowForInsert();
         QVERIFY(w.isVisible());
@@ -70,16 +69,15 @@ private slots:
         QTest::mouseMove(w.Pic, QPoint(77 + 40, 40));
         QTest::mouseClick(w.Pic, Qt::LeftButton, {}, QPoint(77 + 40, 40));
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy[0][0].toInt(), expected);
+        QCOMPARE(choice(spy[0]).objectNr, expected);
         QCOMPARE(spy[0][1].toInt(), -1);
         QVERIFY(!w.isVisible());
-        QCOMPARE(catalogue::CurrentInsert().objectNr, expected);
-        QCOMPARE(catalogue::CurrentInsert().modelType, 1);
+        QCOMPARE(choice(spy[0]).modelType, 1);
     }
 
     void clickPastTheLastTileDoesNothing()
     {
-        fTree w;
+        fTree w(m_base.workspace());
         QSignalSpy spy(&w, &fTree::objectChosen);
         w.ShowForInsert();
         w.ChooseNode("sog10t1"); // 8 tiles: row 1 holds one
@@ -90,7 +88,7 @@ private slots:
 
     void replacingReportsTheIndex()
     {
-        fTree w;
+        fTree w(m_base.workspace());
         QSignalSpy spy(&w, &fTree::objectChosen);
         w.ShowForReplace(7);
         w.ChooseNode("sog20t2");
@@ -99,7 +97,7 @@ private slots:
         QTest::keyClick(w.Pic, Qt::Key_Return);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy[0][1].toInt(), 7);
-        QCOMPARE(spy[0][0].toInt(), w.tiles()->TileObjects(0)[0].nr);
+        QCOMPARE(choice(spy[0]).objectNr, w.tiles()->TileObjects(0)[0].nr);
     }
 
     void tileWithVariants_data()
@@ -114,10 +112,10 @@ private slots:
         QFETCH(int, pick);
         QFETCH(int, chosen);
         // The variant sorts after "Шкаф нижний 600, две двери" by name.
-        DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
-                              "(190, 'PR-X', 'Шкаф нижний 600, ящик', 1, 11, ?, 0)",
-                              {demo::ModelBase600});
-        fTree w;
+        m_base.exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
+                    "(190, 'PR-X', 'Шкаф нижний 600, ящик', 1, 11, ?, 0)",
+                    {demo::ModelBase600});
+        fTree w(m_base.workspace());
         QSignalSpy spy(&w, &fTree::objectChosen);
         int offered = 0;
         w.setVariantPicker([&](const std::vector<catalogue::CatalogueEntry> &objects) {
@@ -132,12 +130,12 @@ private slots:
         w.ClickTile(index);
         QCOMPARE(offered, 2);
         QCOMPARE(spy.size(), chosen ? 1 : 0);
-        if (chosen) QCOMPARE(spy[0][0].toInt(), chosen);
+        if (chosen) QCOMPARE(choice(spy[0]).objectNr, chosen);
     }
 
     void articleListChoosesTheRow()
     {
-        fTree w;
+        fTree w(m_base.workspace());
         QSignalSpy spy(&w, &fTree::objectChosen);
         w.ShowForInsert();
         w.ChooseNode("fot5");
@@ -146,13 +144,13 @@ private slots:
         w.TDB->setCurrentIndex(w.articles()->index(1, 0));
         w.cOK->clicked();
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy[0][0].toInt(), int(demo::HandleBar));
+        QCOMPARE(choice(spy[0]).objectNr, int(demo::HandleBar));
     }
 
     void refusedObjectIsNotHandedOn()
     {
-        DemoBaseFixture::exec("delete from objmodel where Nr=?", {demo::ModelHandleBar});
-        fTree w;
+        m_base.exec("delete from objmodel where Nr=?", {demo::ModelHandleBar});
+        fTree w(m_base.workspace());
         QSignalSpy spy(&w, &fTree::objectChosen);
         w.ShowForInsert();
         w.ChooseNode("fot5");
@@ -164,21 +162,21 @@ private slots:
 
     void tilePictureDrawnByTheLineRenderer()
     {
-        fTree w;
+        fTree w(m_base.workspace());
         w.ShowForInsert();
         w.ChooseNode("sog10t1");
         w.Pic->setCurrentTile(0);
         QVERIFY(w.tiles()->tiles()[0].picture.isNull());
         // Loading the cabinet makes the line renderer draw its preview; the tree then reloads it.
         const int nr = w.tiles()->TileObjects(0)[0].nr;
-        QVERIFY(geometry::LoadCatalogueObject(m_scene, nr, {0, 0, 0, 0, 0}).ok());
+        scene::Scene scene(m_base.workspace());
+        QVERIFY(geometry::LoadCatalogueObject(scene, nr, {}).ok());
         w.SetCurrentPic();
         QVERIFY(!w.tiles()->tiles()[0].picture.isNull());
         // Pictures drawn while the tree was hidden appear when it is shown again.
         w.hide();
         QVERIFY(w.tiles()->tiles()[1].picture.isNull());
-        QVERIFY(
-            geometry::LoadCatalogueObject(m_scene, w.tiles()->TileObjects(1)[0].nr, {0, 0, 0, 0, 0}).ok());
+        QVERIFY(geometry::LoadCatalogueObject(scene, w.tiles()->TileObjects(1)[0].nr, {}).ok());
         w.ShowForInsert();
         QVERIFY(!w.tiles()->tiles()[1].picture.isNull());
     }
@@ -195,11 +193,11 @@ private slots:
         QFETCH(QString, form);
         std::unique_ptr<QWidget> w;
         if (form == "fTree")
-            w = std::make_unique<fTree>();
+            w = std::make_unique<fTree>(m_base.workspace());
         else if (form == "fModelsTree")
-            w = std::make_unique<fModelsTree>();
+            w = std::make_unique<fModelsTree>(m_base.workspace());
         else
-            w = std::make_unique<fSetupCGroup>();
+            w = std::make_unique<fSetupCGroup>(m_base.workspace());
         QPointer<QWidget> alive = w.get();
         w->show();
         // Closing by the user hides the window; it stays loaded.
@@ -222,7 +220,7 @@ private slots:
 
     void treeHidesOnRealFocusLoss()
     {
-        fTree w;
+        fTree w(m_base.workspace());
         QSignalSpy spy(&w, &fTree::hiddenOnFocusLoss);
         w.ShowForInsert();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -237,7 +235,7 @@ private slots:
     void groupChooserMovesTheObject()
     {
         const int nr = demo::object(demo::SuiteProvence, demo::Base300);
-        fSetupCGroup w;
+        fSetupCGroup w(m_base.workspace());
         QSignalSpy spy(&w, &fSetupCGroup::objectMoved);
         w.ShowFor(nr);
         QVERIFY(!w.cOK->isEnabled());
@@ -250,7 +248,7 @@ private slots:
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy[0][1].toInt(), 12);
         QCOMPARE(spy[0][2].toInt(), 2);
-        QCOMPARE(DemoBaseFixture::scalar("select Grp from object where Nr=?", {nr}).toInt(), 12);
+        QCOMPARE(m_base.scalar("select Grp from object where Nr=?", {nr}).toInt(), 12);
         // Again into the same group and type: nothing changes, nothing is reported.
         w.ShowFor(nr);
         w.ClickNode("t2");
@@ -260,7 +258,7 @@ private slots:
 
     void modelsListOpensTheModel()
     {
-        fModelsTree w;
+        fModelsTree w(m_base.workspace());
         QSignalSpy spy(&w, &fModelsTree::modelChosen);
         w.LoadTree(demo::ModelWall600);
         w.show();
@@ -269,7 +267,7 @@ private slots:
         w.cOK->clicked();
         QVERIFY(!w.isVisible());
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy[0][0].toInt(), int(demo::ModelWall600));
+        QCOMPARE(choice(spy[0]).objectNr, int(demo::ModelWall600));
     }
 
     void picture()
@@ -279,29 +277,27 @@ private slots:
         if (dir.isEmpty()) QSKIP("ZOLVIK_SHOT_DIR not set");
         {
             // Building the objects once leaves their sketches and pictures in the catalogue.
-            scene::Workspace sceneWorkspace(*app::OpenedDataBase(), app::session());
-            scene::Scene scene(sceneWorkspace);
+            scene::Scene scene(m_base.workspace());
             for (int offset :
                  {demo::Base300, demo::Base600, demo::Drawers600, demo::CornerBase, demo::CurvedEnd})
-                QVERIFY(geometry::LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, offset),
-                                                      {0, 0, 0, 0, 0})
-                            .ok());
+                QVERIFY(
+                    geometry::LoadCatalogueObject(scene, demo::object(demo::SuiteProvence, offset), {}).ok());
         }
-        DemoBaseFixture::exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
-                              "(190, 'PR-X', 'Шкаф нижний 600, вариант', 1, 11, ?, 0)",
-                              {demo::ModelBase600});
-        fTree w;
+        m_base.exec("insert into object (Nr, Art, Name, Type, Grp, Model, Deleted) values "
+                    "(190, 'PR-X', 'Шкаф нижний 600, вариант', 1, 11, ?, 0)",
+                    {demo::ModelBase600});
+        fTree w(m_base.workspace());
         w.ShowForInsert();
         w.ChooseNode("sog10t1");
         w.Pic->setCurrentTile(2);
         QVERIFY(w.grab().save(dir + "/ftree_tiles.png"));
         w.ChooseNode("fot5");
         QVERIFY(w.grab().save(dir + "/ftree_articles.png"));
-        fModelsTree m;
+        fModelsTree m(m_base.workspace());
         m.LoadTree(demo::ModelBase600);
         m.show();
         QVERIFY(m.grab().save(dir + "/fmodelstree.png"));
-        fSetupCGroup g;
+        fSetupCGroup g(m_base.workspace());
         g.ShowFor(101);
         QVERIFY(g.grab().save(dir + "/fsetupcgroup.png"));
     }

@@ -7,11 +7,14 @@
 namespace catalogue
 {
 
-std::vector<std::pair<QString, std::function<QWidget *()>>> CatalogueTreeForms()
+std::vector<std::pair<QString, std::function<QWidget *(scene::Workspace &)>>> CatalogueTreeForms()
 {
-    return {{QStringLiteral("fTree"), [] { return static_cast<QWidget *>(new fTree); }},
-            {QStringLiteral("fModelsTree"), [] { return static_cast<QWidget *>(new fModelsTree); }},
-            {QStringLiteral("fSetupCGroup"), [] { return static_cast<QWidget *>(new fSetupCGroup); }}};
+    return {
+        {QStringLiteral("fTree"), [](scene::Workspace &ws) { return static_cast<QWidget *>(new fTree(ws)); }},
+        {QStringLiteral("fModelsTree"),
+         [](scene::Workspace &ws) { return static_cast<QWidget *>(new fModelsTree(ws)); }},
+        {QStringLiteral("fSetupCGroup"),
+         [](scene::Workspace &ws) { return static_cast<QWidget *>(new fSetupCGroup(ws)); }}};
 }
 
 } // namespace catalogue

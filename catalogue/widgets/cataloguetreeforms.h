@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue tree windows by form name ("fTree", "fModelsTree", "fSetupCGroup") with their
-// factories, for the program's form registry (app::RegisterForm).
+// factories, for the program's form registry (app::RegisterForm): each makes its window on the
+// workspace it is given.
 
 #include <QString>
 #include <functional>
@@ -9,9 +10,14 @@
 
 class QWidget;
 
+namespace scene
+{
+class Workspace;
+}
+
 namespace catalogue
 {
 
-std::vector<std::pair<QString, std::function<QWidget *()>>> CatalogueTreeForms();
+std::vector<std::pair<QString, std::function<QWidget *(scene::Workspace &)>>> CatalogueTreeForms();
 
 } // namespace catalogue

@@ -3,6 +3,7 @@
 #include "button.h"
 #include "dberror.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,7 +29,8 @@ QString pathOf(const QTreeWidgetItem *node)
 }
 } // namespace
 
-fAccess::fAccess(QWidget *parent) : QWidget(parent, Qt::Window)
+fAccess::fAccess(scene::Workspace &workspace, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fAccess"));
     setWindowTitle(QStringLiteral("Фурнитура"));
@@ -87,11 +89,11 @@ void fAccess::Load()
     TDB->setRowCount(0);
     m_marked = nullptr;
     try {
-        m_rows = LoadAccessories();
+        m_rows = LoadAccessories(m_workspace.database());
         auto *root = new QTreeWidgetItem(Tv, {QStringLiteral("Фурнитура")});
         root->setData(0, KeyRole, QStringLiteral("rootacc"));
         root->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
-        for (const AccessoryGroup &g : LoadAccessoryGroups()) {
+        for (const AccessoryGroup &g : LoadAccessoryGroups(m_workspace.database())) {
             auto *node = new QTreeWidgetItem(root, {g.Name});
             node->setData(0, KeyRole, QStringLiteral("acc") + QString::number(g.Nr));
             node->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));

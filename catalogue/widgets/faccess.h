@@ -12,12 +12,17 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fAccess : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit fAccess(QWidget *parent = nullptr);
+    explicit fAccess(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // Reads the groups and the accessories; selects the first group.
     void Load();
@@ -45,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     QTreeWidgetItem *nodeOf(const QString &key) const;
     void mark(QTreeWidgetItem *node);
 

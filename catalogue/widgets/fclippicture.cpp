@@ -3,6 +3,7 @@
 #include "button.h"
 #include "dberror.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +21,8 @@
 
 using namespace catalogue;
 
-fClipPicture::fClipPicture(QWidget *parent) : QDialog(parent)
+fClipPicture::fClipPicture(scene::Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fClipPicture"));
     setWindowTitle(QStringLiteral("Заполнение палитры из рисунка"));
@@ -57,7 +59,7 @@ fClipPicture::fClipPicture(QWidget *parent) : QDialog(parent)
     top->addWidget(Image1, 1);
 
     try {
-        for (const PaletteRec &p : PalettesInTableOrder())
+        for (const PaletteRec &p : PalettesInTableOrder(m_workspace.database()))
             cPalette->addItem(p.Name, p.Nr);
     } catch (const db::DbError &e) {
         error(e.message());
@@ -161,12 +163,13 @@ void fClipPicture::SaveColor()
             : std::nullopt;
     if (!typed) return;
     try {
-        const PaletteFromPicture::Outcome outcome = m_names.Save(palette, *typed, *m_picked, [this] {
-            return app::ShowMsg(
-                       QStringLiteral(
-                           "Цвет с таким наименованием уже существует в выбранной палитре. Заменить его ?"),
-                       app::IconQuestion, app::ButtonsYesNoCancel, windowTitle()) == app::ResultFirst;
-        });
+        const PaletteFromPicture::Outcome outcome =
+            m_names.Save(m_workspace.database(), palette, *typed, *m_picked, [this] {
+                return app::ShowMsg(QStringLiteral("Цвет с таким наименованием уже существует в выбранной "
+                                                   "палитре. Заменить его ?"),
+                                    app::IconQuestion, app::ButtonsYesNoCancel,
+                                    windowTitle()) == app::ResultFirst;
+            });
         if (outcome == PaletteFromPicture::Outcome::EmptyName)
             error(QStringLiteral("Для сохранения необходимо ввести название цвета"));
         else if (outcome == PaletteFromPicture::Outcome::NoPalette)

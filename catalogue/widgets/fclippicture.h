@@ -12,12 +12,17 @@ class Button;
 class QComboBox;
 class QLabel;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fClipPicture : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit fClipPicture(QWidget *parent = nullptr);
+    explicit fClipPicture(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // Shows a picture file at its own size; a file that cannot be read is reported and leaves the
     // picture as it was.
@@ -51,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     void error(const QString &text);
     void fitWindow();
 

@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "materialbutton.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -14,7 +15,8 @@
 
 using namespace catalogue;
 
-fEditColor::fEditColor(QWidget *parent) : QWidget(parent, Qt::Window)
+fEditColor::fEditColor(scene::Workspace &workspace, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fEditColor"));
     setWindowTitle(QStringLiteral("Новый материал"));
@@ -25,7 +27,7 @@ fEditColor::fEditColor(QWidget *parent) : QWidget(parent, Qt::Window)
     tName = new QLineEdit(this);
     tName->setObjectName(QStringLiteral("tName"));
     tName->setMaxLength(50);
-    fbColor = new MaterialButton(this);
+    fbColor = new MaterialButton(m_workspace, this);
     fbColor->setObjectName(QStringLiteral("fbColor"));
     fbColor->setMaterial({InitialColor, 0});
     fbColor->setStartsOnRgbGrid(true);
@@ -60,7 +62,7 @@ void fEditColor::SetPalette(int palette)
     m_palette = palette;
     bool glass = false;
     try {
-        const std::optional<PaletteRec> p = FindPalette(palette);
+        const std::optional<PaletteRec> p = FindPalette(m_workspace.database(), palette);
         glass = p && p->Type == PaletteGlass;
     } catch (const db::DbError &e) {
         error(e.message());
@@ -81,7 +83,7 @@ void fEditColor::SetEdit(std::int32_t nr)
     m_nr = nr;
     if (nr <= 0) return;
     try {
-        if (const std::optional<MaterialRec> m = FindMaterial(nr)) {
+        if (const std::optional<MaterialRec> m = FindMaterial(m_workspace.database(), nr)) {
             tArt->setText(m->Art);
             tName->setText(m->Name);
             if (!m_glass) fbColor->setMaterial({m->Color, m->Nr});
@@ -96,7 +98,7 @@ void fEditColor::pickedMaterial(const MaterialColor &material)
     // A material taken from another palette arrives with its article and name.
     if (m_glass || !isVisible() || material.ColorNr <= 0) return;
     try {
-        if (const std::optional<MaterialRec> m = FindMaterial(material.ColorNr)) {
+        if (const std::optional<MaterialRec> m = FindMaterial(m_workspace.database(), material.ColorNr)) {
             tArt->setText(m->Art);
             tName->setText(m->Name);
         }
@@ -134,7 +136,7 @@ bool fEditColor::Accept()
         if (m_done) {
             m_done(nr, m_glass);
         } else {
-            nr = StoreMaterial(nr, m_palette, tName->text(), tArt->text(), color());
+            nr = StoreMaterial(m_workspace.database(), nr, m_palette, tName->text(), tArt->text(), color());
         }
     } catch (const db::DbError &e) {
         app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk,

@@ -13,12 +13,17 @@ class Button;
 class MaterialButton;
 class QLineEdit;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fEditColor : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit fEditColor(QWidget *parent = nullptr);
+    explicit fEditColor(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     static constexpr catalogue::RgbValue GlassColor = 0xF5E7EB;
     static constexpr catalogue::RgbValue InitialColor = 0x80C0FF;
@@ -53,6 +58,7 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     void pickedMaterial(const catalogue::MaterialColor &material);
     void error(const QString &text);
 

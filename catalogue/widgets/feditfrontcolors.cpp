@@ -6,6 +6,7 @@
 #include "materialbutton.h"
 #include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -18,7 +19,8 @@
 
 using namespace catalogue;
 
-fEditFrontColors::fEditFrontColors(QWidget *parent) : QWidget(parent, Qt::Window)
+fEditFrontColors::fEditFrontColors(scene::Workspace &workspace, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fEditFrontColors"));
     setWindowTitle(QStringLiteral("Редактирование цветов фасадов"));
@@ -30,10 +32,10 @@ fEditFrontColors::fEditFrontColors(QWidget *parent) : QWidget(parent, Qt::Window
     frColors->setObjectName(QStringLiteral("frColors"));
     lFront = new QLabel(QStringLiteral("Фасад"), frColors);
     lInsert = new QLabel(QStringLiteral("Вставка"), frColors);
-    m_picker = new fPalette(this);
-    fbColor1 = new MaterialButton(frColors);
+    m_picker = new fPalette(m_workspace, this);
+    fbColor1 = new MaterialButton(m_workspace, frColors);
     fbColor1->setObjectName(QStringLiteral("fbColor1"));
-    fbColor2 = new MaterialButton(frColors);
+    fbColor2 = new MaterialButton(m_workspace, frColors);
     fbColor2->setObjectName(QStringLiteral("fbColor2"));
     for (MaterialButton *b : {fbColor1, fbColor2})
         b->setPicker(m_picker);
@@ -84,8 +86,8 @@ void fEditFrontColors::SetEdit(scene::Scene &scene, int nObj)
     m_drawing = CollectFrontColors(scene, nObj, Pic->size());
     const int suite = nObj >= 0 && nObj < scene.SceneCount() ? scene.SceneObjs[size_t(nObj)].Suite : 0;
     try {
-        fbColor1->setAllowedPalettes(SuitePalettes(suite, QStringLiteral("f")));
-        fbColor2->setAllowedPalettes(SuitePalettes(suite, QStringLiteral("e")));
+        fbColor1->setAllowedPalettes(SuitePalettes(m_workspace.database(), suite, QStringLiteral("f")));
+        fbColor2->setAllowedPalettes(SuitePalettes(m_workspace.database(), suite, QStringLiteral("e")));
     } catch (const db::DbError &e) {
         app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk, windowTitle());
     }

@@ -13,12 +13,17 @@ class QGroupBox;
 class QLabel;
 class fPalette;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fEditFrontColors : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit fEditFrontColors(QWidget *parent = nullptr);
+    explicit fEditFrontColors(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // The cabinet whose head record is nObj.
     void SetEdit(scene::Scene &scene, int nObj);
@@ -48,6 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     void paintPicture();
 
     scene::Scene *m_scene = nullptr;

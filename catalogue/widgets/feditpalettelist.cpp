@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "materials.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,7 +13,8 @@
 
 using namespace catalogue;
 
-fEditPaletteList::fEditPaletteList(QWidget *parent) : QDialog(parent)
+fEditPaletteList::fEditPaletteList(scene::Workspace &workspace, QWidget *parent)
+    : QDialog(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fEditPaletteList"));
     setWindowTitle(QStringLiteral("Группы материалов"));
@@ -49,7 +51,7 @@ void fEditPaletteList::SetEdit(QListWidget *list, int cupGroup, Lst2Mem lst2mem)
             ticked.push_back(list->item(i)->data(Qt::UserRole).toInt());
     Lst->clear();
     try {
-        for (const PaletteRec &p : OfferedPalettes(m_glass)) {
+        for (const PaletteRec &p : OfferedPalettes(m_workspace.database(), m_glass)) {
             auto *item = new QListWidgetItem(p.Name, Lst);
             item->setData(Qt::UserRole, p.Nr);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -9,12 +9,17 @@
 class Button;
 class QListWidget;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fEditPaletteList : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit fEditPaletteList(QWidget *parent = nullptr);
+    explicit fEditPaletteList(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     using Lst2Mem = std::function<void(QListWidget *list, int cupGroup)>;
     // Fills the dialog from the editor's list box: the glass list (its name contains "ass") offers
@@ -32,6 +37,7 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     QListWidget *m_target = nullptr;
     int m_cupGroup = 0;
     Lst2Mem m_lst2mem;

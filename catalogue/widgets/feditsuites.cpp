@@ -6,6 +6,7 @@
 #include "materialbutton.h"
 #include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -76,7 +77,7 @@ fEditSuites::fEditSuites(scene::Scene &scene, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("fEditSuites"));
     setWindowTitle(QStringLiteral("Редактирование параметров гарнитуров"));
     setModal(true);
-    m_picker = new fPalette(this);
+    m_picker = new fPalette(m_scene.workspace(), this);
     cbSuites = new QComboBox(this);
     cbSuites->setObjectName(QStringLiteral("cbSuites"));
     auto *grid = new QGridLayout;
@@ -84,7 +85,7 @@ fEditSuites::fEditSuites(scene::Scene &scene, QWidget *parent) : QDialog(parent)
     grid->addWidget(cbSuites, 0, 1);
     for (int i = 0; i < SuiteSlotCount; ++i) {
         lSlot[size_t(i)] = new QLabel(this);
-        fbColor[size_t(i)] = new MaterialButton(this);
+        fbColor[size_t(i)] = new MaterialButton(m_scene.workspace(), this);
         fbColor[size_t(i)]->setObjectName(QStringLiteral("fbColor%1").arg(i));
         fbColor[size_t(i)]->setPicker(m_picker);
         fbColor[size_t(i)]->setMinimumWidth(260);
@@ -129,7 +130,7 @@ fEditSuites::fEditSuites(scene::Scene &scene, QWidget *parent) : QDialog(parent)
 bool fEditSuites::ShowIt()
 {
     try {
-        m_handles = HandleObjects();
+        m_handles = HandleObjects(m_scene.workspace().database());
     } catch (const db::DbError &e) {
         showError(this, e);
     }
@@ -148,7 +149,7 @@ void fEditSuites::SetEdit(int suite)
         m_edit = ReadSuiteMaterials(m_scene, suite);
         for (int i = 0; i < SuiteSlotCount; ++i) {
             showLook(lSlot[size_t(i)], fbColor[size_t(i)], m_edit.look(i), m_edit.materials[size_t(i)]);
-            fbColor[size_t(i)]->setAllowedPalettes(m_edit.palettes(i));
+            fbColor[size_t(i)]->setAllowedPalettes(m_edit.palettes(m_scene.workspace().database(), i));
         }
     } catch (const db::DbError &e) {
         showError(this, e);
@@ -194,11 +195,11 @@ fEditCupboard::fEditCupboard(scene::Scene &scene, QWidget *parent) : QDialog(par
     setObjectName(QStringLiteral("fEditCupboard"));
     setWindowTitle(QStringLiteral("Редактирование параметров шкафа"));
     setModal(true);
-    m_picker = new fPalette(this);
+    m_picker = new fPalette(m_scene.workspace(), this);
     auto *grid = new QGridLayout;
     for (int i = 0; i < CabinetSlotCount; ++i) {
         lSlot[size_t(i)] = new QLabel(this);
-        fbColor[size_t(i)] = new MaterialButton(this);
+        fbColor[size_t(i)] = new MaterialButton(m_scene.workspace(), this);
         fbColor[size_t(i)]->setObjectName(QStringLiteral("fbColor%1").arg(i));
         fbColor[size_t(i)]->setPicker(m_picker);
         fbColor[size_t(i)]->setMinimumWidth(260);
@@ -268,11 +269,11 @@ fEditCupboard::fEditCupboard(scene::Scene &scene, QWidget *parent) : QDialog(par
 void fEditCupboard::SetEdit(int record)
 {
     try {
-        m_handles = HandleObjects();
+        m_handles = HandleObjects(m_scene.workspace().database());
         m_edit = ReadCabinetMaterials(m_scene, record);
         for (int i = 0; i < CabinetSlotCount; ++i) {
             showLook(lSlot[size_t(i)], fbColor[size_t(i)], m_edit.look(i), m_edit.materials[size_t(i)]);
-            fbColor[size_t(i)]->setAllowedPalettes(m_edit.palettes(i));
+            fbColor[size_t(i)]->setAllowedPalettes(m_edit.palettes(m_scene.workspace().database(), i));
         }
     } catch (const db::DbError &e) {
         showError(this, e);

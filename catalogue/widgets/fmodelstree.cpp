@@ -3,6 +3,7 @@
 #include "button.h"
 #include "tilepainter.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-fModelsTree::fModelsTree(QWidget *parent) : QWidget(parent, Qt::Window), m_models(app::session())
+fModelsTree::fModelsTree(scene::Workspace &workspace, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_workspace(workspace), m_models(workspace)
 {
     setObjectName(QStringLiteral("fModelsTree"));
     setWindowTitle(QStringLiteral("Список макетов"));

@@ -11,12 +11,17 @@ class Button;
 class QLabel;
 class QListView;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fModelsTree : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit fModelsTree(QWidget *parent = nullptr);
+    explicit fModelsTree(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // Refills the list and makes model `number` current (0: none).
     void LoadTree(int number);
@@ -46,6 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     void showCurrent();
     void onCancel();
 

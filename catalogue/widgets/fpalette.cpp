@@ -3,6 +3,7 @@
 #include "button.h"
 #include "dberror.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,9 +65,10 @@ void showError(const QString &text, const QString &title)
 
 } // namespace
 
-fPalette::fPalette(QWidget *parent)
+fPalette::fPalette(scene::Workspace &workspace, QWidget *parent)
     : QDialog(parent,
-              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+              Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_workspace(workspace)
 {
     setObjectName(QStringLiteral("fPalette"));
     setWindowTitle(QStringLiteral("Выбор материала"));
@@ -123,7 +125,7 @@ void fPalette::SetAdmCPal(const PaletteList &allowed, int startPal)
     m_allowed = OrAllPalettes(allowed);
     p->clear();
     try {
-        m_menu = PaletteMenu(m_allowed);
+        m_menu = PaletteMenu(m_workspace.database(), m_allowed);
     } catch (const db::DbError &e) {
         showError(e.message(), QStringLiteral("Ошибка SetAdmCPal"));
         m_menu.clear();
@@ -139,7 +141,7 @@ void fPalette::SetAdmCPal(const PaletteList &allowed, int startPal)
     }
     bool anyPalette = false;
     try {
-        anyPalette = !ListPalettes().empty();
+        anyPalette = !ListPalettes(m_workspace.database()).empty();
     } catch (const db::DbError &) {
         anyPalette = false;
     }
@@ -155,9 +157,9 @@ void fPalette::Fill(int palette)
     std::vector<PaletteCell> cells;
     QString caption = QStringLiteral("Не найдена");
     try {
-        if (const std::optional<PaletteRec> rec = FindPalette(palette)) {
+        if (const std::optional<PaletteRec> rec = FindPalette(m_workspace.database(), palette)) {
             caption = rec->Name;
-            cells = PaletteCells(palette);
+            cells = PaletteCells(m_workspace.database(), palette);
         }
     } catch (const db::DbError &e) {
         showError(e.message(), QStringLiteral("Ошибка Fill"));
@@ -304,17 +306,17 @@ void fPalette::ChooseFreeColor()
     }
 }
 
-std::optional<MaterialColor> fPalette::Choose(QWidget *parent, const PaletteList &allowed,
-                                              const MaterialColor &current)
+std::optional<MaterialColor> fPalette::Choose(scene::Workspace &workspace, QWidget *parent,
+                                              const PaletteList &allowed, const MaterialColor &current)
 {
-    fPalette picker(parent);
+    fPalette picker(workspace, parent);
     Button button;
     QLabel label;
     button.setBackColor(ToQColor(current.Color));
     SetTagNumber(&label, current.ColorNr);
     int start = -1;
     try {
-        start = StartPalette(current.ColorNr);
+        start = StartPalette(workspace.database(), current.ColorNr);
     } catch (const db::DbError &) {
         start = -1;
     }

@@ -23,12 +23,17 @@ void SetTagNumber(QLabel *label, std::int32_t nr);
 // corner wins when it is larger than the screen).
 QRect PlaceOnScreen(const QRect &window, const QRect &screen);
 
+namespace scene
+{
+class Workspace;
+}
+
 class fPalette : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit fPalette(QWidget *parent = nullptr);
+    explicit fPalette(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // Joins the caller's colour button and caption label: lColor takes the button's colour, lName
     // the label's caption. Without dontShow the picker shows itself.
@@ -50,8 +55,9 @@ public:
 
     // Opens a picker modally on the allowed palettes, starting at the current material's palette;
     // returns the picked material, nothing when the picker is closed without a pick.
-    static std::optional<catalogue::MaterialColor>
-    Choose(QWidget *parent, const catalogue::PaletteList &allowed, const catalogue::MaterialColor &current);
+    static std::optional<catalogue::MaterialColor> Choose(scene::Workspace &workspace, QWidget *parent,
+                                                          const catalogue::PaletteList &allowed,
+                                                          const catalogue::MaterialColor &current);
 
     // The picker is open or being opened: dialogs that close when they lose the focus stay.
     bool paletteActive() const { return m_active; }
@@ -85,6 +91,7 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     void showCells(std::vector<catalogue::PaletteCell> cells, int palette);
     void setHeader(catalogue::RgbValue color, std::int32_t nr, const QString &name);
     void setPaletteCaption(const QString &caption);

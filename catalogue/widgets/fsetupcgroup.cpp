@@ -3,6 +3,7 @@
 #include "button.h"
 #include "dberror.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -10,7 +11,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-fSetupCGroup::fSetupCGroup(QWidget *parent) : QWidget(parent, Qt::Window)
+fSetupCGroup::fSetupCGroup(scene::Workspace &workspace, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_workspace(workspace), m_chooser(workspace.database())
 {
     setObjectName(QStringLiteral("fSetupCGroup"));
     setWindowTitle(QStringLiteral("Перемещение в группу"));
@@ -89,7 +91,7 @@ void fSetupCGroup::Accept()
         return;
     bool moved = false;
     try {
-        moved = catalogue::GroupChooser::MoveObjectToGroup(m_objectNr, group, type);
+        moved = catalogue::GroupChooser::MoveObjectToGroup(m_workspace.database(), m_objectNr, group, type);
     } catch (const db::DbError &e) {
         app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk,
                      QStringLiteral("Ошибка UpdateTable object"));

@@ -11,12 +11,17 @@
 class Button;
 class QTreeView;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fSetupCGroup : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit fSetupCGroup(QWidget *parent = nullptr);
+    explicit fSetupCGroup(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     void LoadTree();
     // Shows the chooser for the editor's current object (the tree is built on first use).
@@ -43,6 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     catalogue::GroupChooser m_chooser;
     std::int32_t m_objectNr = 0;
     bool m_loaded = false;

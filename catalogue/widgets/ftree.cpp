@@ -5,6 +5,7 @@
 #include "tilebox.h"
 #include "tilepicturecache.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,8 +25,9 @@
 
 using namespace catalogue;
 
-fTree::fTree(QWidget *parent)
-    : QWidget(parent, Qt::Window), m_tiles(app::session()), m_articles(app::session())
+fTree::fTree(scene::Workspace &workspace, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_workspace(workspace), m_tree(workspace), m_tiles(workspace),
+      m_articles(workspace)
 {
     setObjectName(QStringLiteral("fTree"));
     setWindowTitle(QStringLiteral("Каталог"));
@@ -269,9 +271,10 @@ void fTree::ChooseObject(std::int32_t objectNr)
     m_busy = true;
     hide();
     QApplication::processEvents();
-    const bool accepted = LookupForInsert(app::session(), objectNr);
+    catalogue::InsertChoice choice;
+    const bool accepted = LookupForInsert(m_workspace, objectNr, &choice);
     m_busy = false;
-    if (accepted) emit objectChosen(int(objectNr), m_replaceIndex);
+    if (accepted) emit objectChosen(choice, m_replaceIndex);
 }
 
 bool fTree::event(QEvent *e)

@@ -6,6 +6,7 @@
 
 #include "articlelistmodel.h"
 #include "cataloguetree.h"
+#include "lookupforinsert.h"
 #include "tilelistmodel.h"
 
 #include <QWidget>
@@ -21,12 +22,17 @@ class QTableView;
 class QTreeView;
 class TileBox;
 
+namespace scene
+{
+class Workspace;
+}
+
 class fTree : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit fTree(QWidget *parent = nullptr);
+    explicit fTree(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // Shows the tree for a plain insertion (replace index -1) or for replacing the head at index.
     void ShowForInsert();
@@ -63,9 +69,9 @@ public:
     Button *cCancel = nullptr;
 
 signals:
-    // The chosen object passed LookupForInsert (CurrentInsert() holds its model and price);
+    // The chosen object passed LookupForInsert (the choice holds its model and price);
     // replaceIndex is -1 for an insertion.
-    void objectChosen(int objectNr, int replaceIndex);
+    void objectChosen(const catalogue::InsertChoice &choice, int replaceIndex);
     // The tree hid itself because another window took the focus.
     void hiddenOnFocusLoss();
 
@@ -76,6 +82,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    scene::Workspace &m_workspace;
     void onTreeClicked(const QModelIndex &index);
     void onArticleRow();
     void onOK();

@@ -4,13 +4,15 @@
 #include "dberror.h"
 #include "fpalette.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
 using namespace catalogue;
 
-MaterialButton::MaterialButton(QWidget *parent) : QWidget(parent)
+MaterialButton::MaterialButton(scene::Workspace &workspace, QWidget *parent)
+    : QWidget(parent), m_workspace(workspace)
 {
     fbColor = new Button(this);
     fbColor->setObjectName(QStringLiteral("fbColor"));
@@ -45,7 +47,7 @@ void MaterialButton::showName()
     QString name = m_fixedCaption;
     if (name.isEmpty()) {
         try {
-            name = MaterialName(m_material.ColorNr, m_material.Color);
+            name = MaterialName(m_workspace.database(), m_material.ColorNr, m_material.Color);
         } catch (const db::DbError &) {
             name = m_material.Color >= 0 ? RgbCaption(m_material.Color) : QStringLiteral("...");
         }
@@ -62,10 +64,10 @@ bool MaterialButton::pickerActive() const
 void MaterialButton::choose()
 {
     if (!fbColor->isEnabled()) return;
-    if (!m_picker) m_picker = new fPalette(window());
+    if (!m_picker) m_picker = new fPalette(m_workspace, window());
     int start = -1;
     try {
-        if (!m_startsOnGrid) start = StartPalette(TagNumber(lColor));
+        if (!m_startsOnGrid) start = StartPalette(m_workspace.database(), TagNumber(lColor));
     } catch (const db::DbError &e) {
         app::ShowMsg(e.message(), app::IconCritical, app::ButtonsOk,
                      QStringLiteral("Ошибка Выбор материала"));

@@ -13,12 +13,17 @@
 class Button;
 class QLabel;
 
+namespace scene
+{
+class Workspace;
+}
+
 class MaterialButton : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit MaterialButton(QWidget *parent = nullptr);
+    explicit MaterialButton(scene::Workspace &workspace, QWidget *parent = nullptr);
 
     // Shows a material: its colour on the button, its display name in the label.
     void setMaterial(const catalogue::MaterialColor &material);
@@ -52,6 +57,7 @@ signals:
     void materialChanged(const catalogue::MaterialColor &material);
 
 private:
+    scene::Workspace &m_workspace;
     void showName();
 
     catalogue::MaterialColor m_material;

@@ -131,17 +131,18 @@ Profile readProfile(const scene::Scene &scene, int head, const Flags &flags)
     return p;
 }
 
-QString materialName(const MaterialColor &m)
+QString materialName(db::Database &database, const MaterialColor &m)
 {
     if (m.ColorNr != 0)
-        if (const std::optional<catalogue::MaterialRec> rec = catalogue::FindMaterial(m.ColorNr))
+        if (const std::optional<catalogue::MaterialRec> rec = catalogue::FindMaterial(database, m.ColorNr))
             return rec->Name;
     return m.Color >= 0 ? catalogue::RgbCaption(m.Color) : QString();
 }
 
-QString glassName(std::int32_t nr)
+QString glassName(db::Database &database, std::int32_t nr)
 {
-    if (const std::optional<catalogue::MaterialRec> rec = catalogue::FindMaterial(nr)) return rec->Name;
+    if (const std::optional<catalogue::MaterialRec> rec = catalogue::FindMaterial(database, nr))
+        return rec->Name;
     return QString();
 }
 
@@ -358,16 +359,16 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
         const scene::SceneObj *o = lineObject(scene, section[k]);
         if (!o) continue;
         const MaterialColor own{o->Color, o->ColorNr};
-        if (o->Kind == 20) {
+        if (o->Kind == scene::LlBottomPlinth) {
             bottomPlinth.add(own);
             continue;
         }
-        if (o->Kind == 30) {
+        if (o->Kind == scene::LlTopPlinth) {
             topPlinth.add(own);
             continue;
         }
         // Worktops and shelves carry one material of their own; a shelf is told by its type.
-        if (section[k].LineType == scene::ObjTypeWorktop || o->ObjType == scene::ObjTypeWorktop ||
+        if (section[k].LineType == scene::LineTypeWorktop || o->ObjType == scene::ObjTypeWorktop ||
             o->ObjType == scene::ObjTypeShelf || o->Source == scene::SourceWorktop) {
             const bool shelf = o->ObjType == scene::ObjTypeShelf ||
                                o->TypeName.startsWith(QStringLiteral("Полиц"), Qt::CaseInsensitive);
@@ -404,26 +405,26 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
         carcassWin[s] = carcass[s].winner();
     QString carcassText;
     if (flags.carcassAsOne()) {
-        if (carcassWin[CarcassSolid]) carcassText = materialName(*carcassWin[CarcassSolid]);
+        if (carcassWin[CarcassSolid]) carcassText = materialName(database, *carcassWin[CarcassSolid]);
     } else {
         const QString labels[3] = {QStringLiteral("сплошных шкафов: "),
                                    QStringLiteral("застекленных шкафов: "),
                                    QStringLiteral("открытых шкафов: ")};
         QStringList parts;
         for (size_t s = 0; s < 3; ++s)
-            if (carcassWin[s]) parts << labels[s] + materialName(*carcassWin[s]);
+            if (carcassWin[s]) parts << labels[s] + materialName(database, *carcassWin[s]);
         carcassText = parts.join(QStringLiteral(", "));
     }
     d.carcassTall = !carcassText.isEmpty() && !texts.frame.isEmpty();
     d.carcass = joined(carcassText, QStringLiteral("\n"), texts.frame);
 
     const std::optional<MaterialColor> frontWin = fronts.winner();
-    const QString frontText = frontWin ? materialName(*frontWin) : QString();
+    const QString frontText = frontWin ? materialName(database, *frontWin) : QString();
     d.frontsTall = !frontText.isEmpty() && !texts.front.isEmpty();
     d.fronts = joined(frontText, QStringLiteral("\n"), texts.front);
 
     const std::optional<std::int32_t> glassWin = glass.winner();
-    if (glassWin) d.glass = glassName(*glassWin);
+    if (glassWin) d.glass = glassName(database, *glassWin);
 
     // ---- handles and plinth height
     const std::optional<std::int32_t> door = doorHandle.winner(), drawer = drawerHandle.winner();
@@ -435,9 +436,9 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
     if (const std::optional<int> h = plinth.winner()) d.plinthHeight = QString::number(*h);
 
     // ---- plinths, shelves, worktop
-    auto named = [](const Tally<MaterialColor> &t) {
+    auto named = [&database](const Tally<MaterialColor> &t) {
         const std::optional<MaterialColor> m = t.winner();
-        return m ? materialName(*m) : QString();
+        return m ? materialName(database, *m) : QString();
     };
     // A row only for what the order has: the suite's text alone would describe a cornice, a plinth,
     // shelves or a worktop the customer does not buy.
@@ -460,13 +461,13 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
         QStringList notes;
         const std::optional<MaterialColor> &ownCarcass = carcassWin[size_t(p.carcassSlot)];
         if (p.carcass && ownCarcass && !(*p.carcass == *ownCarcass))
-            notes << QStringLiteral("корпус: ") + materialName(*p.carcass);
+            notes << QStringLiteral("корпус: ") + materialName(database, *p.carcass);
         if (p.front && frontWin && !(*p.front == *frontWin))
-            notes << QStringLiteral("фасад: ") + materialName(*p.front);
+            notes << QStringLiteral("фасад: ") + materialName(database, *p.front);
         if (p.glazedFront && frontWin && !(*p.glazedFront == *frontWin))
-            notes << QStringLiteral("застекленн.фасад: ") + materialName(*p.glazedFront);
+            notes << QStringLiteral("застекленн.фасад: ") + materialName(database, *p.glazedFront);
         if (p.glass && glassWin && *p.glass != *glassWin)
-            notes << QStringLiteral("стекло: ") + glassName(*p.glass);
+            notes << QStringLiteral("стекло: ") + glassName(database, *p.glass);
         d.lineNotes[k] = notes.join(QStringLiteral("; "));
     }
     return d;

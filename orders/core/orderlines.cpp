@@ -129,12 +129,14 @@ void pushLine(SectionLines &section, OrderLine line, LineIndex *index)
 
 void addItem1(SectionLines &section, const LineInput &in, LineIndex *index)
 {
-    const bool mayMerge = in.LineType != 35 && in.Unit != UnitMetre &&
-                          (in.Kind >= 20 || in.Kind == 1 || (in.Kind == 0 && !in.Special));
+    const bool mayMerge = in.LineType != scene::LlWorktopPlinth && in.Unit != UnitMetre &&
+                          (in.Kind >= scene::LlBottomPlinth || in.Kind == scene::KindBody ||
+                           (in.Kind == scene::KindNone && !in.Special));
     OrderLine *line = nullptr;
     // A cabinet of a standard size never joins a line made to order.
     if (mayMerge)
-        line = findLine(section, in, index, [&](const OrderLine &l) { return in.Kind != 0 || !l.Special; });
+        line = findLine(section, in, index,
+                        [&](const OrderLine &l) { return in.Kind != scene::KindNone || !l.Special; });
     if (!line) {
         OrderLine l = newLine(in);
         l.Qty = 0;
@@ -293,9 +295,24 @@ void CalcTotals(OrderLines &lines, const std::array<float, 3> &rates)
 
 bool IsMeasuredClass(const scene::SceneObj &o)
 {
-    const int k = o.Kind;
-    const bool kind =
-        (k >= 45 && k <= 46) || (k >= 48 && k <= 52) || (k >= 55 && k <= 56) || (k >= 60 && k <= 61);
+    bool kind = false;
+    switch (o.Kind) {
+    case scene::LlRailing:
+    case scene::KindLlCorner:
+    case scene::KindLlHolder:
+    case scene::KindLlJoint:
+    case scene::LlBase:
+    case scene::KindLegMiddle:
+    case scene::KindLegEnd:
+    case scene::LlEdging:
+    case scene::KindEdgingCorner:
+    case scene::LlSocle:
+    case scene::KindSocleCorner:
+        kind = true;
+        break;
+    default:
+        break;
+    }
     return kind || o.LlSubType != 0 || o.Color < 0;
 }
 
@@ -319,7 +336,8 @@ int pieceCount(const scene::SceneObj &o)
 
 float RecordQuantity(const scene::SceneObj &o)
 {
-    if (o.Kind <= 15 || o.Kind == 70 || o.ObjType > 99) {
+    if (o.Kind < scene::ObjTypeFirstLongLength || o.Kind == scene::ObjTypeWallPanel ||
+        o.ObjType >= scene::ObjTypeFirstFreeSection) {
         if (o.Unit != UnitMetre) return 1;
         const int len = (o.Height < o.Width && o.Width0 < o.Width) ? o.Width : o.Height;
         return round3(len / 1000.0);
@@ -447,14 +465,14 @@ struct DimSet {
 bool isStockKind(int kind)
 {
     switch (kind) {
-    case 20:
-    case 25:
-    case 30:
-    case 35:
-    case 45:
-    case 50:
-    case 55:
-    case 60:
+    case scene::LlBottomPlinth:
+    case scene::LlMiddlePlinth:
+    case scene::LlTopPlinth:
+    case scene::LlWorktopPlinth:
+    case scene::LlRailing:
+    case scene::LlBase:
+    case scene::LlEdging:
+    case scene::LlSocle:
         return true;
     default:
         return false;
@@ -463,7 +481,8 @@ bool isStockKind(int kind)
 
 bool heightIsLength(int kind)
 {
-    return kind == 20 || kind == 25 || kind == 30 || kind == 35 || kind == 60;
+    return kind == scene::LlBottomPlinth || kind == scene::LlMiddlePlinth || kind == scene::LlTopPlinth ||
+           kind == scene::LlWorktopPlinth || kind == scene::LlSocle;
 }
 
 class Builder
@@ -525,17 +544,19 @@ private:
             addToDimSet(idx, o);
             return;
         }
-        if (!measured && (o.Suite > 0 || o.Source == scene::SourceWorktop || o.Source == 35 ||
-                          o.Source == scene::SourceWallPanel)) {
+        if (!measured && (o.Suite > 0 || o.Source == scene::SourceWorktop ||
+                          o.Source == scene::LlWorktopPlinth || o.Source == scene::SourceWallPanel)) {
             if (o.Source == scene::SourceCatalogue && o.Orientation == 1) in.Name += QStringLiteral(" левый");
             if (o.Source == scene::SourceCatalogue && o.Orientation == 2)
                 in.Name += QStringLiteral(" правый");
-            in.LineType = std::uint8_t(o.ObjType == scene::ObjTypeWorktop ? 7 : o.Source);
-            if (in.Unit == UnitMetre && o.Kind > 15) in.LenPerUnit = float(o.Depth0);
+            in.LineType =
+                std::uint8_t(o.ObjType == scene::ObjTypeWorktop ? scene::LineTypeWorktop : o.Source);
+            if (in.Unit == UnitMetre && o.Kind >= scene::ObjTypeFirstLongLength)
+                in.LenPerUnit = float(o.Depth0);
             addItem1(m_lines.section(1), in, &m_index1);
         } else if (!measured) {
-            in.LineType = std::uint8_t(o.Source == scene::SourceWorktop ? 3
-                                       : o.Unit == UnitPiece            ? 0
+            in.LineType = std::uint8_t(o.Source == scene::SourceWorktop ? scene::SourceWorktop
+                                       : o.Unit == UnitPiece            ? scene::LineTypeNone
                                                                         : o.Source);
             in.Qty = 1;
             AddItem2(m_lines.section(2), in);
@@ -718,7 +739,8 @@ private:
             std::vector<int> lengths;
             for (const StockItem &s : d.Stock)
                 lengths.push_back(s.Length);
-            const bool toSection3 = d.Kind == 45 || d.Kind == 50 || d.Kind == 55 || d.Kind == 60;
+            const bool toSection3 = d.Kind == scene::LlRailing || d.Kind == scene::LlBase ||
+                                    d.Kind == scene::LlEdging || d.Kind == scene::LlSocle;
             for (const StockCut &c : CutPieces(d.Pieces, lengths)) {
                 const StockItem &s = d.Stock[size_t(c.Stock)];
                 LineInput in;
@@ -844,7 +866,7 @@ OrderLine AccessoryLine(db::Database &database, int objectNr, short priceList, c
     l.ObjIdx = {objectNr};
     l.ObjQty = {1};
     l.Qty = 1;
-    l.LineType = 0;
+    l.LineType = LineTypeNone;
     // The group the catalogue gives the object, as a stored line reads it back: the picker's
     // group would sort the line elsewhere than it comes back after the order is reopened.
     (void)groupName;

@@ -7,6 +7,7 @@
 // appliances to section 2 (one line each), measured items, long-length stock and sets to section 3
 // next to the accessories the user added by hand.
 
+#include "codes.h"
 #include "keptrows.h"
 
 #include <QString>
@@ -35,7 +36,8 @@ enum CurrencyCode : std::uint8_t { CurrencyDollar = 0, CurrencyEuro = 1, Currenc
 // Units of catalogue objects and lines.
 enum UnitCode : std::uint8_t { UnitPiece = 1, UnitMetre = 2 };
 // Line types of the computed lines that are not a record kind.
-enum LineTypeCode : std::uint8_t { LineTypeLlEntry = 47, LineTypeSet = 231, LineTypeAccessory = 250 };
+using LineTypeCode = scene::LineTypeCode;
+using enum scene::LineTypeCode;
 // The catalogue object every new order offers in section 3 (quantity 0).
 constexpr int NewOrderAccessory = 16094;
 

@@ -269,7 +269,7 @@ int TitleSheet::AddAccessory(int objectNr, const QString &groupName)
     l.Qty = 1;
     l.AddSum = 0;
     l.Special = false;
-    l.LineType = 0;
+    l.LineType = LineTypeNone;
     l.recalcSum();
     s.Lines.push_back(std::move(l));
     CalcTotals(Lines, m_scene.session().CurrRate);

@@ -67,7 +67,7 @@ class KitchenDescriptionTest : public QObject
 
     catalogue::MaterialColor material(int nr)
     {
-        const std::optional<catalogue::MaterialRec> m = catalogue::FindMaterial(nr);
+        const std::optional<catalogue::MaterialRec> m = catalogue::FindMaterial(m_base.database(), nr);
         return {m ? m->Color : 0, nr};
     }
 

@@ -907,7 +907,7 @@ void fTitle::chooseColor(bool wall)
 void fTitle::addAccessory()
 {
     if (!m_access) {
-        m_access = new fAccess(this);
+        m_access = new fAccess(m_sheet.scene().workspace(), this);
         m_access->setAttribute(Qt::WA_DeleteOnClose, false);
         connect(m_access, &fAccess::DoneOfSelectingAccess, this, &fTitle::DoneOfSelectingAccess);
         m_access->Load();

@@ -18,26 +18,34 @@ enum RecordSource : std::uint8_t {
     SourceWallPanel = 70 // a wall panel made with the worktop maker, without a Desks entry
 };
 
-// The long-length item types that are also record sources: 20, 25, 30, 35, 45, 46, 48, 50, 55, 60, 80.
-constexpr bool IsLongLengthSource(int source)
-{
-    switch (source) {
-    case 20:
-    case 25:
-    case 30:
-    case 35:
-    case 45:
-    case 46:
-    case 48:
-    case 50:
-    case 55:
-    case 60:
-    case 80:
-        return true;
-    default:
-        return false;
-    }
-}
+// Long-length item types: the catalogue type of the item (objtype), the Type of its model and the
+// kind (and source) of the pieces drawn of it. A code that is a multiple of 5 is a piece type; the
+// companions drawn with the pieces have the kinds of LongLengthKind.
+enum LongLengthType : std::uint8_t {
+    LlBottomPlinth = 20,  // "плинтус нижний", under the floor cabinets
+    LlMiddlePlinth = 25,  // "плинтус средний", under the wall cabinets
+    LlTopPlinth = 30,     // "плинтус верхний", on top of the wall cabinets
+    LlWorktopPlinth = 35, // the strip between worktop and wall
+    LlRailing = 45,
+    LlBase = 50,   // "основание", a base on legs
+    LlEdging = 55, // worktop edging
+    LlSocle = 60,  // "цоколь"
+    LlFence = 80   // a fence of turned balusters
+};
+
+// Record kinds (SceneObj::Kind) besides the parts of a composed object (PartKind) and the
+// long-length items: a head, or a record standing on its own, has none.
+constexpr std::uint8_t KindNone = 0;
+
+// Line types of order lines (OrderLine::LineType). Most lines carry the source or the kind of
+// their record (RecordSource, LongLengthType, LongLengthKind); these are the others.
+enum LineTypeCode : std::uint8_t {
+    LineTypeNone = 0,       // a section-2 line of a record priced by the piece, or a line added by hand
+    LineTypeWorktop = 7,    // a section-1 line of a worktop (ObjTypeWorktop)
+    LineTypeLlEntry = 47,   // end plugs of a long-length group (KindLlPlugs)
+    LineTypeSet = 231,      // a set counted from its members
+    LineTypeAccessory = 250 // an accessory of section 3 (catalogue type 250)
+};
 
 // Model types of the catalogue (objmodel.Type): how an object is built.
 enum ModelType : int {
@@ -52,7 +60,10 @@ enum ObjectType : int {
     ObjTypeShelf = 8,   // "полица"
     ObjTypeNoDimensions = 10,    // left out of the dimension lines
     ObjTypeFirstLongLength = 16, // this type and above are long-length items
-    ObjTypeWallPanel = 70
+    ObjTypeWallPanel = 70,
+    // Types from 100 on (section 100 of the free objects and the types after it) are priced by
+    // the piece or by their own length, whatever their kind.
+    ObjTypeFirstFreeSection = 100
 };
 
 // Record kinds of long-length companions (SceneObj::Kind, above the part kinds).
@@ -67,5 +78,27 @@ enum LongLengthKind : std::uint8_t {
     KindSocleCorner = 61,  // corner element of a socle
     KindPlinthCorner = 81  // corner element of a worktop plinth
 };
+
+// The long-length item types that are also record sources: the piece types and the companions
+// made with a source of their own.
+constexpr bool IsLongLengthSource(int source)
+{
+    switch (source) {
+    case LlBottomPlinth:
+    case LlMiddlePlinth:
+    case LlTopPlinth:
+    case LlWorktopPlinth:
+    case LlRailing:
+    case KindLlCorner:
+    case KindLlHolder:
+    case LlBase:
+    case LlEdging:
+    case LlSocle:
+    case LlFence:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace scene

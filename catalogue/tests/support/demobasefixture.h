@@ -1,13 +1,15 @@
 #pragma once
-// A demo base in a temporary folder, opened as the program's database, with the messages that the
-// code under test shows collected instead of displayed.
+// A demo base in a temporary folder with its own session and workspace (with the program's
+// builders), and the messages that the code under test shows collected instead of displayed.
 
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
+#include "programbuilders.h"
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,7 +31,6 @@ public:
 
     bool open(QString *error)
     {
-        app::ResetSettings();
         messages.clear();
         app::setMessageHandler([this](const QString &text, short icon, short buttons, const QString &title) {
             messages.append({text, icon, buttons, title});
@@ -37,30 +38,41 @@ public:
         });
         m_dir = std::make_unique<QTemporaryDir>();
         if (!app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, error)) return false;
-        app::session().BasePath = m_dir->path();
-        if (!app::OpenDataBase()) {
-            *error = QStringLiteral("OpenDataBase failed");
+        m_session = std::make_unique<app::Session>();
+        m_session->BasePath = m_dir->path();
+        m_session->PriceList = 1;
+        try {
+            m_database = db::Database::open(m_session->DatabasePath());
+        } catch (const db::DbError &e) {
+            *error = e.message();
             return false;
         }
-        app::session().PriceList = 1;
+        m_workspace = std::make_unique<scene::Workspace>(*m_database, *m_session);
+        m_workspace->setBuilders(&m_builders);
         return true;
     }
     void close()
     {
-        app::CloseDataBase();
+        m_workspace.reset();
+        m_database.reset();
+        m_session.reset();
         app::setMessageHandler({});
         m_dir.reset();
     }
     QString path() const { return m_dir ? m_dir->path() : QString(); }
-    static void exec(const QString &sql, const QVariantList &params = {})
+    scene::Workspace &workspace() { return *m_workspace; }
+    app::Session &session() { return *m_session; }
+    db::Database &database() { return *m_database; }
+    void exec(const QString &sql, const QVariantList &params = {}) { m_database->execute(sql, params); }
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
     {
-        db::current()->execute(sql, params);
-    }
-    static QVariant scalar(const QString &sql, const QVariantList &params = {})
-    {
-        return db::current()->scalar(sql, params);
+        return m_database->scalar(sql, params);
     }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<app::Session> m_session;
+    std::unique_ptr<db::Database> m_database;
+    std::unique_ptr<scene::Workspace> m_workspace;
+    geometry::ProgramBuilders m_builders;
 };
