@@ -1,5 +1,6 @@
 #include "dhands.h"
 
+#include "cataloguereader.h"
 #include "frontdesignstore.h"
 #include "frontrec.h"
 #include "handlerec.h"
@@ -30,20 +31,6 @@ QHash<QString, std::shared_ptr<HandleMesh>> &cache()
 {
     static QHash<QString, std::shared_ptr<HandleMesh>> c;
     return c;
-}
-
-// The handle object of the last MakeDHand, from the same catalogue and price list.
-struct LastHandle {
-    int nr = INT_MIN;
-    bool noPrice = false;
-    const void *catalogue = nullptr; // the database it came from; null for a lookup of the caller's
-    int priceList = 0;
-    HandleCatalogEntry entry;
-};
-LastHandle &lastHandle()
-{
-    static LastHandle last;
-    return last;
 }
 
 int roundEven(double v)
@@ -267,11 +254,6 @@ int handleEntryOf(scene::Scene &scene, int handleRecord)
 
 } // namespace
 
-void ForgetLastHandleObject()
-{
-    lastHandle() = LastHandle{};
-}
-
 void ClearHandleMeshCache()
 {
     cache().clear();
@@ -480,24 +462,18 @@ int MakeDHand(scene::Scene &scene, const MakeDHandArgs &a)
 {
     try {
         // 1. catalogue, skipped when the same handle is asked for again
-        LastHandle &last = lastHandle();
-        db::Database *catalogue = !a.Lookup && scene.hasWorkspace() ? &scene.workspace().database() : nullptr;
         const int priceList = scene.session().PriceList;
-        if (a.ObjectNr != last.nr || a.NoPrice != last.noPrice || catalogue != last.catalogue ||
-            priceList != last.priceList) {
-            HandleCatalogEntry entry;
-            if (a.Lookup)
-                entry = a.Lookup(a.ObjectNr, a.NoPrice, priceList);
-            else if (catalogue)
-                entry = FrontDesignStore::handleEntry(*catalogue, a.ObjectNr, a.NoPrice, priceList);
-            if (!entry.Found) {
-                entry.Art.clear();
-                entry.Name = QStringLiteral("Не найдена");
-            }
-            if (a.NoPrice) entry.Price = 0;
-            last = {a.ObjectNr, a.NoPrice, catalogue, priceList, entry};
+        HandleCatalogEntry cat;
+        if (a.Lookup)
+            cat = a.Lookup(a.ObjectNr, a.NoPrice, priceList);
+        else if (scene.hasWorkspace())
+            cat = FrontDesignStore::handleEntry(scene.workspace().catalogue(), a.ObjectNr, a.NoPrice,
+                                                priceList);
+        if (!cat.Found) {
+            cat.Art.clear();
+            cat.Name = QStringLiteral("Не найдена");
         }
-        const HandleCatalogEntry &cat = last.entry;
+        if (a.NoPrice) cat.Price = 0;
         // 2.
         const QString meshName =
             QStringLiteral("doorhandles/") +

@@ -103,7 +103,5 @@ void ReselectDoorHandles(scene::Scene &scene);
 // which is returned in error.
 std::shared_ptr<HandleMesh> CachedHandleMesh(const QString &path, QString &error);
 void ClearHandleMeshCache();
-// Forgets the handle object remembered from the last MakeDHand.
-void ForgetLastHandleObject();
 
 } // namespace geometry

@@ -1,5 +1,6 @@
 #include "frontdesignstore.h"
 
+#include "cataloguereader.h"
 #include "cmakefront.h"
 #include "database.h"
 #include "scene.h"
@@ -90,25 +91,27 @@ int FrontDesignStore::store(db::Database &database, const FrontDesign &f)
     return nr;
 }
 
+HandleCatalogEntry FrontDesignStore::handleEntry(scene::CatalogueReader &catalogue, int objectNr,
+                                                 bool noPrice, int priceList)
+{
+    HandleCatalogEntry e;
+    const std::optional<scene::CatalogueObject> obj = catalogue.object(objectNr);
+    if (!obj) return e;
+    e.Found = true;
+    e.Art = obj->art;
+    e.Name = obj->name;
+    if (obj->model > 0) {
+        if (const std::optional<scene::CatalogueModel> m = catalogue.model(obj->model)) e.XFile = m->xfile;
+    }
+    if (!noPrice) e.Price = catalogue.price(priceList, objectNr).price;
+    return e;
+}
+
 HandleCatalogEntry FrontDesignStore::handleEntry(db::Database &database, int objectNr, bool noPrice,
                                                  int priceList)
 {
-    HandleCatalogEntry e;
-    db::Database *d = &database;
-    auto obj = d->query(QStringLiteral("select Art, Name, Model from object where Nr = ?"), {objectNr});
-    if (obj->eof()) return e;
-    e.Found = true;
-    e.Art = app::NzS(obj->value("Art"));
-    e.Name = app::NzS(obj->value("Name"));
-    const qint64 model = app::NzL(obj->value("Model"));
-    if (model > 0)
-        e.XFile =
-            app::NzS(d->scalar(QStringLiteral("select xfile from objmodel where nr = ?"), {model})).trimmed();
-    if (!noPrice)
-        e.Price = float(
-            app::NzD(d->scalar(QStringLiteral("select Price from price where pricegroup = ? and object = ?"),
-                               {priceList, objectNr})));
-    return e;
+    scene::CatalogueReader catalogue(database);
+    return handleEntry(catalogue, objectNr, noPrice, priceList);
 }
 
 FrontDesignSource FrontDesignStore::designs(db::Database &database)

@@ -12,8 +12,9 @@ class Database;
 
 namespace scene
 {
+class CatalogueReader;
 class Scene;
-}
+} // namespace scene
 
 namespace geometry
 {
@@ -28,6 +29,9 @@ public:
     // ones deleted, all in one transaction. Throws db::DbError.
     static int store(db::Database &database, const FrontDesign &design);
     // Catalogue data of a handle object: article, name, model file and price.
+    static HandleCatalogEntry handleEntry(scene::CatalogueReader &catalogue, int objectNr, bool noPrice,
+                                          int priceList);
+    // The same, read by a reader of its own (nothing is kept between calls).
     static HandleCatalogEntry handleEntry(db::Database &database, int objectNr, bool noPrice, int priceList);
     // The designs of the database as the front maker reads them.
     static FrontDesignSource designs(db::Database &database);

@@ -1,6 +1,7 @@
 #include "maketloader.h"
 
 #include "boardmaker.h"
+#include "cataloguereader.h"
 #include "codes.h"
 #include "database.h"
 #include "frontrec.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -503,24 +505,21 @@ MaketRead ReadMaket(scene::Workspace &workspace, std::int32_t objectNr)
     d.object = objectNr;
     d.params = session.SuiteParams;
     try {
-        const Row o = queryRow(database,
-                               QStringLiteral("select Grp, Type, Art, Name, NeedReCalc, Model, defaultcolor, "
-                                              "defaultcolornr from object where Nr=? order by rowid limit 1"),
-                               {objectNr});
-        if (!o.found()) {
+        scene::CatalogueReader &catalogue = workspace.catalogue();
+        const std::optional<scene::CatalogueObject> o = catalogue.object(objectNr);
+        if (!o) {
             read.reason = kErr + QStringLiteral("объект # %1 не найден").arg(objectNr);
             return read;
         }
-        const qint64 grp = o.L(0);
-        d.objType = int(o.L(1));
-        d.objArt = o.S(2);
-        d.objName = o.S(3);
-        d.needReCalc = o.B(4);
-        const QVariant modelValue = o.value(5);
+        const qint64 grp = o->group;
+        d.objType = o->type;
+        d.objArt = o->art;
+        d.objName = o->name;
+        d.needReCalc = o->needReCalc;
         if (grp < 1) {
             if (d.objType == scene::ObjTypeWorktop) {
-                d.params.FrameColor = std::int32_t(o.L(6));
-                d.params.FrameColorNr = std::int32_t(o.L(7));
+                d.params.FrameColor = o->defaultColor;
+                d.params.FrameColorNr = o->defaultColorNr;
             }
         } else {
             const QString groupSql = QStringLiteral("select Suite, dynamicarts, Art, InGroup, Name from "
@@ -543,27 +542,21 @@ MaketRead ReadMaket(scene::Workspace &workspace, std::int32_t objectNr)
             app::LoadSuiteParams(database, session, short(d.suite));
             d.params = session.SuiteParams;
         }
-        if (isNull(modelValue)) {
+        if (!o->hasModel) {
             read.reason = kErr + QStringLiteral("у объекта # %1 нет макета").arg(objectNr);
             read.notice = true;
             return read;
         }
-        const Row t = queryRow(
-            database, QStringLiteral("select Name, Color from objtype where Nr=? order by rowid limit 1"),
-            {d.objType});
-        if (t.found()) {
-            d.typeName = t.S(0);
-            d.drawColor = scene::RgbLong(t.L(1));
+        if (const std::optional<scene::CatalogueType> t = catalogue.type(d.objType)) {
+            d.typeName = t->name;
+            d.drawColor = scene::RgbLong(t->color);
         }
-        readModel(database, int(app::NzL(modelValue)), read);
+        readModel(database, o->model, read);
         if (!read.ok()) return read;
-        const Row pr = queryRow(database,
-                                QStringLiteral("select Price, CurrencyType from price where pricegroup=? and "
-                                               "object=? order by rowid limit 1"),
-                                {session.PriceList, objectNr});
-        if (pr.found()) {
-            d.price = pr.F(0);
-            d.currencyType = std::uint8_t(pr.L(1));
+        const scene::CataloguePrice pr = catalogue.price(session.PriceList, objectNr);
+        if (pr.found) {
+            d.price = pr.price;
+            d.currencyType = std::uint8_t(pr.currencyType);
         }
         d.sketch = readSketch(database, objectNr);
     } catch (const std::exception &e) {
@@ -933,9 +926,8 @@ void ComposeArt(scene::Scene &scene, int index)
     const std::int32_t handle = haveSmall ? handleSmall : handleBig;
     QString handleCode = QStringLiteral(".*");
     if (haveHandle && handle > 0) {
-        const Row o = queryRow(
-            database, QStringLiteral("select Art from object where Nr=? order by rowid limit 1"), {handle});
-        if (o.found()) handleCode = QStringLiteral(".") + ArtOrStar(o.S(0));
+        if (const std::optional<scene::CatalogueObject> o = scene.workspace().catalogue().object(handle))
+            handleCode = QStringLiteral(".") + ArtOrStar(o->art);
     }
     r.Art = r.BaseArt + colourCode(database, body) + colourCode(database, front) +
             colourCode(database, filling) + colourCode(database, glass) + handleCode;

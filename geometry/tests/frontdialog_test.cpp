@@ -102,7 +102,6 @@ private slots:
             return m_answer;
         });
         app::LoadSuiteParams(scene().workspace().database(), scene().session(), demo::SuiteProvence);
-        ForgetLastHandleObject();
         scene().session().CtrMode = true;
         scene().ClearScene();
     }

@@ -142,7 +142,6 @@ private slots:
         tools = {};
         geomtest::resetScene(scene());
         ClearHandleMeshCache();
-        ForgetLastHandleObject();
     }
 
     void nearFacesAreSeen_data()

@@ -86,7 +86,6 @@ private slots:
         tools = {};
         geomtest::resetScene(scene());
         ClearHandleMeshCache();
-        ForgetLastHandleObject();
         copyHandles(true);
         m_front = makeFront();
         QVERIFY(m_front >= 0);

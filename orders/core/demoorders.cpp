@@ -1,5 +1,6 @@
 #include "demoorders.h"
 
+#include "cataloguereader.h"
 #include "changesize.h"
 #include "database.h"
 #include "democatalogue.h"
@@ -164,9 +165,7 @@ bool StoreDemoOrders(scene::Workspace &workspace, QString *error)
         handle.object = demo::HandleBar;
         handle.quantity = 4;
         handle.unit = 1;
-        handle.price = float(app::NzD(
-            database->scalar(QStringLiteral("select Price from price where PriceGroup = ? and Object = ?"),
-                             {2, demo::HandleBar})));
+        handle.price = demo.catalogue().price(2, demo::HandleBar).price;
         if (!store(*database, h, s, {handle}, error)) return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "kitchendescription.h"
 
+#include "cataloguereader.h"
 #include "codes.h"
 #include "database.h"
 #include "frontrec.h"
@@ -146,10 +147,10 @@ QString glassName(db::Database &database, std::int32_t nr)
     return QString();
 }
 
-QString objectName(db::Database &database, std::int32_t nr)
+QString objectName(scene::CatalogueReader &catalogue, std::int32_t nr)
 {
-    return app::NzS(
-        database.scalar(QStringLiteral("select Name from object where Nr = ? order by rowid limit 1"), {nr}));
+    const std::optional<scene::CatalogueObject> o = catalogue.object(nr);
+    return o ? o->name : QString();
 }
 
 SuiteTexts readTexts(db::Database &database, int suite)
@@ -429,10 +430,11 @@ KitchenDescription DescribeKitchen(scene::Scene &scene, const OrderLines &lines)
     // ---- handles and plinth height
     const std::optional<std::int32_t> door = doorHandle.winner(), drawer = drawerHandle.winner();
     if (door && drawer && *door != *drawer)
-        d.handles = QStringLiteral("на фасад: ") + objectName(database, *door) +
-                    QStringLiteral(", на выдвижной ящик: ") + objectName(database, *drawer);
+        d.handles = QStringLiteral("на фасад: ") + objectName(scene.workspace().catalogue(), *door) +
+                    QStringLiteral(", на выдвижной ящик: ") +
+                    objectName(scene.workspace().catalogue(), *drawer);
     else if (door || drawer)
-        d.handles = objectName(database, door ? *door : *drawer);
+        d.handles = objectName(scene.workspace().catalogue(), door ? *door : *drawer);
     if (const std::optional<int> h = plinth.winner()) d.plinthHeight = QString::number(*h);
 
     // ---- plinths, shelves, worktop

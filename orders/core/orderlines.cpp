@@ -1,5 +1,6 @@
 #include "orderlines.h"
 
+#include "cataloguereader.h"
 #include "codes.h"
 #include "database.h"
 #include "pricecalc.h"
@@ -614,7 +615,7 @@ private:
                 m.Amount = amount;
                 break;
             }
-        const ObjectInfo info = LookupObject(base(), setNr, m_priceList, true);
+        const ObjectInfo info = LookupObject(m_scene.workspace().catalogue(), setNr, m_priceList, true);
         e.Art = info.Art;
         e.Name = info.Name;
         e.Price = info.Price;
@@ -708,7 +709,7 @@ private:
             s.Unit = std::uint8_t(NzL(rs->value(QStringLiteral("Unit"))));
             s.Length = int(std::lround(heightIsLength(o.Kind) ? h : dp));
             if (s.Length <= 0) continue;
-            const PriceRec p = PriceOf(base, m_priceList, s.Nr);
+            const PriceRec p = PriceOf(m_scene.workspace().catalogue(), m_priceList, s.Nr);
             s.Price = p.Price;
             s.CurrencyType = p.CurrencyType;
             s.ObjIdx = idx;

@@ -1,5 +1,6 @@
 #include "orderstore.h"
 
+#include "cataloguereader.h"
 #include "codes.h"
 #include "database.h"
 #include "orderload.h"
@@ -209,15 +210,13 @@ CopyToBaseResult CopyOrderToBase(db::Database &source, db::Database &target, qin
             }
             read.push_back(std::move(r));
         }
+        scene::CatalogueReader sourceCatalogue(source), targetCatalogue(target);
         for (qint64 object : objectsOfOrder(source, nr)) {
-            if (target.scalar(QStringLiteral("select count(*) from object where Nr = ?"), {object})
-                    .toLongLong() > 0)
-                continue;
-            auto rs = source.query(
-                QStringLiteral("select Name from object where Nr = ? order by rowid limit 1"), {object});
+            if (targetCatalogue.object(std::int32_t(object))) continue;
+            const std::optional<scene::CatalogueObject> o = sourceCatalogue.object(std::int32_t(object));
             // An object the source lacks as well is no reason to stop: the order misses it either way.
-            if (rs->eof()) continue;
-            result.missing.push_back({object, app::NzS(rs->value(0))});
+            if (!o) continue;
+            result.missing.push_back({object, o->name});
         }
         if (!result.missing.empty()) {
             QStringList names;

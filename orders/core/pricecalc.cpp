@@ -1,5 +1,6 @@
 #include "pricecalc.h"
 
+#include "cataloguereader.h"
 #include "database.h"
 #include "orderlines.h"
 #include "progress.h"
@@ -18,25 +19,34 @@ using app::NzD;
 using app::NzL;
 using app::NzS;
 
-PriceRec PriceOf(db::Database &database, int priceList, int objectNr)
+PriceRec PriceOf(scene::CatalogueReader &catalogue, int priceList, int objectNr)
 {
     PriceRec r;
-    auto rs = database.query(QStringLiteral("select Price, CurrencyType from price where pricegroup = "
-                                            "? and object = ? order by rowid limit 1"),
-                             {priceList, objectNr});
-    if (rs->eof()) return r;
-    r.Price = float(NzD(rs->value(QStringLiteral("Price"))));
-    r.CurrencyType = std::uint8_t(NzL(rs->value(QStringLiteral("CurrencyType"))));
+    const scene::CataloguePrice p = catalogue.price(priceList, objectNr);
+    if (!p.found) return r;
+    r.Price = p.price;
+    r.CurrencyType = std::uint8_t(p.currencyType);
     r.found = true;
     return r;
 }
 
-ObjectInfo LookupObject(db::Database &base, int objectNr, int priceList, bool skipSet)
+PriceRec PriceOf(db::Database &database, int priceList, int objectNr)
+{
+    scene::CatalogueReader catalogue(database);
+    return PriceOf(catalogue, priceList, objectNr);
+}
+
+ObjectInfo LookupObject(db::Database &database, int objectNr, int priceList, bool skipSet)
+{
+    scene::CatalogueReader catalogue(database);
+    return LookupObject(catalogue, objectNr, priceList, skipSet);
+}
+
+ObjectInfo LookupObject(scene::CatalogueReader &catalogue, int objectNr, int priceList, bool skipSet)
 {
     ObjectInfo info;
-    auto rs = base.query(QStringLiteral("select Art, Name from object where Nr = ? order by rowid limit 1"),
-                         {objectNr});
-    if (rs->eof()) {
+    const std::optional<scene::CatalogueObject> o = catalogue.object(objectNr);
+    if (!o) {
         if (app::LoadingScene())
             app::ReportError(QStringLiteral("Загрузка длинномера: объект # %1 не найден").arg(objectNr));
         else
@@ -45,13 +55,13 @@ ObjectInfo LookupObject(db::Database &base, int objectNr, int priceList, bool sk
         return info;
     }
     info.found = true;
-    info.Art = NzS(rs->value(QStringLiteral("Art")));
-    info.Name = NzS(rs->value(QStringLiteral("Name")));
-    const PriceRec p = PriceOf(base, priceList, objectNr);
+    info.Art = o->art;
+    info.Name = o->name;
+    const PriceRec p = PriceOf(catalogue, priceList, objectNr);
     info.Price = p.Price;
     info.CurrencyType = p.CurrencyType;
     if (!skipSet) {
-        const QVariant s = base.scalar(
+        const QVariant s = catalogue.database().scalar(
             QStringLiteral("select SetNr from ObjSet where itemnr = ? order by rowid limit 1"), {objectNr});
         info.SetNr = int(NzL(s));
     }

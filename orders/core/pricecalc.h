@@ -13,6 +13,7 @@
 
 namespace scene
 {
+class CatalogueReader;
 class Scene;
 class Workspace;
 } // namespace scene
@@ -32,6 +33,8 @@ struct PriceRec {
     bool found = false;
 };
 // The price of an object in a list (table price, index "pgobj"); 0 in dollars when missing.
+// The catalogue reader's price; the database form reads it with a reader of its own.
+PriceRec PriceOf(scene::CatalogueReader &catalogue, int priceList, int objectNr);
 PriceRec PriceOf(db::Database &database, int priceList, int objectNr);
 
 // What LookupObject reads for a catalogue object.
@@ -44,6 +47,7 @@ struct ObjectInfo {
 };
 // The object's article and name, its price in the list and, unless skipSet, its set number. A
 // missing object shows "Объект № <nr> не найден" (or reports it while a scene is being loaded).
+ObjectInfo LookupObject(scene::CatalogueReader &catalogue, int objectNr, int priceList, bool skipSet = false);
 ObjectInfo LookupObject(db::Database &database, int objectNr, int priceList, bool skipSet = false);
 
 // Re-reads the price of every live record, every set and every user line from the price list in

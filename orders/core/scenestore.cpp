@@ -1,5 +1,6 @@
 #include "scenestore.h"
 
+#include "cataloguereader.h"
 #include "changesize.h"
 #include "codes.h"
 #include "database.h"
@@ -475,16 +476,15 @@ void Loader::loadAccessory(const db::Recordset &rs, int seq)
     a.addSum = amount(rs, "AddSum", where);
     a.unit = std::uint8_t(app::NzL(rs.value(QStringLiteral("Unit"))));
     a.currencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
-    auto o = m_db.query(
-        QStringLiteral("select Art, Name, Grp from object where Nr = ? order by rowid limit 1"), {a.object});
-    if (o->eof()) {
+    const std::optional<scene::CatalogueObject> o = m_scene.workspace().catalogue().object(a.object);
+    if (!o) {
         a.name = QStringLiteral("Не найден");
         a.groupName = QStringLiteral("ЯЯЯ");
     } else {
-        a.art = app::NzS(o->value(QStringLiteral("Art")));
-        a.name = app::NzS(o->value(QStringLiteral("Name")));
+        a.art = o->art;
+        a.name = o->name;
         auto g = m_db.query(QStringLiteral("select Name from AccGroup where Nr = ? order by rowid limit 1"),
-                            {app::NzL(o->value(QStringLiteral("Grp")))});
+                            {o->group});
         if (!g->eof()) a.groupName = app::NzS(g->value(QStringLiteral("Name")));
     }
     m_result.accessories.push_back(a);

@@ -811,7 +811,6 @@ private slots:
         const QString handles = m_dir->path() + QStringLiteral("/xfiles/doorhandles");
         QVERIFY(QDir().rename(handles, handles + QStringLiteral("-gone")));
         geometry::ClearHandleMeshCache();
-        geometry::ForgetLastHandleObject();
         const int head = place(scene(), demo::SuiteModern, demo::Drawers600, 600, 0);
         QVERIFY(head >= 0);
         for (int i = head + 1; i < scene().PartsEnd(head); ++i)
