@@ -267,7 +267,7 @@ private slots:
         w.cOK->clicked();
         QVERIFY(!w.isVisible());
         QCOMPARE(spy.size(), 1);
-        QCOMPARE(choice(spy[0]).objectNr, int(demo::ModelWall600));
+        QCOMPARE(spy[0][0].toInt(), int(demo::ModelWall600));
     }
 
     void picture()
