@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks share: the demo base they run on, and the median of a run's timings.
 
+#include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "maketloader.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace bench
@@ -28,7 +30,7 @@ inline double median(std::vector<double> v)
 
 // Messages go to stderr and are answered with the first button; a new demo base is made in folder
 // and opened with price list 1. False (said) when it could not be.
-inline bool OpenDemoBase(const QString &folder)
+inline std::unique_ptr<db::Database> OpenDemoBase(const QString &folder)
 {
     app::setMessageHandler([](const QString &text, short, short, const QString &) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
@@ -37,20 +39,23 @@ inline bool OpenDemoBase(const QString &folder)
     QString err;
     if (!app::CreateDemoBase(folder, {geometry::FillDemoCatalogue}, &err)) {
         std::fprintf(stderr, "demo base: %s\n", qPrintable(err));
-        return false;
+        return nullptr;
     }
     app::session().BasePath = folder;
-    if (!app::OpenDataBase()) return false;
-    app::session().PriceList = 1;
-    return true;
+    std::unique_ptr<db::Database> base = app::OpenBase(app::session());
+    if (base) app::session().PriceList = 1;
+    return base;
 }
 
-// A workspace on the demo base OpenDemoBase opened, with the program's makers: the scenes of the
+// A workspace on a demo base OpenDemoBase opened, with the program's makers: the scenes of the
 // benchmarks are made of it.
 struct DemoWorkspace {
     geometry::ProgramBuilders builders;
-    scene::Workspace workspace{*app::OpenedDataBase(), app::session()};
-    DemoWorkspace() { workspace.setBuilders(&builders); }
+    scene::Workspace workspace;
+    explicit DemoWorkspace(db::Database &database) : workspace(database, app::session())
+    {
+        workspace.setBuilders(&builders);
+    }
 };
 
 // An L-shaped room of 9 x 6 m with a podium and cabinets of both demo suites in rows, a turned

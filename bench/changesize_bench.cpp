@@ -58,8 +58,9 @@ int main(int argc, char **argv)
     scene::Scene scene(&app::session());
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!bench::OpenDemoBase(dir.path())) return 1;
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    std::unique_ptr<db::Database> base = bench::OpenDemoBase(dir.path());
+    if (!base) return 1;
+    scene::Workspace workspace(*base, app::session());
     scene.setWorkspace(&workspace);
 
     const int cabinet = demo::object(demo::SuiteProvence, demo::Base800);
@@ -142,6 +143,6 @@ int main(int argc, char **argv)
     }
     std::printf("refused ChangeWidth (median of 200): %.3f ms\n", bench::median(refused));
     scene.ClearScene();
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

@@ -2,6 +2,7 @@
 // snapping, the wall reaction (with the pulls against the wall and the turns at a corner) and the
 // redraw of the selection over the back buffers of the three 2D views. Target: under 8 ms a move.
 
+#include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "interaction.h"
@@ -61,8 +62,9 @@ int main(int argc, char **argv)
         return 1;
     }
     app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    std::unique_ptr<db::Database> base = app::OpenBase(app::session());
+    if (!base) return 1;
+    scene::Workspace workspace(*base, app::session());
     scene.setWorkspace(&workspace);
     app::session().PriceList = 1;
 
@@ -87,7 +89,7 @@ int main(int argc, char **argv)
         const float x = 600 + float(k % 10) * 820, z = 1000 + float(k / 10) * 640;
         if (!geometry::LoadCatalogueObject(scene, obj, {x, 0, z, 0, 0}).ok()) {
             std::fprintf(stderr, "could not load cabinet %d\n", obj);
-            app::CloseDataBase();
+            base.reset();
             return 1;
         }
         if (firstHead < 0) firstHead = before;
@@ -180,6 +182,6 @@ int main(int argc, char **argv)
                 percentile(threeCpu, 0.5), percentile(threeCpu, 0.95), percentile(threeCpu, 1.0));
     std::printf("mouse release: %.3f ms\n", release);
     scene.ClearScene();
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

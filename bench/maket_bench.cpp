@@ -47,8 +47,9 @@ int main(int argc, char **argv)
         return 1;
     }
     app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    std::unique_ptr<db::Database> base = app::OpenBase(app::session());
+    if (!base) return 1;
+    scene::Workspace workspace(*base, app::session());
     scene.setWorkspace(&workspace);
     app::session().PriceList = 1;
 
@@ -95,6 +96,6 @@ int main(int argc, char **argv)
     std::printf("kitchen of 40 cabinets (median of 10): %.1f ms   target < 200 ms; records %d\n",
                 median(kitchen), scene.SceneCount());
     scene.ClearScene();
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

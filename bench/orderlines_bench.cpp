@@ -4,6 +4,7 @@
 // (each one a line of its own).
 
 #include "benchdemo.h"
+#include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "maketloader.h"
@@ -69,8 +70,9 @@ int main(int argc, char **argv)
         return 1;
     }
     app::session().BasePath = dir.path();
-    if (!app::OpenDataBase()) return 1;
-    bench::DemoWorkspace ws;
+    std::unique_ptr<db::Database> base = app::OpenBase(app::session());
+    if (!base) return 1;
+    bench::DemoWorkspace ws(*base);
     app::session().PriceList = 1;
     app::session().CurrRate = {90, 98, 1};
 
@@ -118,6 +120,6 @@ int main(int argc, char **argv)
         std::printf("%8d %10d %16.3f %18.3f\n", scene.SceneCount(), heads * times, merged, distinct);
     }
     scene.SceneObjs.clear();
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

@@ -15,13 +15,14 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace
 {
 
 // Fills a fresh base folder with count objects of four types (one per section) and their prices
 // in list 1.
-bool makeBase(const QString &path, int count)
+bool makeBase(const QString &path, int count, std::unique_ptr<db::Database> &base)
 {
     QString err;
     if (!app::CreateDemoBase(path, {}, &err)) {
@@ -29,8 +30,9 @@ bool makeBase(const QString &path, int count)
         return false;
     }
     app::session().BasePath = path;
-    if (!app::OpenDataBase()) return false;
-    db::Database &d = *app::OpenedDataBase();
+    base = app::OpenBase(app::session());
+    if (!base) return false;
+    db::Database &d = *base;
     db::Transaction tx(d);
     for (int t = 1; t <= 4; ++t)
         d.execute(QStringLiteral("insert into objtype (Nr, Name, Part) values (?, ?, ?)"),
@@ -75,17 +77,18 @@ int main(int argc, char **argv)
     std::printf("seconds wall-clock (processor)\n%10s %16s %16s %16s\n", "prices", "new", "changed", "same");
     for (int count : {25000, 50000, 100000, 200000}) {
         QTemporaryDir dir;
-        if (!makeBase(dir.path(), count)) return 1;
+        std::unique_ptr<db::Database> base;
+        if (!makeBase(dir.path(), count, base)) return 1;
         QString fresh, changed, same;
         {
-            scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+            scene::Workspace workspace(*base, app::session());
             workspace.database().execute(QStringLiteral("delete from price where pricegroup = 3"));
             fresh = run(workspace, {1.1, 1.2, 1.3, 1.4});
             changed = run(workspace, {1.2, 1.3, 1.4, 1.5});
             same = run(workspace, {1.2, 1.3, 1.4, 1.5});
         }
         std::printf("%10d %16s %16s %16s\n", count, qPrintable(fresh), qPrintable(changed), qPrintable(same));
-        app::CloseDataBase();
+        base.reset();
     }
     std::printf("target: 200000 prices under 2 s\n");
     return 0;

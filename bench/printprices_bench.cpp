@@ -15,8 +15,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication qapp(argc, argv);
     QTemporaryDir dir;
-    if (!bench::OpenDemoBase(dir.path())) return 1;
-    db::Database &d = *db::current();
+    std::unique_ptr<db::Database> base = bench::OpenDemoBase(dir.path());
+    if (!base) return 1;
+    db::Database &d = *base;
     const int n = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 5000;
     {
         // Appliances, hoods and handles: three blocks, some objects without a price in list 1.
@@ -52,6 +53,6 @@ int main(int argc, char **argv)
     std::printf("price list of %d objects (+ demo free objects), %lld bytes: median %.0f ms, worst %.0f ms"
                 "   target < 2000 ms\n",
                 n, size, bench::median(times), *std::max_element(times.begin(), times.end()));
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

@@ -35,8 +35,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QTemporaryDir dir;
-    if (!bench::OpenDemoBase(dir.path())) return 1;
-    bench::DemoWorkspace ws;
+    std::unique_ptr<db::Database> base = bench::OpenDemoBase(dir.path());
+    if (!base) return 1;
+    bench::DemoWorkspace ws(*base);
     ws.workspace.database().execute(
         QStringLiteral("insert into orders (Nr, Num, Name) values (1, 1, 'bench')"));
 
@@ -115,6 +116,6 @@ int main(int argc, char **argv)
     }
     std::printf("targets for 60 cabinets (store < 100 ms, load < 300 ms, order store < 100 ms): %s\n",
                 targetsMet ? "met" : "MISSED");
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

@@ -20,8 +20,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!bench::OpenDemoBase(dir.path())) return 1;
-    bench::DemoWorkspace ws;
+    std::unique_ptr<db::Database> base = bench::OpenDemoBase(dir.path());
+    if (!base) return 1;
+    bench::DemoWorkspace ws(*base);
     for (int cabinets : {20, 60, 120}) {
         scene::Scene s(ws.workspace);
         if (!bench::BuildLOrder(s, cabinets)) return 1;
@@ -58,6 +59,6 @@ int main(int argc, char **argv)
             cabinets, bench::median(picturesMs), bench::median(writeMs), bench::median(wholeMs));
         std::fflush(stdout);
     }
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

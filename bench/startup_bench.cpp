@@ -1,6 +1,7 @@
 // Start-up to the start screen on the demo base: opening the database with every start-up cursor,
 // reading the rates, and building the start screen. Reports the process's own (CPU) time.
 
+#include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
 #include "fpreface.h"
@@ -39,15 +40,16 @@ int main(int argc, char **argv)
     double best = 1e9, total = 0;
     for (int i = 0; i < runs; ++i) {
         const double t0 = cpuSeconds();
-        if (!app::OpenDataBase()) return 1;
+        std::unique_ptr<db::Database> base = app::OpenBase(app::session());
+        if (!base) return 1;
         {
-            scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+            scene::Workspace workspace(*base, app::session());
             orders::fPreFace preface(workspace);
             preface.show();
             QApplication::processEvents();
         }
         const double t = cpuSeconds() - t0;
-        app::CloseDataBase();
+        base.reset();
         best = std::min(best, t);
         total += t;
     }

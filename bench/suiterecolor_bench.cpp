@@ -30,8 +30,9 @@ int main(int argc, char **argv)
     scene::Scene scene(&app::session());
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!bench::OpenDemoBase(dir.path())) return 1;
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    std::unique_ptr<db::Database> base = bench::OpenDemoBase(dir.path());
+    if (!base) return 1;
+    scene::Workspace workspace(*base, app::session());
     scene.setWorkspace(&workspace);
 
     const int kinds[] = {demo::Base600, demo::Drawers600,    demo::Base800,     demo::Wall600,
@@ -68,6 +69,6 @@ int main(int argc, char **argv)
                 "target < 50 ms\n",
                 bench::median(times));
     scene.ClearScene();
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

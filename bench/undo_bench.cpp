@@ -127,8 +127,9 @@ int main(int argc, char **argv)
     Scene scene(&app::session());
     QCoreApplication qapp(argc, argv);
     QTemporaryDir dir;
-    if (!bench::OpenDemoBase(dir.path())) return 1;
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    std::unique_ptr<db::Database> base = bench::OpenDemoBase(dir.path());
+    if (!base) return 1;
+    scene::Workspace workspace(*base, app::session());
     scene.setWorkspace(&workspace);
 
     scene.ClearScene();
@@ -217,6 +218,6 @@ int main(int argc, char **argv)
                 CowDetachCount() - detach0);
 
     scene.ClearScene();
-    app::CloseDataBase();
+    base.reset();
     return 0;
 }

@@ -67,8 +67,9 @@ struct Ms {
 bool kitchenInWidget(const QSize &size)
 {
     QTemporaryDir dir;
-    if (!bench::OpenDemoBase(dir.path())) return false;
-    scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+    std::unique_ptr<db::Database> base = bench::OpenDemoBase(dir.path());
+    if (!base) return false;
+    scene::Workspace workspace(*base, app::session());
     scene::Scene scene(workspace);
     Scene3d scene3d(scene);
     if (!bench::BuildLOrder(scene, 60)) return false;
@@ -126,7 +127,7 @@ bool kitchenInWidget(const QSize &size)
     std::fflush(stdout);
     view.close();
     scene.ClearScene();
-    app::CloseDataBase();
+    base.reset();
     return true;
 }
 

@@ -31,7 +31,6 @@ int main(int argc, char **argv)
     QApplication a(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     installMessageBox();
-    installWaitWindow();
 
     if (mode == QLatin1String("--msgbox")) {
         QTimer::singleShot(0, [] {

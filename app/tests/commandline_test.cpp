@@ -57,11 +57,11 @@ bool waitForStoreStart(QProcess &p, QString *out)
 }
 
 // A large order of cabinets in rows, stored whole; its Nr.
-qint64 storeLargeOrder(int cabinets)
+qint64 storeLargeOrder(db::Database &database, int cabinets)
 {
     const int models[] = {geometry::demo::Base800, geometry::demo::Base600, geometry::demo::Drawers600,
                           geometry::demo::Wall600, geometry::demo::Wall800, geometry::demo::Tall600};
-    scene::Workspace sWorkspace(*app::OpenedDataBase(), app::session());
+    scene::Workspace sWorkspace(database, app::session());
     scene::Scene s(sWorkspace);
     for (int k = 0; k < cabinets; ++k) {
         const float x = 600 + float(k % 10) * 820, z = 1000 + float(k / 10) * 640;
@@ -73,11 +73,11 @@ qint64 storeLargeOrder(int cabinets)
     }
     orders::OrderLines lines;
     orders::ReFillData(s, lines);
-    orders::OrderHeader h = orders::NewOrderHeader(app::session(), orders::ReadRoomDefaults(*db::current()),
-                                                   QDate::currentDate());
+    orders::OrderHeader h =
+        orders::NewOrderHeader(app::session(), orders::ReadRoomDefaults(database), QDate::currentDate());
     h.name = QStringLiteral("Большой заказ");
     h.priceListNr = 1;
-    const orders::StoreOrderResult r = orders::StoreOrder(*db::current(), s, h, lines);
+    const orders::StoreOrderResult r = orders::StoreOrder(database, s, h, lines);
     if (!r.ok) qWarning() << r.error;
     return r.ok ? h.nr : -1;
 }
@@ -179,14 +179,15 @@ private slots:
         int status = -1;
         QString out, err;
 
-        QVERIFY(OpenDataBase());
+        std::unique_ptr<db::Database> open = OpenBase(app::session());
+        QVERIFY(open);
         const QByteArray before = readAll(data);
         QVERIFY(runProgram(base.path(), {"--compact"}, &status, &out, &err));
         QVERIFY2(status == 1, qPrintable(out + err));
         QVERIFY2(err.contains(QStringLiteral("открыта в другой программе")), qPrintable(err));
         QCOMPARE(readAll(data), before);
         QVERIFY(!QFile::exists(folder + "/Data.bak"));
-        CloseDataBase();
+        open.reset();
         QVERIFY(runProgram(base.path(), {"--compact"}, &status, &out, &err));
         QVERIFY2(status == 0, qPrintable(out + err));
         QVERIFY(QFile::exists(folder + "/Data.bak"));
@@ -203,9 +204,9 @@ private slots:
             QVERIFY2(status == 0, qPrintable(c.option + "\n" + out + err));
             QVERIFY2(err.contains(QStringLiteral("восстановлена из файла")), qPrintable(err));
             QVERIFY(QFile::exists(data));
-            QVERIFY(OpenDataBase());
-            QVERIFY(db::Tb("trader").recordCount() > 0);
-            CloseDataBase();
+            const std::unique_ptr<db::Database> restored = OpenBase(app::session());
+            QVERIFY(restored);
+            QVERIFY(restored->table("trader").recordCount() > 0);
         }
     }
 
@@ -218,16 +219,17 @@ private slots:
         QVERIFY2(CreateDemoBase(base.path(), {geometry::FillDemoCatalogue}, &error), qPrintable(error));
         app::session().BasePath = base.path();
         const QString path = app::session().DatabasePath();
-        QVERIFY(OpenDataBase());
+        std::unique_ptr<db::Database> open = OpenBase(app::session());
+        QVERIFY(open);
         app::session().PriceList = 1;
-        const qint64 source = storeLargeOrder(420);
+        const qint64 source = storeLargeOrder(*open, 420);
         QVERIFY(source > 0);
-        auto count = [](const QString &sql, qint64 nr) { return db::current()->scalar(sql, {nr}).toInt(); };
+        auto count = [&open](const QString &sql, qint64 nr) { return open->scalar(sql, {nr}).toInt(); };
         const QString objRows = QStringLiteral("select count(*) from OrderObj where OrderNr = ?");
         const QString itemRows = QStringLiteral("select count(*) from OrderItem where OrderNr = ?");
         const int sourceObjects = count(objRows, source), sourceItems = count(itemRows, source);
         QVERIFY(sourceObjects >= 420);
-        CloseDataBase();
+        open.reset();
 
         // One whole run: how long the store takes.
         QElapsedTimer whole;
@@ -268,14 +270,15 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("killed after %1 ms: ").arg(delay) +
                                  QString::fromUtf8(e.what())));
             }
-            QVERIFY(OpenDataBase());
-            const int now = db::current()->scalar(QStringLiteral("select count(*) from orders")).toInt();
+            open = OpenBase(app::session());
+            QVERIFY(open);
+            const int now = open->scalar(QStringLiteral("select count(*) from orders")).toInt();
             QVERIFY2(now == orders || now == orders + 1, qPrintable(QString::number(now)));
             stored += now - orders;
             orders = now;
             QCOMPARE(count(objRows, source), sourceObjects);
             QCOMPARE(count(itemRows, source), sourceItems);
-            auto rs = db::current()->query(QStringLiteral("select Nr, CntObjects from orders"));
+            auto rs = open->query(QStringLiteral("select Nr, CntObjects from orders"));
             for (; !rs->eof(); rs->moveNext()) {
                 const qint64 nr = rs->value(QStringLiteral("Nr")).toLongLong();
                 QCOMPARE(rs->value(QStringLiteral("CntObjects")).toInt(), sourceObjects);
@@ -283,7 +286,7 @@ private slots:
                 QCOMPARE(count(itemRows, nr), sourceItems);
             }
             rs.reset();
-            CloseDataBase();
+            open.reset();
         }
         qInfo("%d of the killed copies had been stored, %d left nothing", stored, runs - stored);
     }

@@ -52,6 +52,7 @@ class DesignSectionTest : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
     geometry::ProgramBuilders m_builders;
+    std::unique_ptr<db::Database> m_base;
     std::unique_ptr<Workspace> m_ws;
     Scene *m_scene = nullptr; // the design section's, which the title sheet and the window share
     QStringList m_msgs;
@@ -133,10 +134,11 @@ private slots:
         QString err;
         QVERIFY2(app::CreateDemoBase(m_dir->path(), {geometry::FillDemoCatalogue}, &err), qPrintable(err));
         app::session().BasePath = m_dir->path();
-        QVERIFY(app::OpenDataBase());
+        m_base = app::OpenBase(app::session());
+        QVERIFY(m_base);
         app::session().PriceList = 1;
         // The section's windows work in this test's workspace, as the program's in its own.
-        m_ws = std::make_unique<Workspace>(*app::OpenedDataBase(), app::session());
+        m_ws = std::make_unique<Workspace>(*m_base, app::session());
         app::setMessageHandler([this](const QString &text, short, short, const QString &) {
             m_msgs << text;
             return m_answer;
@@ -172,7 +174,7 @@ private slots:
         delete app::Form(QStringLiteral("fTitle"), false);
         sc().ClearScene();
         m_ws.reset();
-        app::CloseDataBase();
+        m_base.reset();
         app::setMessageHandler({});
     }
 

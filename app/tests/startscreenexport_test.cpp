@@ -28,6 +28,7 @@ class StartScreenExportTest : public QObject
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_base;
     QStringList m_msgs;
+    std::unique_ptr<app::OwnBase> m_open;
 
 private slots:
     void init()
@@ -41,18 +42,19 @@ private slots:
         QString error;
         QVERIFY2(app::CreateDemoBase(m_base->path(), {}, &error), qPrintable(error));
         app::session().BasePath = m_base->path();
-        QVERIFY(app::OpenDataBase());
-        AddExportOrders(*app::OpenedDataBase());
+        m_open = std::make_unique<app::OwnBase>(app::session());
+        QVERIFY(m_open->database());
+        AddExportOrders(*m_open->database());
     }
     void cleanup()
     {
-        app::CloseDataBase();
+        m_open.reset();
         app::setMessageHandler({});
     }
 
     void chooseOrdersAndExport()
     {
-        scene::Workspace workspace(*db::current(), app::session());
+        scene::Workspace workspace(*m_open->database(), app::session());
         orders::fPreFace f(workspace);
         app::InstallStartScreenExchange(&f);
         f.show();

@@ -50,8 +50,9 @@ private slots:
         // The program's own start: its hooks, the database with every cursor and the start screen.
         app::InstallWindows();
         app::session().BasePath = m_dir.path();
-        QVERIFY(app::OpenDataBase());
-        scene::Workspace workspace(*app::OpenedDataBase(), app::session());
+        app::OwnBase base(app::session());
+        QVERIFY(base.database());
+        scene::Workspace workspace(*base.database(), app::session());
         orders::fPreFace preface(workspace);
         app::InstallStartScreenExchange(&preface);
         preface.show();
@@ -73,7 +74,6 @@ private slots:
                  qPrintable(error));
         QVERIFY(!mesh.Faces.empty());
         QVERIFY(mapped("libassimp"));
-        app::CloseDataBase();
     }
 };
 

@@ -173,22 +173,3 @@ WaitWindowReporter &ProgramReporter()
     static WaitWindowReporter reporter;
     return reporter;
 }
-
-namespace
-{
-// The scopes that do not name a reporter yet show the same window as the program's reporter.
-class ProgramReporterSink : public app::ProgressSink
-{
-public:
-    void begin(const QString &text) override { ProgramReporter().begin(text); }
-    void setProc(double k) override { ProgramReporter().setProc(k); }
-    void end() override { ProgramReporter().end(); }
-};
-} // namespace
-
-void installWaitWindow()
-{
-    static ProgramReporterSink sink;
-    app::setProgressSink(&sink);
-    app::setBusyCursorHooks([] { ProgramReporter().busy(); }, [] { ProgramReporter().restore(); });
-}

@@ -67,6 +67,3 @@ private:
 
 // The program's one reporter (the wait window and the hourglass of the running program).
 WaitWindowReporter &ProgramReporter();
-
-// Routes the scopes that do not name a reporter yet and the hourglass hooks to the program's reporter.
-void installWaitWindow();

@@ -7,18 +7,9 @@
 namespace app
 {
 
-JobBase::JobBase(app::Session &session, bool primary)
+JobBase::JobBase(app::Session &session) : m_own(std::make_unique<OwnBase>(session))
 {
-    db::Database *database = nullptr;
-    if (primary) {
-        if (OpenDataBase(session)) {
-            m_primary = true;
-            database = OpenedDataBase();
-        }
-    } else {
-        m_own = std::make_unique<OwnBase>(session);
-        database = m_own->database();
-    }
+    db::Database *database = m_own->database();
     if (!database) return;
     m_workspace = std::make_unique<scene::Workspace>(*database, session);
     m_workspace->setBuilders(&m_builders);
@@ -28,7 +19,6 @@ JobBase::~JobBase()
 {
     m_workspace.reset();
     m_own.reset();
-    if (m_primary) CloseDataBase();
 }
 
 db::Database &JobBase::database() const

@@ -27,10 +27,9 @@ class OwnBase;
 class JobBase
 {
 public:
-    // Opens the session's base (a failure is told on standard error: the job then ends with 1).
-    // The first base a job opens is the program's own: the modules that have not been given a
-    // database yet read it from there (primary); any further one is the job's alone.
-    JobBase(app::Session &session, bool primary = true);
+    // Opens the session's base for the job alone (a failure is told on standard error: the job
+    // then ends with 1).
+    explicit JobBase(app::Session &session);
     ~JobBase();
     JobBase(const JobBase &) = delete;
     JobBase &operator=(const JobBase &) = delete;
@@ -40,8 +39,7 @@ public:
     db::Database &database() const;
 
 private:
-    std::unique_ptr<OwnBase> m_own; // the job's own base (not the primary one)
-    bool m_primary = false;
+    std::unique_ptr<OwnBase> m_own; // the job's own base
     geometry::ProgramBuilders m_builders;
     std::unique_ptr<scene::Workspace> m_workspace;
 };

@@ -108,7 +108,7 @@ int runCopyToBase(const CommandLine &cl)
     }
     const JobBase source(session());
     if (!source.isOpen()) return 1;
-    const JobBase target(targetSession, false);
+    const JobBase target(targetSession);
     if (!target.isOpen()) return 1;
     const orders::CopyToBaseResult r =
         orders::CopyOrderToBase(source.database(), target.database(), cl.copyOrder);
@@ -149,7 +149,8 @@ int runCommandLineTask(const CommandLine &cl)
     }
     if (cl.compact) {
         QString error;
-        if (!CompactDataBase(app::session(), QStringLiteral("Data"), true, nullptr, &error)) {
+        if (!CompactDataBase(Reporter::silent(), app::session(), QStringLiteral("Data"), true, nullptr,
+                             &error)) {
             print(QStringLiteral("База данных не упакована: ") + error, true);
             return 1;
         }
@@ -247,12 +248,30 @@ std::unique_ptr<scene::Workspace> &programWorkspaceSlot()
     return w;
 }
 
-// Opens the program's base and builds its workspace on it.
-bool openProgramBase()
+// The program's base: the workspace works on it, so it goes after the workspace.
+std::unique_ptr<OwnBase> &programBaseSlot()
+{
+    static std::unique_ptr<OwnBase> d;
+    return d;
+}
+
+void closeProgramBase()
 {
     programWorkspaceSlot().reset();
-    if (!OpenDataBase()) return false;
-    programWorkspaceSlot() = std::make_unique<scene::Workspace>(*OpenedDataBase(), app::session());
+    programBaseSlot().reset();
+}
+
+// Opens the program's base and builds its workspace on it (the one open before is closed first).
+bool openProgramBase()
+{
+    closeProgramBase();
+    programBaseSlot() = std::make_unique<OwnBase>(app::session());
+    if (!programBaseSlot()->database()) {
+        programBaseSlot().reset();
+        return false;
+    }
+    programWorkspaceSlot() =
+        std::make_unique<scene::Workspace>(*programBaseSlot()->database(), app::session());
     programWorkspaceSlot()->setBuilders(&programBuilders());
     programWorkspaceSlot()->setReporter(&ProgramReporter());
     return true;
@@ -403,11 +422,7 @@ int Main(int argc, char **argv)
     QApplication application(argc, argv);
     // The database goes before the application object that its driver depends on.
     struct CloseAtExit {
-        ~CloseAtExit()
-        {
-            programWorkspaceSlot().reset();
-            CloseDataBase();
-        }
+        ~CloseAtExit() { closeProgramBase(); }
     } closeAtExit;
     QApplication::setApplicationName(QStringLiteral("zolvik"));
     QApplication::setApplicationDisplayName(appTitle());

@@ -203,7 +203,6 @@ void InstallWindows()
     // for ever; messages then go to standard error only, answered as a closed box answers.
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) installMessageBox();
-    installWaitWindow();
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
         RegisterForm(name, OnProgramWorkspace(factory));
     InstallDesignWindow(ProgramWorkspace);

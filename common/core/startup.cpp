@@ -294,11 +294,6 @@ QString ResolveBasePath(const QString &baseOption, const QString &currentDir, co
     return withoutTrailingSlash(programDir);
 }
 
-bool OpenDataBase()
-{
-    return OpenDataBase(session());
-}
-
 bool RestoreMissingDataBase(const app::Session &session, const QString &name, QString *message)
 {
     const QString path = session.DatabasePath(name);
@@ -349,25 +344,6 @@ OwnBase::OwnBase(app::Session &session) : m_database(OpenBase(session)) {}
 OwnBase::~OwnBase()
 {
     if (m_database) m_database->close();
-}
-
-bool OpenDataBase(app::Session &session)
-{
-    CloseDataBase();
-    std::unique_ptr<db::Database> database = OpenBase(session);
-    if (!database) return false;
-    db::setCurrent(std::move(database));
-    return true;
-}
-
-db::Database *OpenedDataBase()
-{
-    return db::current();
-}
-
-void CloseDataBase()
-{
-    if (std::unique_ptr<db::Database> d = db::takeCurrent()) d->close();
 }
 
 void LoadCurrencyRates(db::Database &database, app::Session &session)
@@ -518,18 +494,16 @@ DataFiles dataFiles(const app::Session &session, const QString &name)
 }
 } // namespace
 
-bool CompactDataBase(const app::Session &session, const QString &name, bool quiet, CompactFileOps *ops,
-                     QString *error)
+bool CompactDataBase(Reporter &reporter, const app::Session &session, const QString &name, bool quiet,
+                     CompactFileOps *ops, QString *error)
 {
     CompactFileOps defaultOps;
     if (!ops) ops = &defaultOps;
     const auto [db, db2, bak] = dataFiles(session, name);
 
-    busyCursor();
-    WaitScope wait(QStringLiteral("Упаковка базы данных..."), !quiet);
+    WaitScope wait(reporter, QStringLiteral("Упаковка базы данных..."), !quiet);
     auto fail = [&](const QString &why) {
         if (error) *error = why;
-        restoreCursor();
         return false;
     };
 
@@ -563,7 +537,6 @@ bool CompactDataBase(const app::Session &session, const QString &name, bool quie
         ops->rename(bak, db);
         return fail(QStringLiteral("Не удалось переименовать ") + db2);
     }
-    restoreCursor();
     return true;
 }
 

@@ -19,6 +19,8 @@ class Database;
 namespace app
 {
 
+class Reporter;
+
 // The program's command line. Qt's own options (-platform, -style, ...) are passed over; any
 // other option that is not ours, a stray argument without an x, a missing value and a malformed
 // number leave the reason in error.
@@ -82,15 +84,6 @@ private:
     std::unique_ptr<db::Database> m_database;
 };
 
-// The program's one base, kept until the program's workspace holds its own (closes the one open
-// before; false with nothing open on failure).
-bool OpenDataBase(app::Session &session);
-// The same for the program's session (start-up and the windows).
-bool OpenDataBase();
-void CloseDataBase();
-// The database OpenDataBase opened (null when none is open).
-db::Database *OpenedDataBase();
-
 void LoadCurrencyRates(db::Database &database, app::Session &session);
 // The parameters of suite nr into the session (SuiteParams, CurrentSuite, FrontBuilderFrameColor).
 void LoadSuiteParams(db::Database &database, app::Session &session, short nr);
@@ -124,8 +117,9 @@ public:
 // written and checked, the old file becomes <name>.bak and the new one takes its place. Returns
 // false when a step failed; the database is then still there, as <name>.db or (only when the
 // last rename failed and could not be undone) as <name>2.db and <name>.bak, which
-// RecoverDataBase puts back.
-bool CompactDataBase(const app::Session &session, const QString &name, bool quiet,
+// RecoverDataBase puts back. The reporter shows the hourglass and, unless quiet, the wait window
+// (a command-line compaction passes the silent one).
+bool CompactDataBase(Reporter &reporter, const app::Session &session, const QString &name, bool quiet,
                      CompactFileOps *ops = nullptr, QString *error = nullptr);
 
 // Puts BasePath/data/<name>.db back when it is missing: a compaction stopped between its two

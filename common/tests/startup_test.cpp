@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "demodata.h"
+#include "progress.h"
 #include "settings.h"
 #include "startup.h"
 #include "utilities.h"
@@ -347,12 +348,14 @@ private slots:
         app::session().BasePath = base.path();
         writeFile(app::session().DatabasePath("Data").replace(".db", ".bak"), "old backup");
         const QByteArray before = readAll(app::session().DatabasePath());
-        QVERIFY2(CompactDataBase(app::session(), "Data", true, nullptr, &error), qPrintable(error));
+        QVERIFY2(CompactDataBase(app::Reporter::silent(), app::session(), "Data", true, nullptr, &error),
+                 qPrintable(error));
         const QString bak = app::session().DataFolder() + "/Data.bak";
         QCOMPARE(readAll(bak), before); // the retired database replaced the old backup
         QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data2.db"));
-        QVERIFY(OpenDataBase());
-        QVERIFY(db::Tb("trader").recordCount() > 0);
+        const std::unique_ptr<db::Database> opened = OpenBase(app::session());
+        QVERIFY(opened);
+        QVERIFY(opened->table("trader").recordCount() > 0);
     }
 
     void compactFailureKeepsDatabase_data()
@@ -387,10 +390,10 @@ private slots:
         ops.failRemove = failRemove;
         ops.failRenameFrom = failRenameFrom;
         ops.failCompact = failCompact;
-        QVERIFY(!CompactDataBase(app::session(), "Data", true, &ops, &error));
+        QVERIFY(!CompactDataBase(app::Reporter::silent(), app::session(), "Data", true, &ops, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readAll(app::session().DatabasePath()), before);
-        QVERIFY(OpenDataBase());
+        QVERIFY(OpenBase(app::session()));
     }
 
     // The compaction copies whatever it is given and then retires the backup, so a file that
@@ -410,15 +413,15 @@ private slots:
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
         app::session().BasePath = base.path();
         if (damage == "droptable") {
-            QVERIFY(OpenDataBase());
-            db::current()->execute("drop table price");
-            CloseDataBase();
+            const std::unique_ptr<db::Database> opened = OpenBase(app::session());
+            QVERIFY(opened);
+            opened->execute("drop table price");
         }
         damageDatabaseFile(app::session().DatabasePath(), damage);
         const QByteArray bytes = readAll(app::session().DatabasePath());
         const QString bak = app::session().DataFolder() + "/Data.bak";
         writeFile(bak, "the last good database");
-        QVERIFY(!CompactDataBase(app::session(), "Data", true, nullptr, &error));
+        QVERIFY(!CompactDataBase(app::Reporter::silent(), app::session(), "Data", true, nullptr, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readAll(bak), QByteArray("the last good database"));
         QCOMPARE(readAll(app::session().DatabasePath()), bytes);
@@ -436,15 +439,16 @@ private slots:
         QString error;
         QVERIFY(CreateDemoBase(base.path(), {}, &error));
         app::session().BasePath = base.path();
-        QVERIFY(OpenDataBase());
+        std::unique_ptr<db::Database> opened = OpenBase(app::session());
+        QVERIFY(opened);
         const QByteArray before = readAll(app::session().DatabasePath());
-        QVERIFY(!CompactDataBase(app::session(), "Data", true, nullptr, &error));
+        QVERIFY(!CompactDataBase(app::Reporter::silent(), app::session(), "Data", true, nullptr, &error));
         QVERIFY2(error.contains("открыта в другой программе"), qPrintable(error));
         QCOMPARE(readAll(app::session().DatabasePath()), before);
         QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data2.db"));
         QVERIFY(!QFile::exists(app::session().DataFolder() + "/Data.bak"));
-        db::Tb("trader").moveFirst(); // the open base is still usable
-        CloseDataBase();
+        opened->table("trader").moveFirst(); // the open base is still usable
+        opened.reset();
 
         // While the compaction runs (here: while it checks the file) the base does not open.
         struct OpenDuringCheck : CompactFileOps {
@@ -462,9 +466,10 @@ private slots:
                 return CompactFileOps::check(path, why);
             }
         } ops;
-        QVERIFY2(CompactDataBase(app::session(), "Data", true, &ops, &error), qPrintable(error));
+        QVERIFY2(CompactDataBase(app::Reporter::silent(), app::session(), "Data", true, &ops, &error),
+                 qPrintable(error));
         QVERIFY2(ops.refusal.contains("упаковывается"), qPrintable(ops.refusal));
-        QVERIFY(OpenDataBase());
+        QVERIFY(OpenBase(app::session()));
     }
 
     void checkOfASoundBase()
@@ -500,7 +505,7 @@ private slots:
         app::session().BasePath = base.path();
         FailingOps ops;
         ops.killedAfterRenameOf = "Data.db";
-        QVERIFY(!CompactDataBase(app::session(), "Data", true, &ops, &error));
+        QVERIFY(!CompactDataBase(app::Reporter::silent(), app::session(), "Data", true, &ops, &error));
         const QString copy = app::session().DataFolder() + "/Data2.db",
                       bak = app::session().DataFolder() + "/Data.bak";
         QVERIFY(!QFile::exists(app::session().DatabasePath()));
@@ -510,8 +515,8 @@ private slots:
         if (!bakContent.isEmpty()) writeFile(bak, bakContent);
         const QByteArray bakBefore = readAll(bak);
 
-        const bool opened = OpenDataBase();
-        QCOMPARE(opened, !restoredFrom.isEmpty());
+        const std::unique_ptr<db::Database> opened = OpenBase(app::session());
+        QCOMPARE(opened != nullptr, !restoredFrom.isEmpty());
         QCOMPARE(m_messages.size(), 1);
         if (restoredFrom.isEmpty()) {
             QVERIFY2(m_messages[0].contains("База данных не найдена"), qPrintable(m_messages[0]));
@@ -519,7 +524,7 @@ private slots:
         }
         QVERIFY2(m_messages[0].contains("восстановлена из файла"), qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].endsWith(restoredFrom), qPrintable(m_messages[0]));
-        QVERIFY(db::Tb("trader").recordCount() > 0);
+        QVERIFY(opened->table("trader").recordCount() > 0);
         QCOMPARE(readAll(bak), bakBefore); // the backup is kept either way
         QVERIFY(!QFile::exists(copy));
     }

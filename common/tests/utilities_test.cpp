@@ -311,30 +311,29 @@ private slots:
         QCOMPARE(to, short(3));
     }
 
-    void waitScopeDrivesSink()
+    void waitScopeDrivesReporter()
     {
-        struct Sink : app::ProgressSink {
+        struct Log : app::Reporter {
             QStringList log;
+            int busyDepth = 0;
             void begin(const QString &t) override { log << "begin " + t; }
             void setProc(double k) override { log << QString("proc %1").arg(k); }
             void end() override { log << "end"; }
-        } sink;
-        int busy = 0;
-        app::setBusyCursorHooks([&] { ++busy; }, [&] { --busy; });
-        app::setProgressSink(&sink);
+            void busy() override { ++busyDepth; }
+            void restore() override { --busyDepth; }
+        } reporter;
         {
-            app::WaitScope w("Работа", true);
-            QCOMPARE(busy, 1);
+            app::WaitScope w(reporter, "Работа", true);
+            QCOMPARE(reporter.busyDepth, 1);
             w.setProc(0.5);
         }
         {
-            app::WaitScope quiet("тихо", false);
+            app::WaitScope quiet(reporter, "тихо", false);
+            QCOMPARE(reporter.busyDepth, 1);
             quiet.setProc(0.5);
         }
-        app::setProgressSink(nullptr);
-        app::setBusyCursorHooks(nullptr, nullptr);
-        QCOMPARE(busy, 0);
-        QCOMPARE(sink.log, (QStringList{"begin Работа", "proc 0.5", "end"}));
+        QCOMPARE(reporter.busyDepth, 0);
+        QCOMPARE(reporter.log, (QStringList{"begin Работа", "proc 0.5", "end"}));
     }
 };
 

@@ -256,8 +256,6 @@ void upgradeUniqueIndexes(ConnectionState &s, const QString &path)
     s.forgetLayouts();
 }
 
-std::unique_ptr<Database> g_current;
-
 } // namespace
 
 struct Database::Impl {
@@ -649,29 +647,6 @@ void Transaction::commit()
 {
     m_db.commit();
     m_done = true;
-}
-
-// --- the process-wide database
-
-Database *current()
-{
-    return g_current.get();
-}
-
-void setCurrent(std::unique_ptr<Database> database)
-{
-    g_current = std::move(database);
-}
-
-std::unique_ptr<Database> takeCurrent()
-{
-    return std::move(g_current);
-}
-
-Cursor &Tb(const QString &table)
-{
-    if (!g_current || !g_current->isOpen()) throw DbError(QStringLiteral("База данных не открыта"));
-    return g_current->table(table);
 }
 
 QDateTime now()

@@ -198,13 +198,6 @@ private:
     bool m_done = false;
 };
 
-// The process-wide open database (null while none is open).
-Database *current();
-void setCurrent(std::unique_ptr<Database> database);
-std::unique_ptr<Database> takeCurrent();
-// Shortcut for the shared cursor of a table of the current database; throws when none is open.
-Cursor &Tb(const QString &table);
-
 // Current date and time as stored in dtchange fields.
 QDateTime now();
 

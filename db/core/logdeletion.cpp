@@ -27,11 +27,4 @@ void LogDeletion(Database &database, const QString &tableName, qint64 number)
     log.update();
 }
 
-void LogDeletion(const QString &tableName, qint64 number)
-{
-    Database *database = current();
-    if (!database) throw DbError(QStringLiteral("База данных не открыта"));
-    LogDeletion(*database, tableName, number);
-}
-
 } // namespace db

@@ -11,7 +11,5 @@ namespace db
 // table is listed in DeletesTable; does nothing otherwise. The DeletesTable cursor keeps its
 // index.
 void LogDeletion(Database &database, const QString &tableName, qint64 number);
-// The same on the current database.
-void LogDeletion(const QString &tableName, qint64 number);
 
 } // namespace db

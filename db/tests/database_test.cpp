@@ -256,9 +256,7 @@ private slots:
         QCOMPARE(rs->value("TableNr").toInt(), 3);
         QVERIFY(rs->value("dtchange").toDateTime() >= before);
 
-        setCurrent(std::move(m_db));
-        LogDeletion("palcolor", 8);
-        m_db = takeCurrent();
+        LogDeletion(*m_db, "palcolor", 8);
         QCOMPARE(m_db->scalar("select TableNr from deletes where Nr=8").toInt(), 5);
     }
 };

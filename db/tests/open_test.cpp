@@ -254,18 +254,6 @@ private slots:
         b->table("price").seek("=", 1, 2);
         QCOMPARE(b->table("price").value("Price").toDouble(), 3.0);
     }
-
-    void currentDatabase()
-    {
-        QVERIFY(!current());
-        EXPECT_DB_ERROR(Tb("price"), "не открыта");
-        setCurrent(Database::open(makeDatabase("current.db")));
-        QVERIFY(current());
-        QCOMPARE(Tb("PRICE").tableName(), QString("price"));
-        auto taken = takeCurrent();
-        QVERIFY(taken && taken->isOpen());
-        QVERIFY(!current());
-    }
 };
 
 QTEST_GUILESS_MAIN(OpenTest)

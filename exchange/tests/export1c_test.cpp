@@ -77,7 +77,7 @@ private slots:
         app::setMessageHandler([](const QString &, short, short, const QString &) -> short { return 6; });
         m_dir = std::make_unique<QTemporaryDir>();
         QString error;
-        QVERIFY2(m_base.create(m_dir->path(), &error, false, true), qPrintable(error));
+        QVERIFY2(m_base.create(m_dir->path(), &error, true), qPrintable(error));
         AddExportOrders(database());
     }
     void cleanup()

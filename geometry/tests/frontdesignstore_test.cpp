@@ -177,13 +177,13 @@ private slots:
 
     void loadLeavesTheSharedCursorsAsTheyWere()
     {
-        db::Cursor &h = db::Tb(QStringLiteral("hndFront"));
+        db::Cursor &h = d().table(QStringLiteral("hndFront"));
         h.setIndex(QString());
         QVERIFY(!FrontDesignStore::load(d(), 999));
         QVERIFY(!FrontDesignStore::load(d(), 0));
         QVERIFY(FrontDesignStore::load(d(), 2));
         QCOMPARE(h.index(), QString());
-        QCOMPARE(db::Tb(QStringLiteral("CutterPath")).index().toLower(), QStringLiteral("nr"));
+        QCOMPARE(d().table(QStringLiteral("CutterPath")).index().toLower(), QStringLiteral("nr"));
     }
 
     void demoDesignsLoad()

@@ -36,7 +36,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QString err;
-        QVERIFY2(m_base.create(m_dir->path(), &err, false), qPrintable(err));
+        QVERIFY2(m_base.create(m_dir->path(), &err), qPrintable(err));
         m_msgs.clear();
         m_answer = 6;
         app::setMessageHandler([this](const QString &text, short, short, const QString &) -> short {

@@ -49,7 +49,7 @@ private slots:
         });
         m_dir = std::make_unique<QTemporaryDir>();
         QString error;
-        QVERIFY2(m_base.create(m_dir->path(), &error, false, true), qPrintable(error));
+        QVERIFY2(m_base.create(m_dir->path(), &error, true), qPrintable(error));
     }
     void cleanup()
     {

@@ -83,7 +83,7 @@ private slots:
         m_dirB = std::make_unique<QTemporaryDir>();
         QString error;
         QVERIFY2(m_a.create(m_dirA->path(), &error), qPrintable(error));
-        QVERIFY2(m_b.create(m_dirB->path(), &error, false), qPrintable(error));
+        QVERIFY2(m_b.create(m_dirB->path(), &error), qPrintable(error));
         QVERIFY2(StoreDemoOrders(m_a.workspace(), &error), qPrintable(error));
     }
     void cleanup()

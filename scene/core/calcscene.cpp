@@ -1,7 +1,9 @@
 #include "scenepicture.h"
 
 #include "progress.h"
+#include "scene.h"
 #include "utilities.h"
+#include "workspace.h"
 
 #include <QDir>
 
@@ -10,7 +12,9 @@ namespace scene
 
 bool CalcScene(const Scene &scene, const QString &folder, double azimuthDeg, double elevationDeg)
 {
-    app::WaitScope wait(QStringLiteral("Формирование трехмерной сцены..."));
+    // A scene without a base (drawing only) has nobody to show the wait window to.
+    app::Reporter &reporter = scene.hasWorkspace() ? scene.workspace().reporter() : app::Reporter::silent();
+    app::WaitScope wait(reporter, QStringLiteral("Формирование трехмерной сцены..."));
     ScenePicture picture(scene);
     const QImage img = picture.render(azimuthDeg, elevationDeg, [&](double k) {
         wait.setProc(k);

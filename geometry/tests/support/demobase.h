@@ -25,7 +25,7 @@ public:
     ~DemoBase()
     {
         workspace.reset();
-        app::CloseDataBase();
+        base.reset();
     }
 
     // Creates the base with the demo catalogue and opens it (price list 1); false with the reason.
@@ -33,13 +33,14 @@ public:
     {
         if (!app::CreateDemoBase(dir.path(), {geometry::FillDemoCatalogue}, error)) return false;
         session.BasePath = dir.path();
-        if (!app::OpenDataBase(session)) {
+        base = app::OpenBase(session);
+        if (!base) {
             *error = QStringLiteral("the demo base does not open");
             return false;
         }
         session.PriceList = 1;
         session.CurrentSuite = -1;
-        workspace = std::make_unique<scene::Workspace>(*app::OpenedDataBase(), session);
+        workspace = std::make_unique<scene::Workspace>(*base, session);
         workspace->setBuilders(&builders);
         return true;
     }
@@ -49,6 +50,7 @@ public:
     QTemporaryDir dir;
     app::Session session;
     geometry::ProgramBuilders builders;
+    std::unique_ptr<db::Database> base;
     std::unique_ptr<scene::Workspace> workspace;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 // A test's own base: a demo base created in a folder (or one already there), opened for the
 // test's own session, and a workspace on it with the program's makers. Two of them stand side by
-// side in one process; the first one a test opens is the program's own base (primary), which the
-// modules not yet given a database still read.
+// side in one process.
 
 #include "database.h"
 #include "democatalogue.h"
@@ -27,29 +26,21 @@ public:
     TestBase &operator=(const TestBase &) = delete;
 
     // A new demo base (with the demo catalogue unless bare) in folder, opened.
-    bool create(const QString &folder, QString *error, bool primary = true, bool bare = false)
+    bool create(const QString &folder, QString *error, bool bare = false)
     {
         std::vector<app::DemoFiller> fillers;
         if (!bare) fillers.push_back(geometry::FillDemoCatalogue);
         if (!app::CreateDemoBase(folder, fillers, error)) return false;
-        return open(folder, error, primary);
+        return open(folder, error);
     }
     // The base in folder, opened.
-    bool open(const QString &folder, QString *error, bool primary = true)
+    bool open(const QString &folder, QString *error)
     {
         close();
         session = app::Session();
         session.BasePath = folder;
-        db::Database *database = nullptr;
-        if (primary) {
-            if (app::OpenDataBase(session)) {
-                m_primary = true;
-                database = app::OpenedDataBase();
-            }
-        } else {
-            m_own = app::OpenBase(session);
-            database = m_own.get();
-        }
+        m_own = app::OpenBase(session);
+        db::Database *database = m_own.get();
         if (!database) {
             if (error) *error = QStringLiteral("the base in %1 did not open").arg(folder);
             return false;
@@ -61,9 +52,8 @@ public:
     void close()
     {
         m_workspace.reset();
+        if (m_own) m_own->close();
         m_own.reset();
-        if (m_primary) app::CloseDataBase();
-        m_primary = false;
     }
     bool isOpen() const { return m_workspace != nullptr; }
 
@@ -73,7 +63,6 @@ public:
 
 private:
     std::unique_ptr<db::Database> m_own;
-    bool m_primary = false;
     geometry::ProgramBuilders m_builders;
     std::unique_ptr<scene::Workspace> m_workspace;
 };
