@@ -106,12 +106,12 @@ int main(int argc, char **argv)
     std::printf("ReFillData, 60 cabinets: median %.3f ms   target < 5 ms\n", t60);
 
     // Growth: the records repeated k times, with equal articles (merging) and each its own article.
-    const std::vector<scene::SceneObj> base = scene.SceneObjs;
+    const std::vector<scene::SceneObj> objects = scene.SceneObjs;
     std::printf("%8s %10s %16s %18s\n", "records", "cabinets", "merged, ms", "all distinct, ms");
     for (int times : {1, 2, 4, 8, 16}) {
         scene.SceneObjs.clear();
         for (int k = 0; k < times; ++k)
-            scene.SceneObjs.insert(scene.SceneObjs.end(), base.begin(), base.end());
+            scene.SceneObjs.insert(scene.SceneObjs.end(), objects.begin(), objects.end());
         const double merged = timeRebuild(scene, lines, 50);
         int n = 0;
         for (scene::SceneObj &o : scene.SceneObjs)
