@@ -8,8 +8,11 @@
 #include "longlength.h"
 #include "orderlines.h"
 #include "scene.h"
+#include "scenepicture.h"
 #include "scenestore.h"
 #include "utilities.h"
+#include "viewpicture.h"
+#include "viewtransform.h"
 
 #include "../../geometry/tests/support/llcatalogue.h"
 #include "support/testbase.h"
@@ -183,6 +186,35 @@ private slots:
             }
             QVERIFY2(b.PieceLen == a.PieceLen, QByteArray::number(a.Kind));
         }
+    }
+
+    // The items are drawn in the plan, the elevations and the 3D picture (set ZOLVIK_LL_PICTURES to a
+    // folder to look at them).
+    void itemsAreDrawn()
+    {
+        scene::Scene s(m_base.workspace());
+        drawAll(s);
+        if (QTest::currentTestFailed()) return;
+        const QString out = qEnvironmentVariable("ZOLVIK_LL_PICTURES");
+        auto inked = [](const QImage &img) {
+            int n = 0;
+            for (int y = 0; y < img.height(); y += 2)
+                for (int x = 0; x < img.width(); x += 2)
+                    if (qGray(img.pixel(x, y)) < 128) ++n;
+            return n;
+        };
+        const std::pair<const char *, scene::ViewDimension> views[] = {
+            {"plan", scene::ViewPlan}, {"front", scene::ViewFront}, {"side", scene::ViewLeft}};
+        for (const auto &[name, dir] : views) {
+            const QImage img = scene::ViewPicture::render(s, scene::ViewTransform(dir));
+            QVERIFY2(inked(img) > 500, name);
+            if (!out.isEmpty()) img.save(out + QStringLiteral("/ll-%1.png").arg(QLatin1String(name)));
+        }
+        scene::ScenePicture picture(s);
+        const QImage img = picture.render(30, 25);
+        QVERIFY(!img.isNull());
+        QVERIFY(inked(img) > 500);
+        if (!out.isEmpty()) img.save(out + QStringLiteral("/ll-3d.png"));
     }
 
     // A row whose object or model is missing is kept as it was read and said once.
