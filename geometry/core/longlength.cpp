@@ -31,6 +31,9 @@ namespace
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double Deg = Pi / 180;
+// The most holders, legs or balusters along one piece: a spacing of a few millimetres (a maket
+// typed in wrongly) must not fill the scene or the memory.
+constexpr int MaxAlong = 1000;
 
 int R(double v)
 {
@@ -1159,8 +1162,8 @@ void LongLengthMaker::PlaceHolders(int piece)
         n = 1;
         step = f;
     } else {
-        n = int(f / maxd);
-        if (f > n * maxd) ++n;
+        n = int(std::min(f / maxd, double(MaxAlong)));
+        if (f > n * maxd && n < MaxAlong) ++n;
         if (n == 0) return;
         step = R(f / n);
         if (f < maxd / 2) {
@@ -1371,7 +1374,7 @@ void LongLengthMaker::PlaceLegs(int piece)
     const double W = p.ProfileW, maxd = p.llMaxDistBetwHoldersOrLeggs;
     const double L = s.SceneObjs[size_t(piece)].Depth;
     if (!(W > 0) || !(L > 2 * W)) return;
-    int n = maxd > 0 ? int(L / maxd) : 0;
+    int n = maxd > 0 ? int(std::min(L / maxd, double(MaxAlong))) : 0;
     // The bar runs between the legs at its two ends.
     ResizePieceEnd(piece, float(-W), true);
     ResizePieceEnd(piece, float(-W), false);
@@ -1394,7 +1397,7 @@ void LongLengthMaker::PlaceLegs(int piece)
         if (leg < 0) return;
         PlaceAlong(leg, float(a));
     }
-    if (maxd > 0 && L - n * maxd > 0) ++n;
+    if (maxd > 0 && L - n * maxd > 0 && n < MaxAlong) ++n;
     if (n > 0) {
         const double step = 5 * R((L - W) * 0.2 / n);
         double t = std::trunc(-W / 2);
@@ -1446,8 +1449,8 @@ void LongLengthMaker::AddFenceRails(int index, RgbLong colour)
     if (maxd > 0 && e > 0) {
         const int d = R(maxd / 2.5);
         const double L = o.Depth;
-        int m = R((L - 2 * d) / maxd);
-        if (L - 2 * d > m * maxd) ++m;
+        int m = R(std::min((L - 2 * d) / maxd, double(MaxAlong)));
+        if (L - 2 * d > m * maxd && m < MaxAlong) ++m;
         if (m > 0) {
             const int step = R((L - 2 * d) / m);
             const int A = R(-L / 2 + d);

@@ -408,6 +408,18 @@ private slots:
                 minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
         QCOMPARE(minX, -970.f);
         QCOMPARE(maxX, 970.f);
+        // A spacing typed in wrongly (a hundredth of a millimetre) makes a bounded number of
+        // balusters, holders and legs.
+        m.LlParams.llMaxDistBetwHoldersOrLeggs = 0.01f;
+        QVERIFY(m.MakeLlSegment(0, 900, 2000, 900, 900, 80, 40, 30, -1, true, angle, index));
+        QVERIFY(s().SceneObjs[size_t(index)].FaceCount <= 12 + 2 * 1001);
+        LongLengthMaker r(s());
+        QVERIFY(r.SetLlParam(Railing, 45));
+        r.LlParams.llMaxDistBetwHoldersOrLeggs = 0.01f;
+        QVERIFY(r.MakeLlSegment(0, 1500, 2000, 1500, 1200, 45, 16, 16, -1, true, angle, index));
+        const int before = s().SceneCount();
+        r.PlaceHolders(index);
+        QVERIFY(s().SceneCount() - before <= 1001);
         // A fence whose spacing is 0 gets its rails and no balusters, and no NaN.
         m.LlParams.llMaxDistBetwHoldersOrLeggs = 0;
         QVERIFY(m.MakeLlSegment(0, 500, 2000, 500, 900, 80, 40, 30, -1, true, angle, index));
