@@ -216,6 +216,34 @@ private slots:
         QCOMPARE(s().SceneCount(), before);
     }
 
+    // A plinth that ends at a cabinet's front corner is lengthened by 16 at its end: the start stays,
+    // the piece keeps its turn, group, article and the length its inner corner added.
+    void resizePieceEnd_data()
+    {
+        QTest::addColumn<QPointF>("to");
+        QTest::newRow("along X") << QPointF(1000, 0);
+        QTest::newRow("along Z") << QPointF(0, 1000);
+        QTest::newRow("backwards") << QPointF(-1000, 0);
+        QTest::newRow("up") << QPointF(0, -1000);
+    }
+    void resizePieceEnd()
+    {
+        QFETCH(QPointF, to);
+        const std::vector<int> p = geomtest::drawChain(maker(), Plinth, 20, {{0, 0}, to});
+        const SceneObj before = s().SceneObjs[size_t(p[0])];
+        s().SceneObjs[size_t(p[0])].PieceLen = {before.Depth + 10};
+        maker().ResizePieceEnd(p[0], 16, false);
+        const SceneObj &after = s().SceneObjs[size_t(p[0])];
+        QCOMPARE(after.Depth, 1016);
+        QCOMPARE(after.turnDegrees() % 360, before.turnDegrees() % 360);
+        QCOMPARE(after.PieceLen, std::vector<int>{1026});
+        QCOMPARE(after.LlGroup, before.LlGroup);
+        QCOMPARE(after.Art, before.Art);
+        // Moved by half the lengthening along its direction.
+        QCOMPARE(std::hypot(after.X - before.X, after.Z - before.Z), 8.0);
+        QVERIFY(std::abs((after.X - before.X) * to.x() + (after.Z - before.Z) * to.y() - 8000) < 1);
+    }
+
     void classifyCorner_data()
     {
         QTest::addColumn<int>("type");
