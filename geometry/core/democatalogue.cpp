@@ -679,10 +679,10 @@ void fillLongLength(db::Database &d, const QVariant &now)
         {scene::LlTopPlinth, "Карнизы", 0, 10, 3, rgb(110, 70, 30), false},
         {scene::LlWorktopPlinth, "Плинтусы для столешниц", 0, 11, 4, rgb(70, 70, 110), false,
          scene::KindPlinthCorner, 0, 0, scene::KindLlPlugs},
-        {scene::LlRailing, "Релинги", 0, 12, 3, rgb(60, 100, 140), false, scene::KindLlCorner, scene::KindLlHolder,
-         scene::KindLlJoint, scene::KindLlPlugs},
-        {scene::LlBase, "Основания", 0, 13, 3, rgb(80, 80, 80), false, scene::KindLegEnd, scene::KindLegMiddle, 0,
-         scene::KindLlPlugs},
+        {scene::LlRailing, "Релинги", 0, 12, 3, rgb(60, 100, 140), false, scene::KindLlCorner,
+         scene::KindLlHolder, scene::KindLlJoint, scene::KindLlPlugs},
+        {scene::LlBase, "Основания", 0, 13, 3, rgb(80, 80, 80), false, scene::KindLegEnd,
+         scene::KindLegMiddle, 0, scene::KindLlPlugs},
         {scene::LlEdging, "Окантовка столешниц", 0, 14, 4, rgb(120, 120, 130), false, scene::KindEdgingCorner,
          0, 0, 0},
         {scene::LlSocle, "Цоколи профильные", 0, 15, 3, rgb(50, 50, 50), false, scene::KindSocleCorner, 0, 0,
@@ -760,13 +760,14 @@ void fillLongLength(db::Database &d, const QVariant &now)
         {ModelSocle, "Цоколь профильный 100 × 4000", scene::LlSocle, 4000, 100, 16, 0, 20, 40},
         // A railing: 16 mm tube in segments of at most 3000, holders 26 mm across (5 mm rings) on
         // 40 mm posts of 10 mm, the first 100 mm from the start, then at most 600 apart.
-        {ModelRailing, "Релинг 16 мм", scene::LlRailing, 16, 16, 3000, 1150, 0, 60, 30, 10, 5, 20, 40, 100, 600,
-         0, true},
+        {ModelRailing, "Релинг 16 мм", scene::LlRailing, 16, 16, 3000, 1150, 0, 60, 30, 10, 5, 20, 40, 100,
+         600, 0, true},
         // A base: a 50 × 50 profile of 3000 on legs, 150 high, at most 500 apart.
-        {ModelBase, "Основание 50 × 50 на ножках", scene::LlBase, 50, 50, 3000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500,
-         150, true},
+        {ModelBase, "Основание 50 × 50 на ножках", scene::LlBase, 50, 50, 3000, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+         500, 150, true},
         // A fence: 20 × 20 rails up to 3000 long, 70 mm high, 10 mm balusters at most 100 apart.
-        {ModelFence, "Ограждение точеное", scene::LlFence, 20, 20, 3000, 2120, 0, 0, 0, 10, 0, 0, 0, 0, 100, 70},
+        {ModelFence, "Ограждение точеное", scene::LlFence, 20, 20, 3000, 2120, 0, 0, 0, 10, 0, 0, 0, 0, 100,
+         70},
     };
     for (const LlModel &m : models)
         storeLlModel(d, m, now);
@@ -793,15 +794,23 @@ void fillLongLength(db::Database &d, const QVariant &now)
                                        : (longStock ? ModelWorktop600x4100 : ModelWorktop600x3000);
                 // per running metre; marble and the deep ones dearer
                 const double dollars = (deep ? 85 : 60) * (k == 2 ? 1.3 : k == 1 ? 1.15 : 1.0);
-                LlObject o{worktop(k, deep, longStock), art, name, T7::ObjTypeWorktop, GroupWorktops, model, 2,
-                           std::round(dollars), decors[k].nr, 5};
+                LlObject o{worktop(k, deep, longStock),
+                           art,
+                           name,
+                           T7::ObjTypeWorktop,
+                           GroupWorktops,
+                           model,
+                           2,
+                           std::round(dollars),
+                           decors[k].nr,
+                           5};
                 objects.push_back(o);
             }
     const std::vector<LlObject> items = {
-        {WallPanelStone, "SP6-KS", "Стеновая панель 6 мм, камень серый", T7::ObjTypeWallPanel, GroupWallPanels,
-         ModelWallPanel, 2, 40, 13, 5},
-        {WallPanelMarble, "SP6-MB", "Стеновая панель 6 мм, мрамор белый", T7::ObjTypeWallPanel, GroupWallPanels,
-         ModelWallPanel, 2, 46, 30, 5},
+        {WallPanelStone, "SP6-KS", "Стеновая панель 6 мм, камень серый", T7::ObjTypeWallPanel,
+         GroupWallPanels, ModelWallPanel, 2, 40, 13, 5},
+        {WallPanelMarble, "SP6-MB", "Стеновая панель 6 мм, мрамор белый", T7::ObjTypeWallPanel,
+         GroupWallPanels, ModelWallPanel, 2, 46, 30, 5},
         {Plinth2000, "CP100-20", "Плинтус нижний 100 мм, 2 м", scene::LlBottomPlinth, GroupPlinths,
          ModelPlinth2000, 1, 14, 35, 9, PlinthInterchange},
         {Plinth3000, "CP100-30", "Плинтус нижний 100 мм, 3 м", scene::LlBottomPlinth, GroupPlinths,
@@ -810,42 +819,44 @@ void fillLongLength(db::Database &d, const QVariant &now)
          ModelPlinth4000, 1, 24, 35, 9, PlinthInterchange},
         {MiddlePlinth, "PS20-30", "Плинтус под верхние шкафы 20 мм, 3 м", scene::LlMiddlePlinth, GroupPlinths,
          ModelMiddlePlinth, 1, 12, 35, 9},
-        {Cornice2000, "KR60-20", "Карниз 60 мм, 2 м", scene::LlTopPlinth, GroupPlinths, ModelCornice2000, 1, 21,
-         4, 2, CorniceInterchange},
-        {Cornice3000, "KR60-30", "Карниз 60 мм, 3 м", scene::LlTopPlinth, GroupPlinths, ModelCornice3000, 1, 28,
-         4, 2, CorniceInterchange},
+        {Cornice2000, "KR60-20", "Карниз 60 мм, 2 м", scene::LlTopPlinth, GroupPlinths, ModelCornice2000, 1,
+         21, 4, 2, CorniceInterchange},
+        {Cornice3000, "KR60-30", "Карниз 60 мм, 3 м", scene::LlTopPlinth, GroupPlinths, ModelCornice3000, 1,
+         28, 4, 2, CorniceInterchange},
         {WorktopPlinthAlu, "PT60-AL", "Плинтус для столешницы 60 мм, алюминий", scene::LlWorktopPlinth,
-         GroupLongLength, ModelWorktopPlinth, 1, 22, 33, 9, 0, 0, WorktopPlinthCornerIn, WorktopPlinthCornerOut,
-         0, 0, WorktopPlinthPlug},
-        {WorktopPlinthBlack, "PT60-BM", "Плинтус для столешницы 60 мм, черный матовый", scene::LlWorktopPlinth,
-         GroupLongLength, ModelWorktopPlinth, 1, 18, 35, 9, 0, 0, WorktopPlinthCornerIn, WorktopPlinthCornerOut,
-         0, 0, WorktopPlinthPlug},
+         GroupLongLength, ModelWorktopPlinth, 1, 22, 33, 9, 0, 0, WorktopPlinthCornerIn,
+         WorktopPlinthCornerOut, 0, 0, WorktopPlinthPlug},
+        {WorktopPlinthBlack, "PT60-BM", "Плинтус для столешницы 60 мм, черный матовый",
+         scene::LlWorktopPlinth, GroupLongLength, ModelWorktopPlinth, 1, 18, 35, 9, 0, 0,
+         WorktopPlinthCornerIn, WorktopPlinthCornerOut, 0, 0, WorktopPlinthPlug},
         {Edging, "OK40-AL", "Окантовка столешницы 40 мм, алюминий", scene::LlEdging, GroupLongLength,
-         ModelEdging, 1, 15, 33, 9, 0, 0, EdgingCorner90, EdgingCorner135, EdgingCorner225, EdgingCorner270, 0, 0,
-         true},
-        {Socle, "CZ100-40", "Цоколь профильный 100 мм, 4 м", scene::LlSocle, GroupLongLength, ModelSocle, 1, 26,
-         35, 9, 0, 0, SocleCorner90, SocleCorner135, SocleCorner225, SocleCorner270},
-        {Railing, "RL16-NS", "Релинг 16 мм, нержавеющая сталь", scene::LlRailing, GroupLongLength, ModelRailing,
-         1, 30, 34, 9, 0, RailingHolder, RailingCorner90, RailingCorner135, 0, 0, RailingPlug, RailingJoint},
+         ModelEdging, 1, 15, 33, 9, 0, 0, EdgingCorner90, EdgingCorner135, EdgingCorner225, EdgingCorner270,
+         0, 0, true},
+        {Socle, "CZ100-40", "Цоколь профильный 100 мм, 4 м", scene::LlSocle, GroupLongLength, ModelSocle, 1,
+         26, 35, 9, 0, 0, SocleCorner90, SocleCorner135, SocleCorner225, SocleCorner270},
+        {Railing, "RL16-NS", "Релинг 16 мм, нержавеющая сталь", scene::LlRailing, GroupLongLength,
+         ModelRailing, 1, 30, 34, 9, 0, RailingHolder, RailingCorner90, RailingCorner135, 0, 0, RailingPlug,
+         RailingJoint},
         {RailingBlack, "RL16-BM", "Релинг 16 мм, черный матовый", scene::LlRailing, GroupLongLength,
          ModelRailing, 1, 34, 35, 9, 0, RailingHolder, RailingCorner90, RailingCorner135, 0, 0, RailingPlug,
          RailingJoint},
-        {Base, "OS50-NS", "Основание 50 мм на ножках", scene::LlBase, GroupLongLength, ModelBase, 1, 38, 34, 9, 0,
-         BaseLegMiddle, BaseLegEnd, 0, 0, 0, BasePlug},
-        {Fence, "OG-TE", "Ограждение с точеными балясинами", scene::LlFence, GroupLongLength, ModelFence, 2, 45,
-         4, 2},
+        {Base, "OS50-NS", "Основание 50 мм на ножках", scene::LlBase, GroupLongLength, ModelBase, 1, 38, 34,
+         9, 0, BaseLegMiddle, BaseLegEnd, 0, 0, 0, BasePlug},
+        {Fence, "OG-TE", "Ограждение с точеными балясинами", scene::LlFence, GroupLongLength, ModelFence, 2,
+         45, 4, 2},
         {WorktopPlinthCornerIn, "PT60-UV", "Угол внутренний плинтуса для столешницы", scene::KindPlinthCorner,
          GroupLlFittings, 0, 1, 3.5},
         {WorktopPlinthCornerOut, "PT60-UN", "Угол наружный плинтуса для столешницы", scene::KindPlinthCorner,
          GroupLlFittings, 0, 1, 3.5},
-        {WorktopPlinthPlug, "PT60-Z", "Заглушка плинтуса для столешницы", scene::KindLlPlugs, GroupLlFittings, 0,
-         1, 1.2},
+        {WorktopPlinthPlug, "PT60-Z", "Заглушка плинтуса для столешницы", scene::KindLlPlugs, GroupLlFittings,
+         0, 1, 1.2},
         {RailingHolder, "RL16-D", "Держатель релинга", scene::KindLlHolder, GroupLlFittings, 0, 1, 4.2},
         {RailingCorner90, "RL16-U90", "Угол релинга 90°", scene::KindLlCorner, GroupLlFittings, 0, 1, 9},
         {RailingCorner135, "RL16-U135", "Угол релинга 135°", scene::KindLlCorner, GroupLlFittings, 0, 1, 9},
         {RailingPlug, "RL16-Z", "Заглушка релинга", scene::KindLlPlugs, GroupLlFittings, 0, 1, 1.5},
         {RailingJoint, "RL16-S", "Соединитель релинга", scene::KindLlJoint, GroupLlFittings, 0, 1, 2},
-        {EdgingCorner90, "OK40-U90", "Угол окантовки 90°", scene::KindEdgingCorner, GroupLlFittings, 0, 1, 2.5},
+        {EdgingCorner90, "OK40-U90", "Угол окантовки 90°", scene::KindEdgingCorner, GroupLlFittings, 0, 1,
+         2.5},
         {EdgingCorner135, "OK40-U135", "Угол окантовки 135°", scene::KindEdgingCorner, GroupLlFittings, 0, 1,
          2.5},
         {EdgingCorner225, "OK40-U225", "Угол окантовки 225°", scene::KindEdgingCorner, GroupLlFittings, 0, 1,
@@ -895,7 +906,8 @@ void fillLongLength(db::Database &d, const QVariant &now)
                    {"Deleted", 0},
                    {"dtchange", now}});
         price(d, o.nr, o.dollars, now);
-        if (o.palette) InsertRow(d, "ObjPalette", {{"object", o.nr}, {"Palette", o.palette}, {"dtchange", now}});
+        if (o.palette)
+            InsertRow(d, "ObjPalette", {{"object", o.nr}, {"Palette", o.palette}, {"dtchange", now}});
     }
 
     // A few standard corner processings of worktops (sizes in cm; a cut's size is its run along
@@ -905,12 +917,9 @@ void fillLongLength(db::Database &d, const QVariant &now)
         double a[4], r[4];
     };
     const Hand hands[] = {
-        {{0, 1, 1, 0}, {0, 0, 0, 0}, {0, 5, 5, 0}},
-        {{0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 3, 0}},
-        {{0, 0, 2, 0}, {0, 0, 45, 0}, {0, 0, 30, 0}},
-        {{0, 2, 0, 0}, {0, 45, 0, 0}, {0, 30, 0, 0}},
-        {{0, 2, 2, 0}, {0, 45, 45, 0}, {0, 10, 10, 0}},
-        {{1, 1, 1, 1}, {0, 0, 0, 0}, {2, 2, 2, 2}},
+        {{0, 1, 1, 0}, {0, 0, 0, 0}, {0, 5, 5, 0}},     {{0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 3, 0}},
+        {{0, 0, 2, 0}, {0, 0, 45, 0}, {0, 0, 30, 0}},   {{0, 2, 0, 0}, {0, 45, 0, 0}, {0, 30, 0, 0}},
+        {{0, 2, 2, 0}, {0, 45, 45, 0}, {0, 10, 10, 0}}, {{1, 1, 1, 1}, {0, 0, 0, 0}, {2, 2, 2, 2}},
     };
     int handNr = 1;
     for (const Hand &h : hands) {

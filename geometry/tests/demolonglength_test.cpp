@@ -46,8 +46,8 @@ private slots:
         QTest::newRow("plinth") << int(scene::LlBottomPlinth) << sizes + QStringList{"llAddLen2Corner"};
         QTest::newRow("middle plinth") << int(scene::LlMiddlePlinth) << sizes + QStringList{"PlaceHeight"};
         QTest::newRow("cornice") << int(scene::LlTopPlinth) << sizes + QStringList{"PlaceHeight"};
-        QTest::newRow("worktop plinth") << int(scene::LlWorktopPlinth)
-                                        << sizes + QStringList{"PlaceHeight", "llCornerShoulderLen"};
+        QTest::newRow("worktop plinth")
+            << int(scene::LlWorktopPlinth) << sizes + QStringList{"PlaceHeight", "llCornerShoulderLen"};
         QTest::newRow("edging") << int(scene::LlEdging) << sizes + QStringList{"llCornerShoulderLen"};
         QTest::newRow("socle") << int(scene::LlSocle) << sizes + QStringList{"llCornerShoulderLen"};
         QTest::newRow("railing") << int(scene::LlRailing)
@@ -64,16 +64,17 @@ private slots:
         QTest::newRow("base") << int(scene::LlBase)
                               << sizes + QStringList{"llLegHeight", "llMaxDistBetwHoldersOrLeggs", "llMetal"};
         QTest::newRow("fence") << int(scene::LlFence)
-                               << sizes + QStringList{"PlaceHeight", "llLegHeight", "llMaxDistBetwHoldersOrLeggs",
-                                                      "llHolderTubeDiameter"};
+                               << sizes + QStringList{"PlaceHeight", "llLegHeight",
+                                                      "llMaxDistBetwHoldersOrLeggs", "llHolderTubeDiameter"};
     }
     void itemsHaveModelsOfTheirType()
     {
         QFETCH(int, type);
         QFETCH(QStringList, nonZero);
-        auto rs = query(QStringLiteral("select o.Nr, o.Model, m.Type, o.defaultcolornr from object o left join "
-                                       "objmodel m on m.Nr = o.Model where o.Type = ? and o.Model is not null"),
-                        {type});
+        auto rs =
+            query(QStringLiteral("select o.Nr, o.Model, m.Type, o.defaultcolornr from object o left join "
+                                 "objmodel m on m.Nr = o.Model where o.Type = ? and o.Model is not null"),
+                  {type});
         int n = 0;
         for (; !rs->eof(); rs->moveNext(), ++n) {
             const int nr = rs->value(0).toInt(), model = rs->value(1).toInt();
@@ -108,9 +109,10 @@ private slots:
             {"objnrjoint", {scene::KindLlJoint}}};
         int named = 0;
         for (const auto &[column, kinds] : columns) {
-            auto rs = query(QStringLiteral("select o.Nr, c.Type, c.Model from object o left join object c on c.Nr = "
-                                           "o.%1 where o.%1 > 0")
-                                .arg(QLatin1String(column)));
+            auto rs = query(
+                QStringLiteral("select o.Nr, c.Type, c.Model from object o left join object c on c.Nr = "
+                               "o.%1 where o.%1 > 0")
+                    .arg(QLatin1String(column)));
             for (; !rs->eof(); rs->moveNext(), ++named) {
                 const QString what = QStringLiteral("object %1 %2").arg(rs->value(0).toInt()).arg(column);
                 QVERIFY2(!rs->value(1).isNull(), qPrintable(what + ": missing"));
@@ -119,7 +121,8 @@ private slots:
             }
         }
         // The railing has them all; types 55 and 60 the four corners the maker reads for them.
-        for (const char *column : {"objnrholder", "objnrcorner90", "objnrcorner135", "objnrplug", "objnrjoint"})
+        for (const char *column :
+             {"objnrholder", "objnrcorner90", "objnrcorner135", "objnrplug", "objnrjoint"})
             QVERIFY(field("object", demo::Railing, column) > 0);
         for (int item : {demo::Edging, demo::Socle})
             for (const char *column : {"objnrcorner90", "objnrcorner135", "objnrcorner225", "objnrcorner270"})
@@ -130,10 +133,11 @@ private slots:
     // Every new object is priced in all three lists, each in its list's currency.
     void pricedInEveryList()
     {
-        auto rs = query(QStringLiteral("select o.Nr, count(p.object), count(distinct p.CurrencyType) from object o "
-                                       "left join price p on p.object = o.Nr and p.Price > 0 where o.Nr >= ? and "
-                                       "o.Nr < 600 group by o.Nr"),
-                        {demo::WorktopFirst});
+        auto rs =
+            query(QStringLiteral("select o.Nr, count(p.object), count(distinct p.CurrencyType) from object o "
+                                 "left join price p on p.object = o.Nr and p.Price > 0 where o.Nr >= ? and "
+                                 "o.Nr < 600 group by o.Nr"),
+                  {demo::WorktopFirst});
         int n = 0;
         for (; !rs->eof(); rs->moveNext(), ++n) {
             QVERIFY2(rs->value(1).toInt() == 3, qPrintable(QString::number(rs->value(0).toInt())));
@@ -146,18 +150,20 @@ private slots:
     // three decors, 600 and 900 deep, 3000 and 4100 long.
     void stock()
     {
-        auto rs = query(QStringLiteral("select m.Height from object o join objmodel m on m.Nr = o.Model where "
-                                       "o.InterChangeGroup = ? and o.Type = ? order by m.Height"),
-                        {demo::PlinthInterchange, int(scene::LlBottomPlinth)});
+        auto rs =
+            query(QStringLiteral("select m.Height from object o join objmodel m on m.Nr = o.Model where "
+                                 "o.InterChangeGroup = ? and o.Type = ? order by m.Height"),
+                  {demo::PlinthInterchange, int(scene::LlBottomPlinth)});
         QList<int> lengths;
         for (; !rs->eof(); rs->moveNext())
             lengths << rs->value(0).toInt();
         QCOMPARE(lengths, (QList<int>{2000, 3000, 4000}));
 
         std::set<std::tuple<int, int, int>> worktops; // decor, depth, length
-        rs = query(QStringLiteral("select o.defaultcolornr, m.Width, m.Height from object o join objmodel m on "
-                                  "m.Nr = o.Model where o.Type = ?"),
-                   {int(scene::ObjTypeWorktop)});
+        rs = query(
+            QStringLiteral("select o.defaultcolornr, m.Width, m.Height from object o join objmodel m on "
+                           "m.Nr = o.Model where o.Type = ?"),
+            {int(scene::ObjTypeWorktop)});
         for (; !rs->eof(); rs->moveNext())
             worktops.insert({rs->value(0).toInt(), rs->value(1).toInt(), rs->value(2).toInt()});
         QCOMPARE(int(worktops.size()), 12);
@@ -169,9 +175,10 @@ private slots:
         QCOMPARE(stockLengths, (std::set<int>{3000, 4100}));
 
         // One worktop plinth is aluminium (the maker recognises it by its material's name).
-        rs = query(QStringLiteral("select c.Name from object o join palcolor c on c.Nr = o.defaultcolornr where "
-                                  "o.Nr = ?"),
-                   {demo::WorktopPlinthAlu});
+        rs = query(
+            QStringLiteral("select c.Name from object o join palcolor c on c.Nr = o.defaultcolornr where "
+                           "o.Nr = ?"),
+            {demo::WorktopPlinthAlu});
         QVERIFY(!rs->eof());
         QVERIFY(rs->value(0).toString().toLower().contains(QStringLiteral("люмин")));
     }
@@ -179,7 +186,8 @@ private slots:
     // The processing library holds a few entries a 600 mm worktop takes.
     void processings()
     {
-        auto rs = query(QStringLiteral("select count(*) from hnddesk where MinWidth <= 60 and MinLength <= 60"));
+        auto rs =
+            query(QStringLiteral("select count(*) from hnddesk where MinWidth <= 60 and MinLength <= 60"));
         QVERIFY(rs->value(0).toInt() >= 4);
     }
 };

@@ -1097,6 +1097,10 @@ void WriteLines(const OrderLines &lines, QTextStream &out)
             out << s;
             for (int c = 0; c < 8; ++c)
                 out << tab << field(LineCellText(l, c));
+            // the cut lengths behind the line, so that the cutting can be checked from outside
+            out << tab;
+            for (size_t k = 0; k < l.Lengths.size(); ++k)
+                out << (k ? "+" : "") << l.Lengths[k];
             out << '\n';
         }
     for (int s = 1; s <= 3; ++s) {

@@ -501,8 +501,8 @@ private slots:
         QVERIFY(l.Art.isEmpty() && l.Name.isEmpty());
     }
 
-    // Nine fields a line, six a section total (in the section's currency), two for the amount to
-    // pay; "." and no grouping.
+    // Ten fields a line (the last the cut lengths joined by "+", empty for none), six a section total
+    // (in the section's currency), two for the amount to pay; "." and no grouping.
     void listing()
     {
         OrderLines lines;
@@ -512,6 +512,7 @@ private slots:
         a.Qty = 2;
         a.Price = 1250.5f;
         a.AddSum = 10;
+        a.Lengths = {2900, 2000};
         AddItem1(lines.section(1), a);
         LineInput b;
         b.Art = QStringLiteral("M");
@@ -525,15 +526,15 @@ private slots:
         lines.section(1).AddRate = 10;
         CalcTotals(lines, {30, 33, 1});
         const QString text = LinesText(lines);
-        QCOMPARE(text, QStringLiteral("1\tA1\tШкаф нижний\tшт\t2\t$\t1250.5\t10\t2511\n"
-                                      "3\tM\tРейлинг\tм\t1.25\t€\t8\t0\t10\n"
+        QCOMPARE(text, QStringLiteral("1\tA1\tШкаф нижний\tшт\t2\t$\t1250.5\t10\t2511\t2900+2000\n"
+                                      "3\tM\tРейлинг\tм\t1.25\t€\t8\t0\t10\t\n"
                                       "total\t1\t251.1\t0\t2762.1\t$\n"
                                       "total\t2\t0\t0\t0\tруб.\n"
                                       "total\t3\t0\t0\t10\t€\n"
                                       "to pay\t83193\n"));
         for (const QString &row : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const int fields = int(row.count(QLatin1Char('\t'))) + 1;
-            QVERIFY2(fields == 9 || fields == 6 || fields == 2, qPrintable(row));
+            QVERIFY2(fields == 10 || fields == 6 || fields == 2, qPrintable(row));
         }
     }
 };
