@@ -720,8 +720,8 @@ void fillLongLength(db::Database &d, const QVariant &now)
                    {"dtchange", now}});
 
     const std::pair<int, const char *> groups[] = {{GroupWallPanels, "Стеновые панели"},
-                                                   {GroupLongLength, "Длинномеры"},
-                                                   {GroupLlFittings, "Комплектующие длинномеров"}};
+                                                   {GroupLongLength, "Профили и релинги"},
+                                                   {GroupLlFittings, "Фурнитура длинномеров"}};
     const char *groupArts[] = {"SP", "DL", "KD"};
     for (size_t i = 0; i < std::size(groups); ++i)
         InsertRow(d, "ObjGroup",
