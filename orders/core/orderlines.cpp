@@ -362,16 +362,17 @@ std::vector<StockCut> CutPieces(std::vector<int> pieces, const std::vector<int> 
     auto longestFirst = [&] { std::stable_sort(pieces.begin(), pieces.end(), std::greater<int>()); };
     longestFirst();
 
-    // 1. Over-long pieces take whole articles; what is left stays when it is not the shortest.
+    // 1. Over-long pieces take whole articles. What is left is a real part of the run and is
+    // ordered like any piece (a single 4500 mm run on 4000 mm stock needs 500 mm more); only a
+    // rest below the joint tolerance, which the joint takes up, is dropped.
     for (bool changed = true; changed;) {
         changed = false;
         for (size_t i = 0; i < pieces.size(); ++i) {
             const int p = pieces[i];
             if (p < 2 || p <= l0 - 100) continue;
-            const int shortest = *std::min_element(pieces.begin(), pieces.end());
             cuts.push_back({0, {l0}});
             const int rest = p - l0;
-            if (rest >= shortest && rest > 0)
+            if (rest >= JointToleranceMm)
                 pieces[i] = rest;
             else
                 pieces.erase(pieces.begin() + std::ptrdiff_t(i));

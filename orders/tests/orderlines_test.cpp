@@ -363,6 +363,20 @@ private slots:
         QTest::newRow("packing longest first") << QList<int>{2500, 2000, 1500, 1000} << QList<int>{3000}
                                                << QStringList{"0:2500", "0:2000", "0:1500,1000"};
         QTest::newRow("stock of no length") << QList<int>{1000} << QList<int>{0} << QStringList{};
+        // What is left of an over-long run is part of the run and is ordered; only a rest below the
+        // joint tolerance (10 mm) is taken up by the joint.
+        QTest::newRow("single over-long run, its rest ordered")
+            << QList<int>{4500} << QList<int>{4000} << QStringList{"0:4000", "0:500"};
+        QTest::newRow("the rest in the shortest stock that takes it")
+            << QList<int>{4500} << QList<int>{4000, 3000, 2000} << QStringList{"0:4000", "2:500"};
+        QTest::newRow("a rest shorter than the other pieces")
+            << QList<int>{4500, 800} << QList<int>{4000} << QStringList{"0:4000", "0:800,500"};
+        QTest::newRow("run of two and a half articles")
+            << QList<int>{9000} << QList<int>{4000} << QStringList{"0:4000", "0:4000", "0:1000"};
+        QTest::newRow("rest below the joint tolerance dropped")
+            << QList<int>{4009} << QList<int>{4000} << QStringList{"0:4000"};
+        QTest::newRow("rest at the joint tolerance ordered")
+            << QList<int>{4010} << QList<int>{4000} << QStringList{"0:4000", "0:10"};
     }
     void cutting()
     {
