@@ -105,6 +105,7 @@ fDesign::fDesign(Scene &scene, DesignServices services, QWidget *parent)
     mbParams->setVisible(false);
     mbProjectSep1->setVisible(false);
     mbCreateParts->setVisible(false);
+    mbLlMakets->setVisible(false);
     setGridStep(int(m_scene.GridStep));
     m_scene.Walls.clear();
 
