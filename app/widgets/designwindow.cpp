@@ -7,6 +7,7 @@
 #include "digit.h"
 #include "fdesign.h"
 #include "feditfrontcolors.h"
+#include "feditlonglength.h"
 #include "feditmodelparams.h"
 #include "feditsuites.h"
 #include "fllmaket.h"
@@ -184,6 +185,24 @@ bool editCabinet(scene::fDesign *w, int head)
     const int answer = dlg.exec();
     if (answer == QDialog::Accepted) refreshAfterEdit(w);
     if (dlg.frontColorsAsked()) editFrontColors(w, head);
+    return true;
+}
+
+// The properties of a long-length item (its group's material, plugs and cut lengths).
+bool editLongLength(scene::fDesign *w, int record)
+{
+    fEditLongLength dlg(w->scene(), w);
+    dlg.SetEdit(record);
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
+// The material of a catalogue worktop maket.
+bool editLlColour(scene::fDesign *w, int record)
+{
+    fGetColor dlg(w->scene(), w);
+    dlg.SetEdit(record);
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
     return true;
 }
 
@@ -381,6 +400,8 @@ scene::DesignServices DesignSection::services()
     s.openFrontDialog = openFrontDialog;
     s.properties = openPartProperties;
     s.cabinetProperties = editCabinet;
+    s.longLengthProperties = editLongLength;
+    s.colourProperties = editLlColour;
     s.suiteProperties = editSuites;
     s.openMaket = [self](scene::fDesign *w) { openModelsTree(w, self->header()); };
     s.maketHeader = [self] {

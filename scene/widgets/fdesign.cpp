@@ -769,6 +769,10 @@ bool fDesign::showProperties(const PropertiesTarget &target)
         return m_services.properties && m_services.properties(this, target.index);
     case PropertiesTarget::CabinetDialog:
         return m_services.cabinetProperties && m_services.cabinetProperties(this, target.index);
+    case PropertiesTarget::LongLengthDialog:
+        return m_services.longLengthProperties && m_services.longLengthProperties(this, target.index);
+    case PropertiesTarget::ColourDialog:
+        return m_services.colourProperties && m_services.colourProperties(this, target.index);
     default:
         return false;
     }

@@ -73,6 +73,9 @@ struct DesignServices {
     std::function<void(fDesign *window)> suiteProperties;
     // The properties of the catalogue cabinet whose head is given (materials, handles, size).
     std::function<bool(fDesign *window, int head)> cabinetProperties;
+    // The properties of a long-length item, and the material of a catalogue worktop maket.
+    std::function<bool(fDesign *window, int record)> longLengthProperties;
+    std::function<bool(fDesign *window, int record)> colourProperties;
     std::function<void()> showAbout;
     // Shows the order title sheet when there is one; false when there is none.
     std::function<bool()> showTitle;
