@@ -1,7 +1,6 @@
 #include "fllmaket.h"
 
 #include "button.h"
-#include "database.h"
 #include "digit.h"
 #include "utilities.h"
 

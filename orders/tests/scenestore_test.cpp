@@ -555,7 +555,8 @@ private slots:
         QCOMPARE(scene().SceneObjs[size_t(head)].Depth, 38);
         const int width = scene().SceneObjs[size_t(head)].Width;
         QVERIFY(SaveScene(scene(), 3).ok);
-        m_base.database().execute(QStringLiteral("update OrderObj set Width = ? where OrderNr = 3"), {width + 200});
+        m_base.database().execute(QStringLiteral("update OrderObj set Width = ? where OrderNr = 3"),
+                                  {width + 200});
 
         scene::Scene loaded(m_base.workspace());
         const LoadSceneResult r = LoadScene(loaded, 3);
