@@ -169,6 +169,7 @@ void fEditLongLength::EditLine(int line)
     if (line < 0 || line >= Lst->count()) return;
     m_line = line;
     m_cancelled = false;
+    Lst->setCurrentRow(line);
     const QRect r = Lst->visualItemRect(Lst->item(line));
     dLen->setGeometry(r.left(), r.top(), Lst->viewport()->width(),
                       std::max(r.height(), dLen->sizeHint().height()));
