@@ -7,8 +7,10 @@
 #include "digit.h"
 #include "fdesign.h"
 #include "feditfrontcolors.h"
+#include "feditlonglength.h"
 #include "feditmodelparams.h"
 #include "feditsuites.h"
+#include "fllmaket.h"
 #include "fmakefront.h"
 #include "fmodelstree.h"
 #include "fsplash.h"
@@ -31,7 +33,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QInputDialog>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace app
@@ -183,6 +188,24 @@ bool editCabinet(scene::fDesign *w, int head)
     return true;
 }
 
+// The properties of a long-length item (its group's material, plugs and cut lengths).
+bool editLongLength(scene::fDesign *w, int record)
+{
+    fEditLongLength dlg(w->scene(), w);
+    dlg.SetEdit(record);
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
+// The material of a catalogue worktop maket.
+bool editLlColour(scene::fDesign *w, int record)
+{
+    fGetColor dlg(w->scene(), w);
+    dlg.SetEdit(record);
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
 void editSuites(scene::fDesign *w)
 {
     fEditSuites dlg(w->scene(), w);
@@ -226,6 +249,42 @@ bool storeMaket(scene::fDesign *w, geometry::ModelHeader &header, qint64 addedNr
 }
 
 // " Параметры макета": for saving, its OK has written the header row; the parts follow.
+// The maket window of a worktop, panel or long-length item: a new maket of the type, or (type 0)
+// the stored maket whose number the designer gives.
+void editLlMaket(scene::fDesign *w, db::Database &database, int type)
+{
+    int nr = 0;
+    if (type == 0) {
+        bool ok = false;
+        nr = QInputDialog::getInt(w, QStringLiteral("Макеты длинномеров"), QStringLiteral("Номер макета"), 1,
+                                  1, std::numeric_limits<int>::max(), 1, &ok);
+        if (!ok) return;
+        std::optional<geometry::LlMaketFields> f;
+        try {
+            f = geometry::LoadLlMaket(database, nr);
+        } catch (const std::exception &e) {
+            app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk, w->windowTitle());
+            return;
+        }
+        if (!f) {
+            app::ShowMsg(QStringLiteral("Макет № %1 не найден").arg(nr), app::IconExclamation, app::ButtonsOk,
+                         w->windowTitle());
+            return;
+        }
+        type = f->type;
+    }
+    geometry::LlMaketWindow *form = geometry::MakeLlMaketWindow(database, type, w);
+    if (nr > 0) {
+        if (!form->SetEdit(nr)) {
+            form->deleteLater();
+            return;
+        }
+    } else {
+        form->FormNew(type);
+    }
+    form->open();
+}
+
 void editHeader(scene::fDesign *w, std::shared_ptr<DesignSection> section, geometry::HeaderPurpose purpose)
 {
     auto *dlg = new fEditModelParams(w->scene().hasWorkspace() ? &w->scene().workspace() : nullptr, w);
@@ -341,6 +400,8 @@ scene::DesignServices DesignSection::services()
     s.openFrontDialog = openFrontDialog;
     s.properties = openPartProperties;
     s.cabinetProperties = editCabinet;
+    s.longLengthProperties = editLongLength;
+    s.colourProperties = editLlColour;
     s.suiteProperties = editSuites;
     s.openMaket = [self](scene::fDesign *w) { openModelsTree(w, self->header()); };
     s.maketHeader = [self] {
@@ -354,6 +415,14 @@ scene::DesignServices DesignSection::services()
     s.storeMaket = [self](scene::fDesign *w) { return storeMaket(w, self->header()); };
     s.editMaketHeader = [self](scene::fDesign *w, scene::MaketHeaderPurpose p) {
         editHeader(w, self, headerPurpose(p));
+    };
+    s.editLlMaket = [self](scene::fDesign *w, int type) {
+        if (!self->scene().hasWorkspace()) {
+            app::ShowMsg(QStringLiteral("База данных не открыта"), app::IconCritical, app::ButtonsOk,
+                         w->windowTitle());
+            return;
+        }
+        editLlMaket(w, self->scene().workspace().database(), type);
     };
     s.showAbout = [] {
         auto *splash = new fSplash;

@@ -69,7 +69,10 @@ private slots:
         QCOMPARE(children(m, "sog10"), QStringList({"sog10t1", "sog10t2", "sog10t3"}));
         QCOMPARE(m.text("sog10t2"), QStringLiteral("Шкафы верхние"));
         // Free types in their order; groups outside suites (handles, worktops...) are no suites.
-        QCOMPARE(children(m, "freeobj"), QStringList({"fot5", "fot7", "fot6", "fot9", "fot20"}));
+        // The companions of long-length items (corners, holders, plugs...) are hidden from the lists.
+        QCOMPARE(children(m, "freeobj"),
+                 QStringList({"fot5", "fot7", "fot6", "fot9", "fot20", "fot70", "fot25", "fot30", "fot35",
+                              "fot45", "fot50", "fot55", "fot60", "fot80"}));
         QCOMPARE(m.image("suiteobj"), TreeImage::ClosedBook);
         QCOMPARE(m.image("sog10t1"), TreeImage::ClosedFolder);
         QCOMPARE(m.fullPath("sog10t1"), QStringLiteral("Объекты гарнитуров\\Прованс\\Шкафы нижние"));
@@ -370,9 +373,13 @@ private slots:
         m_base.exec("update object set Deleted=-1 where Nr=?", {demo::HandleKnob});
         list.Load(0, 5);
         QCOMPARE(list.rowCount(), 1);
-        // Objects without a model cannot be inserted and are not listed.
+        // Objects without a model cannot be inserted and are not listed: of the worktops only the
+        // twelve with a model.
         list.Load(0, 7);
-        QCOMPARE(list.rowCount(), 0);
+        QCOMPARE(list.rowCount(), 12);
+        for (int r = 0; r < list.rowCount(); ++r)
+            QVERIFY(!list.data(list.index(r, 0)).toString().startsWith(QStringLiteral("ST38-KS")) &&
+                    list.data(list.index(r, 0)).toString() != QStringLiteral("ST38-DR"));
     }
 
     void lookupForInsert_data()
@@ -504,7 +511,7 @@ private slots:
         chooser.LoadTree();
         const KeyedTreeModel &m = *chooser.model();
         const QStringList groups = m.childKeys(QString());
-        QCOMPARE(groups.size(), 12);
+        QCOMPARE(groups.size(), 15);
         QCOMPARE(groups.first(), QStringLiteral("o20")); // "Модерн" comes first by name
         QCOMPARE(m.childKeys("o20"), QStringList({"t1", "t2", "t3", "t0"}));
         QCOMPARE(m.text("t0"), QStringLiteral("неопределенный тип"));

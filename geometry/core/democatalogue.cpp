@@ -2,6 +2,7 @@
 
 #include "boardmaker.h"
 #include "boardshape.h"
+#include "codes.h"
 #include "database.h"
 #include "demodata.h"
 #include "frontrec.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <cmath>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -603,6 +605,337 @@ void object(db::Database &d, int nr, const QString &art, const QString &name, in
     price(d, nr, dollars, now);
 }
 
+// ---- worktops, wall panels and long-length items
+
+// An objmodel row of a worktop, panel or long-length maket: the three sizes mean what the item
+// type says (length, width, thickness for the board-like types; tube diameter and segment
+// length for a railing; section and profile length for a base; section and length for a fence).
+struct LlModel {
+    int nr;
+    const char *name;
+    int type;
+    double height, width, depth, placeHeight;
+    double addLen2Corner = 0, cornerShoulderLen = 0, cornerInnerRadius = 0;
+    double holderTubeDiameter = 0, holderThickness = 0, holderLen = 0, holderTubeLen = 0;
+    double intervalHolderFromBegin = 0, maxDistBetwHoldersOrLeggs = 0, legHeight = 0;
+    bool metal = false;
+};
+
+void storeLlModel(db::Database &d, const LlModel &m, const QVariant &now)
+{
+    InsertRow(d, "objmodel",
+              {{"Nr", m.nr},
+               {"Name", QString::fromUtf8(m.name)},
+               {"Type", m.type},
+               {"Width", m.width},
+               {"Height", m.height},
+               {"Depth", m.depth},
+               {"PlaceHeight", m.placeHeight},
+               {"llAddLen2Corner", m.addLen2Corner},
+               {"llCornerShoulderLen", m.cornerShoulderLen},
+               {"llCornerInnerRadius", m.cornerInnerRadius},
+               {"llHolderTubeDiameter", m.holderTubeDiameter},
+               {"llHolderThickness", m.holderThickness},
+               {"llHolderLen", m.holderLen},
+               {"llHolderTubeLen", m.holderTubeLen},
+               {"llIntervalHolderFromBegin", m.intervalHolderFromBegin},
+               {"llMaxDistBetwHoldersOrLeggs", m.maxDistBetwHoldersOrLeggs},
+               {"llLegHeight", m.legHeight},
+               {"llMetal", m.metal ? -1 : 0},
+               {"dtchange", now}});
+}
+
+// A catalogue object of a worktop, panel, long-length item or one of its companions.
+struct LlObject {
+    int nr;
+    QString art, name;
+    int type, grp, model; // model 0: none (companions)
+    int unit;
+    double dollars;
+    int colorNr = 0; // default material (palcolor), 0 for none
+    int palette = 0; // palette the material is chosen from
+    int interchange = 0;
+    // companions: holder, corner 90, 135, 225, 270, plug, joint
+    int holder = 0, c90 = 0, c135 = 0, c225 = 0, c270 = 0, plug = 0, joint = 0;
+    bool aloneColor = false;
+};
+
+void fillLongLength(db::Database &d, const QVariant &now)
+{
+    using namespace demo;
+
+    // The item types with their sketch colours; the companions' types hang under their item's
+    // and are hidden from the catalogue lists (they are chosen on the object's tabs, not drawn).
+    struct LlType {
+        int nr;
+        const char *name;
+        int parent, ord, part, color;
+        bool hidden;
+        int corners = 0, holders = 0, joints = 0, plugs = 0;
+    };
+    const LlType types[] = {
+        {scene::ObjTypeWallPanel, "Стеновые панели", 0, 8, 4, rgb(150, 110, 60), false},
+        {scene::LlMiddlePlinth, "Плинтусы средние", 0, 9, 3, rgb(90, 90, 90), false},
+        {scene::LlTopPlinth, "Карнизы", 0, 10, 3, rgb(110, 70, 30), false},
+        {scene::LlWorktopPlinth, "Плинтусы для столешниц", 0, 11, 4, rgb(70, 70, 110), false,
+         scene::KindPlinthCorner, 0, 0, scene::KindLlPlugs},
+        {scene::LlRailing, "Релинги", 0, 12, 3, rgb(60, 100, 140), false, scene::KindLlCorner,
+         scene::KindLlHolder, scene::KindLlJoint, scene::KindLlPlugs},
+        {scene::LlBase, "Основания", 0, 13, 3, rgb(80, 80, 80), false, scene::KindLegEnd,
+         scene::KindLegMiddle, 0, scene::KindLlPlugs},
+        {scene::LlEdging, "Окантовка столешниц", 0, 14, 4, rgb(120, 120, 130), false, scene::KindEdgingCorner,
+         0, 0, 0},
+        {scene::LlSocle, "Цоколи профильные", 0, 15, 3, rgb(50, 50, 50), false, scene::KindSocleCorner, 0, 0,
+         0},
+        {scene::LlFence, "Точеные элементы", 0, 16, 3, rgb(130, 80, 40), false},
+        {scene::KindLlCorner, "Поворотные элементы", scene::LlRailing, 1, 3, rgb(60, 100, 140), true},
+        {scene::KindLlPlugs, "Заглушки", 0, 17, 3, rgb(90, 90, 90), true},
+        {scene::KindLlHolder, "Держатели", scene::LlRailing, 2, 3, rgb(60, 100, 140), true},
+        {scene::KindLlJoint, "Соединители", scene::LlRailing, 3, 3, rgb(60, 100, 140), true},
+        {scene::KindLegMiddle, "Ножки", scene::LlBase, 1, 3, rgb(80, 80, 80), true},
+        {scene::KindLegEnd, "Ножки торцевые", scene::LlBase, 2, 3, rgb(80, 80, 80), true},
+        {scene::KindEdgingCorner, "Углы окантовки", scene::LlEdging, 1, 4, rgb(120, 120, 130), true},
+        {scene::KindSocleCorner, "Углы цоколя", scene::LlSocle, 1, 3, rgb(50, 50, 50), true},
+        {scene::KindPlinthCorner, "Углы плинтуса", scene::LlWorktopPlinth, 1, 4, rgb(70, 70, 110), true},
+    };
+    for (const LlType &t : types)
+        InsertRow(d, "objtype",
+                  {{"Nr", t.nr},
+                   {"Name", QString::fromUtf8(t.name)},
+                   {"Parent", t.parent ? QVariant(t.parent) : QVariant()},
+                   {"Ord", t.ord},
+                   {"Type", t.nr},
+                   {"Part", t.part},
+                   {"Color", t.color},
+                   {"joined2suites", 0},
+                   {"HaveNotPrices", 0},
+                   {"unvisibleinlist", t.hidden ? -1 : 0},
+                   {"visibleinsetup", 0},
+                   {"editobjectcolor", t.hidden ? 0 : -1},
+                   {"UnitOnly1", 0},
+                   {"cornertypenr", t.corners},
+                   {"holdertypenr", t.holders},
+                   {"jointtypenr", t.joints},
+                   {"plugtypenr", t.plugs},
+                   {"dtchange", now}});
+
+    const std::pair<int, const char *> groups[] = {{GroupWallPanels, "Стеновые панели"},
+                                                   {GroupLongLength, "Профили и релинги"},
+                                                   {GroupLlFittings, "Фурнитура длинномеров"}};
+    const char *groupArts[] = {"SP", "DL", "KD"};
+    for (size_t i = 0; i < std::size(groups); ++i)
+        InsertRow(d, "ObjGroup",
+                  {{"Nr", groups[i].first},
+                   {"Name", QString::fromUtf8(groups[i].second)},
+                   {"Art", groupArts[i]},
+                   {"Suite", 0},
+                   {"InGroup", 0},
+                   {"Grp", 0},
+                   {"Type", 0},
+                   {"Ord", groups[i].first},
+                   {"ObjByTemplate", 0},
+                   {"dynamicarts", 0},
+                   {"Deleted", 0},
+                   {"dtchange", now}});
+
+    // Makets. Board-like types: height = length (the stock length), width = the board's width or
+    // the profile's height, depth = thickness; every type but worktops, shelves, bases and panels
+    // adds 20 mm to both pieces at an inner corner.
+    using T7 = scene::ObjectType;
+    const LlModel models[] = {
+        {ModelWorktop600x3000, "Столешница 600 × 3000", T7::ObjTypeWorktop, 3000, 600, 38, 820, 20},
+        {ModelWorktop600x4100, "Столешница 600 × 4100", T7::ObjTypeWorktop, 4100, 600, 38, 820, 20},
+        {ModelWorktop900x3000, "Столешница 900 × 3000", T7::ObjTypeWorktop, 3000, 900, 38, 820, 20},
+        {ModelWorktop900x4100, "Столешница 900 × 4100", T7::ObjTypeWorktop, 4100, 900, 38, 820, 20},
+        {ModelWallPanel, "Стеновая панель 600 × 3000", T7::ObjTypeWallPanel, 3000, 600, 6, 858, 20},
+        {ModelPlinth2000, "Плинтус нижний 100 × 2000", scene::LlBottomPlinth, 2000, 100, 16, 0, 20},
+        {ModelPlinth3000, "Плинтус нижний 100 × 3000", scene::LlBottomPlinth, 3000, 100, 16, 0, 20},
+        {ModelPlinth4000, "Плинтус нижний 100 × 4000", scene::LlBottomPlinth, 4000, 100, 16, 0, 20},
+        {ModelMiddlePlinth, "Плинтус средний 20 × 3000", scene::LlMiddlePlinth, 3000, 20, 20, 1400, 20},
+        {ModelCornice2000, "Карниз 60 × 2000", scene::LlTopPlinth, 2000, 60, 30, 2120, 20},
+        {ModelCornice3000, "Карниз 60 × 3000", scene::LlTopPlinth, 3000, 60, 30, 2120, 20},
+        {ModelWorktopPlinth, "Плинтус для столешницы 60 × 20", scene::LlWorktopPlinth, 3000, 60, 20, 858, 20,
+         30},
+        {ModelEdging, "Окантовка 40 × 3", scene::LlEdging, 3000, 40, 3, 818, 0, 15},
+        {ModelSocle, "Цоколь профильный 100 × 4000", scene::LlSocle, 4000, 100, 16, 0, 20, 40},
+        // A railing: 16 mm tube in segments of at most 3000, holders 26 mm across (5 mm rings) on
+        // 40 mm posts of 10 mm, the first 100 mm from the start, then at most 600 apart.
+        {ModelRailing, "Релинг 16 мм", scene::LlRailing, 16, 16, 3000, 1150, 0, 60, 30, 10, 5, 20, 40, 100,
+         600, 0, true},
+        // A base: a 50 × 50 profile of 3000 on legs, 150 high, at most 500 apart.
+        {ModelBase, "Основание 50 × 50 на ножках", scene::LlBase, 50, 50, 3000, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+         500, 150, true},
+        // A fence: 20 × 20 rails up to 3000 long, 70 mm high, 10 mm balusters at most 100 apart.
+        {ModelFence, "Ограждение точеное", scene::LlFence, 20, 20, 3000, 2120, 0, 0, 0, 10, 0, 0, 0, 0, 100,
+         70},
+    };
+    for (const LlModel &m : models)
+        storeLlModel(d, m, now);
+
+    // Worktop decors (palette 5) and plinth finishes (palette 9), with their colours.
+    struct Decor {
+        int nr;
+        const char *code, *name;
+    };
+    const Decor decors[] = {{13, "KS", "камень серый"}, {14, "DR", "дуб рустик"}, {30, "MB", "мрамор белый"}};
+    std::vector<LlObject> objects;
+    for (int k = 0; k < 3; ++k)
+        for (bool deep : {false, true})
+            for (bool longStock : {false, true}) {
+                const QString art = QStringLiteral("ST38-%1-%2-%3")
+                                        .arg(deep ? 90 : 60)
+                                        .arg(longStock ? 41 : 30)
+                                        .arg(QLatin1String(decors[k].code));
+                const QString name = QStringLiteral("Столешница 38 × %1 × %2, %3")
+                                         .arg(deep ? 900 : 600)
+                                         .arg(longStock ? 4100 : 3000)
+                                         .arg(QString::fromUtf8(decors[k].name));
+                const int model = deep ? (longStock ? ModelWorktop900x4100 : ModelWorktop900x3000)
+                                       : (longStock ? ModelWorktop600x4100 : ModelWorktop600x3000);
+                // per running metre; marble and the deep ones dearer
+                const double dollars = (deep ? 85 : 60) * (k == 2 ? 1.3 : k == 1 ? 1.15 : 1.0);
+                LlObject o{worktop(k, deep, longStock),
+                           art,
+                           name,
+                           T7::ObjTypeWorktop,
+                           GroupWorktops,
+                           model,
+                           2,
+                           std::round(dollars),
+                           decors[k].nr,
+                           5};
+                objects.push_back(o);
+            }
+    const std::vector<LlObject> items = {
+        {WallPanelStone, "SP6-KS", "Стеновая панель 6 мм, камень серый", T7::ObjTypeWallPanel,
+         GroupWallPanels, ModelWallPanel, 2, 40, 13, 5},
+        {WallPanelMarble, "SP6-MB", "Стеновая панель 6 мм, мрамор белый", T7::ObjTypeWallPanel,
+         GroupWallPanels, ModelWallPanel, 2, 46, 30, 5},
+        {Plinth2000, "CP100-20", "Плинтус нижний 100 мм, 2 м", scene::LlBottomPlinth, GroupPlinths,
+         ModelPlinth2000, 1, 14, 35, 9, PlinthInterchange},
+        {Plinth3000, "CP100-30", "Плинтус нижний 100 мм, 3 м", scene::LlBottomPlinth, GroupPlinths,
+         ModelPlinth3000, 1, 19, 35, 9, PlinthInterchange},
+        {Plinth4000, "CP100-40", "Плинтус нижний 100 мм, 4 м", scene::LlBottomPlinth, GroupPlinths,
+         ModelPlinth4000, 1, 24, 35, 9, PlinthInterchange},
+        {MiddlePlinth, "PS20-30", "Плинтус под верхние шкафы 20 мм, 3 м", scene::LlMiddlePlinth, GroupPlinths,
+         ModelMiddlePlinth, 1, 12, 35, 9},
+        {Cornice2000, "KR60-20", "Карниз 60 мм, 2 м", scene::LlTopPlinth, GroupPlinths, ModelCornice2000, 1,
+         21, 4, 2, CorniceInterchange},
+        {Cornice3000, "KR60-30", "Карниз 60 мм, 3 м", scene::LlTopPlinth, GroupPlinths, ModelCornice3000, 1,
+         28, 4, 2, CorniceInterchange},
+        {WorktopPlinthAlu, "PT60-AL", "Плинтус для столешницы 60 мм, алюминий", scene::LlWorktopPlinth,
+         GroupLongLength, ModelWorktopPlinth, 1, 22, 33, 9, 0, 0, WorktopPlinthCornerIn,
+         WorktopPlinthCornerOut, 0, 0, WorktopPlinthPlug},
+        {WorktopPlinthBlack, "PT60-BM", "Плинтус для столешницы 60 мм, черный матовый",
+         scene::LlWorktopPlinth, GroupLongLength, ModelWorktopPlinth, 1, 18, 35, 9, 0, 0,
+         WorktopPlinthCornerIn, WorktopPlinthCornerOut, 0, 0, WorktopPlinthPlug},
+        {Edging, "OK40-AL", "Окантовка столешницы 40 мм, алюминий", scene::LlEdging, GroupLongLength,
+         ModelEdging, 1, 15, 33, 9, 0, 0, EdgingCorner90, EdgingCorner135, EdgingCorner225, EdgingCorner270,
+         0, 0, true},
+        {Socle, "CZ100-40", "Цоколь профильный 100 мм, 4 м", scene::LlSocle, GroupLongLength, ModelSocle, 1,
+         26, 35, 9, 0, 0, SocleCorner90, SocleCorner135, SocleCorner225, SocleCorner270},
+        {Railing, "RL16-NS", "Релинг 16 мм, нержавеющая сталь", scene::LlRailing, GroupLongLength,
+         ModelRailing, 1, 30, 34, 9, 0, RailingHolder, RailingCorner90, RailingCorner135, 0, 0, RailingPlug,
+         RailingJoint},
+        {RailingBlack, "RL16-BM", "Релинг 16 мм, черный матовый", scene::LlRailing, GroupLongLength,
+         ModelRailing, 1, 34, 35, 9, 0, RailingHolder, RailingCorner90, RailingCorner135, 0, 0, RailingPlug,
+         RailingJoint},
+        {Base, "OS50-NS", "Основание 50 мм на ножках", scene::LlBase, GroupLongLength, ModelBase, 1, 38, 34,
+         9, 0, BaseLegMiddle, BaseLegEnd, 0, 0, 0, BasePlug},
+        {Fence, "OG-TE", "Ограждение с точеными балясинами", scene::LlFence, GroupLongLength, ModelFence, 2,
+         45, 4, 2},
+        {WorktopPlinthCornerIn, "PT60-UV", "Угол внутренний плинтуса для столешницы", scene::KindPlinthCorner,
+         GroupLlFittings, 0, 1, 3.5},
+        {WorktopPlinthCornerOut, "PT60-UN", "Угол наружный плинтуса для столешницы", scene::KindPlinthCorner,
+         GroupLlFittings, 0, 1, 3.5},
+        {WorktopPlinthPlug, "PT60-Z", "Заглушка плинтуса для столешницы", scene::KindLlPlugs, GroupLlFittings,
+         0, 1, 1.2},
+        {RailingHolder, "RL16-D", "Держатель релинга", scene::KindLlHolder, GroupLlFittings, 0, 1, 4.2},
+        {RailingCorner90, "RL16-U90", "Угол релинга 90°", scene::KindLlCorner, GroupLlFittings, 0, 1, 9},
+        {RailingCorner135, "RL16-U135", "Угол релинга 135°", scene::KindLlCorner, GroupLlFittings, 0, 1, 9},
+        {RailingPlug, "RL16-Z", "Заглушка релинга", scene::KindLlPlugs, GroupLlFittings, 0, 1, 1.5},
+        {RailingJoint, "RL16-S", "Соединитель релинга", scene::KindLlJoint, GroupLlFittings, 0, 1, 2},
+        {EdgingCorner90, "OK40-U90", "Угол окантовки 90°", scene::KindEdgingCorner, GroupLlFittings, 0, 1,
+         2.5},
+        {EdgingCorner135, "OK40-U135", "Угол окантовки 135°", scene::KindEdgingCorner, GroupLlFittings, 0, 1,
+         2.5},
+        {EdgingCorner225, "OK40-U225", "Угол окантовки 225°", scene::KindEdgingCorner, GroupLlFittings, 0, 1,
+         2.5},
+        {EdgingCorner270, "OK40-U270", "Угол окантовки 270°", scene::KindEdgingCorner, GroupLlFittings, 0, 1,
+         2.5},
+        {SocleCorner90, "CZ100-U90", "Угол цоколя 90°", scene::KindSocleCorner, GroupLlFittings, 0, 1, 4},
+        {SocleCorner135, "CZ100-U135", "Угол цоколя 135°", scene::KindSocleCorner, GroupLlFittings, 0, 1, 4},
+        {SocleCorner225, "CZ100-U225", "Угол цоколя 225°", scene::KindSocleCorner, GroupLlFittings, 0, 1, 4},
+        {SocleCorner270, "CZ100-U270", "Угол цоколя 270°", scene::KindSocleCorner, GroupLlFittings, 0, 1, 4},
+        {BaseLegMiddle, "OS50-N", "Ножка основания", scene::KindLegMiddle, GroupLlFittings, 0, 1, 6},
+        {BaseLegEnd, "OS50-NT", "Ножка основания торцевая", scene::KindLegEnd, GroupLlFittings, 0, 1, 7},
+        {BasePlug, "OS50-Z", "Заглушка основания", scene::KindLlPlugs, GroupLlFittings, 0, 1, 1},
+    };
+    objects.insert(objects.end(), items.begin(), items.end());
+
+    std::map<int, int> colourOf; // palcolor -> RGB
+    {
+        auto rs = d.query(QStringLiteral("select Nr, Color from palcolor"));
+        for (; !rs->eof(); rs->moveNext())
+            colourOf[rs->value(0).toInt()] = rs->value(1).toInt();
+    }
+    int ord = 1;
+    for (const LlObject &o : objects) {
+        auto companion = [](int nr) { return nr ? QVariant(nr) : QVariant(0); };
+        InsertRow(d, "object",
+                  {{"Nr", o.nr},
+                   {"Art", o.art},
+                   {"Name", o.name},
+                   {"Type", o.type},
+                   {"Grp", o.grp},
+                   {"Model", o.model ? QVariant(o.model) : QVariant()},
+                   {"Unit", o.unit},
+                   {"Ord", ord++},
+                   {"InterChangeGroup", o.interchange},
+                   {"defaultcolor", o.colorNr ? colourOf[o.colorNr] : 0},
+                   {"defaultcolornr", o.colorNr},
+                   {"AloneColor", o.aloneColor ? -1 : 0},
+                   {"objnrholder", companion(o.holder)},
+                   {"objnrcorner90", companion(o.c90)},
+                   {"objnrcorner135", companion(o.c135)},
+                   {"objnrcorner225", companion(o.c225)},
+                   {"objnrcorner270", companion(o.c270)},
+                   {"objnrplug", companion(o.plug)},
+                   {"objnrjoint", companion(o.joint)},
+                   {"NeedReCalc", 0},
+                   {"Deleted", 0},
+                   {"dtchange", now}});
+        price(d, o.nr, o.dollars, now);
+        if (o.palette)
+            InsertRow(d, "ObjPalette", {{"object", o.nr}, {"Palette", o.palette}, {"dtchange", now}});
+    }
+
+    // A few standard corner processings of worktops (sizes in cm; a cut's size is its run along
+    // the length): the front corners rounded, one front corner cut at 45°, all four rounded.
+    struct Hand {
+        int s[4];
+        double a[4], r[4];
+    };
+    const Hand hands[] = {
+        {{0, 1, 1, 0}, {0, 0, 0, 0}, {0, 5, 5, 0}},     {{0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 3, 0}},
+        {{0, 0, 2, 0}, {0, 0, 45, 0}, {0, 0, 30, 0}},   {{0, 2, 0, 0}, {0, 45, 0, 0}, {0, 30, 0, 0}},
+        {{0, 2, 2, 0}, {0, 45, 45, 0}, {0, 10, 10, 0}}, {{1, 1, 1, 1}, {0, 0, 0, 0}, {2, 2, 2, 2}},
+    };
+    int handNr = 1;
+    for (const Hand &h : hands) {
+        // The smallest board that takes it: the runs along each long edge, along each short one.
+        const double minLength = std::max(h.r[0] + h.r[1], h.r[3] + h.r[2]);
+        const double minWidth = std::max(h.r[0] + h.r[3], h.r[1] + h.r[2]);
+        Row r{{"Nr", handNr++}, {"MinLength", minLength}, {"MinWidth", minWidth}};
+        for (int k = 0; k < 4; ++k) {
+            r.push_back({QStringLiteral("s%1").arg(k), h.s[k]});
+            r.push_back({QStringLiteral("a%1").arg(k), h.a[k]});
+            r.push_back({QStringLiteral("r%1").arg(k), h.r[k]});
+        }
+        InsertRow(d, "hnddesk", r);
+    }
+}
+
 } // namespace
 
 void FillDemoCatalogue(db::Database &d, const QString &basePath)
@@ -817,6 +1150,7 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
                    {"CurrencyType", currency},
                    {"dtchange", now}});
 
+    fillLongLength(d, now);
     writeHandleMeshes(basePath);
 }
 

@@ -67,6 +67,76 @@ constexpr int GroupHandles = 30, GroupWorktops = 31, GroupPlinths = 32, GroupApp
 // ServiceDelivery is the line every new order offers.
 constexpr int AccHinges = 1, AccDrawers = 2, AccLighting = 3, AccServices = 4;
 constexpr int FirstAccessory = 16001, ServiceDelivery = 16094;
+
+// Worktops, wall panels and long-length items, drawn by their own makers. Groups:
+constexpr int GroupWallPanels = 34, GroupLongLength = 35, GroupLlFittings = 36;
+// Long-length models (objmodel.Type = the item type)
+enum : int {
+    ModelWorktop600x3000 = 31,
+    ModelWorktop600x4100,
+    ModelWorktop900x3000,
+    ModelWorktop900x4100,
+    ModelWallPanel = 35,
+    ModelPlinth2000 = 36,
+    ModelPlinth3000,
+    ModelPlinth4000,
+    ModelMiddlePlinth = 39,
+    ModelCornice2000 = 40,
+    ModelCornice3000,
+    ModelWorktopPlinth = 42,
+    ModelEdging = 43,
+    ModelSocle = 44,
+    ModelRailing = 45,
+    ModelBase = 46,
+    ModelFence = 47
+};
+// Worktops: three decors (stone, rustic oak, white marble), each 600 and 900 deep, 3000 and 4100
+// long: WorktopFirst + decor * 4 + (deep ? 2 : 0) + (long ? 1 : 0).
+constexpr int WorktopFirst = 401;
+constexpr int worktop(int decor, bool deep, bool longStock)
+{
+    return WorktopFirst + decor * 4 + (deep ? 2 : 0) + (longStock ? 1 : 0);
+}
+// Long-length objects
+enum : int {
+    WallPanelStone = 421,
+    WallPanelMarble,
+    Plinth2000 = 431, // interchange group PlinthInterchange: 2000, 3000 and 4000 mm stock
+    Plinth3000,
+    Plinth4000,
+    MiddlePlinth = 435,
+    Cornice2000 = 441, // interchange group CorniceInterchange
+    Cornice3000,
+    WorktopPlinthAlu = 451, // the aluminium one
+    WorktopPlinthBlack,
+    Edging = 461,
+    Socle = 465,
+    Railing = 471,
+    RailingBlack,
+    Base = 481,
+    Fence = 491,
+    // companions
+    WorktopPlinthCornerIn = 501,
+    WorktopPlinthCornerOut,
+    WorktopPlinthPlug,
+    RailingHolder = 511,
+    RailingCorner90,
+    RailingCorner135,
+    RailingPlug,
+    RailingJoint,
+    EdgingCorner90 = 521,
+    EdgingCorner135,
+    EdgingCorner225,
+    EdgingCorner270,
+    SocleCorner90 = 531,
+    SocleCorner135,
+    SocleCorner225,
+    SocleCorner270,
+    BaseLegMiddle = 541,
+    BaseLegEnd,
+    BasePlug
+};
+constexpr int PlinthInterchange = 1, CorniceInterchange = 2;
 } // namespace demo
 
 } // namespace geometry

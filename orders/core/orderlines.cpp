@@ -362,23 +362,26 @@ std::vector<StockCut> CutPieces(std::vector<int> pieces, const std::vector<int> 
     auto longestFirst = [&] { std::stable_sort(pieces.begin(), pieces.end(), std::greater<int>()); };
     longestFirst();
 
-    // 1. Over-long pieces take whole articles; what is left stays when it is not the shortest.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            const int p = pieces[i];
-            if (p < 2 || p <= l0 - 100) continue;
-            const int shortest = *std::min_element(pieces.begin(), pieces.end());
-            cuts.push_back({0, {l0}});
-            const int rest = p - l0;
-            if (rest >= shortest && rest > 0)
-                pieces[i] = rest;
-            else
-                pieces.erase(pieces.begin() + std::ptrdiff_t(i));
-            changed = true;
-            longestFirst();
-            break;
+    // 1. Over-long pieces take whole articles. What is left is a real part of the run and is
+    // ordered like any piece (a single 4500 mm run on 4000 mm stock needs 500 mm more); only a
+    // rest below the joint tolerance, which the joint takes up, is dropped.
+    {
+        std::vector<int> kept;
+        kept.reserve(pieces.size());
+        for (int p : pieces) {
+            bool dropped = false;
+            while (p >= 2 && p > l0 - 100) {
+                cuts.push_back({0, {l0}});
+                p -= l0;
+                if (p < JointToleranceMm) {
+                    dropped = true;
+                    break;
+                }
+            }
+            if (!dropped) kept.push_back(p);
         }
+        pieces = std::move(kept);
+        longestFirst();
     }
 
     // 2. Long pieces take an article each; offcuts of 200 mm or more are kept.
@@ -388,51 +391,54 @@ std::vector<StockCut> CutPieces(std::vector<int> pieces, const std::vector<int> 
         int length;
     };
     std::vector<Offcut> offcuts;
-    for (size_t i = 0; i < pieces.size();) {
-        const int p = pieces[i];
-        if (p >= l1 && p >= 2) {
-            cuts.push_back({0, {p}});
-            if (l0 - p >= 200) offcuts.push_back({cuts.size() - 1, l0 - p});
-            pieces.erase(pieces.begin() + std::ptrdiff_t(i));
-        } else {
-            ++i;
+    {
+        std::vector<int> rest;
+        rest.reserve(pieces.size());
+        for (int p : pieces) {
+            if (p >= l1 && p >= 2) {
+                cuts.push_back({0, {p}});
+                if (l0 - p >= 200) offcuts.push_back({cuts.size() - 1, l0 - p});
+            } else {
+                rest.push_back(p);
+            }
         }
+        pieces = std::move(rest);
     }
 
-    // 3. Each kept offcut takes the remaining piece that wastes least of it.
+    // 3. Each kept offcut takes the remaining piece that wastes least of it: the longest that fits
+    // (the pieces are longest first).
     for (const Offcut &o : offcuts) {
-        int best = -1;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            if (pieces[i] >= 2 && pieces[i] <= o.length && (best < 0 || pieces[i] > pieces[size_t(best)]))
-                best = int(i);
-        if (best < 0) continue;
-        cuts[o.cut].Pieces.push_back(pieces[size_t(best)]);
-        pieces.erase(pieces.begin() + best);
+        const auto it = std::lower_bound(pieces.begin(), pieces.end(), o.length, std::greater<int>());
+        if (it == pieces.end() || *it < 2) continue;
+        cuts[o.cut].Pieces.push_back(*it);
+        pieces.erase(it);
     }
 
     // 4. The rest: one article for all when they fit, else pack articles of the longest stock.
     std::erase_if(pieces, [](int p) { return p < 2; });
-    while (!pieces.empty()) {
-        long long total = 0;
-        for (int p : pieces)
-            total += p;
+    long long total = 0;
+    for (int p : pieces)
+        total += p;
+    for (size_t first = 0; first < pieces.size();) {
         if (total <= l0) {
             int chosen = 0;
             for (size_t s = 0; s < stockLengths.size(); ++s)
                 if (stockLengths[s] >= total && stockLengths[s] <= stockLengths[size_t(chosen)])
                     chosen = int(s);
             StockCut c{chosen, {int(total)}};
-            if (pieces.size() > 1) c.Pieces = pieces;
+            if (pieces.size() - first > 1)
+                c.Pieces.assign(pieces.begin() + std::ptrdiff_t(first), pieces.end());
             cuts.push_back(std::move(c));
             break;
         }
         StockCut c{0, {}};
         long long used = 0;
-        size_t i = 0;
+        size_t i = first;
         while (i < pieces.size() && used + pieces[i] <= l0)
             used += pieces[i], c.Pieces.push_back(pieces[i]), ++i;
-        if (i == 0) c.Pieces.push_back(pieces[i]), ++i; // cannot happen after step 1; never loop
-        pieces.erase(pieces.begin(), pieces.begin() + std::ptrdiff_t(i));
+        if (i == first) used += pieces[i], c.Pieces.push_back(pieces[i]), ++i; // cannot happen after step 1
+        total -= used;
+        first = i;
         cuts.push_back(std::move(c));
     }
     return cuts;
@@ -1097,6 +1103,10 @@ void WriteLines(const OrderLines &lines, QTextStream &out)
             out << s;
             for (int c = 0; c < 8; ++c)
                 out << tab << field(LineCellText(l, c));
+            // the cut lengths behind the line, so that the cutting can be checked from outside
+            out << tab;
+            for (size_t k = 0; k < l.Lengths.size(); ++k)
+                out << (k ? "+" : "") << l.Lengths[k];
             out << '\n';
         }
     for (int s = 1; s <= 3; ++s) {

@@ -199,6 +199,9 @@ struct StockCut {
     int Stock = 0;
     std::vector<int> Pieces; // mm: the pieces cut from it, or the whole length for an over-long piece
 };
+// What is left of an over-long piece after whole stock articles, when shorter than this (mm), is
+// taken up by the joint and not ordered; a longer rest is cut like any piece.
+constexpr int JointToleranceMm = 10;
 // Cuts the pieces (mm) from stock articles of the given lengths (longest first): over-long pieces
 // take whole articles, long pieces an article each (their offcuts of 200 mm or more are used for
 // shorter pieces), the rest is packed longest first. Stock lengths of 0 or less are never used.

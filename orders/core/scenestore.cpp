@@ -39,7 +39,8 @@ constexpr int RoomRow = -1;
 
 // Stored positions beyond this are damage, not a room (mm).
 constexpr double MaxCoordinate = 100000;
-// Stored cabinet sizes outside (MinSize, MaxSize] are not asked of the resize (mm).
+// Stored cabinet sizes outside (MinSize, MaxSize] are not asked of the resize (mm): the ones up to
+// MinSize are the maket's own, the ones beyond MaxSize damage.
 constexpr double MinSize = 100, MaxSize = 10000;
 // A stored size this far or farther from the built one is restored by a resize (mm). Sizes are
 // stored in whole millimetres, so any difference is the designer's: a cabinet made 2 mm lower
@@ -432,22 +433,31 @@ bool Loader::loadCabinet(const db::Recordset &rs, int seq)
     if (!built.ok()) return false;
     const int head = built.index;
 
-    // Stored sizes: a size other than the built one is restored by a resize.
+    // Stored sizes: each size other than the built one is restored by a resize. A size of 100 mm
+    // or less (a filler, a side panel, a 38 mm worktop maket) is the maket's own and stays as built,
+    // and so does a damaged one; neither keeps the other sizes from coming back.
     {
         const scene::SceneObj &h = rec(m_scene, head);
-        const std::optional<double> w = number(rs, QStringLiteral("Width")),
-                                    ht = number(rs, QStringLiteral("Height")),
-                                    d = number(rs, QStringLiteral("Depth"));
-        auto usable = [](const std::optional<double> &v) { return v && *v > MinSize && *v <= MaxSize; };
-        if (!usable(w) || !usable(ht) || !usable(d)) {
+        const std::optional<double> stored[3] = {number(rs, QStringLiteral("Width")),
+                                                 number(rs, QStringLiteral("Height")),
+                                                 number(rs, QStringLiteral("Depth"))};
+        const int built[3] = {h.Width, h.Height, h.Depth};
+        float asked[3];
+        bool damaged = false, differs = false;
+        for (int k = 0; k < 3; ++k) {
+            const std::optional<double> &v = stored[k];
+            damaged = damaged || !v || !(*v > 0) || *v > MaxSize;
+            const bool usable = v && *v > MinSize && *v <= MaxSize;
+            asked[k] = float(usable ? roundMm(*v) : built[k]);
+            differs = differs || (usable && std::abs(roundMm(*v) - built[k]) >= ResizeThreshold);
+        }
+        if (damaged)
             report(
                 kLoadErr +
                 QStringLiteral("объект # %1: недопустимые размеры, оставлены размеры макета").arg(objectNr));
-        } else if (std::abs(roundMm(*w) - h.Width) >= ResizeThreshold ||
-                   std::abs(roundMm(*ht) - h.Height) >= ResizeThreshold ||
-                   std::abs(roundMm(*d) - h.Depth) >= ResizeThreshold) {
-            const geometry::ResizeResult r = geometry::ChangeSize(
-                m_scene, head, float(roundMm(*w)), float(roundMm(*ht)), float(roundMm(*d)), true);
+        if (differs) {
+            const geometry::ResizeResult r =
+                geometry::ChangeSize(m_scene, head, asked[0], asked[1], asked[2], true);
             if (!r.ok()) report(kLoadErr + QStringLiteral("объект # %1: ").arg(objectNr) + r.reason);
             if (!r.notes.isEmpty()) report(r.notes);
         }

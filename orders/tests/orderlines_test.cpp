@@ -363,6 +363,20 @@ private slots:
         QTest::newRow("packing longest first") << QList<int>{2500, 2000, 1500, 1000} << QList<int>{3000}
                                                << QStringList{"0:2500", "0:2000", "0:1500,1000"};
         QTest::newRow("stock of no length") << QList<int>{1000} << QList<int>{0} << QStringList{};
+        // What is left of an over-long run is part of the run and is ordered; only a rest below the
+        // joint tolerance (10 mm) is taken up by the joint.
+        QTest::newRow("single over-long run, its rest ordered")
+            << QList<int>{4500} << QList<int>{4000} << QStringList{"0:4000", "0:500"};
+        QTest::newRow("the rest in the shortest stock that takes it")
+            << QList<int>{4500} << QList<int>{4000, 3000, 2000} << QStringList{"0:4000", "2:500"};
+        QTest::newRow("a rest shorter than the other pieces")
+            << QList<int>{4500, 800} << QList<int>{4000} << QStringList{"0:4000", "0:800,500"};
+        QTest::newRow("run of two and a half articles")
+            << QList<int>{9000} << QList<int>{4000} << QStringList{"0:4000", "0:4000", "0:1000"};
+        QTest::newRow("rest below the joint tolerance dropped")
+            << QList<int>{4009} << QList<int>{4000} << QStringList{"0:4000"};
+        QTest::newRow("rest at the joint tolerance ordered")
+            << QList<int>{4010} << QList<int>{4000} << QStringList{"0:4000", "0:10"};
     }
     void cutting()
     {
@@ -501,8 +515,8 @@ private slots:
         QVERIFY(l.Art.isEmpty() && l.Name.isEmpty());
     }
 
-    // Nine fields a line, six a section total (in the section's currency), two for the amount to
-    // pay; "." and no grouping.
+    // Ten fields a line (the last the cut lengths joined by "+", empty for none), six a section total
+    // (in the section's currency), two for the amount to pay; "." and no grouping.
     void listing()
     {
         OrderLines lines;
@@ -512,6 +526,7 @@ private slots:
         a.Qty = 2;
         a.Price = 1250.5f;
         a.AddSum = 10;
+        a.Lengths = {2900, 2000};
         AddItem1(lines.section(1), a);
         LineInput b;
         b.Art = QStringLiteral("M");
@@ -525,15 +540,15 @@ private slots:
         lines.section(1).AddRate = 10;
         CalcTotals(lines, {30, 33, 1});
         const QString text = LinesText(lines);
-        QCOMPARE(text, QStringLiteral("1\tA1\tШкаф нижний\tшт\t2\t$\t1250.5\t10\t2511\n"
-                                      "3\tM\tРейлинг\tм\t1.25\t€\t8\t0\t10\n"
+        QCOMPARE(text, QStringLiteral("1\tA1\tШкаф нижний\tшт\t2\t$\t1250.5\t10\t2511\t2900+2000\n"
+                                      "3\tM\tРейлинг\tм\t1.25\t€\t8\t0\t10\t\n"
                                       "total\t1\t251.1\t0\t2762.1\t$\n"
                                       "total\t2\t0\t0\t0\tруб.\n"
                                       "total\t3\t0\t0\t10\t€\n"
                                       "to pay\t83193\n"));
         for (const QString &row : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const int fields = int(row.count(QLatin1Char('\t'))) + 1;
-            QVERIFY2(fields == 9 || fields == 6 || fields == 2, qPrintable(row));
+            QVERIFY2(fields == 10 || fields == 6 || fields == 2, qPrintable(row));
         }
     }
 };

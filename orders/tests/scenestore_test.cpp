@@ -543,6 +543,28 @@ private slots:
         QCOMPARE(h.Z, 500);
     }
 
+    // A maket with a size of 100 mm or less (a filler, a side panel, a 38 mm worktop maket) comes
+    // back stretched: that size stays the maket's, the others are restored.
+    void smallMaketSizeDoesNotStopTheResize()
+    {
+        m_base.database().execute(QStringLiteral("update objmodel set Depth = 38 where Nr = ?"),
+                                  {demo::ModelBase800});
+        addOrderRow(m_base.database(), 3, QStringLiteral("Петров"));
+        const int head = place(scene(), demo::SuiteProvence, demo::Base800, 500, 500);
+        QVERIFY(head >= 0);
+        QCOMPARE(scene().SceneObjs[size_t(head)].Depth, 38);
+        const int width = scene().SceneObjs[size_t(head)].Width;
+        QVERIFY(SaveScene(scene(), 3).ok);
+        m_base.database().execute(QStringLiteral("update OrderObj set Width = ? where OrderNr = 3"),
+                                  {width + 200});
+
+        scene::Scene loaded(m_base.workspace());
+        const LoadSceneResult r = LoadScene(loaded, 3);
+        QVERIFY2(r.ok && r.messages.isEmpty(), qPrintable(r.error + r.messages.join(QLatin1Char('\n'))));
+        QCOMPARE(loaded.SceneObjs[0].Width, width + 200);
+        QCOMPARE(loaded.SceneObjs[0].Depth, 38);
+    }
+
     void failedStoreKeepsThePreviousVersion_data()
     {
         QTest::addColumn<QString>("failure");

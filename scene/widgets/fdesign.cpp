@@ -105,6 +105,7 @@ fDesign::fDesign(Scene &scene, DesignServices services, QWidget *parent)
     mbParams->setVisible(false);
     mbProjectSep1->setVisible(false);
     mbCreateParts->setVisible(false);
+    mbLlMakets->setVisible(false);
     setGridStep(int(m_scene.GridStep));
     m_scene.Walls.clear();
 
@@ -768,6 +769,10 @@ bool fDesign::showProperties(const PropertiesTarget &target)
         return m_services.properties && m_services.properties(this, target.index);
     case PropertiesTarget::CabinetDialog:
         return m_services.cabinetProperties && m_services.cabinetProperties(this, target.index);
+    case PropertiesTarget::LongLengthDialog:
+        return m_services.longLengthProperties && m_services.longLengthProperties(this, target.index);
+    case PropertiesTarget::ColourDialog:
+        return m_services.colourProperties && m_services.colourProperties(this, target.index);
     default:
         return false;
     }

@@ -64,12 +64,18 @@ struct DesignServices {
     std::function<void(fDesign *window)> newMaket;
     std::function<bool(fDesign *window)> storeMaket;
     std::function<void(fDesign *window, MaketHeaderPurpose purpose)> editMaketHeader;
+    // Constructor mode: the maket window of a worktop, panel or long-length item type for a new
+    // maket; with type 0, a stored maket chosen by its number.
+    std::function<void(fDesign *window, int type)> editLlMaket;
     // Interior design: stores the order's scene.
     std::function<void(fDesign *window)> storeScene;
     // "Свойства гарнитуров": the materials and handles of every cabinet of a suite.
     std::function<void(fDesign *window)> suiteProperties;
     // The properties of the catalogue cabinet whose head is given (materials, handles, size).
     std::function<bool(fDesign *window, int head)> cabinetProperties;
+    // The properties of a long-length item, and the material of a catalogue worktop maket.
+    std::function<bool(fDesign *window, int record)> longLengthProperties;
+    std::function<bool(fDesign *window, int record)> colourProperties;
     std::function<void()> showAbout;
     // Shows the order title sheet when there is one; false when there is none.
     std::function<bool()> showTitle;
@@ -258,6 +264,9 @@ private:
             *mbShowGrid = nullptr, *mbDiscreetRotating = nullptr, *mbShowDims = nullptr;
     QList<QAction *> mbGridSteps;
     QAction *mbAbout = nullptr;
+    // Constructor mode: the makets of worktops, panels and long-length items.
+    QMenu *mLlMakets = nullptr;
+    QAction *mbLlMakets = nullptr;
 
     static constexpr int ButtonPx = 30; // a toolbar button
     static constexpr int DropPx = 14;   // the drop-down half of a split button

@@ -107,6 +107,35 @@ void fDesign::buildMenus()
     for (QAction *a : {mbFront, mbBoard, mbBack})
         a->setCheckable(true);
     mbCreateParts = mObjects->addMenu(mCreateParts);
+    // The makets of worktops, panels and long-length items, new by type or a stored one.
+    mLlMakets = new QMenu(QStringLiteral("Макеты длинномеров"), this);
+    mLlMakets->setObjectName(QStringLiteral("mLlMakets"));
+    const std::pair<int, const char *> llTypes[] = {{ObjTypeWorktop, "Столешница"},
+                                                    {ObjTypeShelf, "Полица"},
+                                                    {ObjTypeWallPanel, "Стеновая панель"},
+                                                    {LlBottomPlinth, "Плинтус нижний"},
+                                                    {LlMiddlePlinth, "Плинтус средний"},
+                                                    {LlTopPlinth, "Плинтус верхний"},
+                                                    {LlWorktopPlinth, "На столешницу"},
+                                                    {LlEdging, "Окантовка столешниц"},
+                                                    {LlSocle, "Цоколь"},
+                                                    {LlRailing, "Релинг"},
+                                                    {LlBase, "Основание"},
+                                                    {LlFence, "Точеные элементы"}};
+    auto llMaket = [this](int type) {
+        if (m_services.editLlMaket)
+            m_services.editLlMaket(this, type);
+        else
+            notAvailable(QStringLiteral("Макеты длинномеров"));
+    };
+    for (const auto &[type, caption] : llTypes)
+        connect(act(mLlMakets, QStringLiteral("Новый: ") + QString::fromUtf8(caption)), &QAction::triggered,
+                this, [llMaket, type] { llMaket(type); });
+    mLlMakets->addSeparator();
+    connect(act(mLlMakets, QStringLiteral("Изменить макет…")), &QAction::triggered, this,
+            [llMaket] { llMaket(0); });
+    mbLlMakets = mObjects->addMenu(mLlMakets);
+    mbLlMakets->setObjectName(QStringLiteral("mbLlMakets"));
     mReplace = new QMenu(QStringLiteral("Замена"), this);
     mbOtherObject = act(mReplace, QStringLiteral("Другой объект"));
     mbMirror = act(mReplace, QStringLiteral("Левый <-> правый"));
@@ -402,6 +431,7 @@ void fDesign::SetCtrMode()
     mbShowDims->setVisible(false);
     mbInsert->setVisible(false);
     mbCreateParts->setVisible(true);
+    mbLlMakets->setVisible(true);
     // The constructor's grid is finer.
     setGridStep(10);
     setSwitch(m_scene.FixPlaceHeight, false, fbFixPlaceHeight, mbFixPlaceHeight);
