@@ -6,17 +6,20 @@
 #include "dberror.h"
 #include "digit.h"
 #include "fdesign.h"
+#include "fdesk.h"
 #include "feditfrontcolors.h"
 #include "feditmodelparams.h"
 #include "feditsuites.h"
 #include "fmakefront.h"
 #include "fmodelstree.h"
+#include "fpalette.h"
 #include "fsplash.h"
 #include "ftitle.h"
 #include "ftree.h"
 #include "lookupforinsert.h"
 #include "maketloader.h"
 #include "maketstore.h"
+#include "materials.h"
 #include "modelheader.h"
 #include "programbuilders.h"
 #include "room.h"
@@ -183,6 +186,50 @@ bool editCabinet(scene::fDesign *w, int head)
     return true;
 }
 
+// The worktop dialog's material button: the material picker on the worktop's palettes.
+std::optional<PickedMaterial> pickWorktopMaterial(scene::fDesign *w, QWidget *parent, int objectNr,
+                                                  scene::RgbLong color, std::int32_t colorNr)
+{
+    catalogue::PaletteList allowed = catalogue::AllPalettes();
+    try {
+        allowed = catalogue::ObjectPalettes(w->scene().workspace().database(), objectNr);
+    } catch (const std::exception &) {
+    }
+    const std::optional<catalogue::MaterialColor> m =
+        fPalette::Choose(w->scene().workspace(), parent, allowed, {color, colorNr});
+    if (!m) return std::nullopt;
+    bool glass = false;
+    try {
+        glass = m->ColorNr > 0 && catalogue::IsGlassColor(w->scene().workspace().database(), m->ColorNr);
+    } catch (const std::exception &) {
+    }
+    return PickedMaterial{m->Color, m->ColorNr, glass};
+}
+
+// A worktop or shelf along the line dragged in the plan; waits for the dialog, so that the worktop
+// is part of the step the drag opened.
+void newWorktop(scene::fDesign *w, int objectNr, const QPointF &from, const QPointF &to)
+{
+    fDesk dlg(w->scene(), w);
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+    if (!dlg.NewObject(objectNr, from.x(), from.y(), to.x(), to.y())) return;
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+}
+
+bool editWorktop(scene::fDesign *w, int index)
+{
+    fDesk dlg(w->scene(), w);
+    const int objectNr = w->scene().SceneObjs[size_t(index)].Object;
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+    if (!dlg.SetEdit(index)) return false;
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
 void editSuites(scene::fDesign *w)
 {
     fEditSuites dlg(w->scene(), w);
@@ -341,6 +388,8 @@ scene::DesignServices DesignSection::services()
     s.openFrontDialog = openFrontDialog;
     s.properties = openPartProperties;
     s.cabinetProperties = editCabinet;
+    s.newWorktop = newWorktop;
+    s.worktopProperties = editWorktop;
     s.suiteProperties = editSuites;
     s.openMaket = [self](scene::fDesign *w) { openModelsTree(w, self->header()); };
     s.maketHeader = [self] {

@@ -518,8 +518,10 @@ void DeskEditor::setLength(double cm)
 
 void DeskEditor::setWidth(double cm)
 {
+    const double before = m_width;
     m_width = ClampDeskSize(cm, m_obj.maxWidth, minimum().width);
-    if (m_obj.maxWidth > 0 && m_width < m_obj.maxWidth - 1e-9) m_edges[1] = false;
+    // A worktop made narrower than the model no longer has its factory back edge.
+    if (m_width != before && m_obj.maxWidth > 0 && m_width < m_obj.maxWidth - 1e-9) m_edges[1] = false;
 }
 
 void DeskEditor::setEdge(int piece, bool on)

@@ -700,6 +700,27 @@ void fDesign::setMoveTool()
     DoChecks(fbMoveObject, true);
 }
 
+void fDesign::setItemTool()
+{
+    if (m_pressedTool) {
+        m_pressedTool->setChecked(false);
+        if (Button *dd = m_pressedTool->joinedControl()) dd->setChecked(false);
+        m_pressedTool = nullptr;
+    }
+    for (QAction *a : {mMakeRoomFree, mMakeRoomPodium, mbBoard, mbBack, mbFront, mbMove, mbRotate, mbPan})
+        a->setChecked(false);
+    if (m_main != PicTop) MakeMain(PicTop);
+    PicTop->ToDoIt(ToolItem);
+    PicTop->setFocus();
+}
+
+bool fDesign::newWorktop(int objectNr, const QPointF &from, const QPointF &to)
+{
+    if (!m_services.newWorktop) return false;
+    m_services.newWorktop(this, objectNr, from, to);
+    return true;
+}
+
 void fDesign::showPlanAsMain()
 {
     if (m_main != PicTop) MakeMain(PicTop);
@@ -768,6 +789,8 @@ bool fDesign::showProperties(const PropertiesTarget &target)
         return m_services.properties && m_services.properties(this, target.index);
     case PropertiesTarget::CabinetDialog:
         return m_services.cabinetProperties && m_services.cabinetProperties(this, target.index);
+    case PropertiesTarget::WorktopDialog:
+        return m_services.worktopProperties && m_services.worktopProperties(this, target.index);
     default:
         return false;
     }

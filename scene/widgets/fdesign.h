@@ -68,6 +68,10 @@ struct DesignServices {
     std::function<void(fDesign *window)> storeScene;
     // "Свойства гарнитуров": the materials and handles of every cabinet of a suite.
     std::function<void(fDesign *window)> suiteProperties;
+    // The worktop dialog for a new worktop or shelf of the object along a line dragged in the plan
+    // (mm), and for the worktop or shelf at index (F4); each waits until its window closes.
+    std::function<void(fDesign *window, int objectNr, const QPointF &from, const QPointF &to)> newWorktop;
+    std::function<bool(fDesign *window, int index)> worktopProperties;
     // The properties of the catalogue cabinet whose head is given (materials, handles, size).
     std::function<bool(fDesign *window, int head)> cabinetProperties;
     std::function<void()> showAbout;
@@ -158,6 +162,8 @@ public:
     bool askPodiumHeight(int podium, const QPoint &globalPos) override;
     void selectionChanged(bool redraw) override { SelectionChanged(redraw); }
     void setMoveTool() override;
+    void setItemTool() override;
+    bool newWorktop(int objectNr, const QPointF &from, const QPointF &to) override;
     void showPlanAsMain() override;
     void followInPlan(int head) override;
     int commandViewDimension() const override;
