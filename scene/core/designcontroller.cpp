@@ -445,19 +445,15 @@ void DesignController::cmdProperties()
 
 // ====================================================================== tool 3: worktops
 
-void DesignController::finishPendingItem()
+bool DesignController::worktopMouseDown(int button, float x, float z)
 {
-    m_worktopPressed = false;
-}
-
-void DesignController::itemMouseDown(int button, float x, float z)
-{
-    if (!isWorktopType(m_tools.ToolKind) || m_itemObject <= 0) return;
+    if (!isWorktopType(m_tools.ToolKind) || m_itemObject <= 0) return false;
     m_worktopPressed = button == Qt::LeftButton;
     m_worktopStart = QPointF(x, z);
+    return true;
 }
 
-bool DesignController::itemMouseUp(int button, float x, float z, float dragLength)
+bool DesignController::worktopMouseUp(int button, float x, float z, float dragLength)
 {
     if (!isWorktopType(m_tools.ToolKind)) return false;
     if (button == Qt::RightButton) {
@@ -478,6 +474,21 @@ bool DesignController::itemMouseUp(int button, float x, float z, float dragLengt
     if (!m_window.newWorktop(m_itemObject, m_worktopStart, end))
         m_window.notAvailable(drawingToolName(m_tools.ToolKind));
     return true;
+}
+
+void DesignController::finishPendingItem()
+{
+    m_worktopPressed = false;
+}
+
+void DesignController::itemMouseDown(int button, float x, float z)
+{
+    worktopMouseDown(button, x, z);
+}
+
+bool DesignController::itemMouseUp(int button, float x, float z, float dragLength)
+{
+    return worktopMouseUp(button, x, z, dragLength);
 }
 
 // ====================================================================== the room

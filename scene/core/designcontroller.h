@@ -304,6 +304,10 @@ public:
     void contextMenu(const QPoint &globalPos) override { m_window.contextMenu(globalPos); }
 
 private:
+    // Tool 3 with a worktop or shelf kind: the press and release of the dragged line; false when
+    // the tool draws something else.
+    bool worktopMouseDown(int button, float x, float z);
+    bool worktopMouseUp(int button, float x, float z, float dragLength);
     void sayIn(const QString &text, short icon, const QString &title);
     bool hasRoomOrSay(int needed, const QString &title);
     bool checkMaketParts();
