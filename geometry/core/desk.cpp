@@ -621,6 +621,138 @@ int DeskEditor::Ok()
     return index;
 }
 
+// ---------------------------------------------------------------- the panel dialog
+
+QString PanelTooLargeText()
+{
+    return QStringLiteral("Габаритные размеры превысили максимально допустимые.\nИсправлено");
+}
+
+void StandPanel(scene::Scene &scene, int index, double angle, double x, double y, double z)
+{
+    StandUpright(scene, index, true);
+    const int turn = int(std::lround(finite(angle) ? angle : 0)) % 360;
+    if (turn != 0) TurnRecord(scene, index, turn);
+    SceneObj &p = scene.SceneObjs[size_t(index)];
+    p.X = int(std::lround(x));
+    p.Y = int(std::lround(y));
+    p.Z = int(std::lround(z));
+}
+
+PanelEditor::PanelEditor(scene::Scene &scene) : m_scene(scene) {}
+
+bool PanelEditor::NewObject(int objectNr, DeskRefusal *refusal)
+{
+    std::optional<DeskObject> o = ReadDeskObject(m_scene.workspace(), objectNr, refusal);
+    if (!o) return false;
+    m_obj = *o;
+    m_record = -1;
+    // The caption as the catalogue has always shown it.
+    m_caption = m_obj.name + QStringLiteral("Cтеновые панели / ") + m_obj.groupName;
+    length = m_obj.maxLength > 0 ? m_obj.maxLength : 100;
+    width = m_obj.maxWidth > 0 ? m_obj.maxWidth : 60;
+    thickness = m_obj.thickness > 0 ? m_obj.thickness : 0.6;
+    corners = {};
+    color = m_obj.color > 0 ? m_obj.color : 0xC0C0C0;
+    colorNr = m_obj.color > 0 ? m_obj.colorNr : 0;
+    return true;
+}
+
+bool PanelEditor::SetEdit(int record)
+{
+    if (record < 0 || record >= m_scene.SceneCount()) return false;
+    const SceneObj &r = m_scene.SceneObjs[size_t(record)];
+    if (r.Deleted || r.Source != scene::SourceWallPanel) return false;
+    m_obj = {};
+    if (m_scene.hasWorkspace())
+        if (std::optional<DeskObject> o = ReadDeskObject(m_scene.workspace(), r.Object, nullptr)) m_obj = *o;
+    m_obj.object = r.Object;
+    m_obj.name = r.Name;
+    m_obj.maxLength = r.Height0 / 10.0;
+    m_obj.maxWidth = r.Width0 / 10.0;
+    m_record = record;
+    m_caption = r.Name + QStringLiteral("Cтеновые панели / ") + r.GroupName;
+    length = r.Height / 10.0;
+    width = r.Width / 10.0;
+    thickness = r.Depth / 10.0;
+    corners = RecordCorners(m_scene, record);
+    color = r.Color;
+    colorNr = r.ColorNr;
+    return true;
+}
+
+bool PanelEditor::clampToModel()
+{
+    if (m_scene.CtrMode()) return false;
+    const double big = std::max(m_obj.maxLength, m_obj.maxWidth),
+                 small = std::min(m_obj.maxLength, m_obj.maxWidth);
+    if (!(big > 0)) return false;
+    bool cut = false;
+    double &longer = length >= width ? length : width;
+    double &shorter = length >= width ? width : length;
+    if (longer > big) longer = big, cut = true;
+    if (small > 0 && shorter > small) shorter = small, cut = true;
+    return cut;
+}
+
+int PanelEditor::Ok()
+{
+    MakeBoardArgs a;
+    a.corners = AcceptedCorners(corners);
+    a.length = length;
+    a.width = width;
+    a.thickness = thickness;
+    a.color = color;
+    a.kind = scene::ObjTypeWallPanel;
+    a.batch = true;
+    if (m_record < 0) {
+        const double h = m_obj.modelPlaceHeight > 0 ? m_obj.modelPlaceHeight : 10;
+        a.placeHeight = a.heightPos = h;
+        a.penColor = m_obj.penColor >= 0 && m_obj.typeName.size() ? m_obj.penColor : 0xFF0000;
+        const int index = MakeBoard(m_scene, a);
+        StandPanel(m_scene, index, 0, 0, -h * 10, 0);
+        SceneObj &o = m_scene.SceneObjs[size_t(index)];
+        o.Source = scene::SourceWallPanel;
+        o.ObjType = scene::ObjTypeWallPanel;
+        o.TypeName = QStringLiteral("Стеновые панели");
+        o.ModelName = m_obj.modelName;
+        o.Model = m_obj.model;
+        o.Suite = m_obj.suite;
+        o.GroupName = m_obj.groupName;
+        o.Price = m_obj.price;
+        o.CurrencyType = m_obj.currency;
+        o.Name = m_obj.name;
+        o.Object = m_obj.object;
+        o.Unit = std::uint8_t(m_obj.unit);
+        o.Height0 = int(std::lround(m_obj.maxLength * 10));
+        o.Width0 = int(std::lround(m_obj.maxWidth * 10));
+        o.Depth0 = o.Depth;
+        o.DynamicArts = m_obj.dynamicArts;
+        o.BaseArt = m_obj.baseArt();
+        o.Art = o.BaseArt;
+        o.ColorNr = colorNr;
+        if (m_scene.hasWorkspace()) ComposeArt(m_scene, index);
+        m_record = index;
+        m_scene.NotifyAppended(index);
+        return index;
+    }
+    // Rebuilt where it stands, with its turn, height and pen.
+    const SceneObj before = m_scene.SceneObjs[size_t(m_record)];
+    a.placeHeight = before.PlaceHeight / 10.0;
+    a.heightPos = -before.Y / 10.0;
+    a.penColor = before.DrawColor;
+    a.x = before.X;
+    a.z = before.Z;
+    a.record = m_record;
+    MakeBoard(m_scene, a);
+    StandPanel(m_scene, m_record, before.turnDegrees(), before.X, before.Y, before.Z);
+    SceneObj &o = m_scene.SceneObjs[size_t(m_record)];
+    o.ColorNr = colorNr;
+    if (m_scene.hasWorkspace()) ComposeArt(m_scene, m_record);
+    m_scene.NotifyMeshChanged(m_record);
+    return m_record;
+}
+
 // ---------------------------------------------------------------- orders
 
 int PackEdges(const std::array<bool, 8> &edges)
@@ -692,15 +824,7 @@ int LoadBoardFromOrder(scene::Scene &scene, const StoredBoard &row, QString *mes
         a.centre = false;
         a.kind = obj->type;
         const int index = MakeBoard(scene, a);
-        if (panel) {
-            StandUpright(scene, index, true);
-            const int turn = int(std::lround(row.angle)) % 360;
-            if (turn != 0) TurnRecord(scene, index, turn);
-            SceneObj &p = scene.SceneObjs[size_t(index)];
-            p.X = int(std::lround(row.x));
-            p.Y = int(std::lround(-row.placeHeight));
-            p.Z = int(std::lround(row.z));
-        }
+        if (panel) StandPanel(scene, index, row.angle, row.x, -row.placeHeight, row.z);
         SceneObj &o = scene.SceneObjs[size_t(index)];
         o.ModelName = model ? model->name : QString();
         o.Source = obj->type == scene::ObjTypeWallPanel ? scene::SourceWallPanel : scene::SourceWorktop;

@@ -212,6 +212,47 @@ private:
     bool m_glass = false;
 };
 
+// The state of the panel dialog for one new or existing wall panel; OK builds it.
+class PanelEditor
+{
+public:
+    explicit PanelEditor(scene::Scene &scene);
+
+    // A new wall panel of the catalogue object; false with the refusal.
+    bool NewObject(int objectNr, DeskRefusal *refusal);
+    // An existing wall panel (Source 70).
+    bool SetEdit(int record);
+
+    QString caption() const { return m_caption; }
+    const DeskObject &object() const { return m_obj; }
+    double length = 0, width = 0, thickness = 0; // cm
+    scene::BoardShape corners;
+    scene::RgbLong color = 0;
+    std::int32_t colorNr = 0;
+    bool isNew() const { return m_record < 0; }
+    int record() const { return m_record; }
+
+    // The sizes kept within the model's maxima (the larger maximum for the longer side); true when
+    // a size had to be cut down.
+    bool clampToModel();
+    // Builds the panel standing upright at the insertion point (new) or rebuilds it where it stands;
+    // returns its index. Throws BoardError.
+    int Ok();
+
+private:
+    scene::Scene &m_scene;
+    DeskObject m_obj;
+    QString m_caption;
+    int m_record = -1;
+};
+
+// The text said when a panel's sizes were cut down to the model's.
+QString PanelTooLargeText();
+
+// Stands a wall panel built flat upright, turns it by angle degrees and puts its reference point
+// at (x, y, z) mm.
+void StandPanel(scene::Scene &scene, int index, double angle, double x, double y, double z);
+
 // The processing of a worktop's DeskRec or a panel's BoardShapes entry.
 scene::BoardShape RecordCorners(const scene::Scene &scene, int record);
 

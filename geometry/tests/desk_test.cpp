@@ -325,6 +325,61 @@ private slots:
         QVERIFY(s.Desks.empty());
     }
 
+    void wallPanel()
+    {
+        db::Database &d = m_base.database();
+        app::InsertRow(d, QStringLiteral("objmodel"),
+                       {{"Nr", 9002},
+                        {"Name", "Панель"},
+                        {"Type", 70},
+                        {"Width", 600},
+                        {"Height", 2400},
+                        {"Depth", 6},
+                        {"PlaceHeight", 900}});
+        d.execute(
+            QStringLiteral("insert into object (Nr, Art, Name, Type, Grp, Model, Unit, defaultcolor) values "
+                           "(9101, 'WP-1', 'Стеновая панель', 70, 0, 9002, 1, 3355443)"));
+        scene::Scene s(*m_base.workspace);
+        scene::DesignHistory history(s);
+        PanelEditor p(s);
+        QVERIFY(p.NewObject(9101, nullptr));
+        QCOMPARE(p.length, 240.0);
+        QCOMPARE(p.width, 60.0);
+        // The longer side is limited by the larger maximum, the other by the smaller.
+        p.length = 50;
+        p.width = 300;
+        QVERIFY(p.clampToModel());
+        QCOMPARE(p.width, 240.0);
+        QCOMPARE(p.length, 50.0);
+        QVERIFY(!p.clampToModel());
+        int i = -1;
+        QVERIFY(history.record(QStringLiteral("Панель"), [&] { i = p.Ok(); }));
+        const scene::SceneObj &o = s.SceneObjs[size_t(i)];
+        QCOMPARE(int(o.Source), int(scene::SourceWallPanel));
+        QCOMPARE(int(o.Kind), 70);
+        QCOMPARE(o.TypeName, QStringLiteral("Стеновые панели"));
+        QVERIFY(o.RotX);
+        QCOMPARE(o.Y, -900);
+        QCOMPARE(o.Color, 3355443);
+        QCOMPARE(o.Height, 500);
+        QCOMPARE(o.Width, 2400);
+        // Edited: rebuilt where it stands, still upright and turned as before.
+        TurnRecord(s, i, 90);
+        s.SceneObjs[size_t(i)].X = 700;
+        PanelEditor e(s);
+        QVERIFY(e.SetEdit(i));
+        e.length = 80;
+        QCOMPARE(e.Ok(), i);
+        const scene::SceneObj &r = s.SceneObjs[size_t(i)];
+        QCOMPARE(r.Height, 800);
+        QCOMPARE(r.X, 700);
+        QCOMPARE(r.Y, -900);
+        QCOMPARE(r.turnDegrees(), 90);
+        QVERIFY(r.RotX);
+        history.undo();
+        QCOMPARE(s.SceneCount(), 0);
+    }
+
     void fitToSelection()
     {
         scene::Scene s(*m_base.workspace);
