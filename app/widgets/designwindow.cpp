@@ -230,6 +230,30 @@ bool editWorktop(scene::fDesign *w, int index)
     return true;
 }
 
+int newWallPanel(scene::fDesign *w, int objectNr)
+{
+    fMakeDesk dlg(w->scene(), w);
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+    if (!dlg.NewObject(objectNr)) return -1;
+    if (dlg.exec() != QDialog::Accepted) return -1;
+    refreshAfterEdit(w);
+    return dlg.built();
+}
+
+bool editWallPanel(scene::fDesign *w, int index)
+{
+    fMakeDesk dlg(w->scene(), w);
+    const int objectNr = w->scene().SceneObjs[size_t(index)].Object;
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+    if (!dlg.SetEdit(index)) return false;
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
 void editSuites(scene::fDesign *w)
 {
     fEditSuites dlg(w->scene(), w);
@@ -390,6 +414,8 @@ scene::DesignServices DesignSection::services()
     s.cabinetProperties = editCabinet;
     s.newWorktop = newWorktop;
     s.worktopProperties = editWorktop;
+    s.newWallPanel = newWallPanel;
+    s.wallPanelProperties = editWallPanel;
     s.suiteProperties = editSuites;
     s.openMaket = [self](scene::fDesign *w) { openModelsTree(w, self->header()); };
     s.maketHeader = [self] {

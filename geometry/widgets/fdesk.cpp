@@ -546,3 +546,145 @@ void fDesk::onOK()
     }
     accept();
 }
+
+// ====================================================================== fMakeDesk
+
+fMakeDesk::fMakeDesk(scene::Scene &scene, QWidget *parent) : QDialog(parent), m_scene(scene), m_editor(scene)
+{
+    setObjectName(QStringLiteral("fMakeDesk"));
+    setModal(true);
+    pic = new DeskPreview(this);
+    pic->setObjectName(QStringLiteral("pic"));
+    auto *sizes = new QGroupBox(QStringLiteral(" Размеры, см "), this);
+    lLen = digitField(sizes, QStringLiteral("lLen"));
+    lWidth = digitField(sizes, QStringLiteral("lWidth"));
+    lDepth = digitField(sizes, QStringLiteral("lDepth"));
+    auto *form = new QFormLayout(sizes);
+    form->addRow(QStringLiteral("Длина"), lLen);
+    form->addRow(QStringLiteral("Ширина"), lWidth);
+    form->addRow(QStringLiteral("Толщина"), lDepth);
+    auto *grid = new QGridLayout;
+    for (int c = 0; c < 4; ++c) {
+        const size_t i = size_t(c);
+        Fb[i] = button(this, QStringLiteral("Fb%1").arg(c), QString(), 110);
+        lRW[i] = digitField(this, QStringLiteral("lRW%1").arg(c));
+        lA[i] = digitField(this, QStringLiteral("lA%1").arg(c));
+        grid->addWidget(Fb[i], 4 - c, 0);
+        grid->addWidget(lRW[i], 4 - c, 1);
+        grid->addWidget(lA[i], 4 - c, 2);
+        connect(Fb[i], &Button::clicked, this, [this, i] {
+            readFields();
+            m_editor.corners.s[i] = std::uint8_t((m_editor.corners.s[i] + 1) % 3);
+            showState();
+        });
+    }
+    fbColor = button(this, QStringLiteral("fbColor"), QStringLiteral("Материал"), 110);
+    lColor = new QLabel(this);
+    lColor->setMinimumSize(60, 22);
+    cOK = button(this, QStringLiteral("cOK"), QStringLiteral(" OK"));
+    cCancel = button(this, QStringLiteral("cCancel"), QStringLiteral("Отмена"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(fbColor);
+    buttons->addWidget(lColor);
+    buttons->addStretch();
+    buttons->addWidget(cOK);
+    buttons->addWidget(cCancel);
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(pic, 1);
+    top->addWidget(sizes);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    for (Digit *d : {lLen, lWidth, lDepth, lRW[0], lRW[1], lRW[2], lRW[3], lA[0], lA[1], lA[2], lA[3]})
+        onLeave(d, [this] {
+            readFields();
+            pic->setBoard(m_editor.corners, m_editor.length, m_editor.width);
+        });
+    connect(fbColor, &Button::clicked, this, [this] {
+        if (!m_picker) return;
+        readFields();
+        if (const std::optional<PickedMaterial> m = m_picker(this, m_editor.color, m_editor.colorNr)) {
+            m_editor.color = m->color;
+            m_editor.colorNr = m->colorNr;
+            showState();
+        }
+    });
+    connect(cOK, &Button::clicked, this, &fMakeDesk::onOK);
+    connect(cCancel, &Button::clicked, this, &QDialog::reject);
+}
+
+bool fMakeDesk::NewObject(int objectNr)
+{
+    geometry::DeskRefusal why;
+    bool ok = false;
+    try {
+        ok = m_editor.NewObject(objectNr, &why);
+    } catch (const std::exception &e) {
+        why = {QString::fromUtf8(e.what()), QStringLiteral("Создание объекта")};
+    }
+    if (!ok) {
+        if (!why.text.isEmpty()) app::ShowMsg(why.text, app::IconCritical, app::ButtonsOk, why.title);
+        return false;
+    }
+    showState();
+    return true;
+}
+
+bool fMakeDesk::SetEdit(int record)
+{
+    if (!m_editor.SetEdit(record)) return false;
+    showState();
+    return true;
+}
+
+void fMakeDesk::readFields()
+{
+    m_editor.length = lLen->value();
+    m_editor.width = lWidth->value();
+    m_editor.thickness = lDepth->value();
+    for (size_t i = 0; i < 4; ++i) {
+        m_editor.corners.r[i] = float(lRW[i]->value());
+        m_editor.corners.a[i] = float(lA[i]->value());
+    }
+}
+
+void fMakeDesk::showState()
+{
+    setWindowTitle(m_editor.caption());
+    lLen->setValue(m_editor.length);
+    lWidth->setValue(m_editor.width);
+    lDepth->setValue(m_editor.thickness);
+    for (size_t i = 0; i < 4; ++i) {
+        const int k = m_editor.corners.s[i] % 3;
+        Fb[i]->setCaption(QStringLiteral("%1: %2").arg(4 - int(i)).arg(kKindNames[k]));
+        lRW[i]->setValue(m_editor.corners.r[i]);
+        lA[i]->setValue(m_editor.corners.a[i]);
+        lRW[i]->setEnabled(k != 0);
+        lA[i]->setEnabled(k == scene::CornerCut);
+    }
+    const scene::RgbLong c = m_editor.color;
+    lColor->setStyleSheet(
+        QStringLiteral("background: rgb(%1,%2,%3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
+    fbColor->setEnabled(!m_editor.object().aloneColor);
+    pic->setBoard(m_editor.corners, m_editor.length, m_editor.width);
+}
+
+void fMakeDesk::onOK()
+{
+    readFields();
+    if (m_editor.length <= 0 || m_editor.width <= 0) {
+        app::ShowMsg(QStringLiteral("Недопустимые размеры"), app::IconExclamation, app::ButtonsOk,
+                     windowTitle());
+        return;
+    }
+    if (m_editor.clampToModel()) {
+        showState();
+        app::ShowMsg(geometry::PanelTooLargeText(), app::IconExclamation, app::ButtonsOk, windowTitle());
+    }
+    try {
+        m_built = m_editor.Ok();
+    } catch (const std::exception &e) {
+        app::ShowMsg(QString::fromUtf8(e.what()), app::IconCritical, app::ButtonsOk, windowTitle());
+        return;
+    }
+    accept();
+}

@@ -159,3 +159,37 @@ private:
     int m_built = -1;
     bool m_showing = false;
 };
+
+// The panel dialog: a new or edited wall panel (sizes, corner processing, material).
+class fMakeDesk : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit fMakeDesk(scene::Scene &scene, QWidget *parent = nullptr);
+    bool NewObject(int objectNr);
+    bool SetEdit(int record);
+    void setMaterialPicker(MaterialPicker picker) { m_picker = std::move(picker); }
+    geometry::PanelEditor &editor() { return m_editor; }
+    int built() const { return m_built; }
+
+    Digit *lLen = nullptr;
+    Digit *lWidth = nullptr;
+    Digit *lDepth = nullptr;
+    std::array<Button *, 4> Fb{};
+    std::array<Digit *, 4> lRW{};
+    std::array<Digit *, 4> lA{};
+    DeskPreview *pic = nullptr;
+    Button *fbColor = nullptr;
+    QLabel *lColor = nullptr;
+    Button *cOK = nullptr;
+    Button *cCancel = nullptr;
+
+private:
+    void showState();
+    void readFields();
+    void onOK();
+    scene::Scene &m_scene;
+    geometry::PanelEditor m_editor;
+    MaterialPicker m_picker;
+    int m_built = -1;
+};

@@ -254,6 +254,19 @@ InsertOutcome DesignController::InsertChosen(int objectNr, int type)
             QStringLiteral(": мышью задайте положение и размер объекта"));
         return InsertOutcome::DrawingTool;
     }
+    if (type == ObjTypeWallPanel) {
+        DeselectAll(m_scene);
+        m_window.selectionChanged(true);
+        const int panel = m_window.newWallPanel(objectNr);
+        if (panel == -2) {
+            m_window.notAvailable(drawingToolName(type));
+            m_window.setMoveTool();
+        } else if (panel >= 0) {
+            // The new panel follows the mouse until a click puts it down: one step with its placing.
+            FollowNewPart(panel);
+        }
+        return InsertOutcome::DrawingTool;
+    }
     if (isDrawnType(type)) {
         m_window.showPlanAsMain();
         DeselectAll(m_scene);

@@ -154,6 +154,13 @@ public:
         (void)objectNr, (void)from, (void)to;
         return false;
     }
+    // The panel dialog for a new wall panel of the catalogue object: the panel made, -1 when none
+    // was, -2 when the window has no such dialog.
+    virtual int newWallPanel(int objectNr)
+    {
+        (void)objectNr;
+        return -2;
+    }
     // Constructor: the front dialog for a rectangle (heights above the floor) in a view.
     virtual bool openFrontDialog(const QRectF &rectMm, int dimension)
     {

@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(scene().SceneCount(), built ? 2 : 1);
         QCOMPARE(window().calls.contains(QStringLiteral("followInPlan 1")), follows);
         QCOMPARE(window().calls.contains(QStringLiteral("showPlan")),
-                 follows || outcome == InsertOutcome::DrawingTool);
+                 follows || (outcome == InsertOutcome::DrawingTool && type != ObjTypeWallPanel));
         // Whatever was selected before gives way to the new object (or to the drawing tool).
         if (outcome != InsertOutcome::Unknown) QVERIFY(!obj(scene(), other).Selected);
         QVERIFY(window().messages.isEmpty());

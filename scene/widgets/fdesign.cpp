@@ -721,6 +721,12 @@ bool fDesign::newWorktop(int objectNr, const QPointF &from, const QPointF &to)
     return true;
 }
 
+int fDesign::newWallPanel(int objectNr)
+{
+    if (!m_services.newWallPanel) return -2;
+    return m_services.newWallPanel(this, objectNr);
+}
+
 void fDesign::showPlanAsMain()
 {
     if (m_main != PicTop) MakeMain(PicTop);
@@ -791,6 +797,8 @@ bool fDesign::showProperties(const PropertiesTarget &target)
         return m_services.cabinetProperties && m_services.cabinetProperties(this, target.index);
     case PropertiesTarget::WorktopDialog:
         return m_services.worktopProperties && m_services.worktopProperties(this, target.index);
+    case PropertiesTarget::WallPanelDialog:
+        return m_services.wallPanelProperties && m_services.wallPanelProperties(this, target.index);
     default:
         return false;
     }

@@ -72,6 +72,9 @@ struct DesignServices {
     // (mm), and for the worktop or shelf at index (F4); each waits until its window closes.
     std::function<void(fDesign *window, int objectNr, const QPointF &from, const QPointF &to)> newWorktop;
     std::function<bool(fDesign *window, int index)> worktopProperties;
+    // The panel dialog for a new wall panel (the panel made, or -1) and for the panel at index.
+    std::function<int(fDesign *window, int objectNr)> newWallPanel;
+    std::function<bool(fDesign *window, int index)> wallPanelProperties;
     // The properties of the catalogue cabinet whose head is given (materials, handles, size).
     std::function<bool(fDesign *window, int head)> cabinetProperties;
     std::function<void()> showAbout;
@@ -164,6 +167,7 @@ public:
     void setMoveTool() override;
     void setItemTool() override;
     bool newWorktop(int objectNr, const QPointF &from, const QPointF &to) override;
+    int newWallPanel(int objectNr) override;
     void showPlanAsMain() override;
     void followInPlan(int head) override;
     int commandViewDimension() const override;
