@@ -6,6 +6,7 @@
 #include "dberror.h"
 #include "digit.h"
 #include "fdesign.h"
+#include "fdesk.h"
 #include "feditfrontcolors.h"
 #include "feditlonglength.h"
 #include "feditmodelparams.h"
@@ -13,12 +14,14 @@
 #include "fllmaket.h"
 #include "fmakefront.h"
 #include "fmodelstree.h"
+#include "fpalette.h"
 #include "fsplash.h"
 #include "ftitle.h"
 #include "ftree.h"
 #include "lookupforinsert.h"
 #include "maketloader.h"
 #include "maketstore.h"
+#include "materials.h"
 #include "modelheader.h"
 #include "programbuilders.h"
 #include "room.h"
@@ -197,11 +200,79 @@ bool editLongLength(scene::fDesign *w, int record)
     return true;
 }
 
+// The worktop dialog's material button: the material picker on the worktop's palettes.
+std::optional<PickedMaterial> pickWorktopMaterial(scene::fDesign *w, QWidget *parent, int objectNr,
+                                                  scene::RgbLong color, std::int32_t colorNr)
+{
+    catalogue::PaletteList allowed = catalogue::AllPalettes();
+    try {
+        allowed = catalogue::ObjectPalettes(w->scene().workspace().database(), objectNr);
+    } catch (const std::exception &) {
+    }
+    const std::optional<catalogue::MaterialColor> m =
+        fPalette::Choose(w->scene().workspace(), parent, allowed, {color, colorNr});
+    if (!m) return std::nullopt;
+    bool glass = false;
+    try {
+        glass = m->ColorNr > 0 && catalogue::IsGlassColor(w->scene().workspace().database(), m->ColorNr);
+    } catch (const std::exception &) {
+    }
+    return PickedMaterial{m->Color, m->ColorNr, glass};
+}
+
+// A worktop or shelf along the line dragged in the plan; waits for the dialog, so that the worktop
+// is part of the step the drag opened.
+void newWorktop(scene::fDesign *w, int objectNr, const QPointF &from, const QPointF &to)
+{
+    fDesk dlg(w->scene(), w);
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+    if (!dlg.NewObject(objectNr, from.x(), from.y(), to.x(), to.y())) return;
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+}
+
+bool editWorktop(scene::fDesign *w, int index)
+{
+    fDesk dlg(w->scene(), w);
+    const int objectNr = w->scene().SceneObjs[size_t(index)].Object;
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+    if (!dlg.SetEdit(index)) return false;
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
 // The material of a catalogue worktop maket.
 bool editLlColour(scene::fDesign *w, int record)
 {
     fGetColor dlg(w->scene(), w);
     dlg.SetEdit(record);
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
+int newWallPanel(scene::fDesign *w, int objectNr)
+{
+    fMakeDesk dlg(w->scene(), w);
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+    if (!dlg.NewObject(objectNr)) return -1;
+    if (dlg.exec() != QDialog::Accepted) return -1;
+    refreshAfterEdit(w);
+    return dlg.built();
+}
+
+bool editWallPanel(scene::fDesign *w, int index)
+{
+    fMakeDesk dlg(w->scene(), w);
+    const int objectNr = w->scene().SceneObjs[size_t(index)].Object;
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+    if (!dlg.SetEdit(index)) return false;
     if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
     return true;
 }
@@ -402,6 +473,10 @@ scene::DesignServices DesignSection::services()
     s.cabinetProperties = editCabinet;
     s.longLengthProperties = editLongLength;
     s.colourProperties = editLlColour;
+    s.newWorktop = newWorktop;
+    s.worktopProperties = editWorktop;
+    s.newWallPanel = newWallPanel;
+    s.wallPanelProperties = editWallPanel;
     s.suiteProperties = editSuites;
     s.openMaket = [self](scene::fDesign *w) { openModelsTree(w, self->header()); };
     s.maketHeader = [self] {

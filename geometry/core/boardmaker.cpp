@@ -136,6 +136,15 @@ int RoundedCornerSteps(int corner, double r)
     return std::max(k, 1);
 }
 
+std::array<CornerRunCm, 4> BoardCornerRuns(const BoardShape &c, double L, double W)
+{
+    const auto run = cornerRuns(c, L, W);
+    std::array<CornerRunCm, 4> out{};
+    for (size_t i = 0; i < 4; ++i)
+        out[i] = {run[i].kind, run[i].u, run[i].v};
+    return out;
+}
+
 std::vector<QPointF> BoardOutlineCm(const BoardShape &c, double L, double W)
 {
     const auto run = cornerRuns(c, L, W);

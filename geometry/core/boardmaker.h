@@ -20,6 +20,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -75,6 +76,13 @@ struct BendSegmentation {
 // the reduction of close points. Corner sizes too large for the board are cut down so the outline
 // stays a convex polygon inside the rectangle.
 std::vector<QPointF> BoardOutlineCm(const scene::BoardShape &corners, double lengthCm, double widthCm);
+// The runs of the four corners as the outline takes them, cm: u along the length edge, v along the
+// width edge (kind 0 and no runs for a square corner), cut down where two corners share an edge.
+struct CornerRunCm {
+    int kind = 0; // 0 square, 1 rounded (radius u), 2 cut
+    double u = 0, v = 0;
+};
+std::array<CornerRunCm, 4> BoardCornerRuns(const scene::BoardShape &corners, double lengthCm, double widthCm);
 // The same after dropping points closer than 0.5 cm on both axes to the next one.
 std::vector<QPointF> ReducedOutlineCm(const scene::BoardShape &corners, double lengthCm, double widthCm);
 // Steps of a rounded corner of size r (cm) at the given corner.

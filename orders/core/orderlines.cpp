@@ -3,6 +3,8 @@
 #include "cataloguereader.h"
 #include "codes.h"
 #include "database.h"
+#include "desk.h"
+#include "deskrec.h"
 #include "pricecalc.h"
 #include "scene.h"
 #include "utilities.h"
@@ -511,8 +513,10 @@ public:
                 m.Amount = 0;
 
         const auto &objs = m_scene.SceneObjs;
-        for (size_t i = 0; i < objs.size(); ++i)
+        for (size_t i = 0; i < objs.size(); ++i) {
             object(int(i), objs[i]);
+            edging(int(i), objs[i]);
+        }
         finishSets();
         cutDimSets();
         SortLines(s3);
@@ -648,6 +652,40 @@ private:
         }
     }
 
+    // ---- edging of worktops
+
+    // The edging band of a worktop, priced by its length in metres as a computed line of section 3.
+    void edging(int idx, const scene::SceneObj &o)
+    {
+        if (o.Deleted || o.HaveNotPrices || o.Source != scene::SourceWorktop || o.SubIndex < 0 ||
+            o.SubIndex >= int(m_scene.Desks.size()) || !m_scene.hasWorkspace())
+            return;
+        const scene::DeskRec &d = m_scene.Desks[size_t(o.SubIndex)];
+        const int mm = int(std::nearbyint(d.EdgeLength));
+        if (mm <= 0 || d.BorderNr == 0) return;
+        auto it = m_edgings.find(d.BorderNr);
+        if (it == m_edgings.end())
+            it = m_edgings
+                     .emplace(d.BorderNr,
+                              geometry::EdgingArticleFor(m_scene.workspace(), d.BorderNr, m_priceList))
+                     .first;
+        const geometry::EdgingArticle &a = it->second;
+        LineInput in;
+        in.ObjIdx = idx;
+        in.Art = a.art;
+        in.Name = a.name;
+        in.Qty = round3(mm / 1000.0);
+        in.Price = a.price;
+        in.CurrencyType = a.currency;
+        in.Special = true;
+        in.LineType = scene::LlEdging;
+        in.Kind = scene::LlEdging;
+        in.Unit = UnitMetre;
+        in.Lengths = {mm};
+        in.GroupName = o.GroupName;
+        addItem3(m_lines.section(3), in, &m_index3);
+    }
+
     // ---- long-length stock
 
     void addToDimSet(int idx, const scene::SceneObj &o)
@@ -779,6 +817,7 @@ private:
     OrderLines &m_lines;
     short m_priceList;
     std::vector<DimSet> m_dimSets;
+    std::map<int, geometry::EdgingArticle> m_edgings; // by border.Nr
     std::set<int> m_missingSets;
     LineIndex m_index1, m_index3;
 };

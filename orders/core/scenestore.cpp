@@ -5,6 +5,8 @@
 #include "codes.h"
 #include "database.h"
 #include "designcommands.h"
+#include "desk.h"
+#include "deskrec.h"
 #include "frontcolors.h"
 #include "frontrec.h"
 #include "handlerec.h"
@@ -192,6 +194,62 @@ void writeCabinet(db::Database &d, const scene::Scene &scene, qint64 orderNr, in
     }
 }
 
+const QString kInsertDesk = QStringLiteral(
+    "insert into OrderDesk (OrderNr, orderobj, s0, s1, s2, s3, a0, a1, a2, a3, r0, r1, r2, r3) "
+    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+// A worktop, shelf or wall panel: its row with the board's length in Height, its width and
+// thickness, its colour in colordesk; a worktop's edging in colorfront (the pieces as bits) and
+// colorfrontnr (the edging material's border.Nr); the corner processing in OrderDesk.
+void writeBoard(db::Database &d, const scene::Scene &scene, qint64 orderNr, int index, int seq)
+{
+    const scene::SceneObj &o = rec(scene, index);
+    QVariant edges = nullLong(), border = nullLong();
+    if (o.Source == scene::SourceWorktop && o.SubIndex >= 0 && o.SubIndex < int(scene.Desks.size())) {
+        const scene::DeskRec &desk = scene.Desks[size_t(o.SubIndex)];
+        edges = geometry::PackEdges(desk.Edges);
+        border = desk.BorderNr;
+    }
+    QVariantList row{orderNr,
+                     o.Object,
+                     int(o.Source),
+                     o.X,
+                     o.Y,
+                     o.Z,
+                     storedTurn(o),
+                     o.Width,
+                     o.Height,
+                     o.Depth,
+                     double(o.PlaceHeight),
+                     o.Price,
+                     int(o.CurrencyType),
+                     o.AddSum,
+                     o.AddNote,
+                     o.Note,
+                     o.Art,
+                     int(o.Unit),
+                     nullLong(),
+                     nullLong(),
+                     QVariant(false),
+                     edges,
+                     border};
+    for (int k = 0; k < 4; ++k) // ColorFrontWthGlass .. ColorFilNr
+        row << nullLong();
+    row << o.Color << o.ColorNr;
+    while (row.size() < 34)
+        row << nullLong();
+    d.execute(kInsertObj, row);
+    const scene::BoardShape c = geometry::RecordCorners(scene, index);
+    QVariantList desk{orderNr, seq};
+    for (size_t k = 0; k < 4; ++k)
+        desk << int(c.s[k]);
+    for (size_t k = 0; k < 4; ++k)
+        desk << double(c.a[k]);
+    for (size_t k = 0; k < 4; ++k)
+        desk << double(c.r[k]);
+    d.execute(kInsertDesk, desk);
+}
+
 void writeAccessory(db::Database &d, qint64 orderNr, const StoredAccessory &a)
 {
     QVariantList row{orderNr, a.object, OrderRowAccessory};
@@ -334,6 +392,7 @@ private:
     void readOrderRow();
     void readFasades();
     bool loadCabinet(const db::Recordset &rs, int seq);
+    bool loadBoard(const db::Recordset &rs, int seq, int type);
     void loadAccessory(const db::Recordset &rs, int seq);
     void readLlPieces();
     bool loadLongLength(const db::Recordset &rs, int seq, int type);
@@ -507,6 +566,61 @@ bool Loader::loadCabinet(const db::Recordset &rs, int seq)
     h.AddSum = amount(rs, "AddSum", where);
     h.AddNote = app::NzS(rs.value(QStringLiteral("AddNote")));
     h.Note = app::NzS(rs.value(QStringLiteral("Note")));
+    return true;
+}
+
+bool Loader::loadBoard(const db::Recordset &rs, int seq, int type)
+{
+    geometry::StoredBoard b;
+    b.object = int(app::NzL(rs.value(QStringLiteral("object"))));
+    b.rowType = type;
+    auto num = [&](const char *field) { return number(rs, QString::fromLatin1(field)).value_or(0); };
+    b.x = num("X");
+    b.y = num("Y");
+    b.z = num("Z");
+    b.angle = std::fmod(num("Angle"), 360.0);
+    b.length = num("Height");
+    b.width = num("Width");
+    b.thickness = num("Depth");
+    b.placeHeight = num("PlaceHeight");
+    b.color = scene::RgbLong(app::NzL(rs.value(QStringLiteral("colordesk"))));
+    b.edges = geometry::UnpackEdges(int(app::NzL(rs.value(QStringLiteral("colorfront")))));
+    b.borderNr = int(app::NzL(rs.value(QStringLiteral("colorfrontnr"))));
+    for (double v : {b.x, b.y, b.z, b.placeHeight})
+        if (std::abs(v) > MaxCoordinate) {
+            report(QStringLiteral(
+                       "Загрузка полицы/столешницы/стеновой панели: объект # %1: недопустимое положение")
+                       .arg(b.object));
+            return false;
+        }
+    auto desk =
+        m_db.query(QStringLiteral("select * from OrderDesk where OrderNr = ? and orderobj = ? order by rowid "
+                                  "limit 1"),
+                   {m_order, seq});
+    if (!desk->eof())
+        for (int k = 0; k < 4; ++k) {
+            const QString n = QString::number(k);
+            b.corners.s[size_t(k)] = std::uint8_t(app::NzL(desk->value(QStringLiteral("s") + n)));
+            b.corners.a[size_t(k)] = float(app::NzD(desk->value(QStringLiteral("a") + n)));
+            b.corners.r[size_t(k)] = float(app::NzD(desk->value(QStringLiteral("r") + n)));
+        }
+    QString message;
+    const int index = geometry::LoadBoardFromOrder(m_scene, b, &message);
+    if (index < 0) {
+        report(message);
+        return false;
+    }
+    scene::SceneObj &o = m_scene.SceneObjs[size_t(index)];
+    o.ColorNr = std::int32_t(app::NzL(rs.value(QStringLiteral("colordesknr"))));
+    const QVariant art = rs.value(QStringLiteral("Art"));
+    if (!art.isNull()) o.Art = art.toString();
+    const QString where = QStringLiteral("строка %1, объект # %2").arg(seq + 1).arg(b.object);
+    o.Price = amount(rs, "Price", where);
+    o.CurrencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
+    o.AddSum = amount(rs, "AddSum", where);
+    o.AddNote = app::NzS(rs.value(QStringLiteral("AddNote")));
+    o.Note = app::NzS(rs.value(QStringLiteral("Note")));
+    m_scene.NotifyAppended(index);
     return true;
 }
 
@@ -764,6 +878,7 @@ void Loader::run(const StoreProgress &progress)
             scene::IsLongLengthSource(t) || t == scene::KindLlJoint || t == scene::SourceLegs;
         if (longLength && loadLongLength(*rs, seq, t)) continue;
         if (t == scene::KindLlPlugs && loadPlugs(*rs, seq)) continue;
+        if ((t == scene::SourceWorktop || t == scene::SourceWallPanel) && loadBoard(*rs, seq, t)) continue;
         // What is not rebuilt stays in the order as it was read and is stored again in its place.
         QString what;
         if (t == OrderRowCabinet) {
@@ -775,8 +890,7 @@ void Loader::run(const StoreProgress &progress)
             report(scene::NotAvailableYet(QStringLiteral("Модели .x")));
             what = QStringLiteral("модели .x");
         } else if (t == scene::SourceWorktop || t == scene::SourceWallPanel) {
-            // Worktops, shelves and wall panels: the board loader with the OrderDesk corners comes here.
-            report(scene::NotAvailableYet(QStringLiteral("Столешницы, полицы и стеновые панели")));
+            // A board whose object is missing or that could not be built: the loader has said why.
             what = QStringLiteral("столешницы, полицы и стеновые панели");
         } else if (t == scene::KindLlPlugs) {
             what = QStringLiteral("заглушки длинномеров");
@@ -839,7 +953,8 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
     for (int i = 0; i < scene.SceneCount(); ++i) {
         const scene::SceneObj &o = rec(scene, i);
         if (o.Deleted || o.IsPart || geometry::IsLongLengthRecord(o)) continue;
-        if (o.Source == scene::SourceCatalogue && o.IsHead)
+        if ((o.Source == scene::SourceCatalogue && o.IsHead) || o.Source == scene::SourceWorktop ||
+            o.Source == scene::SourceWallPanel)
             cabinets.push_back(i);
         else
             ++left[leftOutText(o.Source)]; // .x models, worktops, wall panels, long-length items
@@ -891,7 +1006,11 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
             writeLongLengthUpTo(head);
             writeKeptUpTo(head);
             if (progress) progress(seq, total);
-            writeCabinet(*d, scene, orderNr, head, seq++);
+            const std::uint8_t source = rec(scene, head).Source;
+            if (source == scene::SourceWorktop || source == scene::SourceWallPanel)
+                writeBoard(*d, scene, orderNr, head, seq++);
+            else
+                writeCabinet(*d, scene, orderNr, head, seq++);
         }
         writeLongLengthUpTo(std::numeric_limits<int>::max());
         writeKeptUpTo(std::numeric_limits<int>::max());
@@ -900,7 +1019,7 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
             if (progress) progress(seq, total);
             writeLongLength(*d, orderNr, r, nullptr, seq++);
         }
-        // .x models (OrderXObjlNC), worktops and wall panels (OrderDesk) go here.
+        // .x models (OrderXObjlNC) go here.
         for (const StoredAccessory &a : accessories) {
             if (progress) progress(seq, total);
             writeAccessory(*d, orderNr, a);

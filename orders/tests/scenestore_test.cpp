@@ -13,12 +13,15 @@
 #include "demodata.h"
 #include "demoroom.h"
 #include "designcommands.h"
+#include "desk.h"
+#include "deskrec.h"
 #include "dhands.h"
 #include "dimensionlayout.h"
 #include "frontcolors.h"
 #include "frontrec.h"
 #include "handlerec.h"
 #include "maketloader.h"
+#include "orderlines.h"
 #include "orderload.h"
 #include "orderstore.h"
 #include "room.h"
@@ -285,6 +288,17 @@ std::vector<int> liveRecords(const scene::Scene &s)
     return v;
 }
 
+scene::BoardShape corners(std::initializer_list<std::tuple<int, int, double, double>> list)
+{
+    scene::BoardShape c;
+    for (const auto &[k, kind, r, a] : list) {
+        c.s[size_t(k)] = std::uint8_t(kind);
+        c.r[size_t(k)] = float(r);
+        c.a[size_t(k)] = float(a);
+    }
+    return c;
+}
+
 int headCount(const scene::Scene &s)
 {
     int n = 0;
@@ -502,6 +516,129 @@ private slots:
         QCOMPARE(snapshot(m_base.database(), 5), first);
     }
 
+    // Worktops (with processed corners, edging and a turn) and a wall panel come back with the same
+    // outline, processing, edging, prices and order lines.
+    void worktopsAndPanelsComeBack()
+    {
+        db::Database &d = m_base.database();
+        app::InsertRow(d, QStringLiteral("objmodel"),
+                       {{"Nr", 9001},
+                        {"Name", "Столешница 3000"},
+                        {"Type", 7},
+                        {"Width", 600},
+                        {"Height", 3000},
+                        {"Depth", 38},
+                        {"PlaceHeight", 850}});
+        app::InsertRow(d, QStringLiteral("objmodel"),
+                       {{"Nr", 9002},
+                        {"Name", "Панель 3000"},
+                        {"Type", 70},
+                        {"Width", 1200},
+                        {"Height", 3000},
+                        {"Depth", 6}});
+        d.execute(QStringLiteral("update object set Model = 9001 where Nr in (301, 302)"));
+        d.execute(QStringLiteral("insert into object (Nr, Art, Name, Type, Grp, Model, Unit) values "
+                                 "(9101, 'WP-1', 'Стеновая панель', 70, 0, 9002, 1)"));
+        app::InsertRow(d, QStringLiteral("border"), {{"Nr", 1}, {"Name", "АБС 1 мм"}});
+        app::InsertRow(d, QStringLiteral("border"), {{"Nr", 2}, {"Name", "ПВХ 2 мм"}});
+        // The edging band of "ПВХ 2 мм" is sold by the metre.
+        d.execute(QStringLiteral("insert into object (Nr, Art, Name, Type, Grp, Unit) values "
+                                 "(9201, 'ED-2', 'ПВХ 2 мм', 55, 0, 2)"));
+        d.execute(QStringLiteral(
+            "insert into price (pricegroup, object, Price, CurrencyType) values (1, 9201, 1.5, 0)"));
+        addOrderRow(d, 21, QStringLiteral("Столешницы"));
+
+        scene::Scene &s = scene();
+        geometry::DeskEditor first(s);
+        QVERIFY(first.NewObject(301, 0, 0, 2400, 0, nullptr));
+        first.SetPict(corners({{0, 1, 5, 0}, {1, 2, 4, 30}}));
+        first.setEdge(1, true);
+        first.setBorder(1); // ПВХ 2 мм
+        const int w1 = first.Ok();
+        geometry::DeskEditor second(s);
+        QVERIFY(second.NewObject(302, 3000, 0, 3000, 1800, nullptr));
+        second.setWidth(55);
+        const int w2 = second.Ok();
+        s.SceneObjs[size_t(w2)].Price = 77.5f;
+        geometry::StoredBoard panel;
+        panel.object = 9101;
+        panel.rowType = scene::SourceWallPanel;
+        panel.x = 1200;
+        panel.y = -900;
+        panel.z = -20;
+        panel.length = 2400;
+        panel.width = 600;
+        panel.thickness = 6;
+        panel.placeHeight = 900;
+        panel.angle = 90;
+        panel.color = 0x405060;
+        panel.corners = corners({{2, 1, 3, 0}});
+        const int p = geometry::LoadBoardFromOrder(s, panel, nullptr);
+        QVERIFY(p >= 0);
+        QCOMPARE(int(s.SceneObjs[size_t(p)].Source), int(scene::SourceWallPanel));
+
+        OrderLines before;
+        ReFillData(s, before);
+        const SaveSceneResult stored = SaveScene(s, 21);
+        QVERIFY2(stored.ok, qPrintable(stored.error));
+        QVERIFY2(stored.left.isEmpty(), qPrintable(stored.left.join(QLatin1Char(','))));
+        QCOMPARE(stored.objectRows, 3);
+
+        scene::Scene loaded(m_base.workspace());
+        const LoadSceneResult r = LoadScene(loaded, 21);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join(QLatin1Char('\n'))));
+        QCOMPARE(r.rowsSkipped, 0);
+        const std::vector<int> a = liveRecords(s), b = liveRecords(loaded);
+        QCOMPARE(b.size(), a.size());
+        for (size_t k = 0; k < a.size(); ++k) {
+            const QString diff = difference(s, a[k], loaded, b[k], -1, -1);
+            QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("record %1: %2").arg(k).arg(diff)));
+            const scene::SceneObj &x = s.SceneObjs[size_t(a[k])], &y = loaded.SceneObjs[size_t(b[k])];
+            QCOMPARE(y.Views[0].StX, x.Views[0].StX); // the processed plan outline
+            QCOMPARE(y.Views[0].StY, x.Views[0].StY);
+            QCOMPARE(geometry::RecordCorners(loaded, b[k]), geometry::RecordCorners(s, a[k]));
+            if (x.Source == scene::SourceWorktop) {
+                const scene::DeskRec &dx = s.Desks[size_t(x.SubIndex)],
+                                     &dy = loaded.Desks[size_t(y.SubIndex)];
+                QCOMPARE(dy.Edges, dx.Edges);
+                QCOMPARE(dy.BorderNr, dx.BorderNr);
+                QCOMPARE(dy.Border, dx.Border);
+                QCOMPARE(dy.EdgeLength, dx.EdgeLength);
+                QCOMPARE(dy.Joints, (std::array<int, 4>{-1, -1, -1, -1}));
+            }
+        }
+        QCOMPARE(s.Desks[0].BorderNr, 2);
+        QVERIFY(s.Desks[0].Edges[1] && s.Desks[0].Edges[0] && s.Desks[0].Edges[2]);
+
+        // The same lines with the same amounts: the edging is priced by its length.
+        OrderLines after;
+        ReFillData(loaded, after);
+        for (int sec = 1; sec <= 3; ++sec) {
+            const auto &x = before.section(sec).Lines, &y = after.section(sec).Lines;
+            QCOMPARE(y.size(), x.size());
+            for (size_t k = 0; k < x.size(); ++k) {
+                QCOMPARE(y[k].Art, x[k].Art);
+                QCOMPARE(y[k].Name, x[k].Name);
+                QCOMPARE(y[k].Qty, x[k].Qty);
+                QCOMPARE(y[k].Price, x[k].Price);
+                QCOMPARE(y[k].Sum, x[k].Sum);
+            }
+        }
+        const auto &s3 = after.section(3).Lines;
+        const auto edging =
+            std::find_if(s3.begin(), s3.end(), [](const OrderLine &l) { return l.Art == "ED-2"; });
+        QVERIFY(edging != s3.end());
+        QCOMPARE(edging->Qty, float(std::nearbyint(s.Desks[0].EdgeLength) / 1000.0));
+        QCOMPARE(edging->Price, 1.5f);
+        QCOMPARE(int(edging->Unit), 2);
+
+        // Stored again unchanged, the rows are the same.
+        const QString once = snapshot(d, 21);
+        QVERIFY(SaveScene(loaded, 21).ok);
+        QCOMPARE(snapshot(d, 21), once);
+    }
+
     // A stored size other than the model's, by however little, comes back.
     void storedSizesComeBack_data()
     {
@@ -665,7 +802,7 @@ private slots:
             << "update OrderFasade set FrontNr = 999 where rowid = (select min(rowid) from OrderFasade)" << 3
             << "фасад 999 не найден";
         QTest::newRow("kind not built yet")
-            << "update OrderObj set Type = 3 where rowid = " + second << 2 << "появятся в следующей версии";
+            << "update OrderObj set Type = 2 where rowid = " + second << 2 << "появятся в следующей версии";
         QTest::newRow("room height Null")
             << "update OrderWP set Height = null where OrderNr = 9 and Nr < 0" << 3 << "высота комнаты";
         QTest::newRow("wall corner Null")
@@ -749,10 +886,11 @@ private slots:
                     {{"xNamedColor", 0x112233}, {"xRealColor", 0x445566}, {"ColorNr", 5}});
         insertKeyed(m_base.database(), "OrderXObjlNC", 12, 0,
                     {{"xNamedColor", 0x010101}, {"xRealColor", 0x020202}, {"ColorNr", 0}});
-        insertObjRow(m_base.database(), 12, 2, row(scene::SourceWorktop, 301));
+        // Boards whose catalogue objects are gone (the loader says so) are kept as they were read.
+        insertObjRow(m_base.database(), 12, 2, row(scene::SourceWorktop, 990301));
         insertKeyed(m_base.database(), "OrderDesk", 12, 2,
                     {{"s0", 1}, {"s1", 2}, {"a1", 45.0}, {"r0", 30.0}, {"r1", 12.5}});
-        insertObjRow(m_base.database(), 12, 3, row(scene::SourceWallPanel, 302));
+        insertObjRow(m_base.database(), 12, 3, row(scene::SourceWallPanel, 990302));
         insertObjRow(m_base.database(), 12, 5, row(20, 311)); // a plinth with its pieces
         insertKeyed(m_base.database(), "OrderLlPiece", 12, 5, {{"PieceLen", 1200.0}});
         insertKeyed(m_base.database(), "OrderLlPiece", 12, 5, {{"PieceLen", 650.5}});

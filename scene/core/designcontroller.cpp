@@ -36,6 +36,12 @@ bool isDrawnType(int type)
            type == ObjTypeWallPanel || type >= ObjTypeFirstLongLength;
 }
 
+// Worktops and shelves: dragged as a line in the plan.
+bool isWorktopType(int type)
+{
+    return type == ObjTypeCountertop || type == ObjTypeWorktop || type == ObjTypeShelf;
+}
+
 QString drawingToolName(int type)
 {
     if (type >= ObjTypeFirstLongLength && type != ObjTypeWallPanel)
@@ -234,6 +240,33 @@ InsertOutcome DesignController::InsertChosen(int objectNr, int type)
         m_window.update3D();
         return InsertOutcome::Built;
     }
+    if (isWorktopType(type)) {
+        m_window.showPlanAsMain();
+        DeselectAll(m_scene);
+        m_window.selectionChanged(true);
+        m_window.setItemTool();
+        m_tools.ToolKind = type;
+        m_itemObject = objectNr;
+        m_worktopPressed = false;
+        m_window.setStatusName(
+            QStringLiteral("Создание ") +
+            (type == ObjTypeShelf ? QStringLiteral("полицы") : QStringLiteral("столешницы")) +
+            QStringLiteral(": мышью задайте положение и размер объекта"));
+        return InsertOutcome::DrawingTool;
+    }
+    if (type == ObjTypeWallPanel) {
+        DeselectAll(m_scene);
+        m_window.selectionChanged(true);
+        const int panel = m_window.newWallPanel(objectNr);
+        if (panel == -2) {
+            m_window.notAvailable(drawingToolName(type));
+            m_window.setMoveTool();
+        } else if (panel >= 0) {
+            // The new panel follows the mouse until a click puts it down: one step with its placing.
+            FollowNewPart(panel);
+        }
+        return InsertOutcome::DrawingTool;
+    }
     if (isDrawnType(type)) {
         m_window.showPlanAsMain();
         DeselectAll(m_scene);
@@ -421,6 +454,54 @@ void DesignController::cmdProperties()
     if (t.kind == PropertiesTarget::Nothing) return;
     HistoryStep step(&m_history, QStringLiteral("Свойства"));
     if (!m_window.showProperties(t)) m_window.notAvailable(t.what);
+}
+
+// ====================================================================== tool 3: worktops
+
+bool DesignController::worktopMouseDown(int button, float x, float z)
+{
+    if (!isWorktopType(m_tools.ToolKind) || m_itemObject <= 0) return false;
+    m_worktopPressed = button == Qt::LeftButton;
+    m_worktopStart = QPointF(x, z);
+    return true;
+}
+
+bool DesignController::worktopMouseUp(int button, float x, float z, float dragLength)
+{
+    if (!isWorktopType(m_tools.ToolKind)) return false;
+    if (button == Qt::RightButton) {
+        m_worktopPressed = false;
+        m_itemObject = 0;
+        m_window.setMoveTool();
+        return true;
+    }
+    if (button != Qt::LeftButton || !m_worktopPressed) return false;
+    m_worktopPressed = false;
+    const QPointF end(x, z);
+    const double length =
+        std::max(double(dragLength), std::hypot(end.x() - m_worktopStart.x(), end.y() - m_worktopStart.y()));
+    if (!(length >= 100)) return true;
+    if (!hasRoomOrSay(1, kInsertTitle)) return true;
+    HistoryStep step(&m_history, m_tools.ToolKind == ObjTypeShelf ? QStringLiteral("Полица")
+                                                                  : QStringLiteral("Столешница"));
+    if (!m_window.newWorktop(m_itemObject, m_worktopStart, end))
+        m_window.notAvailable(drawingToolName(m_tools.ToolKind));
+    return true;
+}
+
+void DesignController::finishPendingItem()
+{
+    m_worktopPressed = false;
+}
+
+void DesignController::itemMouseDown(int button, float x, float z)
+{
+    worktopMouseDown(button, x, z);
+}
+
+bool DesignController::itemMouseUp(int button, float x, float z, float dragLength)
+{
+    return worktopMouseUp(button, x, z, dragLength);
 }
 
 // ====================================================================== the room

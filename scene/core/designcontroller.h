@@ -106,6 +106,8 @@ public:
     virtual void selectionChanged(bool redraw) { (void)redraw; }
     // The move tool, as its toolbar button selects it.
     virtual void setMoveTool() {}
+    // Tool 3 of the plan (drawing worktops and long-length items); no toolbar button stays pressed.
+    virtual void setItemTool() {}
     // The plan becomes the main picture.
     virtual void showPlanAsMain() {}
     // An inserted head follows the mouse in the plan: the window takes the pointer back from the
@@ -144,6 +146,20 @@ public:
     {
         (void)target;
         return false;
+    }
+    // The worktop dialog for a new worktop or shelf of the catalogue object along the line dragged
+    // in the plan (mm); false when the window has none.
+    virtual bool newWorktop(int objectNr, const QPointF &from, const QPointF &to)
+    {
+        (void)objectNr, (void)from, (void)to;
+        return false;
+    }
+    // The panel dialog for a new wall panel of the catalogue object: the panel made, -1 when none
+    // was, -2 when the window has no such dialog.
+    virtual int newWallPanel(int objectNr)
+    {
+        (void)objectNr;
+        return -2;
     }
     // Constructor: the front dialog for a rectangle (heights above the floor) in a view.
     virtual bool openFrontDialog(const QRectF &rectMm, int dimension)
@@ -269,6 +285,13 @@ public:
     void openCatalogue() override { cmdInsertObject(); }
     void openProperties() override { cmdProperties(); }
     void makePart(const QRectF &rectMm, int dimension, int kind, int color) override;
+    // Tool 3: a worktop or shelf is dragged as a line; a left release 100 mm or more from the press
+    // opens the worktop dialog, a right click ends the drawing.
+    void finishPendingItem() override;
+    void itemMouseDown(int button, float x, float z) override;
+    bool itemMouseUp(int button, float x, float z, float dragLength) override;
+    // The catalogue object tool 3 draws (0: none).
+    int itemObject() const { return m_itemObject; }
     void askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos) override;
 
     // ---- forwarded to the window
@@ -288,6 +311,10 @@ public:
     void contextMenu(const QPoint &globalPos) override { m_window.contextMenu(globalPos); }
 
 private:
+    // Tool 3 with a worktop or shelf kind: the press and release of the dragged line; false when
+    // the tool draws something else.
+    bool worktopMouseDown(int button, float x, float z);
+    bool worktopMouseUp(int button, float x, float z, float dragLength);
     void sayIn(const QString &text, short icon, const QString &title);
     bool hasRoomOrSay(int needed, const QString &title);
     bool checkMaketParts();
@@ -306,6 +333,10 @@ private:
     bool m_insertStep = false;
     bool m_following = false;
     bool m_inserting = false;
+    // Tool 3 with a worktop kind: the object and the press that starts the line.
+    int m_itemObject = 0;
+    bool m_worktopPressed = false;
+    QPointF m_worktopStart;
 };
 
 // A live body part, back panel or front: something a maket can be stored with.

@@ -71,6 +71,18 @@ struct RecordingWindow : DesignWindowPort {
     void notAvailable(const QString &what) override { calls << QStringLiteral("notAvailable ") + what; }
     void selectionChanged(bool) override { calls << QStringLiteral("selectionChanged"); }
     void showPlanAsMain() override { calls << QStringLiteral("showPlan"); }
+    void setItemTool() override { calls << QStringLiteral("itemTool"); }
+    void setMoveTool() override { calls << QStringLiteral("moveTool"); }
+    bool newWorktop(int objectNr, const QPointF &from, const QPointF &to) override
+    {
+        calls << QStringLiteral("worktop %1 %2,%3 %4,%5")
+                     .arg(objectNr)
+                     .arg(from.x())
+                     .arg(from.y())
+                     .arg(to.x())
+                     .arg(to.y());
+        return hasDialogs;
+    }
     void followInPlan(int head) override { calls << QStringLiteral("followInPlan %1").arg(head); }
     int commandViewDimension() const override { return dimension; }
     bool openCatalogueTree(int replaceIndex) override
@@ -156,6 +168,30 @@ private slots:
 
     // ---------------------------------------------------------------- insertion
 
+    void worktopLineOpensTheDialog()
+    {
+        start(false);
+        QCOMPARE(ctl().InsertChosen(301, ObjTypeShelf), InsertOutcome::DrawingTool);
+        QVERIFY(window().calls.contains(QStringLiteral("itemTool")));
+        QCOMPARE(ctl().tools().ToolKind, int(ObjTypeShelf));
+        QCOMPARE(ctl().itemObject(), 301);
+        // A line shorter than 100 mm opens nothing.
+        ctl().itemMouseDown(Qt::LeftButton, 1000, 200);
+        QVERIFY(ctl().itemMouseUp(Qt::LeftButton, 1099, 200, 99));
+        QVERIFY(window().calls.filter(QStringLiteral("worktop")).isEmpty());
+        ctl().itemMouseDown(Qt::LeftButton, 1000, 200);
+        QVERIFY(ctl().itemMouseUp(Qt::LeftButton, 1000, 300, 100));
+        QCOMPARE(window().calls.filter(QStringLiteral("worktop")),
+                 QStringList{"worktop 301 1000,200 1000,300"});
+        // Without a press there is no line; a right click ends the drawing.
+        QVERIFY(!ctl().itemMouseUp(Qt::LeftButton, 3000, 300, 500));
+        QCOMPARE(window().calls.filter(QStringLiteral("worktop")).size(), 1);
+        QVERIFY(ctl().itemMouseUp(Qt::RightButton, 0, 0, 0));
+        QCOMPARE(window().calls.last(), QStringLiteral("moveTool"));
+        QCOMPARE(ctl().itemObject(), 0);
+        QVERIFY(window().messages.isEmpty());
+    }
+
     void insertionByTypeCode_data()
     {
         QTest::addColumn<bool>("ctr");
@@ -165,12 +201,13 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("maket") << false << int(ModelMaket) << InsertOutcome::Built << true << QString();
         QTest::newRow(".x model") << false << int(ModelXFile) << InsertOutcome::Built << true << QString();
+        // Worktops and shelves are dragged with tool 3 (see worktopLineOpensTheDialog).
         QTest::newRow("countertop") << false << int(ObjTypeCountertop) << InsertOutcome::DrawingTool << false
-                                    << QStringLiteral("Создание столешниц");
+                                    << QString();
         QTest::newRow("worktop") << false << int(ObjTypeWorktop) << InsertOutcome::DrawingTool << false
-                                 << QStringLiteral("Создание столешниц");
+                                 << QString();
         QTest::newRow("shelf") << false << int(ObjTypeShelf) << InsertOutcome::DrawingTool << false
-                               << QStringLiteral("Создание полиц");
+                               << QString();
         QTest::newRow("wall panel") << false << int(ObjTypeWallPanel) << InsertOutcome::DrawingTool << false
                                     << QStringLiteral("Создание стеновых панелей");
         QTest::newRow("long-length") << false << 20 << InsertOutcome::DrawingTool << false
@@ -199,7 +236,8 @@ private slots:
         const bool built = outcome == InsertOutcome::Built;
         QCOMPARE(scene().SceneCount(), built ? 2 : 1);
         QCOMPARE(window().calls.contains(QStringLiteral("followInPlan 1")), follows);
-        QCOMPARE(window().calls.contains(QStringLiteral("showPlan")), follows || !said.isEmpty());
+        QCOMPARE(window().calls.contains(QStringLiteral("showPlan")),
+                 follows || (outcome == InsertOutcome::DrawingTool && type != ObjTypeWallPanel));
         // Whatever was selected before gives way to the new object (or to the drawing tool).
         if (outcome != InsertOutcome::Unknown) QVERIFY(!obj(scene(), other).Selected);
         QVERIFY(window().messages.isEmpty());

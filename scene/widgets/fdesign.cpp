@@ -701,6 +701,33 @@ void fDesign::setMoveTool()
     DoChecks(fbMoveObject, true);
 }
 
+void fDesign::setItemTool()
+{
+    if (m_pressedTool) {
+        m_pressedTool->setChecked(false);
+        if (Button *dd = m_pressedTool->joinedControl()) dd->setChecked(false);
+        m_pressedTool = nullptr;
+    }
+    for (QAction *a : {mMakeRoomFree, mMakeRoomPodium, mbBoard, mbBack, mbFront, mbMove, mbRotate, mbPan})
+        a->setChecked(false);
+    if (m_main != PicTop) MakeMain(PicTop);
+    PicTop->ToDoIt(ToolItem);
+    PicTop->setFocus();
+}
+
+bool fDesign::newWorktop(int objectNr, const QPointF &from, const QPointF &to)
+{
+    if (!m_services.newWorktop) return false;
+    m_services.newWorktop(this, objectNr, from, to);
+    return true;
+}
+
+int fDesign::newWallPanel(int objectNr)
+{
+    if (!m_services.newWallPanel) return -2;
+    return m_services.newWallPanel(this, objectNr);
+}
+
 void fDesign::showPlanAsMain()
 {
     if (m_main != PicTop) MakeMain(PicTop);
@@ -773,6 +800,10 @@ bool fDesign::showProperties(const PropertiesTarget &target)
         return m_services.longLengthProperties && m_services.longLengthProperties(this, target.index);
     case PropertiesTarget::ColourDialog:
         return m_services.colourProperties && m_services.colourProperties(this, target.index);
+    case PropertiesTarget::WorktopDialog:
+        return m_services.worktopProperties && m_services.worktopProperties(this, target.index);
+    case PropertiesTarget::WallPanelDialog:
+        return m_services.wallPanelProperties && m_services.wallPanelProperties(this, target.index);
     default:
         return false;
     }

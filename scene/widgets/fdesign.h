@@ -71,6 +71,13 @@ struct DesignServices {
     std::function<void(fDesign *window)> storeScene;
     // "Свойства гарнитуров": the materials and handles of every cabinet of a suite.
     std::function<void(fDesign *window)> suiteProperties;
+    // The worktop dialog for a new worktop or shelf of the object along a line dragged in the plan
+    // (mm), and for the worktop or shelf at index (F4); each waits until its window closes.
+    std::function<void(fDesign *window, int objectNr, const QPointF &from, const QPointF &to)> newWorktop;
+    std::function<bool(fDesign *window, int index)> worktopProperties;
+    // The panel dialog for a new wall panel (the panel made, or -1) and for the panel at index.
+    std::function<int(fDesign *window, int objectNr)> newWallPanel;
+    std::function<bool(fDesign *window, int index)> wallPanelProperties;
     // The properties of the catalogue cabinet whose head is given (materials, handles, size).
     std::function<bool(fDesign *window, int head)> cabinetProperties;
     // The properties of a long-length item, and the material of a catalogue worktop maket.
@@ -164,6 +171,9 @@ public:
     bool askPodiumHeight(int podium, const QPoint &globalPos) override;
     void selectionChanged(bool redraw) override { SelectionChanged(redraw); }
     void setMoveTool() override;
+    void setItemTool() override;
+    bool newWorktop(int objectNr, const QPointF &from, const QPointF &to) override;
+    int newWallPanel(int objectNr) override;
     void showPlanAsMain() override;
     void followInPlan(int head) override;
     int commandViewDimension() const override;
