@@ -870,6 +870,10 @@ void fillLongLength(db::Database &d, const QVariant &now)
         {BaseLegMiddle, "OS50-N", "Ножка основания", scene::KindLegMiddle, GroupLlFittings, 0, 1, 6},
         {BaseLegEnd, "OS50-NT", "Ножка основания торцевая", scene::KindLegEnd, GroupLlFittings, 0, 1, 7},
         {BasePlug, "OS50-Z", "Заглушка основания", scene::KindLlPlugs, GroupLlFittings, 0, 1, 1},
+        // The edging bands of worktops carry the name of their material: the order prices a
+        // worktop's edging by the band named like its border, per metre.
+        {EdgingBandAbs1, "KR-ABS1", "АБС 1 мм", scene::LlEdging, GroupLlFittings, 0, 2, 1.6},
+        {EdgingBandPvc2, "KR-PVC2", "ПВХ 2 мм", scene::LlEdging, GroupLlFittings, 0, 2, 2.4},
     };
     objects.insert(objects.end(), items.begin(), items.end());
 
@@ -909,6 +913,10 @@ void fillLongLength(db::Database &d, const QVariant &now)
         if (o.palette)
             InsertRow(d, "ObjPalette", {{"object", o.nr}, {"Palette", o.palette}, {"dtchange", now}});
     }
+
+    // The edging materials of worktops.
+    for (auto [nr, name] : {std::pair{BorderAbs1, "АБС 1 мм"}, {BorderPvc2, "ПВХ 2 мм"}})
+        InsertRow(d, "border", {{"Nr", nr}, {"Name", QString::fromUtf8(name)}});
 
     // A few standard corner processings of worktops (sizes in cm; a cut's size is its run along
     // the length): the front corners rounded, one front corner cut at 45°, all four rounded.

@@ -134,8 +134,13 @@ enum : int {
     SocleCorner270,
     BaseLegMiddle = 541,
     BaseLegEnd,
-    BasePlug
+    BasePlug,
+    // worktop edging bands, named like their edging material (border) and priced per metre
+    EdgingBandAbs1 = 551,
+    EdgingBandPvc2
 };
+// Edging materials of worktops (border rows)
+constexpr int BorderAbs1 = 1, BorderPvc2 = 2;
 constexpr int PlinthInterchange = 1, CorniceInterchange = 2;
 } // namespace demo
 

@@ -6,6 +6,9 @@
 #include "democatalogue.h"
 #include "demoroom.h"
 #include "designcommands.h"
+#include "desk.h"
+#include "llitem.h"
+#include "longlength.h"
 #include "maketloader.h"
 #include "orderheader.h"
 #include "orderlines.h"
@@ -66,6 +69,83 @@ int place(scene::Scene &s, int suite, int offset, double left, double back, bool
     return head;
 }
 
+// The union of the cabinets' plan rectangles.
+QRectF planOf(const scene::Scene &s, std::initializer_list<int> heads)
+{
+    QRectF r;
+    for (int h : heads)
+        r = r.isNull() ? planOf(s.SceneObjs[size_t(h)]) : r.united(planOf(s.SceneObjs[size_t(h)]));
+    return r;
+}
+
+// A worktop of the catalogue object whose back edge runs from (x0, z0) to (x1, z1), as the
+// worktop dialog makes it from a dragged line: edged at both ends and along its front with the
+// edging material named borderName.
+bool addWorktop(scene::Scene &s, int objectNr, double x0, double z0, double x1, double z1,
+                const QString &borderName, QString *error)
+{
+    geometry::DeskEditor editor(s);
+    geometry::DeskRefusal refusal;
+    if (!editor.NewObject(objectNr, x0, z0, x1, z1, &refusal)) {
+        if (error) *error = refusal.text.isEmpty() ? QStringLiteral("Столешница не построена") : refusal.text;
+        return false;
+    }
+    for (size_t k = 0; k < editor.borders().size(); ++k)
+        if (editor.borders()[k].name == borderName) editor.setBorder(int(k));
+    editor.setEdge(5, true);
+    try {
+        editor.Ok();
+    } catch (const std::exception &e) {
+        if (error) *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+// A long-length item drawn as a chain through the points, as the drawing tool draws it: the
+// pieces one after the other with the corner element between each two, a railing's holders and
+// joints once the next piece has trimmed its piece, then the cut lengths and the end plugs.
+bool addChain(scene::Scene &s, int objectNr, int type, const std::vector<QPointF> &points, QString *error)
+{
+    geometry::LongLengthMaker m(s);
+    if (!m.SetLlParam(objectNr, type)) {
+        if (error) *error = QStringLiteral("Длинномер %1 демонстрационного заказа не построен").arg(objectNr);
+        return false;
+    }
+    ++s.LlGroupCount;
+    std::vector<int> pieces;
+    float angle = -999;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const float prevAngle = angle;
+        float a = angle;
+        int index = -1;
+        if (!m.MakeLlSegment(float(points[k].x()), float(points[k].y()), float(points[k + 1].x()),
+                             float(points[k + 1].y()), m.LlParams.PlaceHeight, type, m.LlParams.ProfileH,
+                             m.LlParams.ProfileW, -1, true, a, index))
+            continue;
+        if (!pieces.empty()) {
+            if (m.LlParams.CornerElems) m.JoinSegments(prevAngle, pieces.back(), a, index, a);
+            if (type == scene::LlRailing) {
+                m.PlaceHolders(pieces.back());
+                m.PlaceJoints(pieces.back());
+            }
+        }
+        pieces.push_back(index);
+        angle = a;
+    }
+    if (pieces.empty()) {
+        if (error) *error = QStringLiteral("Длинномер %1 демонстрационного заказа не построен").arg(objectNr);
+        return false;
+    }
+    if (type == scene::LlRailing) {
+        m.PlaceHolders(pieces.back());
+        m.PlaceJoints(pieces.back());
+    }
+    m.CutLengths();
+    if (m.companion(geometry::LlPlugArt).Nr != 0) m.SetPlugCount(s.LlGroupCount, 2);
+    return true;
+}
+
 // The order's lines as the title sheet builds them (with the accessory lines and the section's
 // addition and discount), stored whole.
 bool store(db::Database &database, OrderHeader &h, const scene::Scene &s,
@@ -123,6 +203,23 @@ bool BuildDemoCornerKitchen(scene::Scene &s, QString *error)
         if (error) *error = r.reason;
         return false;
     }
+    // A worktop over each leg (the back one over the corner), the plinth along the floor
+    // cabinets' fronts round the cut corner, a cornice on the wall cabinets and a railing on the
+    // walls above the worktops.
+    const QRectF c = planAt(corner), b = planAt(base), w = planAt(wide), sd = planAt(side),
+                 w1 = planAt(wall1), w2 = planAt(wall2);
+    const double front = b.bottom(), sideFront = sd.right();
+    const QString abs = QStringLiteral("АБС 1 мм");
+    if (!addWorktop(s, demo::worktop(1, false, false), left, back, w.right(), back, abs, error) ||
+        !addWorktop(s, demo::worktop(1, false, false), left, sd.bottom(), left, back + 600, abs, error) ||
+        !addChain(s, demo::Plinth2000, scene::LlBottomPlinth,
+                  {{w.right(), front}, {c.right(), front}, {sideFront, c.bottom()}, {sideFront, sd.bottom()}},
+                  error) ||
+        !addChain(s, demo::Cornice2000, scene::LlTopPlinth,
+                  {{w1.right(), w1.bottom()}, {w2.right(), w1.bottom()}, {w2.right(), w2.bottom()}}, error) ||
+        !addChain(s, demo::Railing, scene::LlRailing,
+                  {{left, sd.bottom() - 60}, {left, back}, {w.right() - 60, back}}, error))
+        return false;
     scene::DeselectAll(s);
     return true;
 }
@@ -145,6 +242,28 @@ bool StoreDemoOrders(scene::Workspace &workspace, QString *error)
     {
         scene::Scene s(demo);
         if (!geometry::BuildDemoRoom(s, error)) return false;
+        // The base run gets a worktop to the wall and a plinth along its front; a cornice runs on
+        // the wall cabinets and on over the tall housing, longer than the longest cornice stock.
+        QRectF run, top;
+        for (int i = 0; i < s.SceneCount(); ++i) {
+            const scene::SceneObj &o = s.SceneObjs[size_t(i)];
+            if (o.Deleted || o.IsPart || o.Source != scene::SourceCatalogue) continue;
+            if (o.ObjType == 1) run = run.isNull() ? planOf(o) : run.united(planOf(o));
+            if (o.ObjType == 2 || o.ObjType == 3) top = top.isNull() ? planOf(o) : top.united(planOf(o));
+        }
+        double wallFront = top.top();
+        for (const scene::SceneObj &o : s.SceneObjs)
+            if (!o.Deleted && !o.IsPart && o.Source == scene::SourceCatalogue && o.ObjType == 2)
+                wallFront = std::max(wallFront, planOf(o).bottom());
+        const double back = s.RoomMinZ;
+        if (!addWorktop(s, demo::worktop(0, false, true), run.left(), back, run.right(), back,
+                        QStringLiteral("ПВХ 2 мм"), error) ||
+            !addChain(s, demo::Plinth3000, scene::LlBottomPlinth,
+                      {{run.left(), run.bottom()}, {run.right(), run.bottom()}}, error) ||
+            !addChain(s, demo::Cornice3000, scene::LlTopPlinth,
+                      {{top.left(), wallFront}, {top.right(), wallFront}}, error))
+            return false;
+        scene::DeselectAll(s);
         OrderHeader h = NewOrderHeader(session, room, today);
         h.name = QStringLiteral("Демонстрационная кухня");
         h.addr = QStringLiteral("ул. Садовая, 14");
