@@ -204,21 +204,22 @@ bool BuildDemoCornerKitchen(scene::Scene &s, QString *error)
         return false;
     }
     // A worktop over each leg (the back one over the corner), the plinth along the floor
-    // cabinets' fronts round the cut corner, a cornice on the wall cabinets and a railing on the
+    // cabinets' fronts, a cornice on the wall cabinets and a railing on the
     // walls above the worktops.
-    const QRectF c = planAt(corner), b = planAt(base), w = planAt(wide), sd = planAt(side),
-                 w1 = planAt(wall1), w2 = planAt(wall2);
+    const QRectF b = planAt(base), w = planAt(wide), sd = planAt(side), w1 = planAt(wall1),
+                 w2 = planAt(wall2);
     const double front = b.bottom(), sideFront = sd.right();
     const QString abs = QStringLiteral("АБС 1 мм");
+    const double off = 50; // the railing's line off the walls: its holders reach back to them
     if (!addWorktop(s, demo::worktop(1, false, false), left, back, w.right(), back, abs, error) ||
         !addWorktop(s, demo::worktop(1, false, false), left, sd.bottom(), left, back + 600, abs, error) ||
         !addChain(s, demo::Plinth2000, scene::LlBottomPlinth,
-                  {{w.right(), front}, {c.right(), front}, {sideFront, c.bottom()}, {sideFront, sd.bottom()}},
-                  error) ||
+                  {{w.right(), front}, {sideFront, front}, {sideFront, sd.bottom()}}, error) ||
         !addChain(s, demo::Cornice2000, scene::LlTopPlinth,
                   {{w1.right(), w1.bottom()}, {w2.right(), w1.bottom()}, {w2.right(), w2.bottom()}}, error) ||
         !addChain(s, demo::Railing, scene::LlRailing,
-                  {{left, sd.bottom() - 60}, {left, back}, {w.right() - 60, back}}, error))
+                  {{left + off, sd.bottom() - 60}, {left + off, back + off}, {w.right() - 60, back + off}},
+                  error))
         return false;
     scene::DeselectAll(s);
     return true;
