@@ -4,6 +4,7 @@
 
 #include "database.h"
 #include "democatalogue.h"
+#include "deskrec.h"
 #include "demodata.h"
 #include "demoorders.h"
 #include "maketloader.h"
@@ -22,6 +23,7 @@
 #include <QRectF>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 #include <optional>
 
 using namespace orders;
@@ -192,6 +194,103 @@ private slots:
                             {second.header.nr, k})
                     .toInt(),
                 int(second.lines.section(k).Lines.size()));
+    }
+
+    // Both demo orders come back with their worktops and long-length items as drawn, each piece
+    // with the lengths it is cut into, and the title sheet prices them: the edging band by its
+    // length, the plinths, cornices and railing by the stock articles their pieces are cut from.
+    // The straight kitchen's cornice is longer than the longest cornice article and takes two.
+    void demoOrdersCarryWorktopsAndLongLengthItems()
+    {
+        QString error;
+        QVERIFY2(StoreDemoOrders(m_base.workspace(), &error), qPrintable(error));
+        struct Expected {
+            const char *order;
+            int worktops;
+            std::map<int, int> pieces; // item type -> pieces
+            // art prefix -> the cut lengths of its lines ("+" within a line, "|" between lines)
+            std::map<QString, QString> cuts;
+            std::map<QString, float> quantities; // art prefix -> quantity of all its lines
+        };
+        const Expected cases[] = {
+            {"Демонстрационная кухня",
+             1,
+             {{scene::LlBottomPlinth, 1}, {scene::LlTopPlinth, 1}},
+             {{"CP100-30", "2600"}, {"KR60-30", "3000"}, {"KR60-20", "200"}, {"KR-PVC2", "3800"}},
+             {{"ST38-60-41-KS", 2.6f}, {"KR-PVC2", 3.8f}}},
+            {"Угловая кухня (демонстрация)",
+             2,
+             {{scene::LlBottomPlinth, 2}, {scene::LlTopPlinth, 2}, {scene::LlRailing, 2}},
+             {{"CP100-30", "1480+620"},
+              {"KR60-20", "620+300"},
+              {"RL16-NS", "1882+1021"},
+              {"KR-ABS1", "3260|1800"}},
+             {{"ST38-60-30-DR", 2.66f}, {"RL16-D", 7}, {"RL16-U90", 1}, {"RL16-S", 2}, {"KR-ABS1", 5.06f}}},
+        };
+        for (const Expected &c : cases) {
+            const QString name = QString::fromUtf8(c.order);
+            const qint64 nr = m_base.database()
+                                  .scalar(QStringLiteral("select Nr from orders where Name = ?"), {name})
+                                  .toLongLong();
+            scene::Scene s(m_base.workspace());
+            const OrderLoadResult r = LoadOrderWithLines(s, nr);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QVERIFY2(r.messages.isEmpty(), qPrintable(r.messages.join('\n')));
+
+            int worktops = 0;
+            std::map<int, int> pieces;
+            for (const scene::SceneObj &o : s.SceneObjs) {
+                if (o.Deleted) continue;
+                if (o.Source == scene::SourceWorktop) {
+                    ++worktops;
+                    QVERIFY(o.SubIndex >= 0 && o.SubIndex < int(s.Desks.size()));
+                    const scene::DeskRec &d = s.Desks[size_t(o.SubIndex)];
+                    QVERIFY2(d.BorderNr != 0 && d.EdgeLength > 0, qPrintable(name));
+                }
+                if (o.Kind == scene::LlBottomPlinth || o.Kind == scene::LlTopPlinth ||
+                    o.Kind == scene::LlRailing) {
+                    ++pieces[o.Kind];
+                    QVERIFY2(o.PieceCount > 0 && o.PieceLen.size() >= size_t(o.PieceCount), qPrintable(name));
+                }
+            }
+            QCOMPARE(worktops, c.worktops);
+            QCOMPARE(pieces, c.pieces);
+
+            std::map<QString, QStringList> cuts;
+            std::map<QString, float> quantities;
+            for (int k = 1; k <= 3; ++k)
+                for (const OrderLine &l : r.lines.section(k).Lines) {
+                    for (const auto &e : c.cuts)
+                        if (l.Art.startsWith(e.first)) {
+                            QStringList parts;
+                            for (int len : l.Lengths)
+                                parts << QString::number(len);
+                            cuts[e.first] << parts.join('+');
+                            QVERIFY2(l.Price > 0 && l.Sum > 0, qPrintable(l.Art));
+                        }
+                    for (const auto &e : c.quantities)
+                        if (l.Art.startsWith(e.first)) quantities[e.first] += l.Qty;
+                }
+            for (const auto &e : c.cuts)
+                QCOMPARE(cuts[e.first].join('|'), e.second);
+            for (const auto &e : c.quantities)
+                QVERIFY2(qAbs(quantities[e.first] - e.second) < 1e-4,
+                         qPrintable(QStringLiteral("%1: %2").arg(e.first).arg(quantities[e.first])));
+        }
+        // The title sheet's text carries the cut lengths as its tenth field.
+        scene::Scene s(m_base.workspace());
+        const OrderLoadResult first =
+            LoadOrderWithLines(s, m_base.database()
+                                      .scalar(QStringLiteral("select Nr from orders where Name = ?"),
+                                              {QStringLiteral("Демонстрационная кухня")})
+                                      .toLongLong());
+        QVERIFY(first.ok);
+        bool over = false;
+        for (const QString &line : LinesText(first.lines).split('\n')) {
+            const QStringList f = line.split('\t');
+            over = over || (f.size() >= 10 && f[1].startsWith(QStringLiteral("KR60-30")) && f[9] == "3000");
+        }
+        QVERIFY(over);
     }
 
     // The L-shaped demo kitchen as built for its order: cabinets against the walls and each other,
