@@ -4,9 +4,9 @@
 
 #include "database.h"
 #include "democatalogue.h"
-#include "deskrec.h"
 #include "demodata.h"
 #include "demoorders.h"
+#include "deskrec.h"
 #include "maketloader.h"
 #include "orderheader.h"
 #include "orderload.h"
