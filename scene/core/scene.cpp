@@ -138,6 +138,8 @@ void Scene::DeleteObj(int index)
     o.Deleted = true;
     o.Selected = false;
     MaketModified = true;
+    // A long-length group whose last record goes takes its end plugs with it.
+    if (o.LlGroup != 0) MarkEmptyLlGroup(*this, o.LlGroup);
     for (SceneListener *l : m_listeners)
         l->objectDeleted(index);
 }
