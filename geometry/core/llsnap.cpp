@@ -1,5 +1,6 @@
 #include "llsnap.h"
 
+#include "boardshape.h"
 #include "codes.h"
 #include "scene.h"
 
@@ -116,8 +117,8 @@ bool chamferVertex(const scene::Scene &scene, int head, const QPointF &p, double
         const scene::BoardShape &b = scene.BoardShapes[size_t(o.SubIndex)];
         bool chamfered = false;
         for (int k = 0; k < 4; ++k)
-            chamfered = chamfered || (b.s[size_t(k)] == scene::CornerCut && std::lround(b.a[size_t(k)]) == 45 &&
-                                      b.r[size_t(k)] > 5);
+            chamfered = chamfered || (b.s[size_t(k)] == scene::CornerCut &&
+                                      std::lround(b.a[size_t(k)]) == 45 && b.r[size_t(k)] > 5);
         if (chamfered && (best < 0 || o.Y < scene.SceneObjs[size_t(best)].Y)) best = i;
     }
     if (best < 0) return false;
@@ -295,8 +296,7 @@ bool SnapToObjectCorner(const scene::Scene &scene, CornerSnapContext &ctx, doubl
             const bool onFrontOrBack = dist2(e1, v) <= dist2(e2, v);
             p = onFrontOrBack ? e1 : e2;
             if (k >= 2 && onFrontOrBack) p = movedToward(p, p + (c[size_t(back(k))] - c[size_t(k)]), s);
-            if (plinthOrSocle(ctx.type) && !onFrontOrBack)
-                p = movedToward(p, c[size_t(n2)], 16);
+            if (plinthOrSocle(ctx.type) && !onFrontOrBack) p = movedToward(p, c[size_t(n2)], 16);
             done = true;
         }
     }
