@@ -3,6 +3,7 @@
 #include "boardmaker.h"
 #include "codes.h"
 #include "dhands.h"
+#include "lldraw.h"
 #include "maketloader.h"
 #include "scene.h"
 #include "utilities.h"
@@ -109,6 +110,11 @@ scene::BuildResult ProgramBuilders::makeBoard(scene::Scene &scene, const scene::
 void ProgramBuilders::reselectHandles(scene::Scene &scene)
 {
     ReselectDoorHandles(scene);
+}
+
+std::unique_ptr<scene::ItemDrawing> ProgramBuilders::newItemDrawing(scene::Scene &scene)
+{
+    return std::make_unique<LlDrawing>(scene);
 }
 
 } // namespace geometry
