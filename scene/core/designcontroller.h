@@ -9,11 +9,13 @@
 #include "builders.h"
 #include "designhistory.h"
 #include "interactionhost.h"
+#include "itemdrawing.h"
 #include "toolstate.h"
 
 #include <QPoint>
 #include <QRectF>
 #include <QString>
+#include <memory>
 
 namespace scene
 {
@@ -106,6 +108,8 @@ public:
     virtual void selectionChanged(bool redraw) { (void)redraw; }
     // The move tool, as its toolbar button selects it.
     virtual void setMoveTool() {}
+    // Tool 3 in the plan (drawing countertops and long-length items), the plan as the main view.
+    virtual void setItemTool() {}
     // The plan becomes the main picture.
     virtual void showPlanAsMain() {}
     // An inserted head follows the mouse in the plan: the window takes the pointer back from the
@@ -269,6 +273,15 @@ public:
     void openCatalogue() override { cmdInsertObject(); }
     void openProperties() override { cmdProperties(); }
     void makePart(const QRectF &rectMm, int dimension, int kind, int color) override;
+    // Tool 3 with a long-length item: the chain drawing (one undo step per chain) and the leg slider.
+    void finishPendingItem() override;
+    void itemMouseDown(int button, float x, float z) override;
+    void itemMouseMove(float x, float z) override;
+    bool itemMouseUp(int button, float x, float z, float dragLength) override;
+    QPolygonF pendingItemOutline() const override;
+    void slideLeg(int dimension, float h, float v) override;
+    // The drawing of long-length items of this design; null without the makers.
+    ItemDrawing *llDrawing();
     void askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos) override;
 
     // ---- forwarded to the window
@@ -304,6 +317,11 @@ private:
     ToolState m_tools;
     mutable DesignHistory m_history;
     bool m_insertStep = false;
+    std::unique_ptr<ItemDrawing> m_llDrawing;
+    bool m_llStep = false; // the undo step of a chain being drawn is open
+    // Closes the chain's undo step, when one is open.
+    void endLlStep();
+    bool drawingLongLength() const;
     bool m_following = false;
     bool m_inserting = false;
 };

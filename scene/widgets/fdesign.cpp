@@ -700,6 +700,21 @@ void fDesign::setMoveTool()
     DoChecks(fbMoveObject, true);
 }
 
+void fDesign::setItemTool()
+{
+    // No toolbar button stands for tool 3: the pressed one is released.
+    if (m_pressedTool) {
+        m_pressedTool->setChecked(false);
+        if (Button *dd = m_pressedTool->joinedControl()) dd->setChecked(false);
+        m_pressedTool = nullptr;
+    }
+    for (QAction *a : {mMakeRoomFree, mMakeRoomPodium, mbBoard, mbBack, mbFront, mbMove, mbRotate, mbPan})
+        a->setChecked(false);
+    if (m_main != PicTop) MakeMain(PicTop);
+    PicTop->ToDoIt(ToolItem);
+    PicTop->setFocus();
+}
+
 void fDesign::showPlanAsMain()
 {
     if (m_main != PicTop) MakeMain(PicTop);

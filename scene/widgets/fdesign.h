@@ -158,6 +158,7 @@ public:
     bool askPodiumHeight(int podium, const QPoint &globalPos) override;
     void selectionChanged(bool redraw) override { SelectionChanged(redraw); }
     void setMoveTool() override;
+    void setItemTool() override;
     void showPlanAsMain() override;
     void followInPlan(int head) override;
     int commandViewDimension() const override;
