@@ -118,6 +118,10 @@ std::optional<LlOrderRow> LlRowOf(const scene::Scene &scene, int index);
 std::vector<LlOrderRow> LlPlugRows(const scene::Scene &scene);
 // Whether the record is a long-length piece or companion (stored by LlRowOf).
 bool IsLongLengthRecord(const scene::SceneObj &o);
+// The long-length records of the scene in the order they are stored and loaded: each piece
+// followed by its companions (holders, joints, legs), a corner element where it stands among the
+// pieces. A companion whose piece is gone is left out.
+std::vector<int> LlStoreOrder(const scene::Scene &scene);
 
 // Fills one companion article from catalogue object nr in the session's price list: price and set
 // number become 0 first; nr 0 leaves article and name as they are. A missing object is reported
@@ -179,7 +183,10 @@ public:
     // The class of a turn: 90, 135, 225 or 270 (90 or 270 for worktop plinths and bases); with
     // to45 the turn rounded to 45 degrees. The turn is brought into 0..360 first.
     float ClassifyCorner(float angle, bool to45) const;
-    // Corner element and trimming between two consecutive pieces; vertexAngle is the new direction.
+    // Corner element and trimming between two consecutive pieces (called for items with corner
+    // elements, CornerElems). prevAngle and newAngle are the directions of the two pieces as
+    // MakeLlSegment gave them; the corner's class is the angle between them (90, 135, 225 or 270,
+    // 180 being straight on). vertexAngle is not needed and may be anything.
     void JoinSegments(float prevAngle, int prevPiece, float newAngle, int newPiece, float vertexAngle);
     // Sets CornerPathPoints for a turn of the current item.
     void CornerPath(float turn);
