@@ -123,9 +123,10 @@ CornerSnapContext LlDrawing::snapContext() const
     return ctx;
 }
 
-void LlDrawing::takeSnapContext(const CornerSnapContext &ctx)
+void LlDrawing::takeSnapContext(const CornerSnapContext &ctx, bool snapped)
 {
-    if (ctx.frontCornerSet) m_maker.FrontCorner = ctx.frontCorner;
+    // Only a snap that was taken tells where the chain ends.
+    if (snapped && ctx.frontCornerSet) m_maker.FrontCorner = ctx.frontCorner;
 }
 
 // ---------------------------------------------------------------------------- first click
@@ -173,7 +174,7 @@ void LlDrawing::FirstClick(double x, double z)
             double sx = pt.x(), sz = pt.y();
             bool stop = false;
             const bool ok = SnapToObjectCorner(m_scene, ctx, sx, sz, r, pt.x(), pt.y(), false, stop, true);
-            takeSnapContext(ctx);
+            takeSnapContext(ctx, ok);
             if (ok) {
                 pt = QPointF(sx, sz);
                 break;
@@ -181,6 +182,7 @@ void LlDrawing::FirstClick(double x, double z)
         }
     }
     m_anchor = pt;
+    m_chainStart = pt;
     m_mouse = pt;
     m_segment = LlPendingSegment{};
     m_segment.end = pt;
@@ -267,9 +269,9 @@ void LlDrawing::snapNext(QPointF &pt, const QPointF &a, bool &closes)
         for (int leg : legs) {
             const SceneObj &l = m_scene.SceneObjs[size_t(leg)];
             if (l.LlGroup != m_scene.LlGroupCount) continue;
-            const QPointF c2 = PlanCorners(l)[2];
-            px = c2.x();
-            pz = c2.y();
+            // The chain ends where it began: the first end leg stands at its first point.
+            px = m_chainStart.x();
+            pz = m_chainStart.y();
             snapped = true;
             closes = true;
             for (int j = 0; j < leg; ++j) {
@@ -319,7 +321,7 @@ void LlDrawing::snapNext(QPointF &pt, const QPointF &a, bool &closes)
                 bool stop = false;
                 double sx = px, sz = pz;
                 const bool ok = SnapToObjectCorner(m_scene, ctx, sx, sz, r, a.x(), a.y(), multi, stop, false);
-                takeSnapContext(ctx);
+                takeSnapContext(ctx, ok);
                 if (!ok) continue;
                 px = sx;
                 pz = sz;

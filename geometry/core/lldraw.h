@@ -89,7 +89,7 @@ public:
 
 private:
     CornerSnapContext snapContext() const;
-    void takeSnapContext(const CornerSnapContext &ctx);
+    void takeSnapContext(const CornerSnapContext &ctx, bool snapped);
     // Snaps P of a next click by type; closes: the base chain returns onto its first end leg.
     void snapNext(QPointF &p, const QPointF &a, bool &closes);
     // Reports a maker's failure (an exception) and says whether the step went through.
@@ -99,6 +99,7 @@ private:
     LongLengthMaker m_maker;
     bool m_pending = false;
     QPointF m_anchor;
+    QPointF m_chainStart; // the first point of the chain
     QPointF m_mouse;
     LlPendingSegment m_segment;
     QString m_status;
