@@ -349,6 +349,19 @@ void LlDrawing::snapNext(QPointF &pt, const QPointF &a, bool &closes)
     pt = QPointF(px, pz);
 }
 
+QPointF LlDrawing::SnapPendingEnd(bool *closes)
+{
+    const QPointF off(m_maker.StartOffset[0], m_maker.StartOffset[1]);
+    QPointF pt = m_segment.end - off;
+    if (!m_pending) return pt;
+    const bool front = m_maker.FrontCorner;
+    bool c = false;
+    snapNext(pt, m_anchor - off, c);
+    m_maker.FrontCorner = front;
+    if (closes) *closes = c;
+    return pt;
+}
+
 bool LlDrawing::NextClick()
 {
     if (!m_pending) return false;

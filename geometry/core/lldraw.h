@@ -72,6 +72,9 @@ public:
     // A left click while a segment is pending: the segment becomes a piece. True when the chain
     // was closed (and finished) by it.
     bool NextClick();
+    // Where a left click now would end the pending segment: its end snapped as a next click snaps
+    // it; nothing is made. closes: such a click would close a base chain.
+    QPointF SnapPendingEnd(bool *closes = nullptr);
     // Completes the chain; nothing when no segment is pending. True when pieces were made.
     bool FinishLlDrawing(bool force);
     // The selected leg slides to the plan point along its base; true when it moved.
