@@ -2,6 +2,7 @@
 // type (pictures cached from the earlier opening) and drawing them. Plain figures, median of runs.
 // Target: under 200 ms for the whole opening.
 
+#include "benchdemo.h"
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
@@ -54,38 +55,16 @@ void fillSuite(db::Database &d, const QString &base)
     t.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication a(argc, argv);
-    app::setMessageHandler([](const QString &text, short, short, const QString &title) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return short(6);
-    });
     QTemporaryDir dir;
-    QString err;
-    if (!app::CreateDemoBase(dir.path(), {geometry::FillDemoCatalogue}, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return 1;
-    }
-    app::Session session;
-    session.BasePath = dir.path();
-    std::unique_ptr<db::Database> database;
-    try {
-        database = db::Database::open(session.DatabasePath());
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    scene::Workspace workspace(*database, session);
+    std::unique_ptr<db::Database> database = bench::OpenDemoBase(dir.path());
+    if (!database) return 1;
+    scene::Workspace workspace(*database, app::session());
     fillSuite(*database, dir.path());
 
     const QString node = QStringLiteral("sog%1t1").arg(Group);
@@ -127,10 +106,10 @@ int main(int argc, char **argv)
     std::printf(
         "catalogue tree on a suite of %d models (%d tiles, pictures cached: %d decodes after warm-up)\n",
         Models, shown, catalogue::TilePictureCache::instance().decodeCount() - decodes);
-    std::printf("  build tree        %8.2f ms (median of %zu)\n", median(tree), tree.size());
-    std::printf("  build tiles       %8.2f ms\n", median(tiles));
-    std::printf("  draw tiles        %8.2f ms\n", median(paint));
-    std::printf("  whole opening     %8.2f ms   (target < 200 ms)\n", median(total));
+    std::printf("  build tree        %8.2f ms (median of %zu)\n", bench::median(tree), tree.size());
+    std::printf("  build tiles       %8.2f ms\n", bench::median(tiles));
+    std::printf("  draw tiles        %8.2f ms\n", bench::median(paint));
+    std::printf("  whole opening     %8.2f ms   (target < 200 ms)\n", bench::median(total));
     std::printf("  first opening     %8.2f ms   (pictures decoded from disk, new window)\n", cold);
-    return median(total) < 200 ? 0 : 2;
+    return bench::median(total) < 200 ? 0 : 2;
 }

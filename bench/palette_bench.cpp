@@ -3,6 +3,7 @@
 // picker (as the modeless colour buttons use it). Plain figures, median of runs.
 // Target: under 50 ms for an opening.
 
+#include "benchdemo.h"
 #include "button.h"
 #include "database.h"
 #include "democatalogue.h"
@@ -41,12 +42,6 @@ void fillPalette(db::Database &d)
     t.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double openOnce(fPalette &picker, Button &button, QLabel &label)
 {
     QElapsedTimer t;
@@ -67,26 +62,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication a(argc, argv);
-    app::setMessageHandler([](const QString &text, short, short, const QString &title) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-        return short(6);
-    });
     QTemporaryDir dir;
-    QString err;
-    if (!app::CreateDemoBase(dir.path(), {geometry::FillDemoCatalogue}, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return 1;
-    }
-    app::Session session;
-    session.BasePath = dir.path();
-    std::unique_ptr<db::Database> database;
-    try {
-        database = db::Database::open(session.DatabasePath());
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    scene::Workspace workspace(*database, session);
+    std::unique_ptr<db::Database> database = bench::OpenDemoBase(dir.path());
+    if (!database) return 1;
+    scene::Workspace workspace(*database, app::session());
     fillPalette(*database);
 
     Button button;
@@ -106,10 +85,11 @@ int main(int argc, char **argv)
             reused.push_back(openOnce(picker, button, label));
     }
     std::printf("material picker on a palette of %d materials (%d cells shown)\n", Materials, cells);
-    std::printf("  new picker each time : median %.2f ms, worst %.2f ms\n", median(fresh),
+    std::printf("  new picker each time : median %.2f ms, worst %.2f ms\n", bench::median(fresh),
                 *std::max_element(fresh.begin(), fresh.end()));
-    std::printf("  one reused picker    : median %.2f ms, worst %.2f ms\n", median(reused),
+    std::printf("  one reused picker    : median %.2f ms, worst %.2f ms\n", bench::median(reused),
                 *std::max_element(reused.begin(), reused.end()));
-    std::printf("  target under 50 ms: %s\n", median(fresh) < 50 && median(reused) < 50 ? "met" : "NOT met");
+    std::printf("  target under 50 ms: %s\n",
+                bench::median(fresh) < 50 && bench::median(reused) < 50 ? "met" : "NOT met");
     return 0;
 }

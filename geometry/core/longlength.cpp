@@ -1772,9 +1772,15 @@ bool LongLengthMaker::LoadLlFromOrder(const LlOrderRow &row)
         if (lastOk && s.SceneObjs[size_t(LastPiece)].LlGroup == g && m_lastLoaded == LastPiece)
             angle = float(turnOf(s.SceneObjs[size_t(LastPiece)]));
         m_segmentAngle = 0;
+        // The turn may lengthen the piece before; lengths that came with it from the order stay.
+        const bool keepPrevious = angle > -900 && m_lastStored;
+        const std::vector<int> previous =
+            keepPrevious ? s.SceneObjs[size_t(LastPiece)].PieceLen : std::vector<int>{};
+        const int previousIndex = LastPiece;
         if (!MakeLlSegment(0, 0, row.depth, 0, 0, t, LlParams.ProfileH, LlParams.ProfileW, -1, true, angle,
                            index, true, float(row.angle)))
             return false;
+        if (keepPrevious) s.SceneObjs[size_t(previousIndex)].PieceLen = previous;
         piece = true;
         break;
     }
@@ -1805,6 +1811,7 @@ bool LongLengthMaker::LoadLlFromOrder(const LlOrderRow &row)
         }
         LastPiece = index;
         m_lastLoaded = index;
+        m_lastStored = !row.pieceLen.empty();
     }
     s.NotifyMoved(index);
     return true;

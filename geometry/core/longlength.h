@@ -237,8 +237,9 @@ public:
 
 private:
     scene::Scene *m_scene;
-    float m_segmentAngle = 0; // direction of the segment being built
-    int m_lastLoaded = -1;    // last piece built by LoadLlFromOrder
+    float m_segmentAngle = 0;  // direction of the segment being built
+    int m_lastLoaded = -1;     // last piece built by LoadLlFromOrder
+    bool m_lastStored = false; // and its cut lengths came from the order
 };
 
 } // namespace geometry

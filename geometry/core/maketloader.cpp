@@ -487,6 +487,17 @@ QString failure(const std::exception &e)
     return kErr + QStringLiteral("ошибка ") + QString::fromStdString(e.what());
 }
 
+// The scene's workspace, or null with the reason a scene without a base gives.
+scene::Workspace *workspaceOf(scene::Scene &scene, QString &reason)
+{
+    try {
+        return &scene.workspace();
+    } catch (const db::DbError &e) {
+        reason = failure(e);
+        return nullptr;
+    }
+}
+
 // Takes back the records appended from `first` on and the makers' table rows they own.
 void dropFrom(scene::Scene &scene, int first)
 {
@@ -614,14 +625,9 @@ scene::BuildResult buildMaket(scene::Scene &scene, const MaketData &d, const sce
         result.reason = kErr + QStringLiteral("элементы макета # %1 не найдены").arg(d.model);
         return result;
     }
-    db::Database *database = nullptr;
-    try {
-        database = &scene.workspace().database();
-    } catch (const db::DbError &e) {
-        result.reason = failure(e);
-        return result;
-    }
-    StatementBatch batch(database);
+    scene::Workspace *workspace = workspaceOf(scene, result.reason);
+    if (!workspace) return result;
+    StatementBatch batch(&workspace->database());
     const int head = scene.AppendObj();
     if (head < 0) {
         result.reason = kErr + QStringLiteral("ошибка сцена заполнена");
@@ -804,12 +810,9 @@ bool PrepareSketch(scene::Workspace &workspace, MaketData &data, const scene::Pl
 scene::BuildResult LoadCatalogueObject(scene::Scene &scene, std::int32_t objectNr, const scene::Placement &at,
                                        const MaketBuildOptions &options)
 {
-    scene::Workspace *workspace = nullptr;
-    try {
-        workspace = &scene.workspace();
-    } catch (const db::DbError &e) {
-        return {-1, failure(e)};
-    }
+    QString reason;
+    scene::Workspace *workspace = workspaceOf(scene, reason);
+    if (!workspace) return {-1, reason};
     MaketRead read = ReadMaket(*workspace, objectNr);
     if (!read.ok()) return {-1, read.reason, read.notice};
     if (!SketchStored(scene.session(), read.data)) {
@@ -825,13 +828,9 @@ scene::BuildResult LoadCatalogueObject(scene::Scene &scene, std::int32_t objectN
 scene::BuildResult OpenMaketModel(scene::Scene &scene, int modelNr, MaketMakers *makers)
 {
     scene::BuildResult result;
-    db::Database *database = nullptr;
-    try {
-        database = &scene.workspace().database();
-    } catch (const db::DbError &e) {
-        result.reason = failure(e);
-        return result;
-    }
+    scene::Workspace *workspace = workspaceOf(scene, result.reason);
+    if (!workspace) return result;
+    db::Database *database = &workspace->database();
     const MaketRead read = ReadMaketModel(*database, scene.session(), modelNr);
     if (!read.ok()) {
         result.reason = read.reason;

@@ -8,6 +8,8 @@
 #include "frontcolors.h"
 #include "frontrec.h"
 #include "handlerec.h"
+#include "llitem.h"
+#include "longlength.h"
 #include "maketloader.h"
 #include "room.h"
 #include "scene.h"
@@ -20,6 +22,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <type_traits>
 
 namespace orders
@@ -200,6 +203,44 @@ void writeAccessory(db::Database &d, qint64 orderNr, const StoredAccessory &a)
     d.execute(kInsertObj, row);
 }
 
+// A long-length record (piece or companion) or a group's end plugs as the seq-th OrderObj row; a
+// piece's cut lengths go to OrderLlPiece under the row's InnerNr (its sequence number).
+void writeLongLength(db::Database &d, qint64 orderNr, const geometry::LlOrderRow &r, const scene::SceneObj *o,
+                     int seq)
+{
+    const bool plugs = o == nullptr;
+    QVariantList row{orderNr,
+                     r.object,
+                     r.type,
+                     r.x,
+                     r.y,
+                     r.z,
+                     r.angle,
+                     plugs ? 0 : o->Width,
+                     plugs ? double(r.height) : double(o->Height),
+                     double(r.depth),
+                     double(r.placeHeight),
+                     r.price,
+                     int(r.currencyType),
+                     plugs ? 0.f : o->AddSum,
+                     plugs ? QString() : o->AddNote,
+                     plugs ? QString() : o->Note,
+                     r.art,
+                     plugs ? 1 : int(o->Unit),
+                     r.grpInd,
+                     seq,
+                     QVariant(false)};
+    for (int k = 0; k < 6; ++k) // front, glazed front and filling colours
+        row << nullLong();
+    row << opt(r.colordesk) << opt(r.colordesknr);
+    while (row.size() < 34)
+        row << nullLong();
+    d.execute(kInsertObj, row);
+    for (double len : r.pieceLen)
+        d.execute(QStringLiteral("insert into OrderLlPiece (OrderNr, orderobj, PieceLen) values (?, ?, ?)"),
+                  {orderNr, seq, len});
+}
+
 // A kept row into order orderNr as the seq-th OrderObj row: its values as read, with the order's
 // number and the row's new sequence number in its key fields.
 void writeKept(db::Database &d, const KeptOrderRow &k, qint64 orderNr, int seq)
@@ -293,6 +334,10 @@ private:
     void readFasades();
     bool loadCabinet(const db::Recordset &rs, int seq);
     void loadAccessory(const db::Recordset &rs, int seq);
+    void readLlPieces();
+    bool loadLongLength(const db::Recordset &rs, int seq, int type);
+    bool loadPlugs(const db::Recordset &rs, int seq);
+    void recutLongLengths();
     float amount(const db::Recordset &rs, const char *field, const QString &where);
     void loadRoom();
     // Keeps a row that built nothing, with its rows in the other order tables.
@@ -303,6 +348,9 @@ private:
     LoadSceneResult &m_result;
     db::Database &m_db;
     std::map<int, std::vector<FasadeRow>> m_fasades; // by sequence number
+    geometry::LongLengthMaker m_ll{m_scene};
+    std::map<qint64, std::vector<double>> m_llPieces; // OrderLlPiece lengths by orderobj
+    std::map<int, int> m_recut;                       // groups loaded without cut lengths: their type
 };
 
 void Loader::readOrderRow()
@@ -578,12 +626,115 @@ void Loader::keep(const db::Recordset &rs, int seq, const QString &what)
     m_result.kept.push_back(std::move(k));
 }
 
+void Loader::readLlPieces()
+{
+    auto rs = m_db.query(
+        QStringLiteral("select orderobj, PieceLen from OrderLlPiece where OrderNr = ? order by rowid"),
+        {m_order});
+    for (; !rs->eof(); rs->moveNext()) {
+        const std::optional<double> len = number(*rs, QStringLiteral("PieceLen"));
+        const std::optional<double> key = number(*rs, QStringLiteral("orderobj"));
+        if (!len || !key || *len < 0 || *len > MaxCoordinate) {
+            report(QStringLiteral("Загрузка длинномера: недопустимая длина отрезка пропущена"));
+            continue;
+        }
+        m_llPieces[qint64(*key)].push_back(*len);
+    }
+}
+
+// A long-length piece or companion through the long-length maker.
+bool Loader::loadLongLength(const db::Recordset &rs, int seq, int type)
+{
+    geometry::LlOrderRow r;
+    const std::optional<double> object = number(rs, QStringLiteral("object"));
+    r.object = object && std::abs(*object) < 2147483647.0 ? std::int32_t(*object) : 0;
+    r.type = type;
+    r.grpInd = int(number(rs, QStringLiteral("GrpInd")).value_or(0));
+    const double x = number(rs, QStringLiteral("X")).value_or(0),
+                 y = number(rs, QStringLiteral("Y")).value_or(0),
+                 z = number(rs, QStringLiteral("Z")).value_or(0),
+                 ph = number(rs, QStringLiteral("PlaceHeight")).value_or(0);
+    for (double v : {x, y, z, ph})
+        if (std::abs(v) > MaxCoordinate) {
+            report(QStringLiteral("Загрузка длинномера: объект # %1: недопустимое положение").arg(r.object));
+            return false;
+        }
+    r.x = roundMm(x);
+    r.y = roundMm(y);
+    r.z = roundMm(z);
+    r.placeHeight = float(ph);
+    r.angle = roundMm(std::fmod(number(rs, QStringLiteral("Angle")).value_or(0), 360.0));
+    const double depth = number(rs, QStringLiteral("Depth")).value_or(0);
+    if (depth < 0 || depth > MaxCoordinate) {
+        report(QStringLiteral("Загрузка длинномера: объект # %1: недопустимая длина").arg(r.object));
+        return false;
+    }
+    r.depth = float(depth);
+    if (const std::optional<double> c = number(rs, QStringLiteral("colordesk")))
+        r.colordesk = scene::RgbLong(*c);
+    if (const std::optional<double> c = number(rs, QStringLiteral("colordesknr")))
+        r.colordesknr = std::int32_t(*c);
+    const QString where = QStringLiteral("строка %1, объект # %2").arg(seq + 1).arg(r.object);
+    r.price = amount(rs, "Price", where);
+    r.currencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
+    r.art = app::NzS(rs.value(QStringLiteral("Art")));
+    const std::optional<double> inner = number(rs, QStringLiteral("InnerNr"));
+    const auto pieces = m_llPieces.find(inner ? qint64(*inner) : qint64(seq));
+    if (pieces != m_llPieces.end()) r.pieceLen = pieces->second;
+    if (!m_ll.LoadLlFromOrder(r)) return false;
+    const int index = m_scene.SceneCount() - 1;
+    scene::SceneObj &o = m_scene.SceneObjs[size_t(index)];
+    o.AddSum = amount(rs, "AddSum", where);
+    o.AddNote = app::NzS(rs.value(QStringLiteral("AddNote")));
+    o.Note = app::NzS(rs.value(QStringLiteral("Note")));
+    if (r.pieceLen.empty() && o.Kind == o.Source && o.Source % 5 == 0) m_recut.emplace(r.grpInd, int(o.Kind));
+    return true;
+}
+
+// The end plugs of a group.
+bool Loader::loadPlugs(const db::Recordset &rs, int seq)
+{
+    const std::int32_t object = std::int32_t(app::NzL(rs.value(QStringLiteral("object"))));
+    const int group = int(app::NzL(rs.value(QStringLiteral("GrpInd"))));
+    // Plugs of a group none of whose records could be rebuilt stay with those rows, as read.
+    if (scene::FirstOfGroup(m_scene, group) < 0) return false;
+    if (object <= 0 || !m_scene.workspace().catalogue().object(object)) {
+        if (object > 0) report(QStringLiteral("Загрузка длинномера: объект # %1 не найден").arg(object));
+        return false;
+    }
+    const QString where = QStringLiteral("строка %1, объект # %2").arg(seq + 1).arg(object);
+    m_ll.LoadCompanion(geometry::LlPlugArt, object);
+    geometry::LlCompanion &plug = m_ll.companion(geometry::LlPlugArt);
+    plug.Price = amount(rs, "Price", where);
+    plug.CurrencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
+    const QString art = app::NzS(rs.value(QStringLiteral("Art")));
+    if (!art.isEmpty()) plug.Art = art;
+    const float count = amount(rs, "Height", where);
+    const int existing = scene::FindLlItem(m_scene, group);
+    if (existing >= 0) m_scene.LlItems.erase(m_scene.LlItems.begin() + existing);
+    m_ll.SetPlugCount(group, count);
+    return true;
+}
+
+// Groups stored without their cut lengths get them computed from the pieces and companions.
+void Loader::recutLongLengths()
+{
+    const int groups = m_scene.LlGroupCount;
+    for (const auto &[group, type] : m_recut) {
+        m_scene.LlGroupCount = group;
+        m_ll.ToolKind = type;
+        m_ll.CutLengths();
+    }
+    m_scene.LlGroupCount = groups;
+}
+
 void Loader::run(const StoreProgress &progress)
 {
     readOrderRow(); // an order without a row changes nothing
     m_scene.ClearScene();
     cleared = true;
     readFasades();
+    readLlPieces();
 
     auto rs =
         m_db.query(QStringLiteral("select * from OrderObj where OrderNr = ? order by rowid"), {m_order});
@@ -599,6 +750,10 @@ void Loader::run(const StoreProgress &progress)
             continue;
         }
         if (t == OrderRowCabinet && loadCabinet(*rs, seq)) continue;
+        const bool longLength =
+            scene::IsLongLengthSource(t) || t == scene::KindLlJoint || t == scene::SourceLegs;
+        if (longLength && loadLongLength(*rs, seq, t)) continue;
+        if (t == scene::KindLlPlugs && loadPlugs(*rs, seq)) continue;
         // What is not rebuilt stays in the order as it was read and is stored again in its place.
         QString what;
         if (t == OrderRowCabinet) {
@@ -614,19 +769,16 @@ void Loader::run(const StoreProgress &progress)
             report(scene::NotAvailableYet(QStringLiteral("Столешницы, полицы и стеновые панели")));
             what = QStringLiteral("столешницы, полицы и стеновые панели");
         } else if (t == scene::KindLlPlugs) {
-            // End plugs of a long-length group: SetPlugCount into LlItems comes here.
-            report(scene::NotAvailableYet(QStringLiteral("Заглушки длинномеров")));
             what = QStringLiteral("заглушки длинномеров");
         } else {
-            // Long-length pieces and companions: LoadLlFromOrder with the OrderLlPiece lengths.
-            report(scene::NotAvailableYet(QStringLiteral("Длинномеры")));
+            // Long-length records that could not be rebuilt (the loader has said why).
             what = QStringLiteral("длинномеры");
         }
         keep(*rs, seq, what);
         ++m_result.rowsSkipped;
     }
     if (progress) progress(total, total);
-    // Long-length items: without stored pieces, CutLengths of every group comes here.
+    recutLongLengths();
 
     if (!m_result.kept.empty()) {
         std::map<QString, int> kinds;
@@ -676,7 +828,7 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
     std::map<QString, int> left;
     for (int i = 0; i < scene.SceneCount(); ++i) {
         const scene::SceneObj &o = rec(scene, i);
-        if (o.Deleted || o.IsPart) continue;
+        if (o.Deleted || o.IsPart || geometry::IsLongLengthRecord(o)) continue;
         if (o.Source == scene::SourceCatalogue && o.IsHead)
             cabinets.push_back(i);
         else
@@ -685,7 +837,20 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
     for (const auto &[what, count] : left)
         result.left << QStringLiteral("%1: %2").arg(what).arg(count);
 
-    const int total = int(cabinets.size() + kept.size() + accessories.size()) + 1;
+    // Long-length records: each piece with its companions, a corner element where it stands; they
+    // go among the cabinets by the place of their first record.
+    std::vector<std::vector<int>> llUnits;
+    for (int i : geometry::LlStoreOrder(scene)) {
+        const scene::SceneObj &o = rec(scene, i);
+        if (llUnits.empty() || !o.IsPart) llUnits.emplace_back();
+        llUnits.back().push_back(i);
+    }
+    const std::vector<geometry::LlOrderRow> plugRows = geometry::LlPlugRows(scene);
+    size_t llRecords = 0;
+    for (const auto &u : llUnits)
+        llRecords += u.size();
+    const int total =
+        int(cabinets.size() + kept.size() + accessories.size() + llRecords + plugRows.size()) + 1;
     try {
         db::Transaction tr(*d);
         if (d->scalar(QStringLiteral("select count(*) from orders where Nr = ?"), {orderNr}).toLongLong() ==
@@ -702,14 +867,30 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
                 writeKept(*d, kept[written], orderNr, seq++);
             }
         };
+        size_t nextUnit = 0;
+        auto writeLongLengthUpTo = [&](int record) {
+            for (; nextUnit < llUnits.size() && llUnits[nextUnit].front() < record; ++nextUnit) {
+                writeKeptUpTo(llUnits[nextUnit].front());
+                for (int i : llUnits[nextUnit]) {
+                    if (progress) progress(seq, total);
+                    writeLongLength(*d, orderNr, *geometry::LlRowOf(scene, i), &rec(scene, i), seq++);
+                }
+            }
+        };
         for (int head : cabinets) {
+            writeLongLengthUpTo(head);
             writeKeptUpTo(head);
             if (progress) progress(seq, total);
             writeCabinet(*d, scene, orderNr, head, seq++);
         }
+        writeLongLengthUpTo(std::numeric_limits<int>::max());
         writeKeptUpTo(std::numeric_limits<int>::max());
-        // .x models (OrderXObjlNC), worktops and wall panels (OrderDesk), long-length pieces with
-        // their companions (OrderLlPiece) and the end plugs of each group (type 47) go here.
+        // The end plugs of each group, after every record of the groups.
+        for (const geometry::LlOrderRow &r : plugRows) {
+            if (progress) progress(seq, total);
+            writeLongLength(*d, orderNr, r, nullptr, seq++);
+        }
+        // .x models (OrderXObjlNC), worktops and wall panels (OrderDesk) go here.
         for (const StoredAccessory &a : accessories) {
             if (progress) progress(seq, total);
             writeAccessory(*d, orderNr, a);

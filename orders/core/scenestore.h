@@ -1,8 +1,10 @@
 #pragma once
 // SceneStore: an order's scene in the order tables. SaveScene writes the records of a scene - the
 // catalogue cabinets with their sizes, turn, mirroring, mounting height, colours, fronts and
-// handles, the room's walls and height, the podiums - and the user's accessory lines as the rows
-// of OrderObj, OrderFasade, OrderWP and OrderWPcoord, with the room colours and the row count in
+// handles, the long-length pieces with their companions, cut lengths (OrderLlPiece) and the end
+// plugs of each group, the room's walls and height, the podiums - and the user's accessory lines as
+// the rows of OrderObj, OrderFasade, OrderLlPiece, OrderWP and OrderWPcoord, with the room colours
+// and the row count in
 // the order's row, all in one transaction. LoadScene rebuilds a scene from those rows through the
 // makers and collects what it could not rebuild.
 //
