@@ -139,6 +139,8 @@ private slots:
                                      << QPointF(1000, 500) << "Длина 50 см";
         QTest::newRow("the other right angle")
             << Plinth << 20 << 0.f << QPointF(980, -430) << 270.0 << QPointF(1000, -440) << "Длина 44 см";
+        QTest::newRow("doubling back becomes a right angle")
+            << Plinth << 20 << 0.f << QPointF(500, 0) << 90.0 << QPointF(1000, 500) << "Длина 50 см";
         QTest::newRow("straight on becomes an eighth turn")
             << Plinth << 20 << 0.f << QPointF(2000, 0) << 135.0 << QPointF(1707.107, 707.107)
             << "Длина 100 см";
@@ -309,6 +311,22 @@ private slots:
         ctl.cmdRedo();
         QCOMPARE(countKind(s(), 60), 2);
         QCOMPARE(s().LlGroupCount, 1);
+
+        // Choosing another item in the middle of a chain completes that chain as a step of its own.
+        ctl.ObjectAccepted(Socle, 60);
+        ctl.itemMouseDown(Qt::LeftButton, 0, 2000);
+        ctl.itemMouseMove(1000, 2000);
+        ctl.itemMouseDown(Qt::LeftButton, 1000, 2000);
+        ctl.ObjectAccepted(Plinth, 20);
+        QCOMPARE(ctl.history().stack().count(), 2);
+        ctl.itemMouseDown(Qt::LeftButton, 0, 3000);
+        ctl.itemMouseMove(800, 3000);
+        ctl.itemMouseDown(Qt::LeftButton, 800, 3000);
+        QVERIFY(ctl.itemMouseUp(Qt::RightButton, 800, 3000, 0));
+        QCOMPARE(ctl.history().stack().count(), 3);
+        QCOMPARE(countKind(s(), 60), 3);
+        QCOMPARE(countKind(s(), 20), 1);
+        QCOMPARE(s().LlGroupCount, 3);
     }
 
     // The leg slider: a middle leg goes where the mouse is along its base, the base's cut lengths

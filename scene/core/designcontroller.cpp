@@ -250,7 +250,9 @@ InsertOutcome DesignController::InsertChosen(int objectNr, int type)
         m_window.selectionChanged(true);
         if (isLongLengthType(type)) {
             if (ItemDrawing *d = llDrawing()) {
-                // The chain is drawn with tool 3; a catalogue item that cannot be drawn was said.
+                // A chain still pending is completed first (its own undo step). The new one is drawn
+                // with tool 3; a catalogue item that cannot be drawn was said.
+                finishPendingItem();
                 if (d->choose(objectNr, type)) {
                     m_window.setItemTool();
                     m_tools.ToolKind = type;
