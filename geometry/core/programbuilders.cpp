@@ -1,8 +1,11 @@
 #include "programbuilders.h"
 
+#include "deskrec.h"
+
 #include "boardmaker.h"
 #include "codes.h"
 #include "dhands.h"
+#include "lldraw.h"
 #include "maketloader.h"
 #include "scene.h"
 #include "utilities.h"
@@ -109,6 +112,21 @@ scene::BuildResult ProgramBuilders::makeBoard(scene::Scene &scene, const scene::
 void ProgramBuilders::reselectHandles(scene::Scene &scene)
 {
     ReselectDoorHandles(scene);
+}
+
+std::unique_ptr<scene::ItemDrawing> ProgramBuilders::newItemDrawing(scene::Scene &scene)
+{
+    auto drawing = std::make_unique<LlDrawing>(scene);
+    // A plinth snapped to a worktop's processed front corner follows the processing.
+    drawing->worktopCorner = [](const scene::Scene &s, int record, int k, int &kind, double &size) {
+        if (record < 0 || record >= s.SceneCount() || k < 0 || k > 3) return false;
+        const int entry = s.SceneObjs[size_t(record)].SubIndex;
+        if (entry < 0 || entry >= int(s.Desks.size())) return false;
+        kind = s.Desks[size_t(entry)].s[size_t(k)];
+        size = s.Desks[size_t(entry)].r[size_t(k)];
+        return true;
+    };
+    return drawing;
 }
 
 } // namespace geometry

@@ -29,6 +29,8 @@ public:
     void composeArticle(scene::Scene &scene, int index) override;
     scene::BuildResult makeBoard(scene::Scene &scene, const scene::PartRect &part) override;
     void reselectHandles(scene::Scene &scene) override;
+    // The long-length drawing tool of a design.
+    std::unique_ptr<scene::ItemDrawing> newItemDrawing(scene::Scene &scene) override;
 
     MaketMakers &makers() const { return *m_makers; }
 

@@ -1,5 +1,6 @@
 #include "builders.h"
 
+#include "itemdrawing.h"
 #include "scene.h"
 #include "workspace.h"
 
@@ -42,6 +43,11 @@ BuildResult Builders::makeWorktop(Scene &, int, const QPolygonF &, float)
 BuildResult Builders::makeLongLengthItem(Scene &, int, const QPointF &, const QPointF &, float)
 {
     return {-1, NotAvailableYet(QStringLiteral("Погонажные изделия")), true};
+}
+
+std::unique_ptr<ItemDrawing> Builders::newItemDrawing(Scene &)
+{
+    return nullptr;
 }
 
 Builders &Builders::none()

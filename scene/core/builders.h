@@ -9,11 +9,13 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <memory>
 
 namespace scene
 {
 
 class Scene;
+class ItemDrawing;
 
 // Where a catalogue object is placed: its reference point in mm, the mounting height it is given
 // and its turn about the vertical in degrees.
@@ -63,6 +65,8 @@ public:
     virtual BuildResult makeWorktop(Scene &scene, int objectNr, const QPolygonF &outlineMm, float height);
     virtual BuildResult makeLongLengthItem(Scene &scene, int objectNr, const QPointF &fromMm,
                                            const QPointF &toMm, float height);
+    // The drawing of long-length items for a design on the scene; none without the makers.
+    virtual std::unique_ptr<ItemDrawing> newItemDrawing(Scene &scene);
 };
 
 // The builders of the scene's workspace, or the builders that build nothing for a scene without one.

@@ -42,6 +42,12 @@ bool isWorktopType(int type)
     return type == ObjTypeCountertop || type == ObjTypeWorktop || type == ObjTypeShelf;
 }
 
+// Long-length items are drawn as chains of segments (the other drawn types are boards).
+bool isLongLengthType(int type)
+{
+    return type >= ObjTypeFirstLongLength && type != ObjTypeWallPanel;
+}
+
 QString drawingToolName(int type)
 {
     if (type >= ObjTypeFirstLongLength && type != ObjTypeWallPanel)
@@ -83,12 +89,14 @@ DesignController::DesignController(Scene &scene, DesignWindowPort &window)
 
 void DesignController::cmdUndo()
 {
+    finishPendingItem();
     endInsertion();
     m_history.undo();
 }
 
 void DesignController::cmdRedo()
 {
+    finishPendingItem();
     endInsertion();
     m_history.redo();
 }
@@ -96,6 +104,8 @@ void DesignController::cmdRedo()
 void DesignController::forgetHistory()
 {
     m_insertStep = false;
+    m_llStep = false;
+    m_llDrawing.reset();
     m_history.clear();
 }
 
@@ -271,7 +281,21 @@ InsertOutcome DesignController::InsertChosen(int objectNr, int type)
         m_window.showPlanAsMain();
         DeselectAll(m_scene);
         m_window.selectionChanged(true);
-        // Drawing countertops, shelves, wall panels and long-length items comes with their own tools.
+        if (isLongLengthType(type)) {
+            if (ItemDrawing *d = llDrawing()) {
+                // A chain still pending is completed first (its own undo step). The new one is drawn
+                // with tool 3; a catalogue item that cannot be drawn was said.
+                finishPendingItem();
+                if (d->choose(objectNr, type)) {
+                    m_window.setItemTool();
+                    m_tools.ToolKind = type;
+                } else {
+                    m_window.setMoveTool();
+                }
+                return InsertOutcome::DrawingTool;
+            }
+        }
+        // Drawing countertops, shelves and wall panels comes with their own tools.
         m_window.notAvailable(drawingToolName(type));
         m_window.setMoveTool();
         return InsertOutcome::DrawingTool;
@@ -359,6 +383,102 @@ void DesignController::makePart(const QRectF &rectMm, int dimension, int kind, i
     }
     m_window.refreshSizeLabel();
     m_window.selectionChanged(true);
+    m_window.update3D();
+}
+
+// ====================================================================== long-length items
+
+ItemDrawing *DesignController::llDrawing()
+{
+    if (!m_llDrawing) m_llDrawing = BuildersOf(m_scene).newItemDrawing(m_scene);
+    return m_llDrawing.get();
+}
+
+bool DesignController::drawingLongLength() const
+{
+    return m_llDrawing && m_tools.Tool == ToolItem && isLongLengthType(m_tools.ToolKind);
+}
+
+void DesignController::endLlStep()
+{
+    if (!m_llStep) return;
+    m_llStep = false;
+    m_history.end(QStringLiteral("Длинномер"));
+}
+
+void DesignController::finishPendingItem()
+{
+    m_worktopPressed = false;
+    // Another tool was chosen (or an undo asked for): the chain is completed as it stands.
+    if (!m_llDrawing || !m_llDrawing->pending()) return;
+    const bool made = m_llDrawing->finish(false);
+    endLlStep();
+    m_window.setStatusName(QString());
+    if (made) {
+        m_window.selectionChanged(true);
+        m_window.update3D();
+    }
+}
+
+void DesignController::itemMouseDown(int button, float x, float z)
+{
+    if (worktopMouseDown(button, x, z)) return;
+    if (!drawingLongLength()) return;
+    ItemDrawing &d = *m_llDrawing;
+    if (button == Qt::LeftButton && !d.pending() && !m_llStep) {
+        // The whole chain, from its first click to its finish, is one step.
+        m_history.begin();
+        m_llStep = true;
+    }
+    const bool wasPending = d.pending();
+    if (d.mouseDown(button, x, z)) {
+        // A base closed on its first leg: the chain is finished.
+        endLlStep();
+        m_window.setStatusName(QString());
+        m_window.setMoveTool();
+        m_window.selectionChanged(true);
+        m_window.update3D();
+        return;
+    }
+    m_window.setStatusName(d.statusText());
+    if (wasPending && button == Qt::LeftButton) {
+        m_window.redrawViews(false);
+        m_window.update3D();
+    }
+}
+
+void DesignController::itemMouseMove(float x, float z)
+{
+    if (!drawingLongLength() || !m_llDrawing->pending()) return;
+    m_llDrawing->mouseMove(x, z);
+    m_window.setStatusName(m_llDrawing->statusText());
+}
+
+bool DesignController::itemMouseUp(int button, float x, float z, float dragLength)
+{
+    if (worktopMouseUp(button, x, z, dragLength)) return true;
+    if (!drawingLongLength() || button != Qt::RightButton) return false;
+    // The right button finishes the chain and leaves the tool.
+    const bool made = m_llDrawing->finish(true);
+    endLlStep();
+    m_window.setStatusName(QString());
+    m_window.setMoveTool();
+    m_window.selectionChanged(made);
+    if (made) m_window.update3D();
+    return true;
+}
+
+QPolygonF DesignController::pendingItemOutline() const
+{
+    return m_llDrawing && m_llDrawing->pending() ? m_llDrawing->pendingOutline() : QPolygonF();
+}
+
+void DesignController::slideLeg(int dimension, float h, float v)
+{
+    if (dimension != ViewPlan) return;
+    ItemDrawing *d = llDrawing();
+    if (!d || !d->slideCompanion(h, v)) return;
+    m_window.redrawViews(false);
     m_window.update3D();
 }
 
@@ -487,21 +607,6 @@ bool DesignController::worktopMouseUp(int button, float x, float z, float dragLe
     if (!m_window.newWorktop(m_itemObject, m_worktopStart, end))
         m_window.notAvailable(drawingToolName(m_tools.ToolKind));
     return true;
-}
-
-void DesignController::finishPendingItem()
-{
-    m_worktopPressed = false;
-}
-
-void DesignController::itemMouseDown(int button, float x, float z)
-{
-    worktopMouseDown(button, x, z);
-}
-
-bool DesignController::itemMouseUp(int button, float x, float z, float dragLength)
-{
-    return worktopMouseUp(button, x, z, dragLength);
 }
 
 // ====================================================================== the room

@@ -9,11 +9,13 @@
 #include "builders.h"
 #include "designhistory.h"
 #include "interactionhost.h"
+#include "itemdrawing.h"
 #include "toolstate.h"
 
 #include <QPoint>
 #include <QRectF>
 #include <QString>
+#include <memory>
 
 namespace scene
 {
@@ -106,7 +108,7 @@ public:
     virtual void selectionChanged(bool redraw) { (void)redraw; }
     // The move tool, as its toolbar button selects it.
     virtual void setMoveTool() {}
-    // Tool 3 of the plan (drawing worktops and long-length items); no toolbar button stays pressed.
+    // Tool 3 in the plan (drawing worktops and long-length items), the plan as the main view.
     virtual void setItemTool() {}
     // The plan becomes the main picture.
     virtual void showPlanAsMain() {}
@@ -285,13 +287,19 @@ public:
     void openCatalogue() override { cmdInsertObject(); }
     void openProperties() override { cmdProperties(); }
     void makePart(const QRectF &rectMm, int dimension, int kind, int color) override;
-    // Tool 3: a worktop or shelf is dragged as a line; a left release 100 mm or more from the press
-    // opens the worktop dialog, a right click ends the drawing.
+    // Tool 3: a worktop or shelf is dragged as a line (a left release 100 mm or more from the press
+    // opens the worktop dialog, a right click ends the drawing); a long-length item is drawn as a
+    // chain (one undo step per chain); the move tool slides the legs of a base.
     void finishPendingItem() override;
     void itemMouseDown(int button, float x, float z) override;
+    void itemMouseMove(float x, float z) override;
     bool itemMouseUp(int button, float x, float z, float dragLength) override;
-    // The catalogue object tool 3 draws (0: none).
+    QPolygonF pendingItemOutline() const override;
+    void slideLeg(int dimension, float h, float v) override;
+    // The catalogue object tool 3 draws as a worktop (0: none).
     int itemObject() const { return m_itemObject; }
+    // The drawing of long-length items of this design; null without the makers.
+    ItemDrawing *llDrawing();
     void askPodiumHeight(Scene &scene, ToolState &tools, int podium, const QPoint &globalPos) override;
 
     // ---- forwarded to the window
@@ -331,6 +339,11 @@ private:
     ToolState m_tools;
     mutable DesignHistory m_history;
     bool m_insertStep = false;
+    std::unique_ptr<ItemDrawing> m_llDrawing;
+    bool m_llStep = false; // the undo step of a chain being drawn is open
+    // Closes the chain's undo step, when one is open.
+    void endLlStep();
+    bool drawingLongLength() const;
     bool m_following = false;
     bool m_inserting = false;
     // Tool 3 with a worktop kind: the object and the press that starts the line.

@@ -35,12 +35,13 @@ float PodiumHeightAt(Scene &scene, float x, float z, const QPointF *corners = nu
 class Interaction
 {
 public:
-    enum class OverlayKind { None, RubberBand, WallSegment, PodiumSegment, PartRect };
+    enum class OverlayKind { None, RubberBand, WallSegment, PodiumSegment, PartRect, PendingItem };
     // What the picture draws over itself, in the view's mm.
     struct Overlay {
         OverlayKind kind = OverlayKind::None;
         QPointF a, b;     // rubber band / part rectangle corners, or the segment being drawn
-        QPolygonF podium; // corners of the podium being drawn, with the closing edge back to [0]
+        QPolygonF podium; // corners of the podium being drawn, with the closing edge back to [0];
+                          // the closed outline of a pending item
         bool closed = false;
     };
 

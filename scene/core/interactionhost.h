@@ -5,6 +5,7 @@
 // without a design window.
 
 #include <QPoint>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -88,6 +89,9 @@ public:
         (void)button, (void)x, (void)z, (void)dragLength;
         return false;
     }
+    // Tool 3: the pending item as the plan draws it over itself (closed polygon, plan mm); empty
+    // when nothing is pending.
+    virtual QPolygonF pendingItemOutline() const { return {}; }
     // Tool 5: the second corner was given; rect in the view's mm (h, v), sorted.
     virtual void makePart(const QRectF &rectMm, int dimension, int kind, int color)
     {

@@ -683,24 +683,38 @@ void ItemTool::mouseDown(const ToolEvent &e)
     if (dimension() != ViewPlan) return;
     const QPointF s = snapped(scene(), e.mm);
     host().itemMouseDown(e.button, float(s.x()), float(s.y()));
+    showPending();
 }
 
 void ItemTool::mouseMove(const ToolEvent &e)
 {
     host().itemMouseMove(float(e.mm.x()), float(e.mm.y()));
+    showPending();
 }
 
 bool ItemTool::mouseUp(const ToolEvent &e)
 {
     const QPointF a = toMm(anchorPx());
     const float len = float(std::hypot(e.mm.x() - a.x(), e.mm.y() - a.y()));
-    if (host().itemMouseUp(e.button, float(e.mm.x()), float(e.mm.y()), len)) return false;
+    const bool used = host().itemMouseUp(e.button, float(e.mm.x()), float(e.mm.y()), len);
+    showPending();
+    if (used) return false;
     return e.button == Qt::RightButton;
 }
 
 void ItemTool::release()
 {
     host().finishPendingItem();
+    clearOverlay();
+}
+
+void ItemTool::showPending()
+{
+    const QPolygonF outline = host().pendingItemOutline();
+    if (outline.isEmpty())
+        clearOverlay();
+    else
+        setOverlay({Interaction::OverlayKind::PendingItem, outline.first(), outline.last(), outline, true});
 }
 
 // ---- hand

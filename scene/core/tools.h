@@ -187,6 +187,10 @@ public:
     bool mouseUp(const ToolEvent &e) override;
     void release() override;
     bool deselectsOnChoice() const override { return true; }
+
+private:
+    // The pending item the host draws, as the overlay of the plan.
+    void showPending();
 };
 
 // Tool 37: the hand moves the picture.

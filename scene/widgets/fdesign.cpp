@@ -703,6 +703,7 @@ void fDesign::setMoveTool()
 
 void fDesign::setItemTool()
 {
+    // No toolbar button stands for tool 3: the pressed one is released.
     if (m_pressedTool) {
         m_pressedTool->setChecked(false);
         if (Button *dd = m_pressedTool->joinedControl()) dd->setChecked(false);

@@ -221,6 +221,13 @@ void View3d::paintOverlay(QPainter &p)
         p.drawLine(px(o.b), px(first));
         break;
     }
+    case K::PendingItem:
+        // The segment that the next click makes a piece of.
+        p.setPen(QPen(red, 1));
+        p.setBrush(Qt::NoBrush);
+        for (int k = 1; k < o.podium.size(); ++k)
+            p.drawLine(px(o.podium[k - 1]), px(o.podium[k]));
+        break;
     default:
         break;
     }
