@@ -277,6 +277,16 @@ bool editWallPanel(scene::fDesign *w, int index)
     return true;
 }
 
+// Constructor mode: a body board or back panel, with the other selected boards of its kind. The
+// dialog waits, so that what it changes is the step the properties command opened.
+bool editBoard(scene::fDesign *w, int index)
+{
+    fMakeDesk dlg(w->scene(), w);
+    if (!dlg.SetEdit(index)) return false;
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
 void editSuites(scene::fDesign *w)
 {
     fEditSuites dlg(w->scene(), w);
@@ -477,6 +487,7 @@ scene::DesignServices DesignSection::services()
     s.worktopProperties = editWorktop;
     s.newWallPanel = newWallPanel;
     s.wallPanelProperties = editWallPanel;
+    s.boardProperties = editBoard;
     s.suiteProperties = editSuites;
     s.openMaket = [self](scene::fDesign *w) { openModelsTree(w, self->header()); };
     s.maketHeader = [self] {

@@ -647,6 +647,10 @@ bool PanelEditor::NewObject(int objectNr, DeskRefusal *refusal)
     if (!o) return false;
     m_obj = *o;
     m_record = -1;
+    m_kind = scene::ObjTypeWallPanel;
+    m_rebuilt.clear();
+    radius = 0;
+    colorAs = 0;
     // The caption as the catalogue has always shown it.
     m_caption = m_obj.name + QStringLiteral("Cтеновые панели / ") + m_obj.groupName;
     length = m_obj.maxLength > 0 ? m_obj.maxLength : 100;
@@ -662,23 +666,59 @@ bool PanelEditor::SetEdit(int record)
 {
     if (record < 0 || record >= m_scene.SceneCount()) return false;
     const SceneObj &r = m_scene.SceneObjs[size_t(record)];
-    if (r.Deleted || r.Source != scene::SourceWallPanel) return false;
+    if (r.Deleted) return false;
+    const bool board = m_scene.CtrMode() && (r.Kind == scene::KindBody || r.Kind == scene::KindBack);
+    if (!board && r.Source != scene::SourceWallPanel) return false;
     m_obj = {};
-    if (m_scene.hasWorkspace())
-        if (std::optional<DeskObject> o = ReadDeskObject(m_scene.workspace(), r.Object, nullptr)) m_obj = *o;
-    m_obj.object = r.Object;
-    m_obj.name = r.Name;
-    m_obj.maxLength = r.Height0 / 10.0;
-    m_obj.maxWidth = r.Width0 / 10.0;
     m_record = record;
-    m_caption = r.Name + QStringLiteral("Cтеновые панели / ") + r.GroupName;
-    length = r.Height / 10.0;
-    width = r.Width / 10.0;
-    thickness = r.Depth / 10.0;
-    corners = RecordCorners(m_scene, record);
+    m_rebuilt.clear();
+    if (board) {
+        m_kind = r.Kind;
+        m_caption =
+            r.Kind == scene::KindBody ? QStringLiteral("Элемент каркаса") : QStringLiteral("Задняя стенка");
+    } else {
+        m_kind = scene::ObjTypeWallPanel;
+        if (m_scene.hasWorkspace())
+            if (std::optional<DeskObject> o = ReadDeskObject(m_scene.workspace(), r.Object, nullptr))
+                m_obj = *o;
+        m_obj.object = r.Object;
+        m_obj.name = r.Name;
+        m_obj.maxLength = r.Height0 / 10.0;
+        m_obj.maxWidth = r.Width0 / 10.0;
+        m_caption = r.Name + QStringLiteral("Cтеновые панели / ") + r.GroupName;
+    }
+    m_start = fieldsOf(record);
+    length = m_start.length;
+    width = m_start.width;
+    thickness = m_start.thickness;
+    corners = m_start.corners;
+    radius = m_start.radius;
+    colorAs = m_start.colorAs;
     color = r.Color;
     colorNr = r.ColorNr;
     return true;
+}
+
+PanelEditor::Fields PanelEditor::fieldsOf(int record) const
+{
+    const SceneObj &r = m_scene.SceneObjs[size_t(record)];
+    Fields f;
+    f.length = r.Height / 10.0;
+    f.width = r.Width / 10.0;
+    f.thickness = r.Depth / 10.0;
+    if (!(f.thickness > 0) && m_kind != scene::ObjTypeWallPanel)
+        f.thickness = m_kind == scene::KindBack ? BackPanelThicknessCm : BodyBoardThicknessCm;
+    f.corners = RecordCorners(m_scene, record);
+    f.radius = f.corners.Radius > 0 ? f.corners.Radius / 10.0 : 0;
+    f.corners.Radius = 0;
+    f.colorAs = r.ColorAs;
+    return f;
+}
+
+double QuarterArcCm(double radiusCm)
+{
+    if (!finite(radiusCm) || radiusCm <= 0) return 0;
+    return std::nearbyint(2 * Pi * radiusCm / 4 * 10) / 10;
 }
 
 bool PanelEditor::clampToModel()
@@ -699,6 +739,7 @@ int PanelEditor::Ok()
 {
     MakeBoardArgs a;
     a.corners = AcceptedCorners(corners);
+    a.corners.Radius = radius > 0 ? float(radius * 10) : 0.f;
     a.length = length;
     a.width = width;
     a.thickness = thickness;
@@ -733,24 +774,112 @@ int PanelEditor::Ok()
         o.ColorNr = colorNr;
         if (m_scene.hasWorkspace()) ComposeArt(m_scene, index);
         m_record = index;
+        m_rebuilt = {index};
+        m_start = fieldsOf(index);
         m_scene.NotifyAppended(index);
         return index;
     }
-    // Rebuilt where it stands, with its turn, height and pen.
-    const SceneObj before = m_scene.SceneObjs[size_t(m_record)];
+    // Rebuilt where it stands. In constructor mode every selected board of the same kind changes
+    // with it.
+    Fields edited{length, width, thickness, radius, corners, colorAs};
+    std::vector<int> targets{m_record};
+    if (m_kind != scene::ObjTypeWallPanel && m_scene.CtrMode())
+        for (int i = 0; i < m_scene.SceneCount(); ++i) {
+            const SceneObj &o = m_scene.SceneObjs[size_t(i)];
+            if (i != m_record && o.Selected && !o.Deleted && o.Kind == m_kind) targets.push_back(i);
+        }
+    // Check every board before changing any, so that a failure leaves all of them as they were.
+    for (int i : targets) {
+        const Fields f = fieldsOf(i);
+        const double len = length != m_start.length ? length : f.length;
+        const double wid = width != m_start.width ? width : f.width;
+        const double thick = thickness != m_start.thickness ? thickness : f.thickness;
+        const double rad = radius != m_start.radius ? radius : f.radius;
+        if (!finite(len) || !finite(wid) || !finite(thick) || len <= 0 || wid <= 0 || thick < 0 ||
+            len > MaxBoardSizeCm || wid > MaxBoardSizeCm || thick > MaxBoardSizeCm)
+            throw BoardError(
+                QStringLiteral("Недопустимые размеры детали: %1 x %2 x %3 см").arg(len).arg(wid).arg(thick));
+        if (rad > 0) ComputeBend(len, rad * 10);
+    }
+    const std::vector<SceneObj> saved = [&] {
+        std::vector<SceneObj> v;
+        for (int i : targets)
+            v.push_back(m_scene.SceneObjs[size_t(i)]);
+        return v;
+    }();
+    const std::vector<scene::BoardShape> savedShapes = m_scene.BoardShapes;
+    try {
+        for (int i : targets)
+            rebuild(i, edited);
+    } catch (...) {
+        for (size_t k = 0; k < targets.size(); ++k)
+            m_scene.SceneObjs[size_t(targets[k])] = saved[k];
+        m_scene.BoardShapes = savedShapes;
+        throw;
+    }
+    m_rebuilt = targets;
+    if (m_kind != scene::ObjTypeWallPanel) {
+        for (SceneObj &o : m_scene.SceneObjs)
+            o.Selected = false;
+        for (int i : targets)
+            m_scene.SceneObjs[size_t(i)].Selected = true;
+    }
+    for (int i : targets)
+        m_scene.NotifyMeshChanged(i);
+    m_start = fieldsOf(m_record);
+    return m_record;
+}
+
+void PanelEditor::rebuild(int record, const Fields &edited)
+{
+    const SceneObj before = m_scene.SceneObjs[size_t(record)];
+    const Fields own = fieldsOf(record);
+    // What the dialog changed goes to every board; the rest stays each board's own.
+    auto pick = [](double e, double start, double mine) { return e != start ? e : mine; };
+    MakeBoardArgs a;
+    a.length = pick(edited.length, m_start.length, own.length);
+    a.width = pick(edited.width, m_start.width, own.width);
+    a.thickness = pick(edited.thickness, m_start.thickness, own.thickness);
+    a.corners = AcceptedCorners(edited.corners == m_start.corners ? own.corners : edited.corners);
+    const double rad = pick(edited.radius, m_start.radius, own.radius);
+    a.corners.Radius = rad > 0 ? float(rad * 10) : 0.f;
     a.placeHeight = before.PlaceHeight / 10.0;
     a.heightPos = -before.Y / 10.0;
     a.penColor = before.DrawColor;
     a.x = before.X;
     a.z = before.Z;
-    a.record = m_record;
+    a.record = record;
+    a.batch = true;
+    if (m_kind == scene::ObjTypeWallPanel) {
+        a.kind = scene::ObjTypeWallPanel;
+        a.color = color;
+        MakeBoard(m_scene, a);
+        StandPanel(m_scene, record, before.turnDegrees(), before.X, before.Y, before.Z);
+        SceneObj &o = m_scene.SceneObjs[size_t(record)];
+        o.ColorNr = colorNr;
+        if (m_scene.hasWorkspace()) ComposeArt(m_scene, record);
+        return;
+    }
+    a.kind = m_kind;
+    a.owner = before.Parent;
+    // A body board takes the frame colour; a back panel the frame colour of new objects.
+    const std::int32_t frame = m_kind == scene::KindBody ? m_scene.session().SuiteParams.FrameColor
+                                                         : m_scene.session().FrontBuilderFrameColor;
+    a.color = frame != 0 ? frame : before.Color;
     MakeBoard(m_scene, a);
-    StandPanel(m_scene, m_record, before.turnDegrees(), before.X, before.Y, before.Z);
-    SceneObj &o = m_scene.SceneObjs[size_t(m_record)];
-    o.ColorNr = colorNr;
-    if (m_scene.hasWorkspace()) ComposeArt(m_scene, m_record);
-    m_scene.NotifyMeshChanged(m_record);
-    return m_record;
+    if (before.RotX) StandUpright(m_scene, record, true);
+    const int turn = before.turnDegrees() % 360;
+    if (turn != 0) TurnRecord(m_scene, record, turn);
+    SceneObj &o = m_scene.SceneObjs[size_t(record)];
+    o.X = before.X;
+    o.Y = before.Y;
+    o.Z = before.Z;
+    o.IsPart = before.IsPart;
+    o.Parent = before.Parent;
+    if (m_kind == scene::KindBody)
+        o.ColorAs =
+            std::uint8_t(std::clamp(edited.colorAs != m_start.colorAs ? edited.colorAs : own.colorAs, 0, 2));
+    if (m_scene.hasWorkspace()) ComposeArt(m_scene, record);
 }
 
 // ---------------------------------------------------------------- orders

@@ -6,6 +6,7 @@
 // Sizes here are centimetres (one decimal in the dialogs), positions millimetres, as in the scene.
 
 #include "boardshape.h"
+#include "codes.h"
 #include "deskrec.h"
 #include "sceneobj.h"
 
@@ -212,7 +213,8 @@ private:
     bool m_glass = false;
 };
 
-// The state of the panel dialog for one new or existing wall panel; OK builds it.
+// The state of the panel dialog for one new or existing wall panel, or, in constructor mode, a
+// body board ("Элемент каркаса") or back panel ("Задняя стенка") of the maket; OK builds it.
 class PanelEditor
 {
 public:
@@ -220,15 +222,23 @@ public:
 
     // A new wall panel of the catalogue object; false with the refusal.
     bool NewObject(int objectNr, DeskRefusal *refusal);
-    // An existing wall panel (Source 70).
+    // An existing wall panel (Source 70) or, in constructor mode, a body board (kind 1) or back
+    // panel (kind 3).
     bool SetEdit(int record);
 
     QString caption() const { return m_caption; }
     const DeskObject &object() const { return m_obj; }
+    // 70 a wall panel, 1 a body board, 3 a back panel.
+    int kind() const { return m_kind; }
+    // A wall panel has a material of its own; a body board takes a colour rule instead.
+    bool showsMaterial() const { return m_kind == scene::ObjTypeWallPanel; }
+    bool showsColorAs() const { return m_kind == scene::KindBody; }
     double length = 0, width = 0, thickness = 0; // cm
     scene::BoardShape corners;
+    double radius = 0; // bend radius, cm; 0 a flat board
     scene::RgbLong color = 0;
     std::int32_t colorNr = 0;
+    int colorAs = 0; // body board: 0 the frame colour, 1 the front colour, 2 the filling colour
     bool isNew() const { return m_record < 0; }
     int record() const { return m_record; }
 
@@ -236,15 +246,35 @@ public:
     // a size had to be cut down.
     bool clampToModel();
     // Builds the panel standing upright at the insertion point (new) or rebuilds it where it stands;
-    // returns its index. Throws BoardError.
+    // returns its index. In constructor mode every selected board of the same kind is rebuilt with
+    // it: each takes what was changed in the dialog and keeps the rest of its own; the rebuilt
+    // boards become the selection. Throws BoardError.
     int Ok();
+    // The records the last Ok built or rebuilt.
+    const std::vector<int> &rebuilt() const { return m_rebuilt; }
 
 private:
+    struct Fields {
+        double length = 0, width = 0, thickness = 0, radius = 0;
+        scene::BoardShape corners;
+        int colorAs = 0;
+    };
+    Fields fieldsOf(int record) const;
+    void rebuild(int record, const Fields &edited);
+
     scene::Scene &m_scene;
     DeskObject m_obj;
     QString m_caption;
     int m_record = -1;
+    int m_kind = scene::ObjTypeWallPanel;
+    Fields m_start; // the edited record as the dialog opened it
+    std::vector<int> m_rebuilt;
 };
+
+// The length a bent board needs to make a quarter circle of the radius: 2 pi r / 4, cm rounded to 0.1.
+double QuarterArcCm(double radiusCm);
+// Thickness a constructor board gets when its record has none, cm.
+constexpr double BodyBoardThicknessCm = 1.6, BackPanelThicknessCm = 0.5;
 
 // The text said when a panel's sizes were cut down to the model's.
 QString PanelTooLargeText();

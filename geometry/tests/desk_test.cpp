@@ -380,6 +380,167 @@ private slots:
         QCOMPARE(s.SceneCount(), 0);
     }
 
+    // Constructor mode: the panel dialog edits a body board or a back panel; what is changed goes
+    // to every selected board of the same kind, each keeping its place, turn, stand and own sizes.
+    void constructorBoardsChangeTogether()
+    {
+        app::Session ses;
+        ses.CtrMode = true;
+        scene::Scene s(&ses);
+        scene::DesignHistory history(s);
+        auto board = [&](int kind, double len, double wid, double thick, bool stand, int turn, int x, int y,
+                         int z) {
+            MakeBoardArgs a;
+            a.kind = kind;
+            a.length = len;
+            a.width = wid;
+            a.thickness = thick;
+            a.color = 0x334455;
+            const int i = MakeBoard(s, a);
+            if (stand) StandUpright(s, i, true);
+            if (turn) TurnRecord(s, i, turn);
+            scene::SceneObj &o = s.SceneObjs[size_t(i)];
+            o.X = x, o.Y = y, o.Z = z;
+            return i;
+        };
+        const int flat = board(scene::KindBody, 60, 56, 1.6, false, 0, 100, -700, 200);
+        const int side = board(scene::KindBody, 72, 56, 1.6, true, 90, 600, -16, 0);
+        const int other = board(scene::KindBody, 40, 30, 1.6, true, 0, 900, -300, 50);
+        const int back = board(scene::KindBack, 70, 60, 0.5, true, 0, 0, 0, -10);
+        const int loose = board(scene::KindBody, 50, 50, 1.6, false, 0, 2000, 0, 0);
+        for (int i : {flat, side, other, back})
+            s.SceneObjs[size_t(i)].Selected = true;
+        const std::vector<scene::SceneObj> before = s.SceneObjs;
+        const int count = s.SceneCount();
+
+        PanelEditor e(s);
+        QVERIFY(e.SetEdit(side));
+        QCOMPARE(e.caption(), QStringLiteral("Элемент каркаса"));
+        QCOMPARE(e.kind(), int(scene::KindBody));
+        QVERIFY(e.showsColorAs());
+        QVERIFY(!e.showsMaterial());
+        QCOMPARE(e.thickness, 1.6);
+        QCOMPARE(e.length, 72.0);
+        e.thickness = 1.8;
+        e.colorAs = 1;
+        QVERIFY(history.record(QStringLiteral("Свойства"), [&] { QCOMPARE(e.Ok(), side); }));
+        QCOMPARE(s.SceneCount(), count);
+        QCOMPARE(e.rebuilt().size(), size_t(3));
+        for (int i : {flat, side, other}) {
+            const scene::SceneObj &o = s.SceneObjs[size_t(i)], &b = before[size_t(i)];
+            QCOMPARE(o.Depth, 18);
+            QCOMPARE(o.Height, b.Height); // its own length and width
+            QCOMPARE(o.Width, b.Width);
+            QCOMPARE(o.X, b.X);
+            QCOMPARE(o.Y, b.Y);
+            QCOMPARE(o.Z, b.Z);
+            QCOMPARE(o.RotX, b.RotX);
+            QCOMPARE(o.turnDegrees(), b.turnDegrees());
+            QCOMPARE(o.PlaceHeight, b.PlaceHeight);
+            QCOMPARE(o.DrawColor, b.DrawColor);
+            QCOMPARE(int(o.Kind), int(scene::KindBody));
+            QCOMPARE(int(o.ColorAs), 1);
+            QVERIFY(o.Selected);
+            // Still the board it was, only thicker: its box grew by 2 mm across the face.
+            const MeshBox nb = FacesBox(o), ob = FacesBox(b);
+            const double grew = (nb.maxX - nb.minX) + (nb.maxY - nb.minY) + (nb.maxZ - nb.minZ) -
+                                ((ob.maxX - ob.minX) + (ob.maxY - ob.minY) + (ob.maxZ - ob.minZ));
+            QVERIFY2(std::abs(grew - 2) < 0.01, qPrintable(QString::number(grew)));
+        }
+        // Another kind and a board not selected stay as they were; only the rebuilt are selected.
+        QCOMPARE(s.SceneObjs[size_t(back)].Faces, before[size_t(back)].Faces);
+        QVERIFY(!s.SceneObjs[size_t(back)].Selected);
+        QCOMPARE(s.SceneObjs[size_t(loose)], before[size_t(loose)]);
+
+        // The whole edit is one step.
+        history.undo();
+        for (int i : {flat, side, other, back, loose}) {
+            QCOMPARE(s.SceneObjs[size_t(i)].Faces, before[size_t(i)].Faces);
+            QCOMPARE(s.SceneObjs[size_t(i)].Depth, before[size_t(i)].Depth);
+            QCOMPARE(int(s.SceneObjs[size_t(i)].ColorAs), 0);
+        }
+    }
+
+    void constructorBackPanel()
+    {
+        app::Session ses;
+        ses.CtrMode = true;
+        scene::Scene s(&ses);
+        MakeBoardArgs a;
+        a.kind = scene::KindBack;
+        a.length = 70;
+        a.width = 60;
+        a.thickness = 0.5;
+        const int back = MakeBoard(s, a);
+        a.thickness = 0; // a back panel drawn without a thickness
+        const int sheet = MakeBoard(s, a);
+        s.SceneObjs[size_t(back)].Selected = true;
+        PanelEditor e(s);
+        QVERIFY(e.SetEdit(back));
+        QCOMPARE(e.caption(), QStringLiteral("Задняя стенка"));
+        QCOMPARE(e.kind(), int(scene::KindBack));
+        QVERIFY(!e.showsMaterial());
+        QVERIFY(!e.showsColorAs());
+        QCOMPARE(e.thickness, 0.5);
+        e.length = 80;
+        e.Ok();
+        const scene::SceneObj &o = s.SceneObjs[size_t(back)];
+        QCOMPARE(int(o.Kind), int(scene::KindBack));
+        QCOMPARE(o.Depth, 5);
+        QCOMPARE(o.Height, 800);
+        QCOMPARE(RecordCorners(s, back).s, scene::BoardShape{}.s); // still has its shape entry
+        QVERIFY(o.SubIndex >= 0 && s.BoardShapes[size_t(o.SubIndex)].Obj == back);
+        PanelEditor t(s);
+        QVERIFY(t.SetEdit(sheet));
+        QCOMPARE(t.thickness, BackPanelThicknessCm);
+
+        // Outside the constructor a body board is not the panel dialog's.
+        ses.CtrMode = false;
+        PanelEditor n(s);
+        QVERIFY(!n.SetEdit(back));
+    }
+
+    // The bend: a quarter circle needs 2 pi r / 4; a bend that cannot be built changes no board.
+    void constructorBoardBend()
+    {
+        QCOMPARE(QuarterArcCm(30), 47.1);
+        QCOMPARE(QuarterArcCm(0), 0.0);
+        QCOMPARE(QuarterArcCm(std::nan("")), 0.0);
+        app::Session ses;
+        ses.CtrMode = true;
+        scene::Scene s(&ses);
+        MakeBoardArgs a;
+        a.kind = scene::KindBody;
+        a.length = 60;
+        a.width = 40;
+        a.thickness = 1.6;
+        const int one = MakeBoard(s, a);
+        const int two = MakeBoard(s, a);
+        s.SceneObjs[size_t(one)].Selected = s.SceneObjs[size_t(two)].Selected = true;
+        PanelEditor e(s);
+        QVERIFY(e.SetEdit(one));
+        e.radius = 30;
+        e.length = QuarterArcCm(e.radius);
+        e.Ok();
+        for (int i : {one, two}) {
+            QCOMPARE(RecordCorners(s, i).Radius, 300.f);
+            QCOMPARE(s.SceneObjs[size_t(i)].Height, 471);
+        }
+        PanelEditor back(s);
+        QVERIFY(back.SetEdit(two));
+        QCOMPARE(back.radius, 30.0);
+
+        const std::vector<scene::SceneObj> before = s.SceneObjs;
+        const std::vector<scene::BoardShape> shapes = s.BoardShapes;
+        PanelEditor bad(s);
+        QVERIFY(bad.SetEdit(one));
+        bad.radius = 0.01; // far too many segments
+        bad.length = 3000;
+        QVERIFY_THROWS_EXCEPTION(BoardError, bad.Ok());
+        QCOMPARE(s.SceneObjs, before);
+        QCOMPARE(s.BoardShapes, shapes);
+    }
+
     void fitToSelection()
     {
         scene::Scene s(*m_base.workspace);

@@ -2,6 +2,7 @@
 // library says when nothing is chosen and offers only what fits, the free editor refuses to store
 // a processing twice, the panel dialog cuts oversize panels down and says so.
 
+#include "boardmaker.h"
 #include "button.h"
 #include "database.h"
 #include "demobase.h"
@@ -11,6 +12,7 @@
 #include "utilities.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
@@ -113,6 +115,51 @@ private slots:
                              "Габаритные размеры превысили максимально допустимые.\nИсправлено")});
         QVERIFY(dlg.built() >= 0);
         QCOMPARE(s.SceneObjs[size_t(dlg.built())].Height, 2400);
+    }
+
+    // In the constructor the dialog follows the board's kind: a body board takes a colour rule
+    // instead of a material, a back panel neither; "Рассчитать ширину" makes the bend a quarter circle.
+    void panelDialogForConstructorBoards()
+    {
+        app::Session ses;
+        ses.CtrMode = true;
+        scene::Scene s(&ses);
+        geometry::MakeBoardArgs a;
+        a.kind = scene::KindBody;
+        a.length = 60;
+        a.width = 40;
+        a.thickness = 1.6;
+        const int body = geometry::MakeBoard(s, a);
+        a.kind = scene::KindBack;
+        a.thickness = 0.5;
+        const int back = geometry::MakeBoard(s, a);
+        s.SceneObjs[size_t(body)].Selected = true;
+
+        fMakeDesk dlg(s);
+        QVERIFY(dlg.SetEdit(body));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Элемент каркаса"));
+        QVERIFY(!dlg.cbColorAs->isHidden());
+        QVERIFY(dlg.frMaterial->isHidden());
+        QCOMPARE(dlg.cbColorAs->count(), 3);
+        QCOMPARE(dlg.cbColorAs->itemText(2), QStringLiteral("Цвет вставки"));
+        QVERIFY(!dlg.dRadius->isEnabled());
+        dlg.cbRound->setChecked(true);
+        dlg.dRadius->setValue(30);
+        emit dlg.fbCalcWidth->clicked();
+        QCOMPARE(dlg.lLen->value(), 47.1);
+        dlg.cbColorAs->setCurrentIndex(2);
+        emit dlg.cOK->clicked();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(int(s.SceneObjs[size_t(body)].ColorAs), 2);
+        QCOMPARE(s.SceneObjs[size_t(body)].Height, 471);
+        QCOMPARE(s.BoardShapes[size_t(s.SceneObjs[size_t(body)].SubIndex)].Radius, 300.f);
+
+        fMakeDesk b(s);
+        QVERIFY(b.SetEdit(back));
+        QCOMPARE(b.windowTitle(), QStringLiteral("Задняя стенка"));
+        QVERIFY(b.cbColorAs->isHidden());
+        QVERIFY(b.frMaterial->isHidden());
+        QCOMPARE(b.lDepth->value(), 0.5);
     }
 };
 

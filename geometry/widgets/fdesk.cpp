@@ -578,14 +578,34 @@ fMakeDesk::fMakeDesk(scene::Scene &scene, QWidget *parent) : QDialog(parent), m_
             showState();
         });
     }
-    fbColor = button(this, QStringLiteral("fbColor"), QStringLiteral("Материал"), 110);
-    lColor = new QLabel(this);
+    cbRound = new QCheckBox(QStringLiteral("Закругленный "), this);
+    cbRound->setObjectName(QStringLiteral("cbRound"));
+    dRadius = digitField(this, QStringLiteral("dRadius"));
+    fbCalcWidth = button(this, QStringLiteral("fbCalcWidth"), QStringLiteral("Рассчитать ширину"), 130);
+    auto *bend = new QHBoxLayout;
+    bend->addWidget(cbRound);
+    bend->addWidget(new QLabel(QStringLiteral("R, см"), this));
+    bend->addWidget(dRadius);
+    bend->addWidget(fbCalcWidth);
+    bend->addStretch();
+    frMaterial = new QWidget(this);
+    frMaterial->setObjectName(QStringLiteral("frMaterial"));
+    fbColor = button(frMaterial, QStringLiteral("fbColor"), QStringLiteral("Материал"), 110);
+    lColor = new QLabel(frMaterial);
     lColor->setMinimumSize(60, 22);
+    auto *material = new QHBoxLayout(frMaterial);
+    material->setContentsMargins(0, 0, 0, 0);
+    material->addWidget(fbColor);
+    material->addWidget(lColor);
+    cbColorAs = new QComboBox(this);
+    cbColorAs->setObjectName(QStringLiteral("cbColorAs"));
+    cbColorAs->addItems(
+        {QStringLiteral("Цвет каркаса"), QStringLiteral("Цвет фасада"), QStringLiteral("Цвет вставки")});
     cOK = button(this, QStringLiteral("cOK"), QStringLiteral(" OK"));
     cCancel = button(this, QStringLiteral("cCancel"), QStringLiteral("Отмена"));
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(fbColor);
-    buttons->addWidget(lColor);
+    buttons->addWidget(frMaterial);
+    buttons->addWidget(cbColorAs);
     buttons->addStretch();
     buttons->addWidget(cOK);
     buttons->addWidget(cCancel);
@@ -593,7 +613,18 @@ fMakeDesk::fMakeDesk(scene::Scene &scene, QWidget *parent) : QDialog(parent), m_
     top->addWidget(pic, 1);
     top->addWidget(sizes);
     top->addLayout(grid);
+    top->addLayout(bend);
     top->addLayout(buttons);
+    connect(cbRound, &QCheckBox::toggled, this, [this](bool on) {
+        dRadius->setEnabled(on);
+        fbCalcWidth->setEnabled(on);
+    });
+    connect(fbCalcWidth, &Button::clicked, this, [this] {
+        readFields();
+        // The bend runs along the board's length: a quarter circle of the radius.
+        if (m_editor.radius > 0) m_editor.length = geometry::QuarterArcCm(m_editor.radius);
+        showState();
+    });
     for (Digit *d : {lLen, lWidth, lDepth, lRW[0], lRW[1], lRW[2], lRW[3], lA[0], lA[1], lA[2], lA[3]})
         onLeave(d, [this] {
             readFields();
@@ -641,6 +672,8 @@ void fMakeDesk::readFields()
     m_editor.length = lLen->value();
     m_editor.width = lWidth->value();
     m_editor.thickness = lDepth->value();
+    m_editor.radius = cbRound->isChecked() ? dRadius->value() : 0;
+    if (m_editor.showsColorAs()) m_editor.colorAs = cbColorAs->currentIndex();
     for (size_t i = 0; i < 4; ++i) {
         m_editor.corners.r[i] = float(lRW[i]->value());
         m_editor.corners.a[i] = float(lA[i]->value());
@@ -665,6 +698,13 @@ void fMakeDesk::showState()
     lColor->setStyleSheet(
         QStringLiteral("background: rgb(%1,%2,%3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
     fbColor->setEnabled(!m_editor.object().aloneColor);
+    frMaterial->setVisible(m_editor.showsMaterial());
+    cbColorAs->setVisible(m_editor.showsColorAs());
+    cbColorAs->setCurrentIndex(std::clamp(m_editor.colorAs, 0, 2));
+    cbRound->setChecked(m_editor.radius > 0);
+    if (m_editor.radius > 0) dRadius->setValue(m_editor.radius);
+    dRadius->setEnabled(cbRound->isChecked());
+    fbCalcWidth->setEnabled(cbRound->isChecked());
     pic->setBoard(m_editor.corners, m_editor.length, m_editor.width);
 }
 

@@ -160,7 +160,9 @@ private:
     bool m_showing = false;
 };
 
-// The panel dialog: a new or edited wall panel (sizes, corner processing, material).
+// The panel dialog: a new or edited wall panel (sizes, corner processing, bend, material); in the
+// constructor a body board ("Элемент каркаса", with its colour rule) or a back panel ("Задняя
+// стенка"), where OK changes every selected board of the same kind.
 class fMakeDesk : public QDialog
 {
     Q_OBJECT
@@ -179,8 +181,13 @@ public:
     std::array<Digit *, 4> lRW{};
     std::array<Digit *, 4> lA{};
     DeskPreview *pic = nullptr;
+    QCheckBox *cbRound = nullptr; // "Закругленный "
+    Digit *dRadius = nullptr;
+    Button *fbCalcWidth = nullptr; // "Рассчитать ширину"
+    QWidget *frMaterial = nullptr;
     Button *fbColor = nullptr;
     QLabel *lColor = nullptr;
+    QComboBox *cbColorAs = nullptr;
     Button *cOK = nullptr;
     Button *cCancel = nullptr;
 

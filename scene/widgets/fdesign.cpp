@@ -805,6 +805,8 @@ bool fDesign::showProperties(const PropertiesTarget &target)
         return m_services.worktopProperties && m_services.worktopProperties(this, target.index);
     case PropertiesTarget::WallPanelDialog:
         return m_services.wallPanelProperties && m_services.wallPanelProperties(this, target.index);
+    case PropertiesTarget::BoardDialog:
+        return m_services.boardProperties && m_services.boardProperties(this, target.index);
     default:
         return false;
     }

@@ -78,6 +78,9 @@ struct DesignServices {
     // The panel dialog for a new wall panel (the panel made, or -1) and for the panel at index.
     std::function<int(fDesign *window, int objectNr)> newWallPanel;
     std::function<bool(fDesign *window, int index)> wallPanelProperties;
+    // Constructor mode: the panel dialog for the body board or back panel at index (with the other
+    // selected boards of its kind).
+    std::function<bool(fDesign *window, int index)> boardProperties;
     // The properties of the catalogue cabinet whose head is given (materials, handles, size).
     std::function<bool(fDesign *window, int head)> cabinetProperties;
     // The properties of a long-length item, and the material of a catalogue worktop maket.
