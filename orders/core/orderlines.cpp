@@ -1,5 +1,7 @@
 #include "orderlines.h"
 
+#include "llitem.h"
+
 #include "cataloguereader.h"
 #include "codes.h"
 #include "database.h"
@@ -517,6 +519,7 @@ public:
             object(int(i), objs[i]);
             edging(int(i), objs[i]);
         }
+        groupEntries();
         finishSets();
         cutDimSets();
         SortLines(s3);
@@ -631,6 +634,33 @@ private:
         e.Price = info.Price;
         e.CurrencyType = info.CurrencyType;
         m_lines.SetTally.push_back(std::move(e));
+    }
+
+    // ---- entries of the long-length groups (their end plugs)
+
+    // Each live entry with a positive count either counts toward its set or is a computed line of
+    // section 3 of its own.
+    void groupEntries()
+    {
+        for (const scene::LlItem &e : m_scene.LlItems) {
+            if (e.Deleted || !(e.PlugCount > 0) || e.PlugNr == 0) continue;
+            if (e.PlugSetNr >= 1) {
+                countSetMember(e.PlugSetNr, e.PlugNr, e.PlugCount);
+                continue;
+            }
+            LineInput in;
+            in.ObjIdx = -1;
+            in.Art = e.PlugArt;
+            in.Name = e.PlugName;
+            in.Qty = e.PlugCount;
+            in.Price = e.PlugPrice;
+            in.CurrencyType = e.PlugCurrency;
+            in.Special = true;
+            in.LineType = scene::LineTypeLlEntry;
+            in.Kind = scene::KindLlPlugs;
+            in.Unit = UnitPiece;
+            addItem3(m_lines.section(3), in, &m_index3);
+        }
     }
 
     void finishSets()

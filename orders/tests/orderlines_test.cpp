@@ -4,6 +4,7 @@
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
+#include "llitem.h"
 #include "orderlines.h"
 #include "pricecalc.h"
 #include "scene.h"
@@ -344,6 +345,38 @@ private slots:
         ReFillData(scene(), lines);
         QCOMPARE(arts(lines.section(3)), (QStringList{"SET1x3"}));
         QCOMPARE(int(lines.SetTally.size()), 1);
+    }
+
+    // The end plugs of a long-length group: a line of their own, or members of their set; a group
+    // whose records are gone, or without plugs, gives nothing.
+    void groupPlugs()
+    {
+        db::Database &d = m_base.database();
+        d.execute(
+            "insert into object (Nr, Art, Name, Type, Grp, Unit) values (910, 'SETP', 'Набор заглушек', "
+            "20, 32, 1)");
+        d.execute("insert into price (pricegroup, object, Price, CurrencyType) values (1, 910, 5, 0)");
+        d.execute("insert into ObjSet (SetNr, itemnr, Kol) values (910, 912, 4)");
+        auto entry = [&](int group, std::int32_t plug, std::int32_t set, float count, bool deleted) {
+            scene::LlItem e;
+            e.PlugNr = plug, e.PlugSetNr = set, e.PlugArt = QStringLiteral("PL-%1").arg(plug);
+            e.PlugName = QStringLiteral("Заглушка"), e.PlugCount = count, e.PlugPrice = 1.5f;
+            e.Group = group, e.Deleted = deleted;
+            scene().LlItems.push_back(e);
+        };
+        entry(1, 911, 0, 2, false);
+        entry(2, 911, 0, 1, false); // the same plug on another group: one line of 3
+        entry(3, 911, 0, 2, true);  // its group was deleted
+        entry(4, 911, 0, 0, false); // no plugs chosen
+        entry(5, 912, 910, 2, false);
+        entry(6, 912, 910, 2, false); // 4 plugs make one set
+
+        OrderLines lines;
+        ReFillData(scene(), lines);
+        QCOMPARE(arts(lines.section(3)), (QStringList{"PL-911x3", "SETPx1"}));
+        const OrderLine &plugs = lines.section(3).Lines[0];
+        QCOMPARE(plugs.LineType, std::uint8_t(scene::LineTypeLlEntry));
+        QCOMPARE(plugs.Sum, 4.5f);
     }
 
     void cutting_data()

@@ -539,6 +539,9 @@ private slots:
         d.execute(QStringLiteral("update object set Model = 9001 where Nr in (301, 302)"));
         d.execute(QStringLiteral("insert into object (Nr, Art, Name, Type, Grp, Model, Unit) values "
                                  "(9101, 'WP-1', 'Стеновая панель', 70, 0, 9002, 1)"));
+        // The test's own edging materials and bands, not the demo catalogue's of the same names.
+        d.execute(QStringLiteral("delete from border"));
+        d.execute(QStringLiteral("delete from object where Name in ('АБС 1 мм', 'ПВХ 2 мм')"));
         app::InsertRow(d, QStringLiteral("border"), {{"Nr", 1}, {"Name", "АБС 1 мм"}});
         app::InsertRow(d, QStringLiteral("border"), {{"Nr", 2}, {"Name", "ПВХ 2 мм"}});
         // The edging band of "ПВХ 2 мм" is sold by the metre.
