@@ -3,12 +3,15 @@
 // load empties the scene and rebuilds every cabinet through the maket loader; the order store
 // (StoreOrder) writes the order's row, the scene and one OrderItem row per line of the title
 // sheet. Targets for 60 cabinets: scene store under 100 ms, load under 300 ms, order store under
-// 100 ms. Also run for 20 and 120 cabinets to show how the times grow with the order.
+// 100 ms. Also run for 20 and 120 cabinets to show how the times grow with the order, and for 60
+// cabinets with a worktop pair, a plinth and a railing along each of their four rows.
 
 #include "benchdemo.h"
 #include "database.h"
 #include "democatalogue.h"
 #include "demodata.h"
+#include "desk.h"
+#include "longlength.h"
 #include "maketloader.h"
 #include "orderheader.h"
 #include "orderlines.h"
@@ -30,6 +33,52 @@
 
 namespace demo = geometry::demo;
 
+namespace
+{
+
+// One straight run of a long-length item, finished as the drawing tool finishes a chain.
+bool addRun(scene::Scene &s, int objectNr, int type, QPointF a, QPointF b)
+{
+    geometry::LongLengthMaker m(s);
+    if (!m.SetLlParam(objectNr, type)) return false;
+    ++s.LlGroupCount;
+    float angle = -999;
+    int index = -1;
+    if (!m.MakeLlSegment(float(a.x()), float(a.y()), float(b.x()), float(b.y()), m.LlParams.PlaceHeight, type,
+                         m.LlParams.ProfileH, m.LlParams.ProfileW, -1, true, angle, index))
+        return false;
+    if (type == scene::LlRailing) {
+        m.PlaceHolders(index);
+        m.PlaceJoints(index);
+    }
+    m.CutLengths();
+    if (m.companion(geometry::LlPlugArt).Nr != 0) m.SetPlugCount(s.LlGroupCount, 2);
+    return true;
+}
+
+// Worktops, plinths and railings along the four rows of cabinets BuildLOrder lays out.
+bool addRowItems(scene::Scene &s)
+{
+    for (int row = 0; row < 4; ++row) {
+        const double z = 300 + row * 640;
+        for (double x0 : {300.0, 4300.0}) {
+            geometry::DeskEditor editor(s);
+            if (!editor.NewObject(demo::worktop(0, false, true), x0, z, x0 + 4000, z, nullptr)) return false;
+            try {
+                editor.Ok();
+            } catch (const std::exception &) {
+                return false;
+            }
+        }
+        if (!addRun(s, demo::Plinth3000, scene::LlBottomPlinth, {300, z + 600}, {8300, z + 600}) ||
+            !addRun(s, demo::Railing, scene::LlRailing, {300, z - 50}, {8300, z - 50}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -43,9 +92,13 @@ int main(int argc, char **argv)
 
     const int rounds = 7;
     bool targetsMet = true;
-    for (int cabinets : {20, 60, 120}) {
+    for (const auto &[cabinets, withItems] : {std::pair{20, false}, {60, false}, {120, false}, {60, true}}) {
         scene::Scene design(ws.workspace);
         if (!bench::BuildLOrder(design, cabinets)) return 1;
+        if (withItems && !addRowItems(design)) {
+            std::fprintf(stderr, "could not add the worktops and long-length items\n");
+            return 1;
+        }
         scene::Scene loaded(ws.workspace);
         // A first store and load outside the timing: the sketches of the catalogue objects are
         // prepared by their first build, as a showroom's catalogue has them.
@@ -106,13 +159,14 @@ int main(int argc, char **argv)
         const int fasade = ws.workspace.database()
                                .scalar(QStringLiteral("select count(*) from OrderFasade where OrderNr = 1"))
                                .toInt();
-        std::printf("%3d cabinets (%d records, %d object rows, %d front rows, %d item rows): store %.1f ms, "
-                    "load %.1f ms, order store %.1f ms (median of %d)\n",
-                    cabinets, loaded.SceneCount(), rows, fasade, items, bench::median(store),
-                    bench::median(load), bench::median(orderStore), rounds);
+        std::printf(
+            "%3d cabinets%s (%d records, %d object rows, %d front rows, %d item rows): store %.1f ms, "
+            "load %.1f ms, order store %.1f ms (median of %d)\n",
+            cabinets, withItems ? " with worktops, plinths, railings" : "", loaded.SceneCount(), rows, fasade,
+            items, bench::median(store), bench::median(load), bench::median(orderStore), rounds);
         if (cabinets == 60)
-            targetsMet =
-                bench::median(store) < 100 && bench::median(load) < 300 && bench::median(orderStore) < 100;
+            targetsMet = targetsMet && bench::median(store) < 100 && bench::median(load) < 300 &&
+                         bench::median(orderStore) < 100;
     }
     std::printf("targets for 60 cabinets (store < 100 ms, load < 300 ms, order store < 100 ms): %s\n",
                 targetsMet ? "met" : "MISSED");
