@@ -276,7 +276,7 @@ double QuarterArcCm(double radiusCm);
 // Thickness a constructor board gets when its record has none, cm.
 constexpr double BodyBoardThicknessCm = 1.6, BackPanelThicknessCm = 0.5;
 
-// The text said when a panel's sizes were cut down to the model's.
+// The message shown when a panel's sizes were cut down to the model's.
 QString PanelTooLargeText();
 
 // Stands a wall panel built flat upright, turns it by angle degrees and puts its reference point
