@@ -41,8 +41,8 @@ constexpr double kFrameWidthPt = 712, kFrameHeightPt = 484;
 constexpr int kPictureRow = 5; // 0-based row the frame starts in
 constexpr int kNoteCol = 7;    // "Примечание"
 // Column widths of the section sheets, in characters: №, name (two columns), quantity, unit, price,
-// amount, note.
-constexpr double kColumnWidth[8] = {5, 12, 40, 9, 6, 11, 12, 26};
+// amount (wide enough for a bold total in roubles), note.
+constexpr double kColumnWidth[8] = {5, 12, 40, 9, 6, 11, 15, 23};
 // Column widths of the picture sheets' header: the showroom, the customer, the date.
 constexpr double kPictureColumnWidth[5] = {34, 2, 34, 2, 14};
 constexpr double kRowPt = 15; // a row of the default font
