@@ -79,11 +79,6 @@ void registerDefaultForms()
         RegisterForm(QStringLiteral("fTitle"), [] {
             return placeholder(QStringLiteral("Дизайн интерьеров"), QStringLiteral("Дизайн интерьеров"));
         });
-    if (!forms().count(QStringLiteral("fSetup")))
-        RegisterForm(QStringLiteral("fSetup"), [] {
-            return placeholder(QStringLiteral("Модификация справочников"),
-                               QStringLiteral("Модификация справочников"));
-        });
 }
 
 // A section's main window takes the whole screen; a stand-in notice stays small.
@@ -362,7 +357,7 @@ void EnterSection()
 {
     registerDefaultForms();
     if (app::session().SetupMode) {
-        if (QWidget *w = Form(QStringLiteral("fSetup"))) w->show();
+        if (QWidget *w = Form(QStringLiteral("fSetup"))) showSectionWindow(w);
         return;
     }
     ProgramReporter().busy();

@@ -15,6 +15,7 @@
 #include "flistorders2export.h"
 #include "fmsgbox.h"
 #include "fpreface.h"
+#include "fsetup.h"
 #include "fsplash.h"
 #include "fwait.h"
 #include "jobbase.h"
@@ -206,6 +207,7 @@ void InstallWindows()
     for (auto &[name, factory] : catalogue::CatalogueTreeForms())
         RegisterForm(name, OnProgramWorkspace(factory));
     InstallDesignWindow(ProgramWorkspace);
+    InstallSetupWindow();
 }
 
 QWidget *CreateSplash()
