@@ -16,6 +16,7 @@
 #include "fsetupcgroup.h"
 #include "materials.h"
 #include "objecteditors.h"
+#include "settings.h"
 #include "start.h"
 #include "utilities.h"
 #include "workspace.h"
@@ -36,6 +37,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 
 namespace app
 {
@@ -341,7 +343,11 @@ void fSetup::rebuildTree(const QString &key)
         for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
             Tv->expand(p);
         Tv->setCurrentIndex(i);
-        if (m_editor.ClickNode(k) == catalogue::SetupEditor::Click::Show) showView();
+        const catalogue::SetupEditor::Click c = m_editor.ClickNode(k);
+        if (c == catalogue::SetupEditor::Click::Show ||
+            (c == catalogue::SetupEditor::Click::Nothing && m_editor.viewLoaded() &&
+             m_editor.selectedKey() == k))
+            showView();
     } else {
         Tv->expand(m_editor.tree()->index(0, 0));
         TDB->hide();
@@ -782,9 +788,12 @@ void fSetup::CellAction(int column)
             const QRect cell = TDB->visualRect(TDB->currentIndex());
             digit->setGeometry(cell.adjusted(1, 1, -1, -1));
             digit->setText(m_priceText);
+            digit->setSelectOnEntry(true);
             digit->show();
             digit->T()->setFocus();
-            digit->T()->selectAll();
+            // Typing replaces the whole price.
+            digit->setSelStart(0);
+            digit->setSelLength(int(digit->text().size()));
         } else if (m_editor.view() == Prices) {
             TDB->setCurrentIndex(m_editor.grid()->index(currentRow(), 3));
             const QRect cell = TDB->visualRect(TDB->currentIndex());
@@ -830,8 +839,9 @@ void fSetup::openChooser(Chooser kind, int column)
     int preselect = 0;
     switch (kind) {
     case Chooser::Maket:
-        entries = m_editor.MaketList(m_editor.type());
+        if (!m_picturesPrepared) m_editor.PrepareMaketPictures();
         m_picturesPrepared = true;
+        entries = m_editor.MaketList(m_editor.type());
         for (size_t i = 0; i < entries.size(); ++i)
             if (row->ref && entries[i].nr == row->ref) {
                 preselect = int(i);
@@ -991,12 +1001,10 @@ void fSetup::CommitPrice()
     const QString text = digit->text();
     const std::int32_t nr = m_priceNr;
     digit->hide();
-    if (text != m_priceText) {
-        if (m_editor.CommitPrice(nr, text)) {
-            reload(nr, 2);
-            return;
-        }
-    }
+    // Only this row is read again: a book of thousands of objects takes the price at once.
+    if (text != m_priceText && m_editor.CommitPrice(nr, text) && !m_editor.ReloadPriceRow(nr)) reload(nr, 2);
+    selectNr(nr);
+    TDB->setCurrentIndex(m_editor.grid()->index(std::max(currentRow(), 0), 2));
     TDB->setFocus();
 }
 
@@ -1009,7 +1017,8 @@ void fSetup::ChooseCurrency(int currency)
 {
     const std::int32_t nr = currentNr();
     if (!nr) return;
-    if (m_editor.SetCurrency(nr, currency)) reload(nr, 3);
+    if (m_editor.SetCurrency(nr, currency) && !m_editor.ReloadPriceRow(nr)) reload(nr, 3);
+    TDB->setCurrentIndex(m_editor.grid()->index(std::max(currentRow(), 0), 3));
 }
 
 // ---------------------------------------------------------------- keys and lifetime

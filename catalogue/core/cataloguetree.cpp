@@ -18,6 +18,29 @@ CatalogueTree::CatalogueTree(scene::Workspace &workspace, QObject *parent)
 {
 }
 
+QString CatalogueTree::ChangeStamp() const
+{
+    // Counts catch deletions and insertions, the latest dtchange and the sums catch edits (also the
+    // ones that leave dtchange alone, such as the order of types or a maket's file).
+    try {
+        return app::NzS(m_workspace.database().scalar(QStringLiteral(
+            "select (select count(*) || ':' || coalesce(max(dtchange), '') || ':' || total(Nr * "
+            "coalesce(Model, -1)) "
+            "|| ':' || total(Nr * Grp) || ':' || total(Nr * Type) || ':' || total(length(Name)) || ':' || "
+            "total(Deleted) from object) || '|' || (select count(*) || ':' || coalesce(max(dtchange), '') || "
+            "':' || "
+            "total(Nr * Ord) || ':' || total(Nr * Parent) || ':' || total(length(Name)) from objtype) || '|' "
+            "|| "
+            "(select count(*) || ':' || coalesce(max(dtchange), '') || ':' || total(Nr * Suite) || ':' || "
+            "total(Nr * InGroup) || ':' || total(length(Name)) || ':' || total(Deleted) from ObjGroup) || "
+            "'|' || "
+            "(select count(*) || ':' || coalesce(max(dtchange), '') || ':' || total(length(xfile)) from "
+            "objmodel)")));
+    } catch (const db::DbError &) {
+        return QString();
+    }
+}
+
 void CatalogueTree::Load()
 {
     m_model.beginBuild();

@@ -29,6 +29,10 @@ public:
     // Rebuilds the tree from the catalogue; no node is chosen afterwards. Database failures are
     // shown as "Ошибка LoadTree" and leave the two roots.
     void Load();
+    // A fingerprint of what the tree and its tiles show (types, groups, suites, objects and their
+    // makets): it differs once the reference books were edited, so a kept tree can be rebuilt.
+    // Empty when the base cannot be read.
+    QString ChangeStamp() const;
 
     // Group and type a key stands for: "sog" G "t" T, "sog" G (type unchanged), "fot" T (group 0).
     // Other keys leave both unchanged and return false.

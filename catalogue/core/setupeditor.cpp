@@ -11,6 +11,7 @@
 #include "workspace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
@@ -59,6 +60,12 @@ QString sizeText(double width, double height, double depth)
     return cm(width) + QStringLiteral(" * ") + cm(height) + QStringLiteral(" * ") + cm(depth);
 }
 
+QString currencyText(int currency)
+{
+    static const QString names[] = {QStringLiteral("$"), QStringLiteral("Є"), QStringLiteral("руб.")};
+    return currency >= 0 && currency <= 2 ? names[currency] : QString::number(currency);
+}
+
 void reportFailure(const QString &operation, const db::DbError &e)
 {
     app::ShowMsg(e.busy() ? db::busyText() : e.message(), app::IconCritical, app::ButtonsOk,
@@ -102,6 +109,13 @@ void SetupGridModel::setRows(std::vector<SetupRow> rows)
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
+}
+
+void SetupGridModel::replaceRow(int r, SetupRow row)
+{
+    if (r < 0 || r >= int(m_rows.size())) return;
+    m_rows[size_t(r)] = std::move(row);
+    emit dataChanged(index(r, 0), index(r, 3));
 }
 
 int SetupGridModel::rowOfNr(std::int32_t nr) const
@@ -633,8 +647,6 @@ void SetupEditor::loadRows()
                 p << t;
             }
             rs = d.query(sql + QStringLiteral(" order by object.Name, object.Nr, price.rowid"), p);
-            static const QString currencies[] = {QStringLiteral("$"), QStringLiteral("Є"),
-                                                 QStringLiteral("руб.")};
             for (; !rs->eof(); rs->moveNext()) {
                 SetupRow r;
                 r.nr = std::int32_t(NzL(rs->value(0)));
@@ -643,8 +655,7 @@ void SetupEditor::loadRows()
                 r.price = rs->value(3);
                 r.cells[2] = money(r.price);
                 r.currency = int(NzL(rs->value(4)));
-                r.cells[3] =
-                    r.currency >= 0 && r.currency <= 2 ? currencies[r.currency] : QString::number(r.currency);
+                r.cells[3] = currencyText(r.currency);
                 rows.push_back(std::move(r));
             }
             break;
@@ -1449,6 +1460,34 @@ int SetupEditor::ClosestName(const std::vector<ChooserEntry> &entries, const QSt
     return chosen;
 }
 
+int SetupEditor::PrepareMaketPictures()
+{
+    const QString base = m_workspace.session().BasePath;
+    int copied = 0;
+    try {
+        auto rs = m_workspace.database().query(QStringLiteral(
+            "select Nr, xfile from objmodel where xfile is not null and xfile<>'' order by Nr"));
+        std::vector<std::pair<qint64, QString>> makets;
+        for (; !rs->eof(); rs->moveNext())
+            makets.emplace_back(NzL(rs->value(0)), NzS(rs->value(1)).trimmed());
+        app::WaitScope wait(m_workspace.reporter(), QStringLiteral("Загрузка рисунков X ..."),
+                            !makets.empty());
+        for (size_t i = 0; i < makets.size(); ++i) {
+            wait.setProc(double(i + 1) / makets.size());
+            const QString target = ModelListPicturePath(m_workspace.session(), int(makets[i].first));
+            if (QFileInfo::exists(target)) continue;
+            const QString source = QDir(base).filePath(QStringLiteral("pictures/xfiles/") + makets[i].second +
+                                                       QStringLiteral(".bmp"));
+            if (!QFileInfo::exists(source)) continue;
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            if (QFile::copy(source, target)) ++copied;
+        }
+    } catch (const db::DbError &e) {
+        reportFailure(QStringLiteral("LoadMaketList"), e);
+    }
+    return copied;
+}
+
 bool SetupEditor::ApplyMaket(std::int32_t object, std::int32_t model)
 {
     db::Database &d = m_workspace.database();
@@ -1708,6 +1747,30 @@ bool SetupEditor::CommitPrice(std::int32_t object, const QString &typed)
         reportFailure(QStringLiteral("UpdateTable price"), e);
         return false;
     }
+    return true;
+}
+
+bool SetupEditor::ReloadPriceRow(std::int32_t object)
+{
+    if (m_view != SetupView::Prices && m_view != SetupView::AccPrices) return false;
+    const int r = m_grid.rowOfNr(object);
+    const SetupRow *old = m_grid.row(r);
+    if (!old) return false;
+    SetupRow row = *old;
+    try {
+        auto rs =
+            m_workspace.database().query(QStringLiteral("select Price, CurrencyType from price where "
+                                                        "pricegroup=? and object=? order by rowid limit 1"),
+                                         {m_priceList, object});
+        row.price = rs->eof() ? QVariant() : rs->value(0);
+        row.currency = rs->eof() ? 0 : int(NzL(rs->value(1)));
+    } catch (const db::DbError &e) {
+        reportFailure(QStringLiteral("LoadView"), e);
+        return false;
+    }
+    row.cells[2] = row.price.isNull() ? QString() : QString::number(NzD(row.price), 'f', 2);
+    if (m_view == SetupView::Prices) row.cells[3] = currencyText(row.currency);
+    m_grid.replaceRow(r, std::move(row));
     return true;
 }
 

@@ -84,6 +84,8 @@ public:
     }
     void setHeaders(const QStringList &captions) { m_captions = captions; }
     void setPaintedColumn(int column) { m_painted = column; }
+    // Replaces one row in place (the views see its cells change).
+    void replaceRow(int r, SetupRow row);
     int paintedColumn() const { return m_painted; }
     // The row holding record nr, or -1.
     int rowOfNr(std::int32_t nr) const;
@@ -119,6 +121,7 @@ public:
     scene::Workspace &workspace() const { return m_workspace; }
     KeyedTreeModel *tree() { return &m_tree; }
     SetupGridModel *grid() { return &m_grid; }
+    const SetupGridModel *grid() const { return &m_grid; }
 
     // --- the tree
     // Rebuilds the tree from the base (keys in lower case); failures show "Ошибка LoadTree".
@@ -184,6 +187,9 @@ public:
     // The entry to preselect for an object without a maket: by the longest matching name prefix.
     static int ClosestName(const std::vector<ChooserEntry> &entries, const QString &name);
     bool ApplyMaket(std::int32_t object, std::int32_t model);
+    // Gives every maket with an .x file but without a picture of its own the file's preview
+    // picture (pictures/models/<Nr>.bmp from pictures/xfiles/<file>.bmp); the count copied.
+    int PrepareMaketPictures();
     // " не выбран" and the .x files of the folder; a free mesh no maket refers to gets one
     // (type 2, place height 820). prepare is called for a file without its preview picture.
     std::vector<ChooserEntry> XFileList(bool doorHandles,
@@ -200,6 +206,9 @@ public:
     // The price typed for object in the current price list; empty or 0 stores an empty field, an
     // unchanged value writes nothing. Text or a negative number is refused.
     bool CommitPrice(std::int32_t object, const QString &text);
+    // Re-reads the price and currency of one row of a price view (after CommitPrice or
+    // SetCurrency) without reading the whole grid again; false when the row is not shown.
+    bool ReloadPriceRow(std::int32_t object);
     // "$" (0), "Є" (1), "руб." (2) for object in the current price list.
     bool SetCurrency(std::int32_t object, int currency);
     // The drawing colour of a type and its direct children.

@@ -118,6 +118,7 @@ fTree::fTree(scene::Workspace &workspace, QWidget *parent)
 void fTree::LoadTree()
 {
     m_loaded = true;
+    m_stamp = m_tree.ChangeStamp();
     m_tiles.Clear();
     m_articles.Clear();
     m_objectNr = 0;
@@ -139,7 +140,8 @@ void fTree::ShowForInsert()
 void fTree::ShowForReplace(int replaceIndex)
 {
     m_replaceIndex = replaceIndex;
-    if (!m_loaded)
+    // The reference books may have been edited since the tree was built: it shows them as they are.
+    if (!m_loaded || m_stamp.isEmpty() || m_tree.ChangeStamp() != m_stamp)
         LoadTree();
     else if (tilesShown())
         m_tiles.RefreshPictures(); // the line renderer may have drawn previews meanwhile

@@ -100,5 +100,6 @@ private:
     int m_replaceIndex = -1;
     std::int32_t m_objectNr = 0;
     bool m_loaded = false;
+    QString m_stamp;     // what the catalogue was when the tree was built
     bool m_busy = false; // a popup or the hand-over is running: keep open on deactivation
 };
