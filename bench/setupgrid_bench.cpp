@@ -72,12 +72,31 @@ int main(int argc, char **argv)
     const QString prices = QStringLiteral("sog%1t1prc1").arg(Group);
     const QString small = QStringLiteral("padd1");
 
-    std::vector<double> openMakets, openPrices, commit;
+    std::vector<double> openMakets, openPrices, commit, store;
     for (int run = 0; run < 9; ++run)
         openMakets.push_back(open(w, makets, small));
     for (int run = 0; run < 9; ++run)
         openPrices.push_back(open(w, prices, small));
     const int rows = w.TDB->model()->rowCount();
+    std::vector<double> query, coreOpen;
+    for (int run = 0; run < 9; ++run) {
+        QElapsedTimer t;
+        t.start();
+        auto rs = database->query(
+            "select object.Nr, object.Art, object.Name, objmodel.Nr, objmodel.Name from object "
+            "left join objmodel on object.Model=objmodel.Nr where object.Grp=? and "
+            "object.Type=? order by object.Name, object.Nr",
+            {Group, 1});
+        query.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        w.editor().ClickNode(small);
+        w.editor().ClickNode(makets);
+        w.editor().ShowView();
+        coreOpen.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  maket query alone     %8.2f ms; the editor's view %8.2f ms\n", bench::median(query),
+                bench::median(coreOpen));
+    w.ClickNode(prices);
 
     for (int run = 0; run < 41; ++run) {
         const int row = (run * 487) % rows;
@@ -90,7 +109,27 @@ int main(int argc, char **argv)
         w.TDB->viewport()->repaint();
         commit.push_back(t.nsecsElapsed() / 1e6);
     }
-    const int stored = int(app::NzL(database->scalar("select count(*) from price where Price>=1000")));
+    // The store alone (the editor's write, without the window's row and painting).
+    for (int run = 0; run < 41; ++run) {
+        const std::int32_t nr = w.editor().grid()->row((run * 331) % rows)->nr;
+        QElapsedTimer t;
+        t.start();
+        w.editor().CommitPrice(nr, QString::number(2000 + run));
+        store.push_back(t.nsecsElapsed() / 1e6);
+    }
+    // The floor: one row written in its own transaction, the disk's durable commit.
+    std::vector<double> bare;
+    for (int run = 0; run < 41; ++run) {
+        QElapsedTimer t;
+        t.start();
+        db::Transaction tr(*database);
+        database->execute("update price set dtchange=? where pricegroup=1 and object=?",
+                          {db::now(), 100000 + run});
+        tr.commit();
+        bare.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const int stored = int(app::NzL(database->scalar(
+        "select count(*) from price where Price>=1000 and object>=100000 and pricegroup=1")));
 
     std::printf("reference-book editor on %d objects (%d rows in the price grid, %d prices committed)\n",
                 Objects, rows, stored);
@@ -100,6 +139,9 @@ int main(int argc, char **argv)
                 bench::median(openPrices), openPrices.size());
     std::printf("  commit a typed price  %8.2f ms (median of %zu)   (target < 5 ms)\n", bench::median(commit),
                 commit.size());
+    std::printf("  of which the store    %8.2f ms (median of %zu)\n", bench::median(store), store.size());
+    std::printf("  a bare one-row commit %8.2f ms (median of %zu)   (the disk's durable write)\n",
+                bench::median(bare), bare.size());
     const bool ok =
         bench::median(openMakets) < 200 && bench::median(openPrices) < 200 && bench::median(commit) < 5;
     return ok ? 0 : 2;

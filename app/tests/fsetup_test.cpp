@@ -1,6 +1,7 @@
 // The reference-book editor's window driven as a user drives it: nodes clicked, records made,
 // edited and deleted through their dialogs, a price typed into the grid, rows moved, a maket
 // chosen from the drop-down list, and the design window's catalogue tree showing the edits at once.
+// With ZOLVIK_SETUP_SHOTS set to a folder the window's pictures are written there for looking at.
 
 #include "button.h"
 #include "cataloguetree.h"
@@ -49,6 +50,11 @@ class FSetupTest : public QObject
         m_w->TDB->scrollTo(i);
         QTest::mouseClick(m_w->TDB->viewport(), Qt::LeftButton, {}, m_w->TDB->visualRect(i).center());
     }
+    void shot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("ZOLVIK_SETUP_SHOTS");
+        if (!dir.isEmpty()) m_w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
     template <class Dialog> Dialog *dialog()
     {
         auto *d = qobject_cast<Dialog *>(m_w->lastDialog());
@@ -84,6 +90,8 @@ private slots:
         click(QStringLiteral("ppricelists"));
         QVERIFY(m_w->fbMoveUp->isVisible());
         QCOMPARE(m_w->TDB->model()->rowCount(), 3);
+        click(QStringLiteral("ptype"));
+        shot(QStringLiteral("types"));
         click(QStringLiteral("psalon"));
         QVERIFY(!m_w->fbNew->isVisible());
         QVERIFY(!m_w->fbDel->isVisible());
@@ -177,6 +185,7 @@ private slots:
             2);
         QCOMPARE(m_w->TDB->currentIndex().column(), 3);
         QCOMPARE(m_w->TDB->currentIndex().data().toString(), QStringLiteral("руб."));
+        shot(QStringLiteral("prices"));
     }
 
     void priceListsMoveUpAndDown()
@@ -238,6 +247,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from object where NeedReCalc<>0")), 0);
 
         QTest::keyClick(m_w->TDB, Qt::Key_Return);
+        shot(QStringLiteral("maket-chooser"));
         const int other = m_w->Lst->currentRow() == 1 ? 2 : 1;
         m_w->Lst->setCurrentRow(other);
         const qint64 chosen = m_w->Lst->currentItem()->data(Qt::UserRole).toLongLong();
