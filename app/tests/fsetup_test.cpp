@@ -107,6 +107,8 @@ private slots:
         QCOMPARE(d->windowTitle(), QStringLiteral("Новая надбавка: техника"));
         d->tName->setText(QStringLiteral("Подъём на этаж"));
         d->dRate->setText(QStringLiteral("2.5"));
+        if (!qEnvironmentVariableIsEmpty("ZOLVIK_SETUP_SHOTS"))
+            d->grab().save(qEnvironmentVariable("ZOLVIK_SETUP_SHOTS") + QStringLiteral("/namerate.png"));
         QTest::mouseClick(d->cOK, Qt::LeftButton);
         QCOMPARE(m_w->TDB->model()->rowCount(), before + 1);
         const int nr =

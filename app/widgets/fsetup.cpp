@@ -121,6 +121,7 @@ fSetup::fSetup(scene::Workspace &workspace, QWidget *parent)
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
         b->setMinimumSize(80, 26);
+        b->setStyle(3); // gradient: reads as a button below the grid
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };

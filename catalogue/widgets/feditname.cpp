@@ -21,8 +21,10 @@ fEditName::fEditName(QWidget *parent) : QDialog(parent)
     cOK->setObjectName(QStringLiteral("cOK"));
     cCancel = new Button(QStringLiteral("Отмена"), this);
     cCancel->setObjectName(QStringLiteral("cCancel"));
-    for (Button *b : {cOK, cCancel})
-        b->setMinimumSize(90, 28);
+    for (Button *b : {cOK, cCancel}) {
+        b->setFixedSize(90, 28);
+        b->setStyle(3);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cOK);

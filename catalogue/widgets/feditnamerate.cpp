@@ -25,8 +25,10 @@ fEditNameRate::fEditNameRate(QWidget *parent) : QDialog(parent)
     cOK->setObjectName(QStringLiteral("cOK"));
     cCancel = new Button(QStringLiteral("Отмена"), this);
     cCancel->setObjectName(QStringLiteral("cCancel"));
-    for (Button *b : {cOK, cCancel})
-        b->setMinimumSize(90, 28);
+    for (Button *b : {cOK, cCancel}) {
+        b->setFixedSize(90, 28);
+        b->setStyle(3);
+    }
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Наименование"), tName);
     form->addRow(QStringLiteral("Ставка, %"), dRate);
