@@ -423,7 +423,16 @@ private slots:
         w.tName->setText("Прованс светлый");
         w.tTxtFront->setText("Фасады: МДФ крашеный");
         w.dDhHLeft->setValue(4.5);
+        // The facade designs are previewed by the front maker; " Без обработки" shows nothing.
+        QVERIFY(w.DrawFront(w.cbHndFront));
+        const QImage pic = w.frontPreview().convertToFormat(QImage::Format_RGB32);
+        int inked = 0;
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x)
+                inked += pic.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(inked > 100);
         w.cbHndDrawer->setCurrentIndex(0); // " Без обработки"
+        QVERIFY(!w.DrawFront(w.cbHndDrawer));
         // One more palette for the carcasses of open cabinets, and one that does not exist.
         fEditPaletteList *list = w.EditPalettes(4);
         for (int i = 0; i < list->Lst->count(); ++i)

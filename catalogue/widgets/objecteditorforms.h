@@ -8,6 +8,7 @@
 #include "objecteditors.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -257,6 +258,10 @@ public:
     void Lst2Mem(QListWidget *list, int cupGroup);
     // The palette-list dialog for surface slot (index into SuitePaletteSlots), not shown.
     fEditPaletteList *EditPalettes(int slot);
+    // Shows the facade design chosen in box (a door, a door with an insert or a drawer front) in
+    // PicFront; false when there is nothing to draw.
+    bool DrawFront(QComboBox *box);
+    const QImage &frontPreview() const { return m_frontPreview; }
     bool Accept();
 
     QLineEdit *tName = nullptr;
@@ -268,6 +273,7 @@ public:
               *cFrameColorEqFrontColorCgGlass = nullptr, *cGlassFrontAsEntire = nullptr,
               *cGlassFrameAsEntire = nullptr, *cOpenFrameAsEntire = nullptr, *cOpenFrameAsGlass = nullptr;
     QComboBox *cbHndFront = nullptr, *cbHndFrontWthInsert = nullptr, *cbHndDrawer = nullptr;
+    QLabel *PicFront = nullptr;
     QComboBox *cbDHBig = nullptr, *cbDHLittle = nullptr;
     Digit *dDhHLeft = nullptr, *dDhVLeft = nullptr, *dDhHTop = nullptr, *dDhVTop = nullptr;
     QCheckBox *cDhHCenter = nullptr, *cDhVCenter = nullptr;
@@ -291,4 +297,5 @@ private:
     catalogue::StoredRecord m_done;
     fPalette *m_picker = nullptr;
     QPointer<fEditPaletteList> m_palettes;
+    QImage m_frontPreview;
 };

@@ -1,10 +1,12 @@
 // The object editor and the suite-maket editor of objecteditorforms.h.
 
 #include "button.h"
+#include "cmakefront.h"
 #include "dberror.h"
 #include "digit.h"
 #include "feditpalettelist.h"
 #include "fpalette.h"
+#include "frontdesignstore.h"
 #include "materialbutton.h"
 #include "objecteditorforms.h"
 #include "utilities.h"
@@ -499,7 +501,13 @@ fEditSuite::fEditSuite(scene::Workspace &workspace, QWidget *parent)
     dDhVTop = digit("dDhVTop");
     cDhHCenter = check(QStringLiteral("По центру по горизонтали"), front, "cDhHCenter");
     cDhVCenter = check(QStringLiteral("По центру по вертикали"), front, "cDhVCenter");
-    auto *frontForm = new QFormLayout(front);
+    PicFront = named(new QLabel(front), "PicFront");
+    PicFront->setFixedSize(150, 260);
+    PicFront->setFrameShape(QFrame::Box);
+    auto *frontRow = new QHBoxLayout(front);
+    auto *frontForm = new QFormLayout;
+    frontRow->addLayout(frontForm, 1);
+    frontRow->addWidget(PicFront, 0, Qt::AlignTop);
     frontForm->addRow(QStringLiteral("Обработка фасадов дверей"), cbHndFront);
     frontForm->addRow(QStringLiteral("Обработка фасадов со вставкой"), cbHndFrontWthInsert);
     frontForm->addRow(QStringLiteral("Обработка фасадов ящиков"), cbHndDrawer);
@@ -563,9 +571,30 @@ fEditSuite::fEditSuite(scene::Workspace &workspace, QWidget *parent)
         if (on) cOpenFrameAsEntire->setChecked(false);
         fbFrameCgOpen->setEnabled(!on && !cOpenFrameAsEntire->isChecked());
     });
+    for (QComboBox *c : {cbHndFront, cbHndFrontWthInsert, cbHndDrawer})
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c] { DrawFront(c); });
     connect(cOK, &Button::clicked, this, &fEditSuite::Accept);
     connect(cCancel, &Button::clicked, this, &QDialog::reject);
     FormNew();
+}
+
+bool fEditSuite::DrawFront(QComboBox *box)
+{
+    // A door 716 x 396 mm, a drawer front 140 x 396 mm, drawn by the front maker itself.
+    m_frontPreview = QImage(PicFront->size(), QImage::Format_RGB32);
+    m_frontPreview.fill(Qt::white);
+    bool drawn = false;
+    if (const int nr = chosen(box); nr > 0) {
+        try {
+            geometry::cMakeFront maker(geometry::FrontDesignStore::designs(m_workspace.database()));
+            drawn = maker.Draw(m_frontPreview, nr, box == cbHndFrontWthInsert, box == cbHndDrawer ? 140 : 716,
+                               396);
+        } catch (const db::DbError &e) {
+            failed(QStringLiteral("Draw"), e.message());
+        }
+    }
+    PicFront->setPixmap(QPixmap::fromImage(m_frontPreview));
+    return drawn;
 }
 
 void fEditSuite::FormNew()
@@ -626,6 +655,7 @@ void fEditSuite::showFields(const SuiteFields &s)
         fillChooser(cbHndFrontWthInsert, FacadeDesigns(d), s.hndFrontWthInsert,
                     QStringLiteral(" Без обработки"));
         fillChooser(cbHndDrawer, FacadeDesigns(d), s.hndDrawer, QStringLiteral(" Без обработки"));
+        DrawFront(cbHndFront);
         fillChooser(cbDHBig, DoorHandles(d), s.dhandlebig);
         fillChooser(cbDHLittle, DoorHandles(d), s.dhandlelittle);
     } catch (const db::DbError &e) {
