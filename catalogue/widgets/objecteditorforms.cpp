@@ -1,7 +1,6 @@
 #include "objecteditorforms.h"
 
 #include "button.h"
-#include "database.h"
 #include "dberror.h"
 #include "digit.h"
 #include "feditpalettelist.h"
