@@ -169,16 +169,20 @@ std::optional<int> CopyTemplateObject(db::Database &db, int templateObject, int 
     QVariantList values;
     for (const QString &field : rs->fieldNames()) {
         const QString f = field.toLower();
-        if (f == QLatin1String("nr") || f == QLatin1String("grp") || f == QLatin1String("template")) continue;
+        if (f == QLatin1String("nr") || f == QLatin1String("grp") || f == QLatin1String("template") ||
+            f == QLatin1String("dtchange"))
+            continue;
         const QVariant v = rs->value(field);
         if (v.isNull()) continue;
         names << db::quoteName(field);
         marks << QStringLiteral("?");
         values << v;
     }
-    names << QStringLiteral("Nr") << QStringLiteral("Grp") << QStringLiteral("Template");
-    marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
-    values << nr << group << templateObject;
+    // A new row: the branches learn of it by its own date, not the template's.
+    names << QStringLiteral("Nr") << QStringLiteral("Grp") << QStringLiteral("Template")
+          << QStringLiteral("dtchange");
+    marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+    values << nr << group << templateObject << db::now();
     // The field names come from the table itself, the values are bound.
     db.execute(QStringLiteral("insert into object (%1) values (%2)").arg(names.join(','), marks.join(',')),
                values);

@@ -73,8 +73,8 @@ int DeleteGroupObjects(db::Database &db, int group);
 // The template group's objects of the type that the group holds no copy of yet, by name.
 std::vector<EditorEntry> TemplateChoices(db::Database &db, int group, int type, int templateGroup);
 // Copies one template object into the group: every field that is not Null, a new number, Grp =
-// group, Template = the template object. Returns the new number; nothing when the template object
-// is gone.
+// group, Template = the template object, dtchange = now. Returns the new number; nothing when the template
+// object is gone.
 std::optional<int> CopyTemplateObject(db::Database &db, int templateObject, int group);
 
 // ---- sets (fEditObjSet, fEditObjSetAdd)

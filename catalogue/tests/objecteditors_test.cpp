@@ -189,20 +189,24 @@ private slots:
         QCOMPARE(w.Lst->item(0)->data(Qt::UserRole).toInt(), demo::TemplateFirst + 2);
         QCOMPARE(w.Lst->item(0)->text(), QStringLiteral("T60-3Y\tШкаф нижний 600, три ящика"));
 
+        // The copy is a new row of today, whatever the template's date.
+        m_base.exec("update object set dtchange='2001-01-01T00:00:00' where Nr=?", {demo::TemplateFirst + 2});
+        const QString before = QDateTime::currentDateTime().addSecs(-2).toString(Qt::ISODate);
         w.Lst->setCurrentRow(0);
         const std::optional<int> nr = w.Accept();
         QVERIFY(nr);
         QCOMPARE(done, *nr);
         QCOMPARE(*nr, int(count("select max(Nr) from object")));
-        auto copy =
-            m_base.database().query("select Grp, Template, Art, Name, Model, Type, Unit, Ord from object "
-                                    "where Nr=?",
-                                    {*nr});
+        auto copy = m_base.database().query(
+            "select Grp, Template, Art, Name, Model, Type, Unit, Ord, dtchange from object "
+            "where Nr=?",
+            {*nr});
         QCOMPARE(copy->value("Grp").toInt(), group);
         QCOMPARE(copy->value("Template").toInt(), demo::TemplateFirst + 2);
         QCOMPARE(copy->value("Art").toString(), QStringLiteral("T60-3Y"));
         QCOMPARE(copy->value("Model").toInt(), int(demo::ModelDrawers600));
         QCOMPARE(copy->value("Ord").toInt(), 3);
+        QVERIFY(copy->value("dtchange").toDateTime().toString(Qt::ISODate) >= before);
         // The template is never offered twice; the dialog stays for further copies.
         QCOMPARE(w.Lst->count(), 0);
         QVERIFY(w.isVisible());

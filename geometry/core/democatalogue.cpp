@@ -946,7 +946,7 @@ void fillLongLength(db::Database &d, const QVariant &now)
 
 // ---- a template suite, a suite built on it, and sets of articles
 
-// "Шаблон кухни" is a template suite: its object tree is the pattern of "Классика", whose objects
+// "Шаблон кухни" is a template suite: its object tree is the pattern of "Неоклассика", whose objects
 // carry the template object they were copied from (three of its five so far, so that the copy
 // dialog has something to offer). "Комплекты" is a set type whose sets take the articles of the
 // sink fittings type.
@@ -972,7 +972,7 @@ void fillTemplatesAndSets(db::Database &d, const QVariant &now)
                    {"dtchange", now}});
     };
     group(GroupKitchenTemplate, "Шаблон кухни", "SH", SuiteProvence, true, 0);
-    group(GroupClassic, "Классика", "KL", SuiteProvence, false, GroupKitchenTemplate);
+    group(GroupClassic, "Неоклассика", "NK", SuiteProvence, false, GroupKitchenTemplate);
     group(GroupSinkFittings, "Мойки и комплекты", "MK", 0, false, 0);
 
     struct Item {
@@ -992,7 +992,7 @@ void fillTemplatesAndSets(db::Database &d, const QVariant &now)
                GroupKitchenTemplate, it.model, 1, it.offset + 1, it.dollars, now);
     for (const Item &it : items) {
         if (it.offset == 2 || it.offset == 4) continue; // not copied yet
-        object(d, ClassicFirst + it.offset, QStringLiteral("KL-") + QString::fromUtf8(it.art),
+        object(d, ClassicFirst + it.offset, QStringLiteral("NK-") + QString::fromUtf8(it.art),
                QString::fromUtf8(it.name), it.type, GroupClassic, it.model, 1, it.offset + 1,
                std::round(it.dollars * 1.2), now);
         d.execute(QStringLiteral("update object set Template=? where Nr=?"),
