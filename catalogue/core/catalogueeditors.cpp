@@ -295,20 +295,7 @@ int StoreObjSet(db::Database &db, int nr, const ObjSetFields &f)
 
 bool ObjectTypeInfo::longLength() const
 {
-    switch (Kind) {
-    case scene::LlBottomPlinth:
-    case scene::LlMiddlePlinth:
-    case scene::LlTopPlinth:
-    case scene::LlWorktopPlinth:
-    case scene::LlRailing:
-    case scene::LlBase:
-    case scene::LlEdging:
-    case scene::LlSocle:
-    case scene::LlFence:
-        return true;
-    default:
-        return false;
-    }
+    return scene::IsLongLengthPieceType(Kind);
 }
 
 bool ObjectTypeInfo::base() const
