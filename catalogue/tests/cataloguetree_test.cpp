@@ -63,8 +63,9 @@ private slots:
         QCOMPARE(children(m, QString()), QStringList({"suiteobj", "freeobj"}));
         QCOMPARE(m.text("suiteobj"), QStringLiteral("Объекты гарнитуров"));
         QCOMPARE(m.text("freeobj"), QStringLiteral("Свободные объекты"));
-        // Suites by name; their objects live in subgroups, which count for the suite.
-        QCOMPARE(children(m, "suiteobj"), QStringList({"sog20", "sog10"}));
+        // Suites by name; their objects live in subgroups, which count for the suite. A template
+        // suite and a suite built on it are suites too.
+        QCOMPARE(children(m, "suiteobj"), QStringList({"sog20", "sog61", "sog10", "sog60"}));
         QCOMPARE(m.text("sog10"), QStringLiteral("Прованс"));
         QCOMPARE(children(m, "sog10"), QStringList({"sog10t1", "sog10t2", "sog10t3"}));
         QCOMPARE(m.text("sog10t2"), QStringLiteral("Шкафы верхние"));
@@ -72,7 +73,7 @@ private slots:
         // The companions of long-length items (corners, holders, plugs...) are hidden from the lists.
         QCOMPARE(children(m, "freeobj"),
                  QStringList({"fot5", "fot7", "fot6", "fot9", "fot20", "fot70", "fot25", "fot30", "fot35",
-                              "fot45", "fot50", "fot55", "fot60", "fot80"}));
+                              "fot45", "fot50", "fot55", "fot60", "fot80", "fot231", "fot232"}));
         QCOMPARE(m.image("suiteobj"), TreeImage::ClosedBook);
         QCOMPARE(m.image("sog10t1"), TreeImage::ClosedFolder);
         QCOMPARE(m.fullPath("sog10t1"), QStringLiteral("Объекты гарнитуров\\Прованс\\Шкафы нижние"));
@@ -511,7 +512,7 @@ private slots:
         chooser.LoadTree();
         const KeyedTreeModel &m = *chooser.model();
         const QStringList groups = m.childKeys(QString());
-        QCOMPARE(groups.size(), 15);
+        QCOMPARE(groups.size(), 18);
         QCOMPARE(groups.first(), QStringLiteral("o20")); // "Модерн" comes first by name
         QCOMPARE(m.childKeys("o20"), QStringList({"t1", "t2", "t3", "t0"}));
         QCOMPARE(m.text("t0"), QStringLiteral("неопределенный тип"));

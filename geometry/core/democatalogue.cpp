@@ -944,6 +944,102 @@ void fillLongLength(db::Database &d, const QVariant &now)
     }
 }
 
+// ---- a template suite, a suite built on it, and sets of articles
+
+// "Шаблон кухни" is a template suite: its object tree is the pattern of "Неоклассика", whose objects
+// carry the template object they were copied from (three of its five so far, so that the copy
+// dialog has something to offer). "Комплекты" is a set type whose sets take the articles of the
+// sink fittings type.
+void fillTemplatesAndSets(db::Database &d, const QVariant &now)
+{
+    using namespace demo;
+    const auto group = [&](int nr, const char *name, const char *art, int suite, bool isTemplate,
+                           int templateGrp) {
+        InsertRow(d, "ObjGroup",
+                  {{"Nr", nr},
+                   {"Name", QString::fromUtf8(name)},
+                   {"Art", art},
+                   {"Suite", suite},
+                   {"InGroup", 0},
+                   {"Grp", 0},
+                   {"Type", 0},
+                   {"Ord", nr},
+                   {"Template", isTemplate ? -1 : 0},
+                   {"TemplateGrp", templateGrp ? QVariant(templateGrp) : QVariant()},
+                   {"ObjByTemplate", templateGrp ? -1 : 0},
+                   {"dynamicarts", isTemplate ? -1 : 0},
+                   {"Deleted", 0},
+                   {"dtchange", now}});
+    };
+    group(GroupKitchenTemplate, "Шаблон кухни", "SH", SuiteProvence, true, 0);
+    group(GroupClassic, "Неоклассика", "NK", SuiteProvence, false, GroupKitchenTemplate);
+    group(GroupSinkFittings, "Мойки и комплекты", "MK", 0, false, 0);
+
+    struct Item {
+        int offset, model, type;
+        const char *art, *name;
+        double dollars;
+    };
+    const Item items[] = {
+        {0, ModelBase400, 1, "T40-1", "Шкаф нижний 400, одна дверь", 105},
+        {1, ModelBase600, 1, "T60-2", "Шкаф нижний 600, две двери", 140},
+        {2, ModelDrawers600, 1, "T60-3Y", "Шкаф нижний 600, три ящика", 225},
+        {3, ModelWall600, 2, "TV60-2", "Шкаф верхний 600, две двери", 110},
+        {4, ModelWall800, 2, "TV80-2", "Шкаф верхний 800, две двери", 130},
+    };
+    for (const Item &it : items)
+        object(d, TemplateFirst + it.offset, QString::fromUtf8(it.art), QString::fromUtf8(it.name), it.type,
+               GroupKitchenTemplate, it.model, 1, it.offset + 1, it.dollars, now);
+    for (const Item &it : items) {
+        if (it.offset == 2 || it.offset == 4) continue; // not copied yet
+        object(d, ClassicFirst + it.offset, QStringLiteral("NK-") + QString::fromUtf8(it.art),
+               QString::fromUtf8(it.name), it.type, GroupClassic, it.model, 1, it.offset + 1,
+               std::round(it.dollars * 1.2), now);
+        d.execute(QStringLiteral("update object set Template=? where Nr=?"),
+                  {TemplateFirst + it.offset, ClassicFirst + it.offset});
+    }
+
+    const auto type = [&](int nr, const char *name, int ord, int settype) {
+        InsertRow(d, "objtype",
+                  {{"Nr", nr},
+                   {"Name", QString::fromUtf8(name)},
+                   {"Ord", ord},
+                   {"Type", nr},
+                   {"Part", 3},
+                   {"Color", rgb(90, 90, 90)},
+                   {"joined2suites", 0},
+                   {"HaveNotPrices", 0},
+                   {"unvisibleinlist", 0},
+                   {"visibleinsetup", 0},
+                   {"editobjectcolor", 0},
+                   {"UnitOnly1", 0},
+                   {"settypenr", settype ? QVariant(settype) : QVariant()},
+                   {"dtchange", now}});
+    };
+    type(TypeSets, "Комплекты", 18, 0);
+    type(TypeSinkFittings, "Мойки и смесители", 19, TypeSets);
+    const std::tuple<int, const char *, const char *, double> fittings[] = {
+        {SinkBowl, "MY78-50", "Мойка врезная 780 × 500, нержавеющая сталь", 95},
+        {SinkMixer, "SM-1R", "Смеситель однорычажный", 58},
+        {SinkSiphon, "SF-P", "Сифон с переливом", 12},
+        {SinkDispenser, "DZ-300", "Дозатор для моющего средства", 9},
+    };
+    int ord = 1;
+    for (const auto &[nr, art, name, dollars] : fittings)
+        object(d, nr, art, QString::fromUtf8(name), TypeSinkFittings, GroupSinkFittings, QVariant(), 1, ord++,
+               dollars, now);
+    object(d, SetSinkStandard, "KM-ST", "Комплект мойки «Стандарт»", TypeSets, GroupSinkFittings, QVariant(),
+           1, 1, 160, now);
+    object(d, SetSinkPremium, "KM-PR", "Комплект мойки «Премиум»", TypeSets, GroupSinkFittings, QVariant(), 1,
+           2, 175, now);
+    const std::tuple<int, int, int> members[] = {
+        {SetSinkStandard, SinkBowl, 1},    {SetSinkStandard, SinkMixer, 1}, {SetSinkStandard, SinkSiphon, 1},
+        {SetSinkPremium, SinkBowl, 1},     {SetSinkPremium, SinkMixer, 1},  {SetSinkPremium, SinkSiphon, 1},
+        {SetSinkPremium, SinkDispenser, 2}};
+    for (const auto &[set, item, kol] : members)
+        InsertRow(d, "ObjSet", {{"SetNr", set}, {"itemnr", item}, {"Kol", kol}, {"dtchange", now}});
+}
+
 } // namespace
 
 void FillDemoCatalogue(db::Database &d, const QString &basePath)
@@ -1159,6 +1255,7 @@ void FillDemoCatalogue(db::Database &d, const QString &basePath)
                    {"dtchange", now}});
 
     fillLongLength(d, now);
+    fillTemplatesAndSets(d, now);
     writeHandleMeshes(basePath);
 }
 

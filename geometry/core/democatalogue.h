@@ -142,6 +142,14 @@ enum : int {
 // Edging materials of worktops (border rows)
 constexpr int BorderAbs1 = 1, BorderPvc2 = 2;
 constexpr int PlinthInterchange = 1, CorniceInterchange = 2;
+
+// A template suite and a suite built on it: TemplateFirst + i in the template, ClassicFirst + i
+// its copy (copied: 0, 1, 3; not yet: 2, 4).
+constexpr int GroupKitchenTemplate = 60, GroupClassic = 61, GroupSinkFittings = 62;
+constexpr int TemplateFirst = 2001, ClassicFirst = 2101;
+// Sets of articles: the set type and the type of their members, the members and two sets.
+constexpr int TypeSets = 231, TypeSinkFittings = 232;
+enum : int { SinkBowl = 2201, SinkMixer, SinkSiphon, SinkDispenser, SetSinkStandard = 2251, SetSinkPremium };
 } // namespace demo
 
 } // namespace geometry
