@@ -997,15 +997,17 @@ void addColoredBox(std::vector<XPoly> &polys, const MeshBox3 &b, int color)
     addSolid(polys, std::move(faces), color);
 }
 
-// A cylinder of n sides; axis 0, 1 or 2 (X, Y, Z) from a0 to a1, centred on (u, v) across it.
+// A cylinder of n sides along axis 0, 1 or 2 (X, Y, Z) from a0 to a1, centred on (u, v): the other
+// two axes in the order X, Y, Z.
 void addCylinder(std::vector<XPoly> &polys, int axis, double u, double v, double radius, double a0, double a1,
                  int n, int color)
 {
+    const size_t across[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     auto point = [&](double along, double cu, double cv) {
         std::array<double, 3> p{};
         p[size_t(axis)] = along;
-        p[size_t((axis + 1) % 3)] = cu;
-        p[size_t((axis + 2) % 3)] = cv;
+        p[across[axis][0]] = cu;
+        p[across[axis][1]] = cv;
         return p;
     };
     std::vector<std::vector<std::array<double, 3>>> faces;
