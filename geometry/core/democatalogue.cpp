@@ -1147,7 +1147,7 @@ std::vector<XAppliance> xAppliances()
         v.push_back(std::move(a));
     }
     {
-        // A free-standing fridge: the body, two doors with a gap, two vertical handles.
+        // A free-standing fridge: the body, two doors with a gap, a vertical handle on each.
         XAppliance a{XFridge,
                      "fridge",
                      "Холодильник 600 × 1850",
@@ -1162,7 +1162,6 @@ std::vector<XAppliance> xAppliances()
         addColoredBox(a.polys, {-300, 300, 1190, 1850, 0, 40}, 1);
         addCylinder(a.polys, 1, 250, -20, 10, 800, 1120, 12, 2);
         addCylinder(a.polys, 1, 250, -20, 10, 1250, 1550, 12, 2);
-        addColoredBox(a.polys, {240, 260, 800, 1550, -20, 0}, 2);
         v.push_back(std::move(a));
     }
     {
