@@ -23,8 +23,18 @@ void say(const QString &text)
     app::ShowMsg(text, app::IconCritical, app::ButtonsOk, QStringLiteral("Редактирование макетов X"));
 }
 
-// The record of a mesh whose vertices are already where they belong relative to its position.
-void fillMeshRecord(scene::SceneObj &o, const XMesh &mesh, const scene::Vec3f &shift)
+// Record 0 of the scene, made when the scene is empty; -1 when it cannot be.
+int recordZero(scene::Scene &scene, bool &appended)
+{
+    appended = scene.SceneCount() == 0;
+    if (appended) return scene.AppendObj();
+    scene.SceneObjs[0] = scene::SceneObj{};
+    return 0;
+}
+
+} // namespace
+
+void FillXMeshRecord(scene::SceneObj &o, const XMesh &mesh, const scene::Vec3f &shift)
 {
     o.Faces.clear();
     o.Faces.reserve(mesh.Faces.size());
@@ -65,17 +75,6 @@ void fillMeshRecord(scene::SceneObj &o, const XMesh &mesh, const scene::Vec3f &s
     o.Parent = -1;
     o.Quarter = o.AngleRest = o.AngleTotal = 0;
 }
-
-// Record 0 of the scene, made when the scene is empty; -1 when it cannot be.
-int recordZero(scene::Scene &scene, bool &appended)
-{
-    appended = scene.SceneCount() == 0;
-    if (appended) return scene.AppendObj();
-    scene.SceneObjs[0] = scene::SceneObj{};
-    return 0;
-}
-
-} // namespace
 
 std::int32_t XPackedColor(scene::RgbLong rgb, float transparency)
 {
@@ -298,7 +297,7 @@ void XMaketEditor::showIn(scene::Scene &scene) const
     scene::SceneObj &o = scene.SceneObjs[size_t(i)];
     const scene::Vec3f centre{(Mesh.Min.x + Mesh.Max.x) / 2, (Mesh.Min.y + Mesh.Max.y) / 2,
                               (Mesh.Min.z + Mesh.Max.z) / 2};
-    fillMeshRecord(o, Mesh, centre);
+    FillXMeshRecord(o, Mesh, centre);
     o.Name = Name;
     o.Model = Model;
     o.X = 0;
@@ -328,8 +327,8 @@ QString MakeXPicture(scene::Scene &scene, const QString &basePath, const QString
     const int i = recordZero(scene, appended);
     if (i < 0) return QString();
     // Centred in plan; the mesh keeps its own height origin.
-    fillMeshRecord(scene.SceneObjs[size_t(i)], mesh,
-                   {(mesh.Min.x + mesh.Max.x) / 2, 0, (mesh.Min.z + mesh.Max.z) / 2});
+    FillXMeshRecord(scene.SceneObjs[size_t(i)], mesh,
+                    {(mesh.Min.x + mesh.Max.x) / 2, 0, (mesh.Min.z + mesh.Max.z) / 2});
     scene.NotifyAppended(i);
     const QString dir = basePath + QStringLiteral("/pictures/xfiles/") + sub;
     QDir().mkpath(dir);

@@ -97,6 +97,10 @@ private:
     QString m_basePath;
 };
 
+// Fills a record with a mesh's faces (each vertex less shift), its outlines, footprint and sizes
+// (mm), as an .x model (Source 2) without sketches.
+void FillXMeshRecord(scene::SceneObj &record, const XMesh &mesh, const scene::Vec3f &shift);
+
 // MakeXPicture: when basePath/xfiles/(doorhandles/)name.x exists, loads it into the scene's record 0
 // centred in plan and has the line renderer draw the preview picture
 // basePath/pictures/xfiles/(doorhandles/)name.bmp, then clears the scene. Returns the picture's path,
