@@ -100,8 +100,9 @@ private slots:
         }
         XMaketEditor e(database(), m_base->session.BasePath);
         QCOMPARE(e.loadMaket(9999), message.isEmpty());
-        QCOMPARE(m_messages,
-                 message.isEmpty() ? QStringList() : QStringList{QString(message).replace("%1", m_base->session.BasePath)});
+        QCOMPARE(m_messages, message.isEmpty()
+                                 ? QStringList()
+                                 : QStringList{QString(message).replace("%1", m_base->session.BasePath)});
         QCOMPARE(e.Entry, entry);
         database().execute("delete from objmodel where Nr = 9999");
     }
