@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -828,6 +829,101 @@ private slots:
         for (fEditModelParams *p : m_w->findChildren<fEditModelParams *>())
             QVERIFY(!p->isVisible());
         app::session().CtrMode = false;
+    }
+
+    // "Редактирование макетов X": a file is chosen from the list and shown with its colours, its
+    // colours are mapped to named colours and the model is stored; a stored model opens from the
+    // models list with its mapping.
+    void xMaketEditing()
+    {
+        delete m_w;
+        m_w = nullptr;
+        sc().ClearScene();
+        app::session().CtrMode = false;
+        app::session().XEditMode = app::session().XMode = true;
+        auto *w = qobject_cast<fDesign *>(app::Form(QStringLiteral("fDesign")));
+        QVERIFY(w);
+        m_w = w;
+        w->resize(1280, 860);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Редактирование макетов X"));
+        auto *files = control<QComboBox>(w, "cbXFiles");
+        auto *grid = control<QTableWidget>(w, "TDBx");
+        auto *name = control<QLineEdit>(w, "tXName");
+        QCOMPARE(files->itemText(0), QStringLiteral(" не выбран"));
+        QCOMPARE(files->itemText(files->count() - 1), QStringLiteral(" не найден"));
+
+        m_msgs.clear();
+        w->controller().storeScene();
+        QCOMPARE(m_msgs, QStringList{QStringLiteral("Необходимо выбрать файл *.X")});
+
+        files->setCurrentIndex(files->findText(QStringLiteral("oven")));
+        QCOMPARE(name->text(), QStringLiteral("oven"));
+        QCOMPARE(grid->rowCount(), 5);
+        QCOMPARE(sc().SceneCount(), 1);
+        QVERIFY(!sc().SceneObjs[0].Faces.empty());
+        QCOMPARE(sc().SceneObjs[0].Y, -600);
+        QCOMPARE(control<QLabel>(w, "name")->text(), QStringLiteral("59 * 60 * 61"));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            QCOMPARE(qobject_cast<QComboBox *>(grid->cellWidget(r, 2))->currentIndex(), 0);
+        auto *first = qobject_cast<QComboBox *>(grid->cellWidget(0, 2));
+        first->setCurrentIndex(first->findText(QStringLiteral("Корпус")));
+        name->setText(QStringLiteral("Духовка тест")); // typed (key clicks know no Cyrillic)
+        QCOMPARE(w->windowTitle(), QStringLiteral("Редактирование макетов X: Духовка тест"));
+        control<Digit>(w, "dXPHeight")->setValue(12.5);
+        shot(QStringLiteral("x-edit"));
+        m_msgs.clear();
+        w->controller().storeScene();
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        db::Database &d = m_ws->database();
+        const int nr = d.scalar(QStringLiteral("select Nr from objmodel where Name = ?"),
+                                {QStringLiteral("Духовка тест")})
+                           .toInt();
+        QVERIFY(nr > 0);
+        QCOMPARE(d.scalar(QStringLiteral("select PlaceHeight from objmodel where Nr = ?"), {nr}).toDouble(),
+                 125.0);
+        QCOMPARE(d.scalar(QStringLiteral("select xfile from objmodel where Nr = ?"), {nr}).toString(),
+                 QStringLiteral("oven"));
+        QCOMPARE(d.scalar(QStringLiteral("select count(*) from ObjXModelNC where Model = ?"), {nr}).toInt(),
+                 5);
+        QCOMPARE(
+            d.scalar(QStringLiteral("select count(*) from ObjXModelNC where Model = ? and xNamedColor = ?"),
+                     {nr, int(demo::XColorBody)})
+                .toInt(),
+            1);
+
+        // A stored model from the models list.
+        w->services().openMaket(w);
+        auto *models = qobject_cast<fModelsTree *>(app::Form(QStringLiteral("fModelsTree"), false));
+        QVERIFY(models);
+        models->LoadTree(demo::XFridge);
+        QCOMPARE(models->currentModel(), int(demo::XFridge));
+        m_msgs.clear();
+        models->OpenCurrent();
+        QVERIFY2(m_msgs.isEmpty(), qPrintable(m_msgs.join('\n')));
+        QCOMPARE(files->currentText(), QStringLiteral("fridge"));
+        QCOMPARE(name->text(), QStringLiteral("Холодильник 600 × 1850"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Редактирование макетов X: Холодильник 600 × 1850"));
+        QStringList named;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            named << qobject_cast<QComboBox *>(grid->cellWidget(r, 2))->currentText();
+        QCOMPARE(named, (QStringList{"Корпус", "Фасад", "Металл"}));
+        shot(QStringLiteral("x-fridge"));
+
+        // Choosing another file keeps the stored model's name.
+        files->setCurrentIndex(files->findText(QStringLiteral("hood")));
+        QCOMPARE(name->text(), QStringLiteral("Холодильник 600 × 1850"));
+        files->setCurrentIndex(files->count() - 1);
+        m_msgs.clear();
+        w->controller().storeScene();
+        QCOMPARE(m_msgs, QStringList{QStringLiteral("Файл *.X не найден")});
+
+        models->hide();
+        delete m_w;
+        m_w = nullptr;
+        sc().ClearScene();
+        app::session().XEditMode = app::session().XMode = false;
     }
 };
 

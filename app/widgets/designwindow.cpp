@@ -33,6 +33,7 @@
 #include "utilities.h"
 #include "viewtransform.h"
 #include "workspace.h"
+#include "xmaketsection.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -429,11 +430,32 @@ void openModelsTree(scene::fDesign *w, const geometry::ModelHeader &header)
     models->activateWindow();
 }
 
+// The models list of the .x editing section: its choice opens in the section.
+void openXModelsTree(scene::fDesign *w)
+{
+    auto *models = qobject_cast<fModelsTree *>(Form(QStringLiteral("fModelsTree")));
+    if (!models) {
+        ShowMsg(QStringLiteral("Список макетов недоступен."), IconExclamation, ButtonsOk, w->windowTitle());
+        return;
+    }
+    // Joined once to each window of the section (the list outlives the windows).
+    if (models->property("joinedXWindow").value<QObject *>() != w) {
+        models->setProperty("joinedXWindow", QVariant::fromValue<QObject *>(w));
+        QObject::connect(models, &fModelsTree::modelChosen, w, [w](int modelNr) { OpenXMaket(w, modelNr); });
+    }
+    models->LoadTree(0);
+    models->show();
+    models->raise();
+    models->activateWindow();
+}
+
 } // namespace
 
 scene::fDesign *DesignSection::createWindow()
 {
-    return new scene::fDesign(scene(), services());
+    auto *w = new scene::fDesign(scene(), services());
+    if (session().XEditMode) AttachXMaketSection(w);
+    return w;
 }
 
 // The title sheet of the design section, joined to the design window: "Моделирование сцены" shows
@@ -489,7 +511,13 @@ scene::DesignServices DesignSection::services()
     s.wallPanelProperties = editWallPanel;
     s.boardProperties = editBoard;
     s.suiteProperties = editSuites;
-    s.openMaket = [self](scene::fDesign *w) { openModelsTree(w, self->header()); };
+    s.openMaket = [self](scene::fDesign *w) {
+        if (session().XEditMode)
+            openXModelsTree(w);
+        else
+            openModelsTree(w, self->header());
+    };
+    s.storeXMaket = [](scene::fDesign *w) { return StoreXMaket(w); };
     s.maketHeader = [self] {
         const geometry::ModelHeader &h = self->header();
         return scene::MaketHeaderInfo{h.Nr, h.Name, geometry::ConstructorCaption(h)};

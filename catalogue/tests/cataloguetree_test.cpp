@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(list.LoadTree(0), -1);
         m_base.session().XEditMode = true;
         list.LoadTree(0);
-        QCOMPARE(list.count(), 2);
+        QCOMPARE(list.count(), 7); // the two handle meshes and the five appliances
         m_base.session().XEditMode = false;
     }
 

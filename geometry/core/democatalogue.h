@@ -61,6 +61,10 @@ enum : int {
     ModelHandleBar = 901,
     ModelHandleKnob = 902
 };
+// Appliances drawn by .x meshes (xfiles/sink.x ... hood.x): object and model numbers are equal.
+enum : int { XSink = 601, XHob, XOven, XFridge, XHood };
+// Named colours of the .x meshes (XNamedColor)
+enum : int { XColorBody = 1, XColorFront = 2, XColorGlass = 3, XColorMetal = 4 };
 // Groups
 constexpr int GroupHandles = 30, GroupWorktops = 31, GroupPlinths = 32, GroupAppliances = 33;
 // Accessories picked by hand on the title sheet (AccGroup numbers and the first object number);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace geometry
 {
@@ -65,327 +66,670 @@ QString tooMany(qint64 n)
     return QStringLiteral("Файл .x объявляет слишком большое число элементов (%1)").arg(n);
 }
 
-quint32 rdU32(const QByteArray &d, qint64 pos)
+// Walks a file the way the model reader's parser reads it, keeping nothing, so that every count
+// is checked where the parser takes it for one: the sizes of the vertex, face, normal, texture
+// coordinate, colour, weight and key lists, and the index count of each face. Numbers that are
+// data (coordinates, the float bit patterns of vertex declarations, key times) are not counts and
+// are read as the parser reads them. A file the walk cannot follow to its end is refused here, so
+// the parser never sees a file whose structure was not checked.
+class XWalk
 {
-    quint32 v;
-    std::memcpy(&v, d.constData() + pos, 4);
-    return v; // .x binary files are little-endian, as is every machine we run on
-}
+public:
+    XWalk(const QByteArray &data, bool binary, int floatSize, const XLoadLimits &limits)
+        : d_(data.constData()), end_(data.size()), binary_(binary), floatSize_(floatSize), limits_(limits)
+    {
+    }
 
-quint16 rdU16(const QByteArray &d, qint64 pos)
-{
-    quint16 v;
-    std::memcpy(&v, d.constData() + pos, 2);
-    return v;
-}
+    QString run()
+    {
+        try {
+            file();
+        } catch (const Refused &r) {
+            return r.message;
+        }
+        return {};
+    }
 
-// A token of either form of the file, as far as the checks below need it.
-struct Tok {
-    enum Kind { Name, Int, Reals, Open, Close, Comma, Semicolon, Other } kind;
-    quint64 value = 0; // Int: the number; Reals: how many numbers the token holds
-    QByteArray text;   // Name
-};
+private:
+    struct Refused {
+        QString message;
+    };
 
-bool isSep(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',' || c == '{' || c == '}';
-}
+    const char *d_;
+    qint64 pos_ = 16;
+    qint64 end_;
+    bool binary_;
+    int floatSize_;
+    const XLoadLimits &limits_;
+    quint32 binCount_ = 0; // numbers left in the binary list being read
+    bool lastNegative_ = false;
+    int depth_ = 0;
+    qint64 vertices_ = 0, faces_ = 0, corners_ = 0;
+    const char *numberContext_ = nullptr; // what a missing number is reported as
 
-// Splits the text form the way the parser does: names and numbers run to a separator.
-QString tokenizeText(const QByteArray &d, std::vector<Tok> &out, qint64 cap)
-{
-    const char *p = d.constData();
-    const qint64 n = d.size();
-    qint64 i = 16;
-    while (i < n) {
-        const char c = p[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (c == ';') {
-            // Kept: after a list the parser takes one semicolon, and a comma there is a child
-            out.push_back({Tok::Semicolon, 0, {}});
-            ++i;
-        } else if (c == ',') {
-            out.push_back({Tok::Comma, 0, {}});
-            ++i;
-        } else if (c == '{' || c == '}') {
-            out.push_back({c == '{' ? Tok::Open : Tok::Close, 0, {}});
-            ++i;
-        } else if (c == '<') { // GUIDs of templates hold digit runs that are not numbers
-            while (i < n && p[i] != '>')
-                ++i;
-            ++i;
-        } else if (c == '#' || (c == '/' && i + 1 < n && p[i + 1] == '/')) {
-            while (i < n && p[i] != '\n')
-                ++i;
-        } else if (c == '"') {
-            const qint64 s = ++i;
-            while (i < n && p[i] != '"')
-                ++i;
-            out.push_back({Tok::Name, 0, d.mid(s, i - s)});
-            ++i;
-        } else {
-            const qint64 s = i;
-            while (i < n && !isSep(p[i]))
-                ++i;
-            const QByteArray word = d.mid(s, i - s);
-            bool digits = !word.isEmpty();
-            for (char ch : word)
-                digits = digits && std::isdigit(static_cast<unsigned char>(ch));
-            if (digits) {
-                // The parser allocates by every count before reading the data, so a large
-                // number alone is enough to exhaust memory.
-                quint64 v = 0;
-                for (char ch : word)
-                    v = std::min<quint64>(v * 10 + quint64(ch - '0'), quint64(cap) + 1);
-                if (v > quint64(cap)) return tooMany(qint64(v));
-                out.push_back({Tok::Int, v, {}});
-            } else if (c == '-' && word.size() > 1 && std::all_of(word.begin() + 1, word.end(), [](char ch) {
-                           return std::isdigit(static_cast<unsigned char>(ch));
-                       })) {
-                // The parser reads a negative count as a count of about four billion; exporters
-                // write coordinates with a decimal point, so a whole negative number is refused.
-                return QStringLiteral("Файл .x повреждён: отрицательное целое число (%1)")
-                    .arg(QString::fromLatin1(word));
-            } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '+') {
-                out.push_back({Tok::Reals, 1, {}}); // a real number, or a negative one
+    static constexpr int MaxDepth = 200;
+
+    // ---- reporting
+
+    int lineAt(qint64 pos) const { return 1 + int(std::count(d_, d_ + std::min(pos, end_), '\n')); }
+    [[noreturn]] void fail(const QString &why) const
+    {
+        if (binary_) throw Refused{QStringLiteral("Ошибка чтения файла .x: ") + why};
+        throw Refused{QStringLiteral("Ошибка чтения файла .x: строка %1: ").arg(lineAt(pos_)) + why};
+    }
+    [[noreturn]] void broken(const QString &why) const
+    {
+        throw Refused{QStringLiteral("Файл .x повреждён: ") + why};
+    }
+    [[noreturn]] void truncated() const { broken(QStringLiteral("данные обрываются")); }
+    qint64 left() const { return std::max<qint64>(0, end_ - pos_); }
+
+    // A count the parser allocates by, or loops over: not negative, within the limit, and no
+    // longer than the rest of the file can hold at minBytes an element.
+    quint32 count(quint32 n, qint64 limit, qint64 minBytes)
+    {
+        if (lastNegative_ && n != 0)
+            broken(QStringLiteral("отрицательное число элементов (-%1)").arg(quint32(0u - n)));
+        if (qint64(n) > limit) throw Refused{tooMany(n)};
+        if (qint64(n) * minBytes > left()) truncated();
+        return n;
+    }
+    // Least bytes one number takes: "0;" in text, its bytes in a binary list.
+    qint64 intBytes() const { return binary_ ? 4 : 2; }
+    qint64 floatBytes() const { return binary_ ? floatSize_ : 2; }
+
+    // ---- tokens, as the parser splits them
+
+    static bool space(char c) { return std::isspace(static_cast<unsigned char>(c)); }
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+    char at(qint64 i) const { return i < end_ ? d_[i] : '\0'; } // the parser's buffer ends in a zero
+
+    void skipSpace()
+    {
+        for (;;) {
+            while (pos_ < end_ && space(d_[pos_]))
+                ++pos_;
+            if (pos_ >= end_) return;
+            if ((d_[pos_] == '/' && at(pos_ + 1) == '/') || d_[pos_] == '#') {
+                while (pos_ < end_ && d_[pos_] != '\n' && d_[pos_] != '\r')
+                    ++pos_;
+                if (pos_ < end_) ++pos_;
             } else {
-                out.push_back({Tok::Name, 0, word});
+                return;
             }
         }
     }
-    return {};
-}
 
-// The binary form stores counts in integer tokens and integer lists; lists must fit in the file.
-QString tokenizeBinary(const QByteArray &d, std::vector<Tok> &out, qint64 cap, int floatSize)
-{
-    const qint64 n = d.size();
-    qint64 pos = 16;
-    const QString broken = QStringLiteral("Файл .x повреждён: данные обрываются");
-    while (pos + 2 <= n) {
-        const quint16 tok = rdU16(d, pos);
-        pos += 2;
+    quint16 word()
+    {
+        quint16 v;
+        std::memcpy(&v, d_ + pos_, 2);
+        pos_ += 2;
+        return v;
+    }
+    quint32 dword()
+    {
+        quint32 v;
+        std::memcpy(&v, d_ + pos_, 4);
+        pos_ += 4;
+        return v; // binary files are little-endian, as is every machine we run on
+    }
+
+    std::string_view token()
+    {
+        if (!binary_) {
+            skipSpace();
+            if (pos_ >= end_) return {};
+            const qint64 s = pos_;
+            while (pos_ < end_ && !space(d_[pos_])) {
+                const char c = d_[pos_];
+                if (c == ';' || c == '}' || c == '{' || c == ',') {
+                    if (pos_ == s) ++pos_;
+                    break;
+                }
+                ++pos_;
+            }
+            return {d_ + s, size_t(pos_ - s)};
+        }
+        if (end_ - pos_ < 2) return {};
+        const quint16 tok = word();
         switch (tok) {
         case 1:   // name
-        case 2: { // string, followed by its terminator token
-            if (pos + 4 > n) return broken;
-            const qint64 len = rdU32(d, pos);
-            if (len > n - pos - 4) return broken;
-            out.push_back({Tok::Name, 0, d.mid(pos + 4, len)});
-            pos += 4 + len + (tok == 2 ? 2 : 0);
-            if (pos > n) return broken;
-            break;
+        case 2: { // string, followed by its terminator
+            if (end_ - pos_ < 4) return {};
+            const quint32 len = dword();
+            if (qint64(len) > end_ - pos_) truncated();
+            const std::string_view s(d_ + pos_, len);
+            pos_ += len + (tok == 2 ? 2 : 0);
+            return s;
         }
-        case 3: { // integer
-            if (pos + 4 > n) return broken;
-            const quint32 v = rdU32(d, pos);
-            if (v > quint64(cap)) return tooMany(v);
-            out.push_back({Tok::Int, v, {}});
-            pos += 4;
-            break;
-        }
-        case 5: // GUID
-            pos += 16;
-            if (pos > n) return broken;
-            break;
-        case 6: { // integer list
-            if (pos + 4 > n) return broken;
-            const qint64 count = rdU32(d, pos);
-            pos += 4;
-            if (count * 4 > n - pos) return broken;
-            for (qint64 k = 0; k < count; ++k) {
-                const quint32 v = rdU32(d, pos + 4 * k);
-                if (v > quint64(cap)) return tooMany(v);
-                out.push_back({Tok::Int, v, {}});
-            }
-            pos += count * 4;
-            break;
-        }
-        case 7: { // float list
-            if (pos + 4 > n) return broken;
-            const qint64 count = rdU32(d, pos);
-            pos += 4;
-            if (count * floatSize > n - pos) return broken;
-            pos += count * floatSize;
-            out.push_back({Tok::Reals, quint64(count), {}});
-            break;
+        case 3:
+            pos_ += 4;
+            return "<integer>";
+        case 5:
+            pos_ += 16;
+            return "<guid>";
+        case 6:
+        case 7: {
+            const qint64 size = tok == 6 ? 4 : floatSize_;
+            if (end_ - pos_ < 4) return {};
+            const qint64 len = dword();
+            if (len * size > end_ - pos_) truncated();
+            pos_ += len * size;
+            return "<list>";
         }
         case 0x0a:
-            out.push_back({Tok::Open, 0, {}});
-            break;
+            return "{";
         case 0x0b:
-            out.push_back({Tok::Close, 0, {}});
-            break;
+            return "}";
         case 0x13:
-            out.push_back({Tok::Comma, 0, {}});
-            break;
+            return ",";
         case 0x14:
-            out.push_back({Tok::Semicolon, 0, {}});
-            break;
+            return ";";
+        case 0x1f:
+            return "template";
         default:
-            if (tok < 0x0a || tok > 0x34)
-                return QStringLiteral("Файл .x повреждён: неизвестный элемент данных");
-            out.push_back({Tok::Other, 0, {}}); // punctuation and keywords carry no data
-            break;
+            // punctuation and type keywords; the parser ends the file at any other token
+            if ((tok >= 0x0c && tok <= 0x12) || (tok >= 0x28 && tok <= 0x34)) return "<keyword>";
+            return {};
         }
     }
-    return {};
-}
 
-// The parser trusts a mesh's face material numbers and looks the materials up by them without
-// a bounds check; a list that names fewer materials than its faces use crashes it.
-QString checkMaterialLists(const std::vector<Tok> &t, bool binary)
-{
-    const QString bad = QStringLiteral("Файл .x повреждён: грани ссылаются на отсутствующий материал");
-    auto skipBlock = [&](size_t i) { // i at an Open; returns the index after its Close
-        int depth = 0;
-        for (; i < t.size(); ++i) {
-            if (t[i].kind == Tok::Open)
-                ++depth;
-            else if (t[i].kind == Tok::Close && --depth == 0)
-                return i + 1;
+    void expect(std::string_view what)
+    {
+        if (token() != what)
+            fail(QStringLiteral("ожидается «%1»").arg(QString::fromLatin1(what.data(), int(what.size()))));
+    }
+    void separator()
+    {
+        if (binary_) return;
+        const std::string_view t = token();
+        if (t != "," && t != ";") fail(QStringLiteral("ожидается разделитель («;» или «,»)"));
+    }
+    void semicolon()
+    {
+        if (!binary_) expect(";");
+    }
+    void optionalSeparator()
+    {
+        if (binary_) return;
+        skipSpace();
+        if (pos_ < end_ && (d_[pos_] == ';' || d_[pos_] == ',')) ++pos_;
+    }
+    void head()
+    {
+        if (token() != "{") expect("{");
+    }
+    void missingNumber() const
+    {
+        if (numberContext_) broken(QString::fromUtf8(numberContext_));
+        fail(QStringLiteral("ожидается число"));
+    }
+
+    quint32 readInt()
+    {
+        lastNegative_ = false;
+        if (binary_) {
+            if (binCount_ == 0 && end_ - pos_ >= 2) {
+                const quint16 t = word();
+                if (t == 6 && end_ - pos_ >= 4) {
+                    binCount_ = dword();
+                    if (qint64(binCount_) * 4 > end_ - pos_) truncated();
+                } else {
+                    binCount_ = 1;
+                }
+            }
+            --binCount_;
+            if (end_ - pos_ >= 4) return dword();
+            pos_ = end_;
+            return 0;
         }
-        return t.size();
-    };
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].kind != Tok::Name || t[i].text != "MeshMaterialList") continue;
-        size_t k = i + 1;
-        if (k < t.size() && t[k].kind == Tok::Name) ++k;
-        if (k >= t.size() || t[k].kind != Tok::Open) continue;
-        ++k;
-        // The text form takes one separator after every number and one more semicolon after the
-        // index list; whatever is left of the punctuation is read as a child. The binary form
-        // reads numbers from packed lists without separators.
-        auto separators = [&](bool afterNumber) {
-            if (binary) {
-                while (k < t.size() && (t[k].kind == Tok::Comma || t[k].kind == Tok::Semicolon))
-                    ++k;
-                return true;
+        skipSpace();
+        const bool negative = at(pos_) == '-';
+        if (negative) ++pos_;
+        if (!digit(at(pos_))) missingNumber();
+        quint32 n = 0;
+        while (pos_ < end_ && digit(d_[pos_]))
+            n = n * 10 + quint32(d_[pos_++] - '0');
+        separator();
+        lastNegative_ = negative;
+        return negative ? 0u - n : n;
+    }
+
+    void readFloat()
+    {
+        if (binary_) {
+            if (binCount_ == 0 && end_ - pos_ >= 2) {
+                const quint16 t = word();
+                if (t == 7 && end_ - pos_ >= 4) {
+                    binCount_ = dword();
+                    if (qint64(binCount_) * floatSize_ > end_ - pos_) truncated();
+                } else {
+                    binCount_ = 1;
+                }
             }
-            if (afterNumber) {
-                if (k >= t.size() || (t[k].kind != Tok::Comma && t[k].kind != Tok::Semicolon))
-                    return false; // the parser refuses a number without one
-                ++k;
-            }
+            --binCount_;
+            if (end_ - pos_ >= floatSize_)
+                pos_ += floatSize_;
+            else
+                pos_ = end_;
+            return;
+        }
+        skipSpace();
+        auto startsWith = [&](const char *s) {
+            const qint64 n = qint64(std::strlen(s));
+            return n <= end_ - pos_ && std::memcmp(d_ + pos_, s, size_t(n)) == 0;
+        };
+        if (startsWith("-1.#IND00") || startsWith("1.#IND00")) {
+            pos_ += 9; // as the parser does, for both spellings
+            separator();
+            return;
+        }
+        if (startsWith("1.#QNAN0")) {
+            pos_ += 8;
+            separator();
+            return;
+        }
+        if (at(pos_) == '-' || at(pos_) == '+') ++pos_;
+        auto word3 = [&](const char *w) {
+            for (int k = 0; k < 3; ++k)
+                if (std::tolower(static_cast<unsigned char>(at(pos_ + k))) != w[k]) return false;
             return true;
         };
-        auto readInt = [&](quint64 &v) {
-            separators(false);
-            if (k >= t.size() || t[k].kind != Tok::Int) return false;
-            v = t[k++].value;
-            return separators(true);
-        };
-        quint64 nMaterials = 0, nIdx = 0;
-        if (!readInt(nMaterials) || !readInt(nIdx)) continue; // the parser refuses it itself
-        quint64 maxIdx = 0;
-        bool any = false, complete = true;
-        for (quint64 c = 0; c < nIdx; ++c) {
-            quint64 v = 0;
-            if (!readInt(v)) {
-                complete = false;
-                break;
+        if (word3("nan")) {
+            pos_ += 3;
+        } else if (word3("inf")) {
+            pos_ += 3;
+            if (pos_ + 5 <= end_ && QByteArray(d_ + pos_, 5).toLower() == "inity") pos_ += 5;
+        } else {
+            const bool point = at(pos_) == '.' || at(pos_) == ',';
+            if (!digit(at(pos_)) && !(point && digit(at(pos_ + 1)))) missingNumber();
+            while (digit(at(pos_)))
+                ++pos_;
+            if ((at(pos_) == '.' || at(pos_) == ',') && digit(at(pos_ + 1))) {
+                ++pos_;
+                while (digit(at(pos_)))
+                    ++pos_;
+            } else if (at(pos_) == '.') {
+                ++pos_;
             }
-            maxIdx = std::max(maxIdx, v);
-            any = true;
-        }
-        if (!complete) continue;
-        if (!binary && k < t.size() && t[k].kind == Tok::Semicolon) ++k;
-        // Children as the parser takes them: a material, a reference in braces, or anything
-        // else, which it skips together with the next block in braces.
-        quint64 materials = 0;
-        while (k < t.size() && t[k].kind != Tok::Close) {
-            if (t[k].kind == Tok::Semicolon) {
-                ++k; // passed over
-            } else if (t[k].kind == Tok::Open) {
-                ++materials;
-                k = skipBlock(k);
-            } else if (t[k].kind == Tok::Name && t[k].text == "Material") {
-                ++materials;
-                size_t b = k + 1;
-                while (b < t.size() && t[b].kind != Tok::Open)
-                    ++b;
-                k = skipBlock(b);
-            } else {
-                size_t b = k + 1;
-                while (b < t.size() && t[b].kind != Tok::Open)
-                    ++b;
-                k = skipBlock(b);
+            if (at(pos_) == 'e' || at(pos_) == 'E') {
+                ++pos_;
+                if (at(pos_) == '-' || at(pos_) == '+') ++pos_;
+                while (digit(at(pos_)))
+                    ++pos_;
             }
         }
-        if (any && maxIdx >= materials) return bad;
+        separator();
     }
-    return {};
-}
 
-// The parser copies each face's vertices by the face's indices without checking them against
-// the list (an index equal to the count reads past its end), and the normals likewise. Every
-// "Mesh" and "MeshNormals" block is walked as the parser reads it: a count, that many vectors of
-// three numbers, a face count, and faces of an index count followed by the indices.
-QString checkFaceIndices(const std::vector<Tok> &t, const QByteArray &block)
-{
-    const QString outside = QStringLiteral("Файл .x повреждён: номер вершины вне списка");
-    const QString broken = QStringLiteral("Файл .x повреждён: список граней нарушен");
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].kind != Tok::Name || t[i].text != block) continue;
-        size_t k = i + 1;
-        if (k < t.size() && (t[k].kind == Tok::Name || t[k].kind == Tok::Int) && k + 1 < t.size() &&
-            t[k + 1].kind == Tok::Open)
-            ++k; // the block's own name, which may be all digits
-        if (k >= t.size() || t[k].kind != Tok::Open) continue;
-        ++k;
-        quint64 pendingReals = 0; // numbers left in a binary list the vertices did not use up
-        // 1: a whole number read; 0: the data ends (the parser refuses that itself); -1: something
-        // else stands where the parser expects a whole number.
-        auto nextInt = [&](quint64 &v) {
-            while (k < t.size() && (t[k].kind == Tok::Comma || t[k].kind == Tok::Semicolon))
-                ++k;
-            if (pendingReals > 0) return -1;
-            if (k >= t.size()) return 0;
-            if (t[k].kind != Tok::Int) return -1;
-            v = t[k++].value;
-            return 1;
-        };
-        quint64 count = 0;
-        if (nextInt(count) != 1) continue; // a template declaration, or a block the parser refuses on its own
-        // Skip the vectors: whole numbers and real numbers alike.
-        quint64 numbers = count * 3;
-        while (numbers > 0 && k < t.size()) {
-            if (t[k].kind == Tok::Comma || t[k].kind == Tok::Semicolon) {
-                ++k;
-            } else if (t[k].kind == Tok::Int) {
-                --numbers;
-                ++k;
-            } else if (t[k].kind == Tok::Reals) {
-                const quint64 used = std::min(numbers, t[k].value);
-                numbers -= used;
-                pendingReals = t[k].value - used;
-                ++k;
-            } else {
-                return broken;
-            }
+    void floats(int n)
+    {
+        for (int k = 0; k < n; ++k)
+            readFloat();
+    }
+    void vector(int n)
+    {
+        floats(n);
+        optionalSeparator();
+    }
+
+    void string()
+    {
+        if (binary_) {
+            token();
+            return;
         }
-        quint64 faces = 0;
-        int r = nextInt(faces);
-        if (r == 0) continue;
-        if (r < 0) return broken;
-        for (quint64 f = 0; f < faces; ++f) {
-            quint64 n = 0;
-            r = nextInt(n);
-            if (r == 0) break;
-            if (r < 0) return broken;
-            for (quint64 c = 0; c < n; ++c) {
-                quint64 idx = 0;
-                r = nextInt(idx);
-                if (r == 0) break;
-                if (r < 0) return broken;
-                if (idx >= count) return outside;
-            }
-            if (r == 0) break;
+        skipSpace();
+        if (at(pos_) != '"') fail(QStringLiteral("ожидается строка в кавычках"));
+        ++pos_;
+        while (pos_ < end_ && d_[pos_] != '"')
+            ++pos_;
+        if (pos_ >= end_ - 1 || d_[pos_ + 1] != ';') fail(QStringLiteral("строка не закончена"));
+        pos_ += 2;
+    }
+
+    // ---- data objects
+
+    struct Nest {
+        XWalk &w;
+        explicit Nest(XWalk &walk) : w(walk)
+        {
+            if (++w.depth_ > MaxDepth) w.broken(QStringLiteral("слишком глубокая вложенность"));
+        }
+        ~Nest() { --w.depth_; }
+    };
+
+    void endOfFile(const char *inside) const
+    {
+        fail(QStringLiteral("файл кончается внутри ") + QString::fromUtf8(inside));
+    }
+
+    void unknown()
+    {
+        for (;;) {
+            const std::string_view t = token();
+            if (t.empty()) endOfFile("неизвестного объекта");
+            if (t == "{") break;
+        }
+        for (int open = 1; open > 0;) {
+            const std::string_view t = token();
+            if (t.empty()) endOfFile("неизвестного объекта");
+            if (t == "{")
+                ++open;
+            else if (t == "}")
+                --open;
         }
     }
-    return {};
-}
+
+    void file()
+    {
+        for (;;) {
+            const std::string_view t = token();
+            if (t.empty()) return;
+            if (t == "template")
+                templ();
+            else if (t == "Frame")
+                frame();
+            else if (t == "Mesh")
+                mesh();
+            else if (t == "AnimTicksPerSecond") {
+                head();
+                readInt();
+                expect("}");
+            } else if (t == "AnimationSet")
+                animationSet();
+            else if (t == "Material")
+                material();
+            else if (t != "}")
+                unknown();
+        }
+    }
+
+    void templ()
+    {
+        head();
+        token(); // its identifier
+        for (;;) {
+            const std::string_view t = token();
+            if (t == "}") return;
+            if (t.empty()) endOfFile("шаблона");
+        }
+    }
+
+    void frame()
+    {
+        Nest nest(*this);
+        head();
+        for (;;) {
+            const std::string_view t = token();
+            if (t.empty()) endOfFile("фрейма");
+            if (t == "}") return;
+            if (t == "Frame")
+                frame();
+            else if (t == "FrameTransformMatrix") {
+                head();
+                floats(16);
+                semicolon();
+                expect("}");
+            } else if (t == "Mesh")
+                mesh();
+            else
+                unknown();
+        }
+    }
+
+    struct MeshState {
+        quint32 vertices = 0, faces = 0, normals = 0;
+        int texSets = 0, colorSets = 0;
+        bool materialList = false;
+    };
+
+    void mesh()
+    {
+        head();
+        MeshState m;
+        m.vertices = count(readInt(), limits_.MaxVertices - vertices_, 3 * floatBytes());
+        vertices_ += m.vertices;
+        for (quint32 v = 0; v < m.vertices; ++v)
+            vector(3);
+        m.faces = count(readInt(), limits_.MaxFaces - faces_, intBytes());
+        faces_ += m.faces;
+        faceList(m.vertices, m.faces, true, QStringLiteral("номер вершины вне списка"));
+        for (;;) {
+            const std::string_view t = token();
+            if (t.empty()) endOfFile("сетки");
+            if (t == "}") return;
+            if (t == "MeshNormals")
+                normals(m);
+            else if (t == "MeshTextureCoords")
+                perVertex(m, m.texSets, 2, QStringLiteral("текстурных координат"));
+            else if (t == "MeshVertexColors")
+                perVertex(m, m.colorSets, 4, QStringLiteral("цветов вершин"));
+            else if (t == "MeshMaterialList")
+                materialList(m);
+            else if (t == "XSkinMeshHeader") {
+                head();
+                readInt();
+                readInt();
+                readInt();
+                expect("}");
+            } else if (t == "SkinWeights")
+                skinWeights(m);
+            else if (t == "DeclData")
+                declData();
+            else
+                unknown();
+        }
+    }
+
+    // Faces: an index count and that many indices each, every index inside a list of size
+    // listSize. Each face's corners count towards the vertex limit once (positions only), since
+    // the reader gives every corner a vertex of its own.
+    void faceList(quint32 listSize, quint32 faces, bool corners, const QString &outside)
+    {
+        numberContext_ = "список граней нарушен";
+        for (quint32 f = 0; f < faces; ++f) {
+            const quint32 n = count(readInt(), limits_.MaxVertices - (corners ? corners_ : 0), intBytes());
+            if (corners) corners_ += n;
+            for (quint32 c = 0; c < n; ++c) {
+                const quint32 idx = readInt();
+                if (idx >= listSize) broken(outside);
+            }
+            optionalSeparator();
+        }
+        numberContext_ = nullptr;
+    }
+
+    void normals(MeshState &m)
+    {
+        head();
+        m.normals = count(readInt(), limits_.MaxVertices, 3 * floatBytes());
+        for (quint32 v = 0; v < m.normals; ++v)
+            vector(3);
+        const quint32 faces = readInt();
+        if (faces != m.faces) broken(QStringLiteral("число граней нормалей не равно числу граней сетки"));
+        faceList(m.normals, faces, false, QStringLiteral("номер вершины вне списка нормалей"));
+        expect("}");
+    }
+
+    // Texture coordinates and vertex colours: one entry per vertex, at most eight sets.
+    void perVertex(MeshState &m, int &sets, int numbers, const QString &what)
+    {
+        head();
+        if (++sets > 8) broken(QStringLiteral("слишком много наборов ") + what);
+        const quint32 n = count(readInt(), limits_.MaxVertices, numbers * floatBytes());
+        if (n != m.vertices)
+            broken(QStringLiteral("число ") + what + QStringLiteral(" не равно числу вершин"));
+        for (quint32 k = 0; k < n; ++k) {
+            if (numbers == 4) {
+                if (readInt() >= m.vertices) broken(QStringLiteral("номер вершины вне списка"));
+                vector(4);
+                optionalSeparator(); // some exporters put one more separator after a colour
+            } else {
+                vector(2);
+            }
+        }
+        expect("}");
+    }
+
+    void materialList(MeshState &m)
+    {
+        head();
+        // The reader keeps one material number per face and takes a second list's numbers for
+        // faces that do not exist; a single number stands for every face.
+        if (m.materialList) broken(QStringLiteral("у сетки два списка материалов"));
+        m.materialList = true;
+        readInt(); // the number of materials, which the reader does not use
+        const quint32 n = readInt();
+        if (n != m.faces && n != 1) broken(QStringLiteral("число номеров материалов не равно числу граней"));
+        if (m.faces == 0 && n > 0) broken(QStringLiteral("номера материалов без граней"));
+        quint32 maxIndex = 0;
+        for (quint32 k = 0; k < n; ++k)
+            maxIndex = std::max(maxIndex, readInt());
+        if (!binary_ && pos_ < end_ && d_[pos_] == ';') ++pos_;
+        quint32 materials = 0;
+        for (;;) {
+            const std::string_view t = token();
+            if (t.empty()) endOfFile("списка материалов");
+            if (t == "}") break;
+            if (t == "{") { // a reference to a material defined elsewhere
+                token();
+                expect("}");
+                ++materials;
+            } else if (t == "Material") {
+                material();
+                ++materials;
+            } else if (t != ";") {
+                unknown();
+            }
+        }
+        // The reader looks materials up by these numbers without checking them.
+        if (n > 0 && maxIndex >= materials)
+            broken(QStringLiteral("грани ссылаются на отсутствующий материал"));
+    }
+
+    void material()
+    {
+        head();
+        vector(4); // diffuse colour
+        readFloat();
+        vector(3); // specular
+        vector(3); // emissive
+        for (;;) {
+            const std::string_view t = token();
+            if (t.empty()) endOfFile("материала");
+            if (t == "}") return;
+            if (t == "TextureFilename" || t == "TextureFileName" || t == "NormalmapFilename" ||
+                t == "NormalmapFileName") {
+                head();
+                string();
+                expect("}");
+            } else {
+                unknown();
+            }
+        }
+    }
+
+    void skinWeights(const MeshState &m)
+    {
+        head();
+        string(); // the frame the bone moves
+        numberContext_ = "список весов нарушен";
+        const quint32 n = count(readInt(), limits_.MaxVertices, intBytes() + floatBytes());
+        for (quint32 k = 0; k < n; ++k)
+            if (readInt() >= m.vertices) broken(QStringLiteral("вес относится к вершине вне списка"));
+        numberContext_ = nullptr;
+        floats(int(n));
+        floats(16); // offset matrix
+        semicolon();
+        expect("}");
+    }
+
+    // Vertex declarations: element descriptions and the vertex data as DWORDs, many of them the
+    // bit patterns of floats. The reader passes over the block as over any it does not know; its
+    // two counts are checked against what the block holds before the block is passed over.
+    void declData()
+    {
+        const qint64 start = pos_;
+        const quint32 listLeft = binCount_;
+        try {
+            head();
+            numberContext_ = "объявление вершин (DeclData) нарушено";
+            const quint32 elements = count(readInt(), 64, 4 * intBytes());
+            for (quint32 e = 0; e < elements; ++e) {
+                for (int k = 0; k < 4; ++k)
+                    readInt();
+                optionalSeparator();
+            }
+            const quint32 n = count(readInt(), qint64(limits_.MaxVertices) * 32, intBytes());
+            for (quint32 k = 0; k < n; ++k)
+                readInt();
+            optionalSeparator();
+            if (binary_ && binCount_ != 0) missingNumber();
+            numberContext_ = nullptr;
+            if (token() != "}") broken(QStringLiteral("объявление вершин (DeclData) длиннее своих чисел"));
+        } catch (const Refused &) {
+            numberContext_ = nullptr;
+            throw;
+        }
+        pos_ = start;
+        binCount_ = listLeft;
+        unknown();
+    }
+
+    void animationSet()
+    {
+        head();
+        for (;;) {
+            const std::string_view t = token();
+            if (t.empty()) endOfFile("набора анимаций");
+            if (t == "}") return;
+            if (t == "Animation")
+                animation();
+            else
+                unknown();
+        }
+    }
+
+    void animation()
+    {
+        head();
+        for (;;) {
+            const std::string_view t = token();
+            if (t.empty()) endOfFile("анимации");
+            if (t == "}") return;
+            if (t == "AnimationKey")
+                animationKey();
+            else if (t == "{") { // the frame it moves
+                token();
+                expect("}");
+            } else
+                unknown();
+        }
+    }
+
+    void animationKey()
+    {
+        head();
+        const quint32 type = readInt();
+        const int numbers = type == 0 ? 4 : type == 1 || type == 2 ? 3 : type == 3 || type == 4 ? 16 : 0;
+        if (numbers == 0) broken(QStringLiteral("неизвестный вид ключей анимации (%1)").arg(type));
+        const quint32 keys = count(readInt(), limits_.MaxVertices, 2 * intBytes() + numbers * floatBytes());
+        for (quint32 k = 0; k < keys; ++k) {
+            readInt(); // time
+            if (readInt() != quint32(numbers)) broken(QStringLiteral("ключ анимации нарушен"));
+            if (numbers == 3) {
+                vector(3);
+            } else {
+                floats(numbers);
+                semicolon();
+            }
+            separator();
+        }
+        expect("}");
+    }
+};
 
 scene::RgbLong toRgbLong(float r, float g, float b)
 {
@@ -409,22 +753,12 @@ QString XMeshLoader::precheck(const QByteArray &data, const XLoadLimits &limits)
     const QByteArray floatBits = data.mid(12, 4);
     if (floatBits != "0032" && floatBits != "0064")
         return QStringLiteral("Файл .x повреждён: неизвестная разрядность чисел");
-    const qint64 cap = std::max(limits.MaxVertices, limits.MaxFaces);
-    std::vector<Tok> tokens;
-    QString error;
-    if (format == "txt ")
-        error = tokenizeText(data, tokens, cap);
-    else if (format == "bin ")
-        error = tokenizeBinary(data, tokens, cap, floatBits == "0064" ? 8 : 4);
-    else if (format == "tzip" || format == "bzip")
+    if (format == "tzip" || format == "bzip")
         return QStringLiteral(
             "Сжатые файлы .x не поддерживаются; сохраните файл в текстовом или двоичном виде");
-    else
+    if (format != "txt " && format != "bin ")
         return QStringLiteral("Файл .x повреждён: неизвестный формат данных");
-    if (error.isEmpty()) error = checkFaceIndices(tokens, "Mesh");
-    if (error.isEmpty()) error = checkFaceIndices(tokens, "MeshNormals");
-    if (error.isEmpty()) error = checkMaterialLists(tokens, format == "bin ");
-    return error;
+    return XWalk(data, format == "bin ", floatBits == "0064" ? 8 : 4, limits).run();
 }
 
 bool XMeshLoader::loadFile(const QString &path, XMesh &out, QString &error, const XLoadLimits &limits)

@@ -31,10 +31,13 @@ struct XMesh {
     float sizeZ() const { return Max.z - Min.z; }
 };
 
+// What a file may ask for. Faces are counted as the file lists them; vertices both as listed and
+// as face corners, since the reader gives every corner of a face a vertex of its own (four to a
+// face of a quad mesh of the largest size).
 struct XLoadLimits {
-    qint64 MaxFileBytes = 32 * 1024 * 1024;
-    int MaxVertices = 400000;
-    int MaxFaces = 400000;
+    qint64 MaxFileBytes = 128 * 1024 * 1024;
+    int MaxVertices = 4000000;
+    int MaxFaces = 1000000;
 };
 
 class XMeshLoader
@@ -45,9 +48,11 @@ public:
     // Reads a file image already in memory (the file loader and the fuzz target use this).
     static bool loadMemory(const QByteArray &data, XMesh &out, QString &error,
                            const XLoadLimits &limits = {});
-    // Checks the header and every count the file declares before the parser sees it: a file
-    // that asks for more vertices or faces than the limits, or for lists longer than the file
-    // itself, is refused. Returns an empty string when the file may be parsed.
+    // Walks the file as the parser will before the parser sees it and checks every count where
+    // the parser takes it for one (list sizes, each face's index count) and every index against
+    // its list: a file that asks for more vertices or faces than the limits, for lists longer
+    // than the file itself, or that the walk cannot follow to its end is refused. Returns an
+    // empty string when the file may be parsed.
     static QString precheck(const QByteArray &data, const XLoadLimits &limits);
 };
 

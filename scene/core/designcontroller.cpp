@@ -665,9 +665,9 @@ void DesignController::storeScene()
     const auto stored = qScopeGuard([this] { syncStored(); });
     if (ctrMode())
         saveMaket();
-    else if (xMode())
-        m_window.notAvailable(QStringLiteral("Сохранение .x-макета"));
-    else if (!m_window.storeOrderScene())
+    else if (xMode()) {
+        if (!m_window.storeXMaket()) m_window.notAvailable(QStringLiteral("Сохранение .x-макета"));
+    } else if (!m_window.storeOrderScene())
         m_window.notAvailable(QStringLiteral("Сохранение сцены заказа"));
 }
 
@@ -734,7 +734,8 @@ bool DesignController::cmdNew()
 
 void DesignController::cmdOpen()
 {
-    if (ctrMode() && m_window.openModelsList()) return;
+    // The models list opens makets in constructor mode and .x models when editing them.
+    if ((ctrMode() || (xMode() && m_scene.session().XEditMode)) && m_window.openModelsList()) return;
     m_window.notAvailable(xMode() ? QStringLiteral("Загрузка .x-файла") : QStringLiteral("Список макетов"));
 }
 

@@ -170,6 +170,9 @@ public:
         return false;
     }
     virtual bool openModelsList() { return false; }
+    // .x model editing: stores the model being edited (the window's own messages); false when the
+    // window has no such section.
+    virtual bool storeXMaket() { return false; }
     virtual MaketHeaderInfo maketHeader() const { return {}; }
     // Reads the header of a model about to be opened; false (with the window's message) when it
     // cannot be read.

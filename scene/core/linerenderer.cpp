@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <unordered_map>
 
 namespace scene
 {
@@ -354,6 +355,10 @@ void LineRenderer::sortFaces()
             const Face &f = m_faces[size_t(m_order[size_t(i)])];
             for (int j = i + 1; j < n; ++j) {
                 const Face &g = m_faces[size_t(m_order[size_t(j)])];
+                // The faces after place i stay in the order of their nearest depth (a face moved
+                // forward leaves the others in order), so once one starts in front of f's box,
+                // widened as boxesOverlap widens it, no later one can overlap f.
+                if (g.minZ >= f.maxZ + 2.0) break;
                 if (!boxesOverlap(f, g, 1.0)) continue;
                 if (mayPaintBefore(f, g)) continue;
                 if (!mustPaintBefore(g, f)) continue;
@@ -487,12 +492,33 @@ std::vector<LineSeg> LineRenderer::visibleSegments(int width, int height, bool w
         const double ex = ax - bx, ey = ay - by;
         return ex * ex + ey * ey < SameLineTol * SameLineTol;
     };
+    // The segments found so far by the cells (SameLineTol wide) of both their ends: a duplicate
+    // has an end near g's first end, so it is among the segments of the nine cells around it.
+    std::unordered_map<std::int64_t, std::vector<int>> byCell;
+    auto cellKey = [](double x, double y, int ddx, int ddy) {
+        const auto cx = std::int64_t(std::floor(x / SameLineTol)) + ddx;
+        const auto cy = std::int64_t(std::floor(y / SameLineTol)) + ddy;
+        return (cx << 32) ^ (cy & 0xFFFFFFFF);
+    };
     auto isDuplicate = [&](const LineSeg &g) {
-        for (const LineSeg &h : found) {
-            if (near(g.x1, g.y1, h.x1, h.y1) && near(g.x2, g.y2, h.x2, h.y2)) return true;
-            if (near(g.x1, g.y1, h.x2, h.y2) && near(g.x2, g.y2, h.x1, h.y1)) return true;
-        }
+        for (int ddx = -1; ddx <= 1; ++ddx)
+            for (int ddy = -1; ddy <= 1; ++ddy) {
+                const auto it = byCell.find(cellKey(g.x1, g.y1, ddx, ddy));
+                if (it == byCell.end()) continue;
+                for (int k : it->second) {
+                    const LineSeg &h = found[size_t(k)];
+                    if (near(g.x1, g.y1, h.x1, h.y1) && near(g.x2, g.y2, h.x2, h.y2)) return true;
+                    if (near(g.x1, g.y1, h.x2, h.y2) && near(g.x2, g.y2, h.x1, h.y1)) return true;
+                }
+            }
         return false;
+    };
+    auto keep = [&](const LineSeg &g) {
+        const int k = int(found.size());
+        found.push_back(g);
+        byCell[cellKey(g.x1, g.y1, 0, 0)].push_back(k);
+        const std::int64_t other = cellKey(g.x2, g.y2, 0, 0);
+        if (other != cellKey(g.x1, g.y1, 0, 0)) byCell[other].push_back(k);
     };
     for (auto e = m_edges.rbegin(); e != m_edges.rend(); ++e) {
         const int *pix = m_pixels.data() + e->start;
@@ -508,7 +534,7 @@ std::vector<LineSeg> LineRenderer::visibleSegments(int width, int height, bool w
                     LineSeg g;
                     toMm(pix[runStart], g.x1, g.y1);
                     toMm(pix[runEnd], g.x2, g.y2);
-                    if (!isDuplicate(g)) found.push_back(g);
+                    if (!isDuplicate(g)) keep(g);
                 }
                 runStart = -1;
             }

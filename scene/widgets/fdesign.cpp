@@ -864,6 +864,13 @@ bool fDesign::storeOrderScene()
     return true;
 }
 
+bool fDesign::storeXMaket()
+{
+    if (!m_services.storeXMaket) return false;
+    m_services.storeXMaket(this);
+    return true;
+}
+
 bool fDesign::showTitle()
 {
     return m_services.showTitle && m_services.showTitle();

@@ -67,6 +67,9 @@ struct DesignServices {
     // Constructor mode: the maket window of a worktop, panel or long-length item type for a new
     // maket; with type 0, a stored maket chosen by its number.
     std::function<void(fDesign *window, int type)> editLlMaket;
+    // .x model editing ("Редактирование макетов X"): stores the model being edited; false when
+    // it was not stored (the reason said).
+    std::function<bool(fDesign *window)> storeXMaket;
     // Interior design: stores the order's scene.
     std::function<void(fDesign *window)> storeScene;
     // "Свойства гарнитуров": the materials and handles of every cabinet of a suite.
@@ -194,6 +197,7 @@ public:
     bool storeMaket() override;
     bool editMaketHeader(MaketHeaderPurpose purpose) override;
     bool storeOrderScene() override;
+    bool storeXMaket() override;
     bool showTitle() override;
     void unloadAll() override;
 

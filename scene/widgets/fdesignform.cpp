@@ -373,10 +373,11 @@ void fDesign::buildXProps()
             m_settingXName = false;
             m_xNameFromFile = true;
         }
-        // The .x reader is not part of this window yet: say so rather than show an empty scene.
-        lXNote->setText(
-            QStringLiteral("Файл ") + m_scene.session().BasePath + QStringLiteral("/xfiles/") + entry +
-            QStringLiteral(".x выбран. Загрузка моделей из .x-файлов появится в следующей версии."));
+        // The file itself is read by the section's model editing, which listens to the list too.
+        if (!m_services.storeXMaket)
+            lXNote->setText(QStringLiteral("Файл ") + m_scene.session().BasePath +
+                            QStringLiteral("/xfiles/") + entry +
+                            QStringLiteral(".x выбран; редактирование макетов X недоступно."));
     });
     connect(tXName, &QLineEdit::textChanged, this, [this](const QString &t) {
         setWindowTitle(QStringLiteral("Редактирование макетов X") +
