@@ -11,6 +11,7 @@
 #include "feditlonglength.h"
 #include "feditmodelparams.h"
 #include "feditsuites.h"
+#include "feditxobject.h"
 #include "fllmaket.h"
 #include "fmakefront.h"
 #include "fmodelstree.h"
@@ -253,6 +254,16 @@ bool editLlColour(scene::fDesign *w, int record)
     return true;
 }
 
+// The named colours of an object drawn by an .x model; modal, so that OK is the step the properties
+// command opened.
+bool editXObject(scene::fDesign *w, int record)
+{
+    fEditXObject dlg(w->scene(), w);
+    if (!dlg.SetEdit(record)) return true;
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
 int newWallPanel(scene::fDesign *w, int objectNr)
 {
     fMakeDesk dlg(w->scene(), w);
@@ -483,6 +494,7 @@ scene::DesignServices DesignSection::services()
     s.cabinetProperties = editCabinet;
     s.longLengthProperties = editLongLength;
     s.colourProperties = editLlColour;
+    s.xObjectProperties = editXObject;
     s.newWorktop = newWorktop;
     s.worktopProperties = editWorktop;
     s.newWallPanel = newWallPanel;
