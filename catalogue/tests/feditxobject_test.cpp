@@ -31,8 +31,10 @@ class EditXObjectTest : public QObject
     }
     int facesOf(int record, scene::RgbLong color)
     {
+        if (record < 0 || record >= m_scene->SceneCount()) return -1;
         int n = 0;
-        for (const scene::ObjFace &f : obj(record).Faces)
+        const scene::SceneObj &o = obj(record);
+        for (const scene::ObjFace &f : o.Faces)
             n += f.Color == color;
         return n;
     }

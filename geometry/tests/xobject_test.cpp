@@ -10,6 +10,7 @@
 #include "programbuilders.h"
 #include "scene.h"
 #include "settings.h"
+#include "utilities.h"
 #include "xfixture.h"
 #include "xobject.h"
 
@@ -40,8 +41,10 @@ class XObjectTest : public QObject
     // The faces of a record that have the colour.
     int facesOf(int record, scene::RgbLong color)
     {
+        if (record < 0 || record >= scene().SceneCount()) return -1;
         int n = 0;
-        for (const scene::ObjFace &f : obj(record).Faces)
+        const scene::SceneObj &o = obj(record);
+        for (const scene::ObjFace &f : o.Faces)
             n += f.Color == color;
         return n;
     }

@@ -64,8 +64,9 @@ inline QString xText(const std::vector<Box> &boxes)
     out << "xof 0302txt 0032\nMesh Test {\n " << faces.size() * 4 << ";\n";
     for (size_t f = 0; f < faces.size(); ++f)
         for (size_t v = 0; v < 4; ++v)
-            out << " " << faces[f][v][0] << ";" << faces[f][v][1] << ";" << faces[f][v][2] << ";"
-                << (f + 1 == faces.size() && v == 3 ? ";" : ",") << "\n";
+            out << " " << QString::number(faces[f][v][0], 'f', 3) << ";"
+                << QString::number(faces[f][v][1], 'f', 3) << ";" << QString::number(faces[f][v][2], 'f', 3)
+                << ";" << (f + 1 == faces.size() && v == 3 ? ";" : ",") << "\n";
     out << " " << faces.size() << ";\n";
     for (size_t f = 0; f < faces.size(); ++f)
         out << " 4;" << f * 4 << "," << f * 4 + 1 << "," << f * 4 + 2 << "," << f * 4 + 3 << ";"
