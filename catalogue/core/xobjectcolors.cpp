@@ -6,18 +6,17 @@
 #include "utilities.h"
 #include "workspace.h"
 
+#include <algorithm>
+
 namespace catalogue
 {
 
 namespace
 {
 
-std::vector<geometry::NamedColorValue> valuesOf(const XObjectColors &edit)
+geometry::NamedColorValue valueOf(const XObjectColorRow &r)
 {
-    std::vector<geometry::NamedColorValue> values;
-    for (const XObjectColorRow &r : edit.rows)
-        values.push_back({r.namedColor, geometry::PackedColor(r.material.Color), r.material.ColorNr});
-    return values;
+    return {r.namedColor, r.realColor, r.realColor == 0 ? 0 : r.material.ColorNr};
 }
 
 } // namespace
@@ -48,25 +47,31 @@ XObjectColors ReadXObjectColors(scene::Scene &scene, int record)
             database.scalar(QStringLiteral("select Name from XNamedColor where Nr=? order by rowid limit 1"),
                             {s.NamedColor}));
         if (row.colorName.isEmpty()) row.colorName = QStringLiteral("Цвет %1").arg(s.NamedColor);
-        row.material = {geometry::RgbOfPacked(s.RealColor), s.ColorNr};
+        row.realColor = s.RealColor;
+        const std::int32_t shown =
+            s.RealColor != 0 || s.FileColors.empty() ? s.RealColor : s.FileColors.front();
+        row.material = {geometry::RgbOfPacked(shown), s.RealColor != 0 ? s.ColorNr : 0};
         row.materialName = XMaterialName(scene, row.material);
         edit.rows.push_back(row);
     }
     return edit;
 }
 
+void ChooseXMaterial(scene::Scene &scene, XObjectColorRow &row, const MaterialColor &material)
+{
+    row.material = material;
+    row.materialName = XMaterialName(scene, material);
+    row.realColor = geometry::PackedColor(material.Color);
+    row.changed = true;
+}
+
 bool ApplyXObjectColors(scene::Scene &scene, const XObjectColors &edit)
 {
     const std::vector<geometry::NamedColorValue> now = geometry::NamedColorsOf(scene, edit.record);
     std::vector<geometry::NamedColorValue> changed;
-    for (const geometry::NamedColorValue &v : valuesOf(edit)) {
-        bool same = false;
-        for (const geometry::NamedColorValue &n : now)
-            if (n.namedColor == v.namedColor)
-                same = geometry::RgbOfPacked(n.realColor) == geometry::RgbOfPacked(v.realColor) &&
-                       n.colorNr == v.colorNr;
-        if (!same) changed.push_back(v);
-    }
+    for (const XObjectColorRow &r : edit.rows)
+        if (r.changed && std::find(now.begin(), now.end(), valueOf(r)) == now.end())
+            changed.push_back(valueOf(r));
     if (changed.empty()) return false;
     geometry::ApplyNamedColors(scene, edit.record, changed);
     scene.OrderChanged = true;
@@ -75,8 +80,11 @@ bool ApplyXObjectColors(scene::Scene &scene, const XObjectColors &edit)
 
 void StoreXObjectDefaults(scene::Scene &scene, const XObjectColors &edit)
 {
+    std::vector<geometry::NamedColorValue> values;
+    for (const XObjectColorRow &r : edit.rows)
+        values.push_back(valueOf(r));
     geometry::WriteNamedColorDefaults(scene.workspace().database(), edit.defaults.key, edit.defaults.isGroup,
-                                      valuesOf(edit));
+                                      values);
 }
 
 } // namespace catalogue

@@ -21,8 +21,12 @@ namespace catalogue
 struct XObjectColorRow {
     int namedColor = 0;     // XNamedColor.Nr
     QString colorName;      // its name ("Фасад")
-    MaterialColor material; // the colour the slot has now, red in the low byte, and its palcolor.Nr
+    MaterialColor material; // the colour the slot shows, red in the low byte, and its palcolor.Nr
     QString materialName;   // as the material picker names it
+    // The slot's packed colour; 0 while it shows the file's own colours (the material is then the
+    // slot's first file colour).
+    std::int32_t realColor = 0;
+    bool changed = false; // the user chose a material
 };
 
 struct XObjectColors {
@@ -40,10 +44,13 @@ struct XObjectColors {
 XObjectColors ReadXObjectColors(scene::Scene &scene, int record);
 // The display name of a material for a row (the picker's name, or "RGB: r, g, b").
 QString XMaterialName(scene::Scene &scene, const MaterialColor &material);
-// Applies the rows whose material differs from what the record has: one ApplyNamedColors. Marks
-// the order changed when a colour changed. Returns whether anything changed.
+// The user chose a material for a row.
+void ChooseXMaterial(scene::Scene &scene, XObjectColorRow &row, const MaterialColor &material);
+// Applies the rows the user changed: one ApplyNamedColors. Marks the order changed when a colour
+// changed. Returns whether anything changed.
 bool ApplyXObjectColors(scene::Scene &scene, const XObjectColors &edit);
-// Makes the rows' colours the defaults of the object or its group.
+// Makes the rows' colours the defaults of the object or its group (a slot showing the file's
+// colours as such).
 void StoreXObjectDefaults(scene::Scene &scene, const XObjectColors &edit);
 
 } // namespace catalogue

@@ -129,10 +129,12 @@ private slots:
             geometry::ReadNamedColorDefaults(m_base.database(), key, isGroup);
         QCOMPARE(int(stored.size()), 3);
         QCOMPARE(stored[0], (geometry::NamedColorValue{xfixture::Body, geometry::PackedColor(0x0000AA), 12}));
-        QCOMPARE(stored[1].namedColor, xfixture::Front);
-        QCOMPARE(geometry::RgbOfPacked(stored[1].realColor), xfixture::FrontRgb1);
+        // A slot left alone is kept as showing the file's colours: both shades of the front stay.
+        QCOMPARE(stored[1], (geometry::NamedColorValue{xfixture::Front, 0, 0}));
         const int next = place(object);
         QVERIFY(facesOf(next, 0x0000AA) > 0);
+        QVERIFY(facesOf(next, xfixture::FrontRgb1) > 0);
+        QVERIFY(facesOf(next, xfixture::FrontRgb2) > 0);
     }
 
     void objectWithoutNamedColours()

@@ -75,8 +75,7 @@ bool fEditXObject::SetEdit(int record)
         fbColor.push_back(material);
         connect(material, &MaterialButton::materialChanged, this,
                 [this, i](const catalogue::MaterialColor &m) {
-                    m_edit.rows[i].material = m;
-                    m_edit.rows[i].materialName = catalogue::XMaterialName(m_scene, m);
+                    catalogue::ChooseXMaterial(m_scene, m_edit.rows[i], m);
                     fbDefaColor->setVisible(true);
                 });
     }

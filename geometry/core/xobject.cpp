@@ -67,12 +67,17 @@ bool applyColors(scene::Scene &scene, int record, const std::vector<NamedColorVa
         auto slot = std::find_if(set->Slots.begin(), set->Slots.end(),
                                  [&](const scene::XColorSlot &s) { return s.NamedColor == c.namedColor; });
         if (slot == set->Slots.end()) continue;
+        // A packed 0 (no opacity at all) is no colour one picks: it gives the faces their file
+        // colours back.
+        const bool own = c.realColor == 0;
         slot->RealColor = c.realColor;
-        slot->ColorNr = c.colorNr;
+        slot->ColorNr = own ? 0 : c.colorNr;
         const scene::RgbLong rgb = RgbOfPacked(c.realColor);
-        for (int f : slot->Faces) {
-            if (f < 0 || f >= int(o.Faces.size()) || o.Faces[size_t(f)].Color == rgb) continue;
-            o.Faces.mut()[size_t(f)].Color = rgb; // copied once: the faces are shared with the history
+        for (size_t k = 0; k < slot->Faces.size(); ++k) {
+            const int f = slot->Faces[k];
+            const scene::RgbLong want = own && k < slot->FaceColors.size() ? slot->FaceColors[k] : rgb;
+            if (f < 0 || f >= int(o.Faces.size()) || o.Faces[size_t(f)].Color == want) continue;
+            o.Faces.mut()[size_t(f)].Color = want; // copied once: the faces are shared with the history
             changed = true;
         }
     }
@@ -241,7 +246,6 @@ scene::XColorSet BuildXColorSet(int owner, const std::vector<XModelColor> &rows,
             scene::XColorSlot s;
             s.NamedColor = r.namedColor;
             s.FileColors = {r.fileColor};
-            s.RealColor = r.fileColor;
             set.Slots.push_back(std::move(s));
         } else if (std::find(slot->FileColors.begin(), slot->FileColors.end(), r.fileColor) ==
                    slot->FileColors.end()) {
@@ -267,7 +271,10 @@ scene::XColorSet BuildXColorSet(int owner, const std::vector<XModelColor> &rows,
                         }
             slotOf.insert(c, slot);
         }
-        if (slot >= 0) set.Slots[size_t(slot)].Faces.push_back(int(f));
+        if (slot >= 0) {
+            set.Slots[size_t(slot)].Faces.push_back(int(f));
+            set.Slots[size_t(slot)].FaceColors.push_back(faces[f].Color);
+        }
     }
     return set;
 }

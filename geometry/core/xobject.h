@@ -60,8 +60,8 @@ std::vector<XModelColor> ReadXModelColors(db::Database &database, int model);
 // the rows' file colours and the faces (in order) whose packed colour is one of them; a face
 // goes to the first slot that holds its colour. A face whose colour is in no slot keeps the
 // file's colour and cannot be recoloured. The alpha of a file colour is compared too; a face
-// matching no slot that way is matched by its red, green and blue alone. A slot's real colour
-// starts as its first file colour.
+// matching no slot that way is matched by its red, green and blue alone. A slot starts with no
+// colour applied (real colour 0): its faces keep the file's colours, which the slot remembers.
 scene::XColorSet BuildXColorSet(int owner, const std::vector<XModelColor> &rows,
                                 const std::vector<scene::ObjFace> &faces);
 
@@ -83,10 +83,12 @@ DefaultsKey DefaultsKeyOf(const scene::SceneObj &record);
 const scene::XColorSet *XColorSetOf(const scene::Scene &scene, int record);
 // Gives the record's slots the colours: each value recolours the faces of the slot of its named
 // colour (values of named colours the record has no slot for change nothing) and is kept as the
-// slot's real colour and palette number. The faces keep their transparency. The listeners learn
-// of the new colours. Returns whether a face changed its colour.
+// slot's real colour and palette number; a real colour of 0 gives the faces the file's colours
+// back. The faces keep their transparency. The listeners learn of the new colours. Returns whether
+// a face changed its colour.
 bool ApplyNamedColors(scene::Scene &scene, int record, const std::vector<NamedColorValue> &colors);
-// The record's slots with their colours now, as an order keeps them.
+// The record's slots with their colours now, as an order keeps them (0 for a slot that shows
+// the file's colours).
 std::vector<NamedColorValue> NamedColorsOf(const scene::Scene &scene, int record);
 
 // How LoadXObject builds besides the placement.

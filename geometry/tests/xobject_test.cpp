@@ -157,8 +157,8 @@ private slots:
         for (const scene::XColorSlot &s : set->Slots)
             for (int f : s.Faces)
                 QVERIFY(obj(i).Faces[size_t(f)].Color != xfixture::LampRgb);
-        // Without defaults a slot has the file's colour, as the faces show it.
-        QCOMPARE(set->Slots[0].RealColor, xfixture::BodyColor);
+        // Without defaults no colour is applied: the faces show the file's.
+        QCOMPARE(set->Slots[0].RealColor, 0);
         QCOMPARE(set->Slots[0].ColorNr, 0);
     }
 
@@ -207,6 +207,11 @@ private slots:
         QCOMPARE(stored[1], (NamedColorValue{xfixture::Front, PackedColor(0x00AA00), 77}));
         // The same colours again change nothing.
         QVERIFY(!ApplyNamedColors(scene(), i, {{xfixture::Front, PackedColor(0x00AA00), 77}}));
+        // No colour (0) gives each face its file colour back: both shades of the front.
+        QVERIFY(ApplyNamedColors(scene(), i, {{xfixture::Front, 0, 77}}));
+        QCOMPARE(facesOf(i, xfixture::FrontRgb1) + facesOf(i, xfixture::FrontRgb2), fronts);
+        QVERIFY(facesOf(i, xfixture::FrontRgb2) > 0);
+        QCOMPARE(slot(i, xfixture::Front)->ColorNr, 0);
     }
 
     // The defaults of a free object are keyed by the object, those of an object offered in a

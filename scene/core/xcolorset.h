@@ -13,7 +13,8 @@ struct XColorSlot {
     int NamedColor = 0;                   // XNamedColor.Nr
     std::vector<std::int32_t> FileColors; // packed colours of the file mapped to the slot
     std::vector<int> Faces;               // indexes of the record's faces in one of FileColors
-    std::int32_t RealColor = 0;           // packed colour applied now
+    std::vector<std::int32_t> FaceColors; // the file's colour of each of Faces (red in the low byte)
+    std::int32_t RealColor = 0;           // packed colour applied now; 0: the file's own colours
     std::int32_t ColorNr = 0;             // palette number of that colour (0 for a free colour)
     bool operator==(const XColorSlot &) const = default;
 };
