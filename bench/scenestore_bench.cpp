@@ -40,20 +40,7 @@ namespace
 bool addRun(scene::Scene &s, int objectNr, int type, QPointF a, QPointF b)
 {
     geometry::LongLengthMaker m(s);
-    if (!m.SetLlParam(objectNr, type)) return false;
-    ++s.LlGroupCount;
-    float angle = -999;
-    int index = -1;
-    if (!m.MakeLlSegment(float(a.x()), float(a.y()), float(b.x()), float(b.y()), m.LlParams.PlaceHeight, type,
-                         m.LlParams.ProfileH, m.LlParams.ProfileW, -1, true, angle, index))
-        return false;
-    if (type == scene::LlRailing) {
-        m.PlaceHolders(index);
-        m.PlaceJoints(index);
-    }
-    m.CutLengths();
-    if (m.companion(geometry::LlPlugArt).Nr != 0) m.SetPlugCount(s.LlGroupCount, 2);
-    return true;
+    return !m.MakeChain(objectNr, type, {a, b}).empty();
 }
 
 // Worktops, plinths and railings along the four rows of cabinets BuildLOrder lays out.

@@ -221,14 +221,20 @@ std::optional<PickedMaterial> pickWorktopMaterial(scene::fDesign *w, QWidget *pa
     return PickedMaterial{m->Color, m->ColorNr, glass};
 }
 
+// The worktop and panel dialogs pick their materials on the object's palettes.
+template <class Dialog> void usePicker(Dialog &dlg, scene::fDesign *w, int objectNr)
+{
+    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
+        return pickWorktopMaterial(w, parent, objectNr, c, nr);
+    });
+}
+
 // A worktop or shelf along the line dragged in the plan; waits for the dialog, so that the worktop
 // is part of the step the drag opened.
 void newWorktop(scene::fDesign *w, int objectNr, const QPointF &from, const QPointF &to)
 {
     fDesk dlg(w->scene(), w);
-    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
-        return pickWorktopMaterial(w, parent, objectNr, c, nr);
-    });
+    usePicker(dlg, w, objectNr);
     if (!dlg.NewObject(objectNr, from.x(), from.y(), to.x(), to.y())) return;
     if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
 }
@@ -237,9 +243,7 @@ bool editWorktop(scene::fDesign *w, int index)
 {
     fDesk dlg(w->scene(), w);
     const int objectNr = w->scene().SceneObjs[size_t(index)].Object;
-    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
-        return pickWorktopMaterial(w, parent, objectNr, c, nr);
-    });
+    usePicker(dlg, w, objectNr);
     if (!dlg.SetEdit(index)) return false;
     if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
     return true;
@@ -267,9 +271,7 @@ bool editXObject(scene::fDesign *w, int record)
 int newWallPanel(scene::fDesign *w, int objectNr)
 {
     fMakeDesk dlg(w->scene(), w);
-    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
-        return pickWorktopMaterial(w, parent, objectNr, c, nr);
-    });
+    usePicker(dlg, w, objectNr);
     if (!dlg.NewObject(objectNr)) return -1;
     if (dlg.exec() != QDialog::Accepted) return -1;
     refreshAfterEdit(w);
@@ -280,9 +282,7 @@ bool editWallPanel(scene::fDesign *w, int index)
 {
     fMakeDesk dlg(w->scene(), w);
     const int objectNr = w->scene().SceneObjs[size_t(index)].Object;
-    dlg.setMaterialPicker([w, objectNr](QWidget *parent, scene::RgbLong c, std::int32_t nr) {
-        return pickWorktopMaterial(w, parent, objectNr, c, nr);
-    });
+    usePicker(dlg, w, objectNr);
     if (!dlg.SetEdit(index)) return false;
     if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
     return true;

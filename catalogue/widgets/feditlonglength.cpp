@@ -57,6 +57,25 @@ void storeDefault(scene::Scene &scene, QWidget *window, std::int32_t object,
     }
 }
 
+// The material frame of both dialogs: a chosen material goes into the edit and offers the button
+// that makes it the item's default.
+template <class Edit>
+void connectMaterial(QWidget *window, MaterialButton *material, Button *fbDefaultColor, scene::Scene &scene,
+                     Edit &edit)
+{
+    QObject::connect(material, &MaterialButton::materialChanged, window,
+                     [&edit, fbDefaultColor](const catalogue::MaterialColor &m) {
+                         edit.colour = m.Color;
+                         edit.colourNr = m.ColorNr;
+                         fbDefaultColor->setVisible(true);
+                     });
+    QObject::connect(fbDefaultColor, &Button::clicked, window,
+                     [&scene, window, material, fbDefaultColor, &edit] {
+                         storeDefault(scene, window, edit.object, material->material());
+                         fbDefaultColor->setVisible(false);
+                     });
+}
+
 catalogue::PaletteList palettesOf(scene::Scene &scene, std::int32_t object)
 {
     try {
@@ -128,15 +147,7 @@ fEditLongLength::fEditLongLength(scene::Scene &scene, QWidget *parent) : QDialog
     top->addLayout(buttons);
     resize(360, 420);
 
-    connect(material, &MaterialButton::materialChanged, this, [this](const catalogue::MaterialColor &m) {
-        m_edit.colour = m.Color;
-        m_edit.colourNr = m.ColorNr;
-        fbDefaultColor->setVisible(true);
-    });
-    connect(fbDefaultColor, &Button::clicked, this, [this] {
-        storeDefault(m_scene, this, m_edit.object, material->material());
-        fbDefaultColor->setVisible(false);
-    });
+    connectMaterial(this, material, fbDefaultColor, m_scene, m_edit);
     connect(fbEdit, &Button::clicked, this, [this] { EditLine(Lst->currentRow()); });
     connect(Lst, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { EditLine(Lst->row(item)); });
@@ -278,15 +289,7 @@ fGetColor::fGetColor(scene::Scene &scene, QWidget *parent) : QDialog(parent), m_
     top->addLayout(buttons);
     resize(360, 130);
 
-    connect(material, &MaterialButton::materialChanged, this, [this](const catalogue::MaterialColor &m) {
-        m_edit.colour = m.Color;
-        m_edit.colourNr = m.ColorNr;
-        fbDefaultColor->setVisible(true);
-    });
-    connect(fbDefaultColor, &Button::clicked, this, [this] {
-        storeDefault(m_scene, this, m_edit.object, material->material());
-        fbDefaultColor->setVisible(false);
-    });
+    connectMaterial(this, material, fbDefaultColor, m_scene, m_edit);
     connect(cOK, &Button::clicked, this, &fGetColor::onOK);
     connect(cCancel, &Button::clicked, this, &QDialog::reject);
 }

@@ -243,6 +243,24 @@ LibraryProcessing libraryRow(const db::Recordset &rs)
     return p;
 }
 
+// The catalogue fields a worktop or wall panel record takes from its object.
+void takeCatalogueFields(SceneObj &o, const DeskObject &obj)
+{
+    o.Suite = obj.suite;
+    o.GroupName = obj.groupName;
+    o.Price = obj.price;
+    o.CurrencyType = obj.currency;
+    o.Name = obj.name;
+    o.Object = obj.object;
+    o.Unit = std::uint8_t(obj.unit);
+    o.Height0 = int(std::lround(obj.maxLength * 10));
+    o.Width0 = int(std::lround(obj.maxWidth * 10));
+    o.Depth0 = o.Depth;
+    o.DynamicArts = obj.dynamicArts;
+    o.BaseArt = obj.baseArt();
+    o.Art = o.BaseArt;
+}
+
 } // namespace
 
 std::vector<LibraryProcessing> LibraryProcessings(db::Database &database,
@@ -583,21 +601,9 @@ int DeskEditor::Ok()
         desk.Owner = index;
         m_scene.Desks.push_back(desk);
         o.SubIndex = int(m_scene.Desks.size()) - 1;
-        o.Suite = m_obj.suite;
-        o.GroupName = m_obj.groupName;
         o.ObjType = m_obj.objType;
         o.TypeName = m_obj.typeName;
-        o.Price = m_obj.price;
-        o.CurrencyType = m_obj.currency;
-        o.Name = m_obj.name;
-        o.Object = m_obj.object;
-        o.Unit = std::uint8_t(m_obj.unit);
-        o.Height0 = int(std::lround(m_obj.maxLength * 10));
-        o.Width0 = int(std::lround(m_obj.maxWidth * 10));
-        o.Depth0 = o.Depth;
-        o.DynamicArts = m_obj.dynamicArts;
-        o.BaseArt = m_obj.baseArt();
-        o.Art = o.BaseArt;
+        takeCatalogueFields(o, m_obj);
     }
     o.ColorNr = m_colorNr;
     if (m_scene.hasWorkspace()) ComposeArt(m_scene, index);
@@ -758,19 +764,7 @@ int PanelEditor::Ok()
         o.TypeName = QStringLiteral("Стеновые панели");
         o.ModelName = m_obj.modelName;
         o.Model = m_obj.model;
-        o.Suite = m_obj.suite;
-        o.GroupName = m_obj.groupName;
-        o.Price = m_obj.price;
-        o.CurrencyType = m_obj.currency;
-        o.Name = m_obj.name;
-        o.Object = m_obj.object;
-        o.Unit = std::uint8_t(m_obj.unit);
-        o.Height0 = int(std::lround(m_obj.maxLength * 10));
-        o.Width0 = int(std::lround(m_obj.maxWidth * 10));
-        o.Depth0 = o.Depth;
-        o.DynamicArts = m_obj.dynamicArts;
-        o.BaseArt = m_obj.baseArt();
-        o.Art = o.BaseArt;
+        takeCatalogueFields(o, m_obj);
         o.ColorNr = colorNr;
         if (m_scene.hasWorkspace()) ComposeArt(m_scene, index);
         m_record = index;

@@ -57,20 +57,7 @@ RgbLong scaled(RgbLong c, double f)
 
 bool isPieceType(int t)
 {
-    switch (t) {
-    case scene::LlBottomPlinth:
-    case scene::LlMiddlePlinth:
-    case scene::LlTopPlinth:
-    case scene::LlWorktopPlinth:
-    case scene::LlRailing:
-    case scene::LlBase:
-    case scene::LlEdging:
-    case scene::LlSocle:
-    case scene::LlFence:
-        return true;
-    default:
-        return false;
-    }
+    return scene::IsLongLengthPieceType(t);
 }
 
 bool isCornerKind(int k)
@@ -1659,6 +1646,44 @@ void LongLengthMaker::SetLlColor(int index, RgbLong colour, std::int32_t colourN
     o.ColorNr = colourNr;
     if (s.hasWorkspace()) ComposeArt(s, index);
     s.NotifyMeshChanged(index);
+}
+
+std::vector<int> LongLengthMaker::MakeChain(std::int32_t objectNr, int type,
+                                            const std::vector<QPointF> &points)
+{
+    std::vector<int> pieces;
+    if (!SetLlParam(objectNr, type)) return pieces;
+    scene::Scene &s = scene();
+    ++s.LlGroupCount;
+    float angle = -999;
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const float prevAngle = angle;
+        if (type == scene::LlBase && !pieces.empty()) PlaceLegs(pieces.back());
+        float a = angle;
+        int index = -1;
+        if (!MakeLlSegment(float(points[k].x()), float(points[k].y()), float(points[k + 1].x()),
+                           float(points[k + 1].y()), LlParams.PlaceHeight, type, LlParams.ProfileH,
+                           LlParams.ProfileW, -1, true, a, index))
+            continue;
+        if (!pieces.empty()) {
+            if (LlParams.CornerElems) JoinSegments(prevAngle, pieces.back(), a, index, a);
+            if (type == scene::LlRailing) {
+                PlaceHolders(pieces.back());
+                PlaceJoints(pieces.back());
+            }
+        }
+        pieces.push_back(index);
+        angle = a;
+    }
+    if (pieces.empty()) return pieces;
+    if (type == scene::LlRailing) {
+        PlaceHolders(pieces.back());
+        PlaceJoints(pieces.back());
+    }
+    if (type == scene::LlBase) PlaceLegs(pieces.back());
+    CutLengths();
+    if (companion(LlPlugArt).Nr != 0) SetPlugCount(s.LlGroupCount, 2);
+    return pieces;
 }
 
 void LongLengthMaker::SetPlugCount(int group, float count)

@@ -15,6 +15,7 @@
 
 #include "sceneobj.h"
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -228,6 +229,11 @@ public:
     // The plug count of group g; appends its LlItems entry with the current plug article when it
     // has none.
     void SetPlugCount(int group, float count);
+    // A whole chain of one item through the points (plan mm), as the drawing tool builds it click
+    // by click: a new group, corners joined, holders and joints of railings, legs of bases, the
+    // lengths cut and the two end plugs counted. Returns the pieces; empty when the item cannot
+    // be read or no segment could be made.
+    std::vector<int> MakeChain(std::int32_t objectNr, int type, const std::vector<QPointF> &points);
 
     // Builds the record of one stored row (see LlOrderRow); false, building nothing, when the
     // object is missing (reported with its number when above 0), a piece object has no model or

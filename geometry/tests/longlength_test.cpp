@@ -321,6 +321,30 @@ private slots:
             }
     }
 
+    // A worktop plinth turning away from its profile (the turn where a plinth's pieces are
+    // lengthened) takes the inner corner article, turning round its profile the outer one.
+    void worktopPlinthCornerArticle_data()
+    {
+        QTest::addColumn<QPointF>("third");
+        QTest::addColumn<int>("article");
+        QTest::newRow("inner") << QPointF(1000, -800) << int(Corner90);
+        QTest::newRow("outer") << QPointF(1000, 800) << int(Corner135);
+    }
+    void worktopPlinthCornerArticle()
+    {
+        QFETCH(QPointF, third);
+        QFETCH(int, article);
+        const std::vector<int> p = geomtest::drawChain(maker(), DeskPlinth, 35, {{0, 0}, {1000, 0}, third});
+        QCOMPARE(p.size(), size_t(2));
+        int corners = 0;
+        for (const SceneObj &o : s().SceneObjs)
+            if (o.Kind == 81) {
+                ++corners;
+                QCOMPARE(int(o.Object), article);
+            }
+        QCOMPARE(corners, 1);
+    }
+
     void railingCornerPath()
     {
         LongLengthMaker &m = maker();

@@ -111,42 +111,9 @@ bool addWorktop(scene::Scene &s, int objectNr, double x0, double z0, double x1, 
 bool addChain(scene::Scene &s, int objectNr, int type, const std::vector<QPointF> &points, QString *error)
 {
     geometry::LongLengthMaker m(s);
-    if (!m.SetLlParam(objectNr, type)) {
-        if (error) *error = QStringLiteral("Длинномер %1 демонстрационного заказа не построен").arg(objectNr);
-        return false;
-    }
-    ++s.LlGroupCount;
-    std::vector<int> pieces;
-    float angle = -999;
-    for (size_t k = 0; k + 1 < points.size(); ++k) {
-        const float prevAngle = angle;
-        float a = angle;
-        int index = -1;
-        if (!m.MakeLlSegment(float(points[k].x()), float(points[k].y()), float(points[k + 1].x()),
-                             float(points[k + 1].y()), m.LlParams.PlaceHeight, type, m.LlParams.ProfileH,
-                             m.LlParams.ProfileW, -1, true, a, index))
-            continue;
-        if (!pieces.empty()) {
-            if (m.LlParams.CornerElems) m.JoinSegments(prevAngle, pieces.back(), a, index, a);
-            if (type == scene::LlRailing) {
-                m.PlaceHolders(pieces.back());
-                m.PlaceJoints(pieces.back());
-            }
-        }
-        pieces.push_back(index);
-        angle = a;
-    }
-    if (pieces.empty()) {
-        if (error) *error = QStringLiteral("Длинномер %1 демонстрационного заказа не построен").arg(objectNr);
-        return false;
-    }
-    if (type == scene::LlRailing) {
-        m.PlaceHolders(pieces.back());
-        m.PlaceJoints(pieces.back());
-    }
-    m.CutLengths();
-    if (m.companion(geometry::LlPlugArt).Nr != 0) m.SetPlugCount(s.LlGroupCount, 2);
-    return true;
+    if (!m.MakeChain(objectNr, type, points).empty()) return true;
+    if (error) *error = QStringLiteral("Длинномер %1 демонстрационного заказа не построен").arg(objectNr);
+    return false;
 }
 
 // The appliances of the demo kitchen, drawn by the demo catalogue's .x models: the sink in the sink

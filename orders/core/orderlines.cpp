@@ -475,19 +475,7 @@ struct DimSet {
 // Whether a record of this kind is ordered in stock lengths.
 bool isStockKind(int kind)
 {
-    switch (kind) {
-    case scene::LlBottomPlinth:
-    case scene::LlMiddlePlinth:
-    case scene::LlTopPlinth:
-    case scene::LlWorktopPlinth:
-    case scene::LlRailing:
-    case scene::LlBase:
-    case scene::LlEdging:
-    case scene::LlSocle:
-        return true;
-    default:
-        return false;
-    }
+    return scene::IsLongLengthPieceType(kind) && kind != scene::LlFence; // fences are not cut from stock
 }
 
 bool heightIsLength(int kind)

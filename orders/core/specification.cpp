@@ -245,7 +245,9 @@ void kitchenRows(Sheet &sh, const KitchenDescription &d, int lastCol)
         sh.setText(r, 1, QString::fromUtf8(rows[i].first), wrapped());
         sh.setText(r, 2, rows[i].second, wrapped());
         sh.merge({r, 2, r, lastCol});
-        fitRow(sh, r, {{rows[i].second, widthOf(2, lastCol)}});
+        // A label that wraps ("Средний карниз") needs the row as high as a wrapped text does.
+        fitRow(sh, r,
+               {{QString::fromUtf8(rows[i].first), widthOf(1, 1)}, {rows[i].second, widthOf(2, lastCol)}});
         if (i >= 5 && i <= 9 && rows[i].second.isEmpty()) sh.hideRow(r);
     }
 }

@@ -334,6 +334,9 @@ private slots:
                     .startsWith(QStringLiteral("Краткое описание кухни ")));
         QVERIFY(!testxlsx::cellValue(furniture, strings, "C12").isEmpty());
         QVERIFY(!testxlsx::cellValue(furniture, strings, "C21").isEmpty());
+        // A label that wraps ("Средний карниз", row 17) gets a row two lines high.
+        QCOMPARE(testxlsx::cellValue(furniture, strings, "B17"), QStringLiteral("Средний карниз"));
+        QVERIFY(QRegularExpression(QStringLiteral("<row r=\"17\"[^>]*ht=")).match(furniture).hasMatch());
         QVERIFY(strings.filter(QStringLiteral("(спецзаказ)")).size() == 1);
         // The discount row names the discount of the base the order was read from.
         QVERIFY(strings.contains(QStringLiteral("Cкидка Оптовая фурнитура 3%")));

@@ -79,18 +79,15 @@ enum LongLengthKind : std::uint8_t {
     KindPlinthCorner = 81  // corner element of a worktop plinth
 };
 
-// The long-length item types that are also record sources: the piece types and the companions
-// made with a source of their own.
-constexpr bool IsLongLengthSource(int source)
+// The long-length item types whose records are pieces (the chain the user draws).
+constexpr bool IsLongLengthPieceType(int type)
 {
-    switch (source) {
+    switch (type) {
     case LlBottomPlinth:
     case LlMiddlePlinth:
     case LlTopPlinth:
     case LlWorktopPlinth:
     case LlRailing:
-    case KindLlCorner:
-    case KindLlHolder:
     case LlBase:
     case LlEdging:
     case LlSocle:
@@ -99,6 +96,13 @@ constexpr bool IsLongLengthSource(int source)
     default:
         return false;
     }
+}
+
+// The long-length item types that are also record sources: the piece types and the companions
+// made with a source of their own.
+constexpr bool IsLongLengthSource(int source)
+{
+    return IsLongLengthPieceType(source) || source == KindLlCorner || source == KindLlHolder;
 }
 
 } // namespace scene

@@ -126,40 +126,7 @@ namespace geomtest
 inline std::vector<int> drawChain(geometry::LongLengthMaker &m, int objectNr, int type,
                                   const std::vector<QPointF> &points)
 {
-    std::vector<int> pieces;
-    if (!m.SetLlParam(objectNr, type)) return pieces;
-    scene::Scene &s = m.scene();
-    ++s.LlGroupCount;
-    float angle = -999;
-    for (size_t k = 0; k + 1 < points.size(); ++k) {
-        const float prevAngle = angle;
-        if (type == scene::LlBase && !pieces.empty()) m.PlaceLegs(pieces.back());
-        float a = angle;
-        int index = -1;
-        if (!m.MakeLlSegment(float(points[k].x()), float(points[k].y()), float(points[k + 1].x()),
-                             float(points[k + 1].y()), m.LlParams.PlaceHeight, type, m.LlParams.ProfileH,
-                             m.LlParams.ProfileW, -1, true, a, index))
-            continue;
-        if (!pieces.empty()) {
-            if (m.LlParams.CornerElems) m.JoinSegments(prevAngle, pieces.back(), a, index, a);
-            if (type == scene::LlRailing) {
-                m.PlaceHolders(pieces.back());
-                m.PlaceJoints(pieces.back());
-            }
-        }
-        pieces.push_back(index);
-        angle = a;
-    }
-    if (!pieces.empty()) {
-        if (type == scene::LlRailing) {
-            m.PlaceHolders(pieces.back());
-            m.PlaceJoints(pieces.back());
-        }
-        if (type == scene::LlBase) m.PlaceLegs(pieces.back());
-    }
-    m.CutLengths();
-    if (m.companion(geometry::LlPlugArt).Nr != 0 && !pieces.empty()) m.SetPlugCount(s.LlGroupCount, 2);
-    return pieces;
+    return m.MakeChain(objectNr, type, points);
 }
 
 } // namespace geomtest
