@@ -11,6 +11,7 @@
 #include "feditlonglength.h"
 #include "feditmodelparams.h"
 #include "feditsuites.h"
+#include "feditxobject.h"
 #include "fllmaket.h"
 #include "fmakefront.h"
 #include "fmodelstree.h"
@@ -254,6 +255,16 @@ bool editLlColour(scene::fDesign *w, int record)
 {
     fGetColor dlg(w->scene(), w);
     dlg.SetEdit(record);
+    if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
+    return true;
+}
+
+// The named colours of an object drawn by an .x model; modal, so that OK is the step the properties
+// command opened.
+bool editXObject(scene::fDesign *w, int record)
+{
+    fEditXObject dlg(w->scene(), w);
+    if (!dlg.SetEdit(record)) return true;
     if (dlg.exec() == QDialog::Accepted) refreshAfterEdit(w);
     return true;
 }
@@ -505,6 +516,7 @@ scene::DesignServices DesignSection::services()
     s.cabinetProperties = editCabinet;
     s.longLengthProperties = editLongLength;
     s.colourProperties = editLlColour;
+    s.xObjectProperties = editXObject;
     s.newWorktop = newWorktop;
     s.worktopProperties = editWorktop;
     s.newWallPanel = newWallPanel;

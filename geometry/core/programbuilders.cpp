@@ -10,6 +10,7 @@
 #include "scene.h"
 #include "utilities.h"
 #include "viewtransform.h"
+#include "xobject.h"
 
 #include <cmath>
 
@@ -26,8 +27,12 @@ ProgramBuilders::~ProgramBuilders() = default;
 scene::BuildResult ProgramBuilders::loadObject(scene::Scene &scene, int objectNr, int modelType,
                                                const scene::Placement &at)
 {
-    if (modelType == scene::ModelXFile)
-        return {-1, QStringLiteral("Загрузка моделей из .x-файлов появится в следующей версии."), true};
+    if (modelType == scene::ModelXFile) {
+        // A catalogue insertion takes the model's own mounting height, as a cabinet does.
+        scene::Placement x = at;
+        x.placeHeight = ModelPlaceHeight;
+        return LoadXObject(scene, objectNr, x);
+    }
     // What the makers report on their own is gathered with the loader's reason.
     MaketBuildOptions options;
     options.makers = m_makers;

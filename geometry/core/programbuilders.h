@@ -22,7 +22,8 @@ public:
     ProgramBuilders(const ProgramBuilders &) = delete;
     ProgramBuilders &operator=(const ProgramBuilders &) = delete;
 
-    // Catalogue object objectNr (its sketches prepared first when they are not stored).
+    // Catalogue object objectNr: a cabinet (its sketches prepared first when they are not stored) or
+    // an .x model (LoadXObject, at its model's mounting height).
     scene::BuildResult loadObject(scene::Scene &scene, int objectNr, int modelType,
                                   const scene::Placement &at) override;
     scene::BuildResult openModel(scene::Scene &scene, int modelNr) override;

@@ -19,11 +19,14 @@
 #include "settings.h"
 #include "utilities.h"
 #include "workspace.h"
+#include "xcolorset.h"
+#include "xobject.h"
 
 #include <QDate>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orders
 {
@@ -111,6 +114,72 @@ bool addChain(scene::Scene &s, int objectNr, int type, const std::vector<QPointF
     if (!m.MakeChain(objectNr, type, points).empty()) return true;
     if (error) *error = QStringLiteral("Длинномер %1 демонстрационного заказа не построен").arg(objectNr);
     return false;
+}
+
+// The appliances of the demo kitchen, drawn by the demo catalogue's .x models: the sink in the sink
+// cabinet's worktop; along the right wall the fridge and a free-standing oven with the hob on it
+// and the hood above, their backs to the wall; the fridge's front in a colour of its own. An
+// appliance the catalogue does not hold (or whose mesh is missing) is left out.
+void addAppliances(scene::Scene &s)
+{
+    enum { Sink = 601, Hob = 602, Oven = 603, Fridge = 604, Hood = 605 };
+    auto load = [&s](int object, float placeHeight = geometry::ModelPlaceHeight) {
+        const std::optional<scene::CatalogueObject> o = s.workspace().catalogue().object(object);
+        if (!o || !o->hasModel) return -1;
+        return geometry::LoadXObject(s, object, {0, 0, 0, placeHeight, 0}).index;
+    };
+    // Stands the object with its plan rectangle's left back corner at (left, back), at its mounting
+    // height; turned, its back goes to the right wall.
+    auto put = [&s](int i, double left, double back, bool backToRightWall) {
+        if (backToRightWall) {
+            scene::TurnObject(s, i, 90);
+            const scene::SceneObj &o = s.SceneObjs[size_t(i)];
+            const double backX = (o.Footprint[0][0] + o.Footprint[1][0]) / 2;
+            if (backX < planOf(o).center().x() - o.X) scene::TurnObject(s, i, 180);
+        }
+        const scene::SceneObj &o = s.SceneObjs[size_t(i)];
+        const QRectF p = planOf(o);
+        scene::PlaceObjectAt(s, i, o.X + int(std::lround(left - p.left())), -int(std::lround(o.PlaceHeight)),
+                             o.Z + int(std::lround(back - p.top())));
+    };
+    for (int i = 0; i < s.SceneCount(); ++i) {
+        const scene::SceneObj &c = s.SceneObjs[size_t(i)];
+        if (c.Deleted || c.IsPart || c.Object != demo::object(demo::SuiteModern, demo::Sink600)) continue;
+        const QRectF cabinet = planOf(c);
+        const int sink = load(Sink);
+        if (sink >= 0) {
+            const QRectF p = planOf(s.SceneObjs[size_t(sink)]);
+            put(sink, cabinet.center().x() - p.width() / 2, cabinet.center().y() - p.height() / 2, false);
+        }
+        break;
+    }
+    const double right = s.RoomMaxX;
+    double z = s.RoomMinZ + 650; // clear of the tall housing at the end of the back run
+    const int fridge = load(Fridge);
+    if (fridge >= 0) {
+        put(fridge, right - planOf(s.SceneObjs[size_t(fridge)]).height(), z, true);
+        z = planOf(s.SceneObjs[size_t(fridge)]).bottom() + 20;
+        if (const scene::XColorSet *set = geometry::XColorSetOf(s, fridge); set && !set->Slots.empty()) {
+            int named = set->Slots.front().NamedColor;
+            for (const scene::XColorSlot &slot : set->Slots)
+                if (slot.NamedColor == 2) named = 2; // "Фасад"
+            geometry::ApplyNamedColors(s, fridge, {{named, geometry::PackedColor(0x2A2AA0), 0}}); // wine red
+        }
+    }
+    const int oven = load(Oven);
+    if (oven < 0) return;
+    put(oven, right - planOf(s.SceneObjs[size_t(oven)]).height(), z, true);
+    const QRectF cooker = planOf(s.SceneObjs[size_t(oven)]);
+    const scene::SceneObj &o = s.SceneObjs[size_t(oven)];
+    const float ovenTop = o.PlaceHeight + float(o.Height);
+    for (const auto &[object, height] :
+         {std::pair{int(Hob), ovenTop}, {int(Hood), geometry::ModelPlaceHeight}}) {
+        const int i = load(object, height);
+        if (i < 0) continue;
+        const QRectF p = planOf(s.SceneObjs[size_t(i)]);
+        // Turned, the plan's width runs along the wall: centred on the cooker.
+        put(i, right - p.height(), cooker.center().y() - p.width() / 2, true);
+    }
 }
 
 // The order's lines as the title sheet builds them (with the accessory lines and the section's
@@ -231,6 +300,7 @@ bool StoreDemoOrders(scene::Workspace &workspace, QString *error)
             !addChain(s, demo::Cornice3000, scene::LlTopPlinth,
                       {{top.left(), wallFront}, {top.right(), wallFront}}, error))
             return false;
+        addAppliances(s);
         scene::DeselectAll(s);
         OrderHeader h = NewOrderHeader(session, room, today);
         h.name = QStringLiteral("Демонстрационная кухня");

@@ -546,7 +546,10 @@ private:
             addToDimSet(idx, o);
             return;
         }
-        if (!measured && (o.Suite > 0 || o.Source == scene::SourceWorktop ||
+        // An .x model keeps its product group in Suite, not a suite: sinks, hobs and the other
+        // objects drawn by a mesh are appliances (section 2) whatever group they are offered in.
+        const bool suiteRecord = o.Suite > 0 && o.Source != scene::SourceXModel;
+        if (!measured && (suiteRecord || o.Source == scene::SourceWorktop ||
                           o.Source == scene::LlWorktopPlinth || o.Source == scene::SourceWallPanel)) {
             if (o.Source == scene::SourceCatalogue && o.Orientation == 1) in.Name += QStringLiteral(" левый");
             if (o.Source == scene::SourceCatalogue && o.Orientation == 2)

@@ -17,6 +17,7 @@
 #include "scene.h"
 #include "utilities.h"
 #include "workspace.h"
+#include "xobject.h"
 
 #include <QHash>
 #include <algorithm>
@@ -250,6 +251,42 @@ void writeBoard(db::Database &d, const scene::Scene &scene, qint64 orderNr, int 
     d.execute(kInsertDesk, desk);
 }
 
+const QString kInsertXColor = QStringLiteral(
+    "insert into OrderXObjlNC (OrderNr, orderobj, xNamedColor, xRealColor, ColorNr) values (?, ?, ?, ?, ?)");
+
+// An object drawn by an .x model: its row, and one OrderXObjlNC row per named colour with the colour
+// it has now.
+void writeXModel(db::Database &d, const scene::Scene &scene, qint64 orderNr, int index, int seq)
+{
+    const scene::SceneObj &o = rec(scene, index);
+    QVariantList row{orderNr,
+                     o.Object,
+                     int(scene::SourceXModel),
+                     o.X,
+                     o.Y,
+                     o.Z,
+                     storedTurn(o),
+                     o.Width,
+                     o.Height,
+                     o.Depth,
+                     double(o.PlaceHeight),
+                     o.Price,
+                     int(o.CurrencyType),
+                     o.AddSum,
+                     o.AddNote,
+                     o.Note,
+                     o.Art,
+                     int(o.Unit),
+                     nullLong(),
+                     nullLong(),
+                     QVariant(false)};
+    while (row.size() < 34)
+        row << nullLong();
+    d.execute(kInsertObj, row);
+    for (const geometry::NamedColorValue &c : geometry::NamedColorsOf(scene, index))
+        d.execute(kInsertXColor, {orderNr, seq, c.namedColor, c.realColor, c.colorNr});
+}
+
 void writeAccessory(db::Database &d, qint64 orderNr, const StoredAccessory &a)
 {
     QVariantList row{orderNr, a.object, OrderRowAccessory};
@@ -393,6 +430,7 @@ private:
     void readFasades();
     bool loadCabinet(const db::Recordset &rs, int seq);
     bool loadBoard(const db::Recordset &rs, int seq, int type);
+    bool loadXModel(const db::Recordset &rs, int seq);
     void loadAccessory(const db::Recordset &rs, int seq);
     void readLlPieces();
     bool loadLongLength(const db::Recordset &rs, int seq, int type);
@@ -621,6 +659,57 @@ bool Loader::loadBoard(const db::Recordset &rs, int seq, int type)
     o.AddNote = app::NzS(rs.value(QStringLiteral("AddNote")));
     o.Note = app::NzS(rs.value(QStringLiteral("Note")));
     m_scene.NotifyAppended(index);
+    return true;
+}
+
+// An object drawn by an .x model, with the named colours stored with it (without them it keeps the
+// file's colours: the defaults are for new insertions).
+bool Loader::loadXModel(const db::Recordset &rs, int seq)
+{
+    const std::optional<double> object = number(rs, QStringLiteral("object"));
+    if (!object || *object <= 0 || *object > 2147483647.0) {
+        report(QStringLiteral("Загрузка объекта X: в строке %1 не указан объект").arg(seq + 1));
+        return false;
+    }
+    const std::int32_t objectNr = std::int32_t(*object);
+    auto num = [&](const char *field) { return number(rs, QString::fromLatin1(field)).value_or(0); };
+    const double x = num("X"), y = num("Y"), z = num("Z"), placeHeight = num("PlaceHeight");
+    for (double v : {x, y, z, placeHeight})
+        if (std::abs(v) > MaxCoordinate) {
+            report(QStringLiteral("Загрузка объекта X: объект # %1: недопустимое положение").arg(objectNr));
+            return false;
+        }
+    geometry::XObjectOptions options;
+    options.applyDefaults = false;
+    const scene::BuildResult built =
+        geometry::LoadXObject(m_scene, objectNr,
+                              scene::Placement{float(x), float(y), float(z), float(placeHeight),
+                                               float(std::fmod(num("Angle"), 360.0))},
+                              options);
+    if (!built.ok()) {
+        report(built.reason);
+        return false;
+    }
+    const int index = built.index;
+    std::vector<geometry::NamedColorValue> colors;
+    auto c = m_db.query(
+        QStringLiteral("select xNamedColor, xRealColor, ColorNr from OrderXObjlNC where OrderNr = ? "
+                       "and orderobj = ? order by rowid"),
+        {m_order, seq});
+    for (; !c->eof(); c->moveNext())
+        colors.push_back({int(app::NzL(c->value(0))), std::int32_t(app::NzL(c->value(1))),
+                          std::int32_t(app::NzL(c->value(2)))});
+    if (!colors.empty()) geometry::ApplyNamedColors(m_scene, index, colors);
+
+    scene::SceneObj &o = m_scene.SceneObjs[size_t(index)];
+    const QVariant art = rs.value(QStringLiteral("Art"));
+    if (!art.isNull()) o.Art = art.toString();
+    const QString where = QStringLiteral("строка %1, объект # %2").arg(seq + 1).arg(objectNr);
+    o.Price = amount(rs, "Price", where);
+    o.CurrencyType = std::uint8_t(app::NzL(rs.value(QStringLiteral("CurrencyType"))));
+    o.AddSum = amount(rs, "AddSum", where);
+    o.AddNote = app::NzS(rs.value(QStringLiteral("AddNote")));
+    o.Note = app::NzS(rs.value(QStringLiteral("Note")));
     return true;
 }
 
@@ -879,6 +968,7 @@ void Loader::run(const StoreProgress &progress)
         if (longLength && loadLongLength(*rs, seq, t)) continue;
         if (t == scene::KindLlPlugs && loadPlugs(*rs, seq)) continue;
         if ((t == scene::SourceWorktop || t == scene::SourceWallPanel) && loadBoard(*rs, seq, t)) continue;
+        if (t == scene::SourceXModel && loadXModel(*rs, seq)) continue;
         // What is not rebuilt stays in the order as it was read and is stored again in its place.
         QString what;
         if (t == OrderRowCabinet) {
@@ -886,8 +976,7 @@ void Loader::run(const StoreProgress &progress)
             // or none): the loader has said why, or says nothing for a model it never builds.
             what = QStringLiteral("объекты, не построенные по каталогу");
         } else if (t == scene::SourceXModel) {
-            // .x models: LoadXObject with the OrderXObjlNC colours comes here once they are built.
-            report(scene::NotAvailableYet(QStringLiteral("Модели .x")));
+            // An .x model whose object, model or file is missing here: the loader has said why.
             what = QStringLiteral("модели .x");
         } else if (t == scene::SourceWorktop || t == scene::SourceWallPanel) {
             // A board whose object is missing or that could not be built: the loader has said why.
@@ -954,10 +1043,10 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
         const scene::SceneObj &o = rec(scene, i);
         if (o.Deleted || o.IsPart || geometry::IsLongLengthRecord(o)) continue;
         if ((o.Source == scene::SourceCatalogue && o.IsHead) || o.Source == scene::SourceWorktop ||
-            o.Source == scene::SourceWallPanel)
+            o.Source == scene::SourceWallPanel || o.Source == scene::SourceXModel)
             cabinets.push_back(i);
         else
-            ++left[leftOutText(o.Source)]; // .x models, worktops, wall panels, long-length items
+            ++left[leftOutText(o.Source)]; // records of kinds not stored yet
     }
     for (const auto &[what, count] : left)
         result.left << QStringLiteral("%1: %2").arg(what).arg(count);
@@ -1009,6 +1098,8 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
             const std::uint8_t source = rec(scene, head).Source;
             if (source == scene::SourceWorktop || source == scene::SourceWallPanel)
                 writeBoard(*d, scene, orderNr, head, seq++);
+            else if (source == scene::SourceXModel)
+                writeXModel(*d, scene, orderNr, head, seq++);
             else
                 writeCabinet(*d, scene, orderNr, head, seq++);
         }
@@ -1019,7 +1110,6 @@ SaveSceneResult SaveScene(db::Database &database, const scene::Scene &scene, qin
             if (progress) progress(seq, total);
             writeLongLength(*d, orderNr, r, nullptr, seq++);
         }
-        // .x models (OrderXObjlNC) go here.
         for (const StoredAccessory &a : accessories) {
             if (progress) progress(seq, total);
             writeAccessory(*d, orderNr, a);

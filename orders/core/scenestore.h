@@ -1,10 +1,10 @@
 #pragma once
 // SceneStore: an order's scene in the order tables. SaveScene writes the records of a scene - the
 // catalogue cabinets with their sizes, turn, mirroring, mounting height, colours, fronts and
-// handles, the long-length pieces with their companions, cut lengths (OrderLlPiece) and the end
-// plugs of each group, the room's walls and height, the podiums - and the user's accessory lines as
-// the rows of OrderObj, OrderFasade, OrderLlPiece, OrderWP and OrderWPcoord, with the room colours
-// and the row count in
+// handles, the objects drawn by .x models with their named colours, the long-length pieces with
+// their companions, cut lengths (OrderLlPiece) and the end plugs of each group, the room's walls and
+// height, the podiums - and the user's accessory lines as the rows of OrderObj, OrderFasade,
+// OrderXObjlNC, OrderLlPiece, OrderWP and OrderWPcoord, with the room colours and the row count in
 // the order's row, all in one transaction. LoadScene rebuilds a scene from those rows through the
 // makers and collects what it could not rebuild.
 //
@@ -90,7 +90,9 @@ struct LoadSceneResult {
 
 // Empties the scene and rebuilds it from the rows of order orderNr: cabinets through the maket
 // loader with their stored colours and handles, resized to the stored sizes when one differs
-// (whole millimetres), mirrored, fronts recoloured, the head's article, price and notes restored; the
+// (whole millimetres), mirrored, fronts recoloured, the head's article, price and notes restored;
+// .x models through LoadXObject with their stored named colours (a file colour of no named colour
+// keeps its own); the
 // room height, walls (finished and normalised) and podiums; room colours from the order row, or
 // from `defaults` where they are Null. A row that cannot be rebuilt is skipped or loaded as far as
 // it goes and reported; nothing is shown. A row that builds nothing (a kind not rebuilt yet, an

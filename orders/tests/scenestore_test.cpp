@@ -804,8 +804,8 @@ private slots:
         QTest::newRow("front offset beyond the cabinet")
             << "update OrderFasade set FrontNr = 999 where rowid = (select min(rowid) from OrderFasade)" << 3
             << "фасад 999 не найден";
-        QTest::newRow("kind not built yet")
-            << "update OrderObj set Type = 2 where rowid = " + second << 2 << "появятся в следующей версии";
+        QTest::newRow("cabinet stored as an .x model")
+            << "update OrderObj set Type = 2 where rowid = " + second << 2 << "не является X-макетом";
         QTest::newRow("room height Null")
             << "update OrderWP set Height = null where OrderNr = 9 and Nr < 0" << 3 << "высота комнаты";
         QTest::newRow("wall corner Null")

@@ -7,6 +7,7 @@
 #include "scene.h"
 #include "turn.h"
 #include "utilities.h"
+#include "xcolorset.h"
 
 #include <QMap>
 #include <algorithm>
@@ -348,17 +349,25 @@ int DuplicateSelection(Scene &scene)
     };
     int needed = int(src.size());
     for (int i : src)
-        needed += obj(scene, i).Kind == KindFront && handleOf(i) >= 0;
+        needed += obj(scene, i).Kind == KindFront && obj(scene, i).Source != SourceXModel && handleOf(i) >= 0;
     if (!SceneHasRoom(scene, needed)) return -1;
     DeselectAll(scene);
     for (int i : src) {
         const int n = scene.AppendObj();
         SceneObj copy = obj(scene, i);
         copy.Selected = true;
-        // A copy keeps its board's corner shapes and its front's data in table entries of its own:
-        // editing the copy must not change the original.
-        if (copy.SubIndex >= 0 && (copy.Kind == KindBody || copy.Kind == KindBack) &&
-            copy.SubIndex < int(scene.BoardShapes.size())) {
+        // A copy keeps its board's corner shapes, its front's data and an .x model's colour slots in
+        // table entries of its own: editing the copy must not change the original. (An .x model's
+        // kind is its catalogue type's and may read as a part kind: it is told by its source.)
+        if (copy.Source == SourceXModel) {
+            if (copy.SubIndex >= 0 && copy.SubIndex < int(scene.XColors.size())) {
+                XColorSet colours = scene.XColors[size_t(copy.SubIndex)];
+                colours.Owner = n;
+                scene.XColors.push_back(std::move(colours));
+                copy.SubIndex = int(scene.XColors.size()) - 1;
+            }
+        } else if (copy.SubIndex >= 0 && (copy.Kind == KindBody || copy.Kind == KindBack) &&
+                   copy.SubIndex < int(scene.BoardShapes.size())) {
             BoardShape shape = scene.BoardShapes[size_t(copy.SubIndex)];
             shape.Obj = n;
             scene.BoardShapes.push_back(shape);
@@ -371,7 +380,8 @@ int DuplicateSelection(Scene &scene)
         }
         obj(scene, n) = std::move(copy);
         scene.NotifyAppended(n);
-        const int h = obj(scene, n).Kind == KindFront ? handleOf(i) : -1;
+        const int h =
+            obj(scene, n).Kind == KindFront && obj(scene, n).Source != SourceXModel ? handleOf(i) : -1;
         if (h >= 0) {
             const int m = scene.AppendObj();
             SceneObj handle = obj(scene, h);

@@ -6,7 +6,7 @@
 #include "handlerec.h"
 #include "llitem.h"
 #include "scene.h"
-#include "xcolorrec.h"
+#include "xcolorset.h"
 
 #include <QUndoCommand>
 #include <algorithm>
@@ -113,7 +113,7 @@ struct SceneSnapshot {
     std::vector<HandleRec> Handles;
     std::vector<DeskRec> Desks;
     std::vector<LlItem> LlItems;
-    std::vector<XColorRec> XColors;
+    std::vector<XColorSet> XColors;
     RoomFields room;
     SelFrameRec SelFrame;
     bool OrderChanged = false, MaketModified = false;
@@ -153,7 +153,7 @@ public:
     TableTail<HandleRec> handles;
     TableTail<DeskRec> desks;
     TableTail<LlItem> llItems;
-    TableTail<XColorRec> xColors;
+    TableTail<XColorSet> xColors;
 
     bool changed() const
     {

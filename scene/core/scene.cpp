@@ -6,7 +6,7 @@
 #include "handlerec.h"
 #include "llitem.h"
 #include "workspace.h"
-#include "xcolorrec.h"
+#include "xcolorset.h"
 
 #include "dberror.h"
 

@@ -16,7 +16,7 @@ struct FrontRec;   // frontrec.h
 struct HandleRec;  // handlerec.h
 struct DeskRec;    // deskrec.h
 struct LlItem;     // llitem.h
-struct XColorRec;  // xcolorrec.h
+struct XColorSet;  // xcolorset.h
 
 class Workspace; // workspace.h
 
@@ -82,7 +82,7 @@ public:
     std::vector<HandleRec> Handles;
     std::vector<DeskRec> Desks;
     std::vector<LlItem> LlItems;
-    std::vector<XColorRec> XColors;
+    std::vector<XColorSet> XColors;
     int LlGroupCount = 0;
 
     // ---- room

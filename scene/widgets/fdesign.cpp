@@ -801,6 +801,8 @@ bool fDesign::showProperties(const PropertiesTarget &target)
         return m_services.longLengthProperties && m_services.longLengthProperties(this, target.index);
     case PropertiesTarget::ColourDialog:
         return m_services.colourProperties && m_services.colourProperties(this, target.index);
+    case PropertiesTarget::XModelDialog:
+        return m_services.xObjectProperties && m_services.xObjectProperties(this, target.index);
     case PropertiesTarget::WorktopDialog:
         return m_services.worktopProperties && m_services.worktopProperties(this, target.index);
     case PropertiesTarget::WallPanelDialog:

@@ -89,6 +89,8 @@ struct DesignServices {
     // The properties of a long-length item, and the material of a catalogue worktop maket.
     std::function<bool(fDesign *window, int record)> longLengthProperties;
     std::function<bool(fDesign *window, int record)> colourProperties;
+    // The named colours of an object drawn by an .x model.
+    std::function<bool(fDesign *window, int record)> xObjectProperties;
     std::function<void()> showAbout;
     // Shows the order title sheet when there is one; false when there is none.
     std::function<bool()> showTitle;
