@@ -16,10 +16,12 @@
 #include "fsetupcgroup.h"
 #include "materials.h"
 #include "objecteditors.h"
+#include "scene.h"
 #include "settings.h"
 #include "start.h"
 #include "utilities.h"
 #include "workspace.h"
+#include "xmaket.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -852,7 +854,14 @@ void fSetup::openChooser(Chooser kind, int column)
         break;
     case Chooser::XFile: {
         setEnabled(false);
-        entries = m_editor.XFileList(m_editor.view() == HandleMakets);
+        {
+            // A file without its preview gets one drawn by the line renderer, in a scene of its own.
+            const bool handles = m_editor.view() == HandleMakets;
+            entries = m_editor.XFileList(handles, [this, handles](const QString &file) {
+                scene::Scene preview(m_workspace);
+                geometry::MakeXPicture(preview, m_workspace.session().BasePath, file, handles);
+            });
+        }
         setEnabled(true);
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i].text.compare(row->cells[2], Qt::CaseInsensitive) == 0) preselect = int(i);
